@@ -1,0 +1,28 @@
+#pragma once
+// Process-wide state shared by every subsystem: the application title, the
+// server settings, the login state and the option values read at start-up.
+#include <QString>
+
+extern QString g_sAppName;
+
+extern QString g_sDBHost;
+extern QString g_sDBUser;
+extern QString g_sDBName;
+extern QString g_sDBPassword;
+
+extern QString g_sLoginID;
+extern QString g_sUserCode;
+extern QString g_sUserName;
+extern int g_nOfficeCode;
+extern QString g_sOfficeName;
+
+extern int g_nDecQty;
+extern int g_nDecPrice;
+extern int g_nDecAmount;
+extern int g_nVatRound;
+extern double g_nBaseQty;
+extern int g_nCheckReceive;
+extern bool g_bCheckVatBaseAuto;
+extern bool g_bUseETax;
+
+extern bool g_bStarting;

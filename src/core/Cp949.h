@@ -1,0 +1,23 @@
+#pragma once
+// CP949 (Unified Hangul Code) at the database boundary and in byte-width
+// measures. Table-driven, with an ASCII fast path; built once from glibc iconv.
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+
+namespace cp949 {
+
+// Bytes to text. Stops at the first NUL byte. Malformed bytes become U+FFFD.
+QString decode(const char* data, std::size_t len);
+inline QString decode(const QByteArray& b) { return decode(b.constData(), std::size_t(b.size())); }
+
+// Text to bytes. ₩ (U+20A9), which CP949 lacks, is written as ￦ (A3DC);
+// other characters without a CP949 form become '?'.
+QByteArray encode(const QString& text);
+
+// Bytes one character takes in CP949 (1 or 2).
+int charWidth(QChar c);
+// Bytes the whole text takes in CP949.
+int byteLength(const QString& text);
+
+} // namespace cp949

@@ -1,0 +1,94 @@
+#pragma once
+// Every box, question, text prompt and floating notice of the program goes
+// through here. A presenter shows them; tests install a scripted presenter
+// that answers and records the exact texts.
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <optional>
+
+namespace msg {
+
+// Style values as the message-box routines combine them (icon | buttons | default button).
+enum Style : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+// Answers.
+enum Answer : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+inline int buttonsOf(int style) { return style & 0x0F; }
+inline int iconOf(int style) { return style & 0xF0; }
+inline int defaultButtonOf(int style) { return style & 0xF00; }
+// The answer Enter gives at once: the default button's answer.
+int defaultAnswer(int style);
+
+struct BoxRequest {
+    QString text;
+    QString title;   // already resolved: never empty unless the application title is
+    int style = 0;
+};
+
+struct FloatRequest {
+    QString text;
+    int delayMs = 500;
+    int mode = 1;    // 1 modal, 0 modeless
+};
+
+struct PromptRequest {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    virtual int showBox(const BoxRequest& req) = 0;
+    virtual void showFloat(const FloatRequest& req) = 0;
+    // A text input box; nullopt when cancelled.
+    virtual std::optional<QString> prompt(const PromptRequest& req) = 0;
+};
+
+// The presenter in use; the default one shows Qt windows.
+Presenter& presenter();
+// Installs a presenter (not owned); nullptr restores the default.
+void setPresenter(Presenter* p);
+
+// The title rule: the empty title means the application title.
+QString resolveTitle(const QString& title);
+
+// Shows a box with an explicit style; answers the pressed button.
+int showBox(const QString& text, const QString& title, int style);
+
+// Text prompt (the input boxes of the windows); nullopt on Cancel.
+std::optional<QString> InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+
+} // namespace msg
+
+// The routines every window calls.
+QString FormatMsg(const QString& templ, const QVariantList& values);
+void ShowInfoMsg(const QString& prompt, const QString& title = QString());
+void ShowWarnMsg(const QString& prompt, const QString& title = QString());
+int AskYesNo(const QString& prompt, const QString& title = QString(), bool yesIsDefault = false);
+int AskYesNoCancel(const QString& prompt, const QString& title = QString(), int defaultButton = 0);
+
+class AppError;
+// Error box for a trapped error: prompt, "오류번호 : n", "오류내용 : description"; answers false.
+bool ShowErrMsg(const QString& prompt, const AppError& err);
+bool ShowErrMsg(const QString& prompt);
+
+// The floating notice; modal callers wait until it closes.
+void ShowFloatMsg(const QString& text, int delayMs = 500, int mode = 1);

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace shell {
+// Runs the program: start-up in its order, the login, the main window, shut-down.
+int AppMain(int argc, char** argv);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The message presenter every test runs with: answers boxes and prompts from a
+// script (or, when the script is empty, with the default button, as Enter would)
+// and records every request with its exact text, title and style.
+#include "core/MsgBox.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace testsupport {
+
+struct Shown {
+    enum Kind { Box, Float, Prompt } kind = Box;
+    QString text;
+    QString title;
+    int style = 0;
+    int answer = 0;
+    int delayMs = 0;
+    int mode = 0;
+};
+
+class ScriptedPresenter : public msg::Presenter {
+public:
+    int showBox(const msg::BoxRequest& req) override;
+    void showFloat(const msg::FloatRequest& req) override;
+    std::optional<QString> prompt(const msg::PromptRequest& req) override;
+
+    void reset();
+    // Queue the answers of the next boxes (msg::vbYes, msg::vbNo …).
+    void answer(std::initializer_list<int> answers) { for (int a : answers) m_boxAnswers.append(a); }
+    void answerPrompt(std::optional<QString> text) { m_promptAnswers.append(std::move(text)); }
+    // Called for each box before it is answered (tests may inspect widgets then).
+    std::function<void(const msg::BoxRequest&)> onBox;
+
+    const QList<Shown>& shown() const { return m_shown; }
+    QList<Shown> boxes() const;
+    QStringList texts() const;           // texts of every box, in order
+    const Shown& last() const { return m_shown.last(); }
+    int count() const { return int(m_shown.size()); }
+
+private:
+    QList<Shown> m_shown;
+    QList<int> m_boxAnswers;
+    QList<std::optional<QString>> m_promptAnswers;
+};
+
+// The presenter installed for the running test; reset before every test.
+ScriptedPresenter& presenter();
+
+} // namespace testsupport

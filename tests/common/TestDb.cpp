@@ -1,0 +1,105 @@
+#include "TestDb.h"
+
+#include "core/Cp949.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <mysql.h>
+#include <stdexcept>
+
+namespace testsupport {
+
+QString TestDb::socket()
+{
+    QFile f(QStringLiteral(APP_TEST_DB_STATE "/socket"));
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+bool TestDb::serverAvailable() { return !socket().isEmpty(); }
+
+static QString defaultName()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QByteArray key = "none";
+    if (info) key = QByteArray(info->test_suite_name()) + '.' + info->name();
+    return QStringLiteral("t_") + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(24));
+}
+
+TestDb::TestDb(const QString& name, bool withSchema)
+    : m_name(name.isEmpty() ? defaultName() : name)
+{
+    const QByteArray sock = socket().toUtf8();
+    if (sock.isEmpty()) throw std::runtime_error("no test MariaDB server (run through ctest)");
+    m_conn = mysql_init(nullptr);
+    mysql_options(m_conn, MYSQL_SET_CHARSET_NAME, "latin1");
+    if (!mysql_real_connect(m_conn, nullptr, "root", nullptr, nullptr, 0, sock.constData(), CLIENT_MULTI_STATEMENTS))
+        throw std::runtime_error(std::string("test server: ") + mysql_error(m_conn));
+    const QByteArray n = m_name.toUtf8();
+    exec("DROP DATABASE IF EXISTS `" + n + "`");
+    exec("CREATE DATABASE `" + n + "` CHARACTER SET latin1 COLLATE latin1_bin");
+    exec("USE `" + n + "`");
+    if (withSchema) applySchema();
+}
+
+TestDb::~TestDb()
+{
+    if (m_conn) {
+        const QByteArray q = "DROP DATABASE IF EXISTS `" + m_name.toUtf8() + "`";
+        mysql_real_query(m_conn, q.constData(), q.size());
+        mysql_close(m_conn);
+    }
+}
+
+void TestDb::exec(const QByteArray& sql)
+{
+    if (mysql_real_query(m_conn, sql.constData(), sql.size()) != 0)
+        throw std::runtime_error(std::string("SQL failed: ") + mysql_error(m_conn) + " in: " + sql.left(300).toStdString());
+    int status = 0;
+    do {
+        if (MYSQL_RES* r = mysql_store_result(m_conn)) mysql_free_result(r);
+        status = mysql_next_result(m_conn);
+        if (status > 0) throw std::runtime_error(std::string("SQL failed: ") + mysql_error(m_conn));
+    } while (status == 0);
+}
+
+void TestDb::execText(const QString& sql) { exec(cp949::encode(sql)); }
+
+QString TestDb::value(const QString& sql)
+{
+    const QByteArray q = cp949::encode(sql);
+    if (mysql_real_query(m_conn, q.constData(), q.size()) != 0)
+        throw std::runtime_error(std::string("SQL failed: ") + mysql_error(m_conn));
+    MYSQL_RES* r = mysql_store_result(m_conn);
+    QString out;
+    if (r) {
+        if (MYSQL_ROW row = mysql_fetch_row(r)) {
+            unsigned long* len = mysql_fetch_lengths(r);
+            if (row[0]) out = cp949::decode(row[0], len[0]);
+        }
+        mysql_free_result(r);
+    }
+    return out;
+}
+
+QStringList TestDb::schemaFiles()
+{
+    QDir d(QStringLiteral(APP_SOURCE_DB_DIR));
+    QStringList out;
+    for (const QString& f : d.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        out << d.absoluteFilePath(f);
+    return out;
+}
+
+void TestDb::applySchema()
+{
+    for (const QString& f : schemaFiles()) {
+        QFile file(f);
+        if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + f.toStdString());
+        exec(file.readAll());
+    }
+}
+
+} // namespace testsupport

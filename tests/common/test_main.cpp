@@ -1,0 +1,44 @@
+// The main of every test binary: a headless QApplication, a private folder for
+// the user's config and data, and the scripted message presenter.
+#include "ScriptedPresenter.h"
+
+#include "core/AppState.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+class ResetPerTest : public ::testing::EmptyTestEventListener {
+public:
+    explicit ResetPerTest(QString root) : m_root(std::move(root)) {}
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        testsupport::presenter().reset();
+        // Each test starts with empty config and data folders.
+        QDir(m_root).removeRecursively();
+        QDir().mkpath(m_root);
+        paths::setRootOverride(m_root);
+    }
+private:
+    QString m_root;
+};
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("NanumBarunGothic"), 9));
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + QStringLiteral("/home");
+    paths::setRootOverride(root);
+    g_sAppName = QStringLiteral("세금계산서");
+    msg::setPresenter(&testsupport::presenter());
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetPerTest(root));
+    return RUN_ALL_TESTS();
+}
