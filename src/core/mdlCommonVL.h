@@ -1,0 +1,43 @@
+#pragma once
+// Shared small text routines, amounts in Korean words, the number display
+// patterns and the rounding rules of quantities, prices, amounts and VAT.
+#include <QString>
+#include <QVariant>
+
+// "" for a null value, otherwise the value's text.
+QString NullToStr(const QVariant& value);
+
+// The text before its first blank, trimmed; "" when the text has no blank or
+// begins with one.
+QString GetFirstWord(const QString& text);
+
+// Everything after the first blank; the whole text when it has none.
+QString GetAfterFirstWord(const QString& text);
+
+// text + "(" + value + ")"; the text alone when the value is null or empty.
+QString AddParen(const QString& text, const QVariant& value);
+
+// The amount (a text of digits) in Korean numerals framed as
+// "일금…원정" ("일금 … 원정" when spaced); "" for 0, for more than 14 digits
+// and for a text that is not plain digits.
+QString AmountToKorean(const QString& amount, bool spaced = false);
+
+// The display pattern for a count of decimals: "#,###", "#,##0", "#,##0.00",
+// "#", "0.000" and so on.
+QString GetDecFormat(int decimals, bool separators, bool showZero);
+
+// Formats a value with a pattern GetDecFormat makes: half away from zero at the
+// last decimal, "," between thousands, "#" showing nothing for a zero part.
+QString FormatWithDecPattern(double value, const QString& pattern);
+
+// The display text of a value: "" for 0 unless showZero; a whole value shows
+// no decimals, any other the given count.
+QString FormatNum(double value, int decimals, bool separators = true, bool showZero = false);
+
+// Bring a value to the given count of decimals through its 15-digit decimal
+// text: RoundNum half away from zero, RoundUpNum away from zero when the rest
+// is at least a tenth of the last unit, TruncNum toward zero. They throw
+// AppError 6 (Overflow) when the scaled value leaves the double range.
+double RoundNum(double value, double decimals);
+double RoundUpNum(double value, double decimals);
+double TruncNum(double value, double decimals);
