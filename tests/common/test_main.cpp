@@ -3,6 +3,7 @@
 #include "ScriptedPresenter.h"
 
 #include "core/AppState.h"
+#include "core/Today.h"
 #include "platform/Paths.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ public:
     void OnTestStart(const ::testing::TestInfo&) override
     {
         testsupport::presenter().reset();
+        // A test that fixed "today" must not leak it into the next one.
+        setTodayForTests(QDate());
         // Each test starts with empty config and data folders.
         QDir(m_root).removeRecursively();
         QDir().mkpath(m_root);
