@@ -79,4 +79,23 @@ QStringList Applications()
 
 bool ApplicationExists(const QString& app) { return QFile::exists(ApplicationFile(app)); }
 
+bool CreateApplication(const QString& app)
+{
+    if (ApplicationExists(app)) return true;
+    QDir().mkpath(StoreDir());
+    QFile f(ApplicationFile(app));
+    return f.open(QIODevice::WriteOnly);
+}
+
+bool CreateSection(const QString& app, const QString& section)
+{
+    for (const QString& s : Sections(app))
+        if (s.compare(section, Qt::CaseInsensitive) == 0) return true;
+    if (!CreateApplication(app)) return false;
+    QFile f(ApplicationFile(app));
+    if (!f.open(QIODevice::Append)) return false;
+    const QByteArray line = (f.size() > 0 ? QByteArray("\n[") : QByteArray("[")) + section.toUtf8() + "]\n";
+    return f.write(line) == line.size();
+}
+
 } // namespace settings

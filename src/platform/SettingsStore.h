@@ -25,5 +25,9 @@ bool ApplicationExists(const QString& app);
 QString ApplicationFile(const QString& app);
 // The folder holding every application's file.
 QString StoreDir();
+// Creates an application with no sections, or a section with no keys (as an
+// empty registry key is created); answer whether it exists afterwards.
+bool CreateApplication(const QString& app);
+bool CreateSection(const QString& app, const QString& section);
 
 } // namespace settings

@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "core/Today.h"
 #include "platform/Paths.h"
+#include "SecretStoreStandIn.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,7 @@ public:
         testsupport::presenter().reset();
         // A test that fixed "today" must not leak it into the next one.
         setTodayForTests(QDate());
+        testsupport::secretStore().clear();
         // Each test starts with empty config and data folders.
         QDir(m_root).removeRecursively();
         QDir().mkpath(m_root);
@@ -29,6 +31,14 @@ public:
 private:
     QString m_root;
 };
+}
+
+namespace testsupport {
+secrets::MemorySecretStore& secretStore()
+{
+    static secrets::MemorySecretStore s;
+    return s;
+}
 }
 
 int main(int argc, char** argv)
@@ -42,6 +52,8 @@ int main(int argc, char** argv)
     paths::setRootOverride(root);
     g_sAppName = QStringLiteral("세금계산서");
     msg::setPresenter(&testsupport::presenter());
+    // No test touches the desktop's keyring.
+    secrets::setStore(&testsupport::secretStore());
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetPerTest(root));
     return RUN_ALL_TESTS();
 }
