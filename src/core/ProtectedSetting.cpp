@@ -1,9 +1,10 @@
 #include "core/ProtectedSetting.h"
+#include "core/AppError.h"
+#include "core/Base64.h"
 #include "core/MsgBox.h"
 #include "platform/SecretStore.h"
 #include "platform/SettingsStore.h"
 
-// TODO(textutil): use core/Base64.h once it lands.
 namespace {
 
 bool g_noticeShown = false;
@@ -11,11 +12,11 @@ bool g_noticeShown = false;
 // Reads the Base64 text of an earlier installation; nullopt when it is not Base64.
 std::optional<QString> legacyDecode(const QString& s)
 {
-    static const QByteArray alphabet = QByteArrayLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=");
-    for (const QChar c : s)
-        if (c.unicode() > 127 || !alphabet.contains(char(c.unicode()))) return std::nullopt;
-    const QByteArray bytes = QByteArray::fromBase64(s.toLatin1());
-    return QString::fromLatin1(bytes);
+    try {
+        return Base64Decode(s);
+    } catch (const AppError&) {
+        return std::nullopt;
+    }
 }
 
 void noticeOnce()

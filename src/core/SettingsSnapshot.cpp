@@ -1,6 +1,7 @@
 #include "core/SettingsSnapshot.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/Base64.h"
 #include "core/MsgBox.h"
 #include "core/ProtectedSetting.h"
 #include "core/Registry.h"
@@ -10,11 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-// TODO(textutil): use core/Base64.h and the shared hex text once they land.
+// TODO: use the shared hex text of the SQL log once it lands.
 namespace {
-
-QString b64Encode(const QString& s) { return QString::fromLatin1(s.toLatin1().toBase64()); }
-QString b64Decode(const QString& s) { return QString::fromLatin1(QByteArray::fromBase64(s.toLatin1())); }
 
 QString hex2(uint v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); }
 
@@ -175,7 +173,11 @@ void RegBackUP(const QString& sList, const QDateTime& now)
         if (f.open(QIODevice::ReadOnly)) {
             QString line = QString::fromLatin1(f.readLine());
             while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
-            if (hexUniToStr(b64Decode(line)).compare(dump, Qt::CaseInsensitive) == 0) return;
+            try {
+                if (hexUniToStr(Base64Decode(line)).compare(dump, Qt::CaseInsensitive) == 0) return;
+            } catch (const AppError& e) {
+                reportStep(e.number(), e.description());   // unreadable: a new snapshot is written
+            }
         } else {
             reportStep(53, f.errorString());
         }
@@ -190,6 +192,6 @@ void RegBackUP(const QString& sList, const QDateTime& now)
     }
     // Only the user may read the settings kept in a snapshot.
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray line = b64Encode(strToHexUni(dump)).toLatin1() + "\r\n";
+    const QByteArray line = Base64Encode(strToHexUni(dump)).toLatin1() + "\r\n";
     if (out.write(line) != line.size()) reportStep(75, out.errorString());
 }

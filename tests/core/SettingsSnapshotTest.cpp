@@ -136,3 +136,12 @@ TEST_F(SettingsSnapshot, NothingWrittenWhenNoApplicationExists)
     RegBackUP(QStringLiteral("{CS}"), kAt);
     EXPECT_TRUE(snapshotFiles().isEmpty());
 }
+
+TEST_F(SettingsSnapshot, AnUnreadableNewestFileIsReportedAndANewOneWritten)
+{
+    writeFile(snapshot::FileName(kAt.addDays(-1)), "not base64!\r\n");
+    RegBackUP(QStringLiteral("{CS}"), kAt);
+    EXPECT_EQ(snapshotFiles().size(), 2);
+    ASSERT_EQ(testsupport::presenter().count(), 1);
+    EXPECT_TRUE(testsupport::presenter().last().text.endsWith(QStringLiteral("in procedure RegBackUP of Module modRegedit")));
+}
