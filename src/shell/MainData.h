@@ -1,0 +1,17 @@
+#pragma once
+// The main window's reads of the database: office 1's name and the schedule
+// rows of the reminder. A failed statement does not answer (it throws).
+#include "shell/SchedReminder.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+namespace shell::data {
+
+// `compname` of office 1 ("" when the row is missing).
+QString OfficeOneName();
+// The rows of the reminder's query, in its order.
+std::vector<SchedRow> SchedRows(const QDate& today, int officeCode);
+
+} // namespace shell::data

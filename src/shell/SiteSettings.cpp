@@ -1,0 +1,34 @@
+#include "shell/SiteSettings.h"
+
+#if __has_include("platform/AppDefaults.h")
+#include "platform/AppDefaults.h"
+#else
+namespace defaults { inline QString Get(const QString&, const QString&, const QString& fb) { return fb; } }
+#endif
+
+namespace shell::site {
+
+namespace {
+const QString kSection = QStringLiteral("외부연결");
+QString get(const char* key, const char* fallback)
+{
+    return defaults::Get(kSection, QString::fromUtf8(key), QString::fromUtf8(fallback)).trimmed();
+}
+QString onServer(const QString& path)
+{
+    QString server = WebServer();
+    while (server.endsWith(QLatin1Char('/'))) server.chop(1);
+    return server.isEmpty() ? QString() : server + path;
+}
+}
+
+QString CalculatorProgram() { return get("Calculator", "gnome-calculator"); }
+QString MessengerProgram() { return get("Messenger", "/opt/벨란MSN/벨란MSN"); }
+QString WebServer() { return get("WebServer", ""); }
+QString HomePage() { return get("HomePage", ""); }
+
+QString PaperOrderUrl() { return onServer(QStringLiteral("/html/Order_02.php?ProductCode=0207004")); }
+QString TroubleShootingUrl() { return onServer(QStringLiteral("/save_dir/doc/tarix_sos.hwp")); }
+QString MessengerPackageUrl() { return onServer(QStringLiteral("/download/vlmsnpack.exe")); }
+
+} // namespace shell::site

@@ -1,0 +1,20 @@
+#pragma once
+// Installation settings of the main window's outside programs and web pages:
+// where the calculator and the messenger are, and the maker's web server the
+// paper-order, trouble-shooting and messenger-download pages live on. They
+// come from the defaults file shipped with the program, so an installation
+// sets them without a new build.
+#include <QString>
+
+namespace shell::site {
+
+QString CalculatorProgram();
+QString MessengerProgram();
+QString WebServer();          // "http://host" without a trailing "/"
+QString HomePage();           // shown at the end of the main window's caption; "" hides it
+
+QString PaperOrderUrl();      // WebServer + "/html/Order_02.php?ProductCode=0207004"
+QString TroubleShootingUrl(); // WebServer + "/save_dir/doc/tarix_sos.hwp"
+QString MessengerPackageUrl();// WebServer + "/download/vlmsnpack.exe"
+
+} // namespace shell::site

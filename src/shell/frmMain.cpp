@@ -1,0 +1,632 @@
+#include "shell/frmMain.h"
+
+#include "core/AppError.h"
+#include "core/AppState.h"
+#include "core/ConfigKeys.h"
+#include "core/MsgBox.h"
+#include "core/Today.h"
+#include "core/WindowFactories.h"
+#include "platform/Launcher.h"
+#include "shell/MainData.h"
+#include "shell/MainHooks.h"
+#include "shell/MenuTable.h"
+#include "shell/SchedReminder.h"
+#include "shell/SiteSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QScreen>
+#include <QSizePolicy>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace shell {
+
+MainHooks& mainHooks()
+{
+    static MainHooks hooks;
+    return hooks;
+}
+
+namespace {
+QPointer<frmMain> g_main;
+const char* kNameProp = "menuItemName";
+const char* kToolIndexProp = "toolIndex";
+const QString kMainName = QStringLiteral("frmMain");
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+} // namespace
+
+frmMain* mainWindow() { return g_main.data(); }
+
+QString frmMain::WeekdayText(const QDate& date)
+{
+    return QLocale(QLocale::Korean, QLocale::SouthKorea).dayName(date.dayOfWeek(), QLocale::NarrowFormat);
+}
+
+QString frmMain::MainCaption()
+{
+    QString company = QCoreApplication::organizationName();
+    if (company.isEmpty()) company = QStringLiteral("벨란Soft");
+    QString product = QCoreApplication::applicationName();
+    if (product.isEmpty() || product.startsWith(QLatin1String("test_"))) product = QStringLiteral("타리계산서CS");
+    QStringList ver = QCoreApplication::applicationVersion().split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    while (ver.size() < 3) ver << QStringLiteral("0");
+    if (ver.size() > 3) ver = ver.mid(0, 3);
+    if (QCoreApplication::applicationVersion().isEmpty()) ver = QStringList{QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("0")};
+    QString caption = company + QLatin1Char(' ') + product + QStringLiteral(" Ver.") + ver.join(QLatin1Char('.'));
+    const QString home = site::HomePage();
+    if (!home.isEmpty()) caption += QStringLiteral("           홈페이지 - ") + home;
+    return caption;
+}
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(kMainName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    g_main = this;
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("mdiClient"));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdi);
+
+    // Load steps 1 to 8.
+    m_bReInstall = false;
+    setWindowIcon(QApplication::windowIcon());
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+    setWindowTitle(MainCaption());
+    if (mainHooks().LoadMainBG) mainHooks().LoadMainBG(*this, true);
+
+    // A plain-text label shows "&" as itself, so the name goes in unchanged.
+    pnlUserName->setText(g_sOfficeName);
+
+    connect(&winreg::notifier(), &winreg::Notifier::changed, this, &frmMain::UpdateEnabled);
+    UpdateEnabled();
+
+    // Centred in its restored state, maximised at start.
+    if (const QScreen* scr = QGuiApplication::primaryScreen()) {
+        const QRect avail = scr->availableGeometry();
+        resize(avail.width() * 3 / 4, avail.height() * 3 / 4);
+        move(avail.center() - rect().center());
+    }
+}
+
+frmMain::~frmMain()
+{
+    if (g_main == this) g_main = nullptr;
+    // Final release of the main window: the end of the process's run.
+    if (mainHooks().DestroyApp) mainHooks().DestroyApp();
+}
+
+void frmMain::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    QHash<QString, QMenu*> menus;
+    for (const auto& m : menuSpecs()) {
+        if (*m.parent) continue;
+        auto* menu = new QMenu(u(m.caption), this);
+        menu->setObjectName(u(m.name));
+        menus.insert(u(m.name), menu);
+    }
+    // Items, in menu order; sub-menus slot in after the item they follow.
+    for (const auto& it : menuItems()) {
+        auto* act = new QAction(u(it.caption), this);
+        act->setObjectName(u(it.name));
+        act->setProperty(kNameProp, u(it.name));
+        if (*it.shortcut) {
+            act->setShortcut(QKeySequence(u(it.shortcut)));
+            act->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        connect(act, &QAction::triggered, this, [this, name = u(it.name)] { RunMenuItem(name); });
+        addAction(act);   // shortcuts work while the menu is closed
+        if (*it.menu == 0) continue;   // a command entry of the menu bar: placed below
+        QMenu* target = menus.value(u(it.menu));
+        if (!target) {
+            // The background sub-menu is made when its first item comes.
+            for (const auto& m : menuSpecs()) {
+                if (u(m.name) != u(it.menu)) continue;
+                QMenu* parentMenu = menus.value(u(m.parent));
+                target = new QMenu(u(m.caption), parentMenu);
+                target->setObjectName(u(m.name));
+                target->menuAction()->setObjectName(u(m.name));
+                menus.insert(u(m.name), target);
+                // Insert after the item named in `after`, then its separator.
+                const QList<QAction*> acts = parentMenu->actions();
+                QAction* before = nullptr;
+                for (int i = 0; i < acts.size(); ++i)
+                    if (acts[i]->objectName() == u(m.after) && i + 1 < acts.size()) before = acts[i + 1];
+                parentMenu->insertMenu(before, target);
+                if (m.separatorAfter) parentMenu->insertSeparator(before);
+            }
+        }
+        if (!target) continue;
+        target->addAction(act);
+        if (it.separatorAfter) target->addSeparator();
+    }
+    for (const char* top : menuBarOrder()) {
+        if (QMenu* m = menus.value(u(top))) {
+            bar->addMenu(m);
+            m->menuAction()->setObjectName(u(top));
+        } else if (QAction* a = menuAction(u(top))) {
+            bar->addAction(a);
+        }
+    }
+    m_windowMenu = menus.value(QStringLiteral("mnu_window"));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &frmMain::fillWindowMenu);
+}
+
+void frmMain::fillWindowMenu()
+{
+    // The window menu lists the open child windows after its own item.
+    const QList<QAction*> acts = m_windowMenu->actions();
+    for (QAction* a : acts)
+        if (a->property("windowEntry").toBool()) { m_windowMenu->removeAction(a); a->deleteLater(); }
+    const QList<QMdiSubWindow*> subs = m_mdi->subWindowList();
+    if (subs.isEmpty()) return;
+    QAction* sep = m_windowMenu->addSeparator();
+    sep->setProperty("windowEntry", true);
+    int n = 1;
+    for (QMdiSubWindow* sw : subs) {
+        QAction* a = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sw->windowTitle()));
+        a->setProperty("windowEntry", true);
+        a->setCheckable(true);
+        a->setChecked(sw == m_mdi->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, sw] { if (sw) formFocus(sw->widget()); });
+    }
+}
+
+void frmMain::buildToolbar()
+{
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+
+    // The pictures of the image list: the style's standard icons stand in for them.
+    static const QStyle::StandardPixmap images[] = {
+        QStyle::SP_ComputerIcon,            // 1 사용자
+        QStyle::SP_FileDialogDetailedView,  // 2 견적서
+        QStyle::SP_DriveHDIcon,             // 3 상품
+        QStyle::SP_FileDialogInfoView,      // 4 스케줄
+        QStyle::SP_MessageBoxInformation,   // 5 문자팩스
+        QStyle::SP_DialogCloseButton,       // 6 종료
+        QStyle::SP_DialogHelpButton,        // 7
+        QStyle::SP_DialogSaveButton,        // 8 경비관리
+        QStyle::SP_DirHomeIcon,             // 9 거래처
+        QStyle::SP_FileDialogListView,      // 10 명세서
+        QStyle::SP_FileIcon,                // 11 계산서
+        QStyle::SP_DialogApplyButton,       // 12 용지주문
+        QStyle::SP_FileDialogContentsView,  // 13 계산기
+        QStyle::SP_DriveNetIcon,            // 14 E-TAX
+    };
+    const auto& seps = toolSeparators();
+    int index = 1;
+    for (const auto& b : toolButtons()) {
+        while (index < b.index) {
+            if (std::find(seps.begin(), seps.end(), index) != seps.end()) {
+                QAction* s = Toolbar1->addSeparator();
+                s->setObjectName(QStringLiteral("Toolbar1_Sep_%1").arg(index));
+            }
+            ++index;
+        }
+        auto* act = new QAction(style()->standardIcon(images[(b.image - 1) % 14]), u(b.caption), this);
+        act->setObjectName(QStringLiteral("Toolbar1_Button_%1").arg(b.index));
+        act->setProperty(kToolIndexProp, b.index);
+        if (*b.key) act->setData(u(b.key));
+        connect(act, &QAction::triggered, this, [this, i = b.index] {
+            setFocus();   // a click first gives the focus to the main window
+            RunToolButton(i);
+        });
+        Toolbar1->addAction(act);
+        if (QWidget* w = Toolbar1->widgetForAction(act)) w->setObjectName(QStringLiteral("Toolbar1_Button_%1").arg(b.index));
+        index = b.index + 1;
+    }
+    // The default office's name at the toolbar's right end.
+    auto* spacer = new QWidget(Toolbar1);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    Toolbar1->addWidget(spacer);
+    pnlUserName = new QLabel(Toolbar1);
+    pnlUserName->setObjectName(QStringLiteral("pnlUserName"));
+    pnlUserName->setTextFormat(Qt::PlainText);
+    pnlUserName->setAlignment(Qt::AlignCenter);
+    pnlUserName->setMinimumWidth(200);
+    pnlUserName->setFrameShape(QFrame::Panel);
+    pnlUserName->setFrameShadow(QFrame::Sunken);
+    // The title style: back colour RGB(234, 233, 233), text RGB(87, 159, 174), bold, 16 point.
+    pnlUserName->setAutoFillBackground(true);
+    QPalette pal = pnlUserName->palette();
+    pal.setColor(QPalette::Window, QColor(234, 233, 233));
+    pal.setColor(QPalette::WindowText, QColor(87, 159, 174));
+    pnlUserName->setPalette(pal);
+    QFont f = pnlUserName->font();
+    f.setBold(true);
+    f.setPointSize(16);
+    pnlUserName->setFont(f);
+    Toolbar1->addWidget(pnlUserName);
+}
+
+void frmMain::buildStatusBar()
+{
+    QStatusBar* sb = statusBar();
+    sb->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 1; i <= 9; ++i) {
+        auto* l = new QLabel(sb);
+        l->setObjectName(QStringLiteral("StatusBar1_Panel_%1").arg(i));
+        l->setTextFormat(Qt::PlainText);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setContentsMargins(4, 0, 4, 0);
+        if (i == 9) sb->addWidget(l, 1);   // the last one takes the remaining width
+        else sb->addWidget(l);
+        m_panels << l;
+    }
+    m_panels[1]->setText(WeekdayText(Today()));
+    m_panels[3]->setText(QStringLiteral("DB: ") + g_sDBHost);
+    m_panels[4]->setText(g_sDBUser);
+    m_panels[5]->setText(g_sUserCode);
+    m_panels[6]->setText(g_sLoginID);
+    m_panels[7]->setText(g_sUserName);
+    // The date and time panels update themselves.
+    m_clock = new QTimer(this);
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &frmMain::updateClock);
+    m_clock->start();
+    updateClock();
+}
+
+void frmMain::updateClock()
+{
+    const QLocale ko(QLocale::Korean, QLocale::SouthKorea);
+    m_panels[0]->setText(Today().toString(QStringLiteral("yyyy-MM-dd")));
+    m_panels[2]->setText(ko.toString(QTime::currentTime(), QStringLiteral("AP h:mm")));
+}
+
+QAction* frmMain::menuAction(const QString& name) const
+{
+    const auto acts = findChildren<QAction*>(name);
+    for (QAction* a : acts)
+        if (a->property(kNameProp).toString() == name) return a;
+    return acts.isEmpty() ? nullptr : acts.first();
+}
+
+QToolButton* frmMain::toolButton(int index) const
+{
+    return Toolbar1->findChild<QToolButton*>(QStringLiteral("Toolbar1_Button_%1").arg(index));
+}
+
+QLabel* frmMain::statusPanel(int n) const
+{
+    return (n >= 1 && n <= m_panels.size()) ? m_panels[n - 1] : nullptr;
+}
+
+// ---- enabling -------------------------------------------------------------
+
+bool frmMain::commandAvailable(MenuCmd cmd, const QString& window) const
+{
+    const MainHooks& h = mainHooks();
+    switch (cmd) {
+    case MenuCmd::Child:
+    case MenuCmd::LikeChild:
+    case MenuCmd::Modal:
+    case MenuCmd::EditHeadOffice: return winreg::hasFactory(window);
+    case MenuCmd::ChangeBG: return bool(h.ChangeMainBG);
+    case MenuCmd::RemoteSupport: return bool(h.RunRemoteSupport);
+    case MenuCmd::HelpDesk: return bool(h.RunHelpDesk);
+    case MenuCmd::QandA: return bool(h.ShowQandA);
+    default: return true;
+    }
+}
+
+void frmMain::UpdateEnabled()
+{
+    for (const auto& it : menuItems())
+        if (QAction* a = menuAction(u(it.name))) a->setEnabled(commandAvailable(it.cmd, u(it.window)));
+    if (QMenu* bg = findChild<QMenu*>(QStringLiteral("mnuTool_bgsetup_root")))
+        bg->menuAction()->setEnabled(bool(mainHooks().ChangeMainBG));
+    // Toolbar buttons follow their items.
+    for (const auto& b : toolButtons()) {
+        QAction* act = nullptr;
+        for (QAction* a : Toolbar1->actions())
+            if (a->property(kToolIndexProp).toInt() == b.index) act = a;
+        if (!act) continue;
+        if (*b.item) {
+            const QAction* item = menuAction(u(b.item));
+            act->setEnabled(item && item->isEnabled());
+        } else {
+            act->setEnabled(commandAvailable(b.cmd, u(b.window)));
+        }
+    }
+}
+
+QStringList frmMain::disabledItems() const
+{
+    QStringList names;
+    for (const auto& it : menuItems())
+        if (const QAction* a = menuAction(u(it.name)); a && !a->isEnabled()) names << u(it.name);
+    return names;
+}
+
+// ---- commands -------------------------------------------------------------
+
+void frmMain::RunMenuItem(const QString& itemName)
+{
+    const MenuItemSpec* it = findMenuItem(itemName);
+    if (!it) return;
+    if (const QAction* a = menuAction(itemName); a && !a->isEnabled()) return;
+    runCommand(*it);
+}
+
+void frmMain::RunToolButton(int index)
+{
+    for (const auto& b : toolButtons()) {
+        if (b.index != index) continue;
+        if (*b.item) { RunMenuItem(u(b.item)); return; }
+        if (!commandAvailable(b.cmd, u(b.window))) return;
+        runSpec(b.cmd, u(b.window), u(b.rightsWindow), u(b.rightsCaption), false, 0);
+        return;
+    }
+}
+
+void frmMain::runCommand(const MenuItemSpec& it)
+{
+    runSpec(it.cmd, u(it.window), u(it.rightsWindow), u(it.rightsCaption), it.closeOthersFirst, it.arg);
+}
+
+void frmMain::runSpec(MenuCmd cmd, const QString& window, const QString& rightsWindow, const QString& rightsCaption,
+                      bool closeOthersFirst, int arg)
+{
+    if (!rightsWindow.isEmpty()) {
+        // Without a rights check in place nothing that needs one opens.
+        const auto& check = mainHooks().PassAuthority;
+        if (!check || !check(rightsWindow, rightsCaption)) return;
+    }
+    if (closeOthersFirst && !UnloadFormsExcept(kMainName)) return;
+    const MainHooks& h = mainHooks();
+    switch (cmd) {
+    case MenuCmd::None:
+    case MenuCmd::RightsOnly: break;
+    case MenuCmd::Child: showChild(window); break;
+    case MenuCmd::LikeChild: showLikeChild(window); break;
+    case MenuCmd::Modal: showModal(window); break;
+    case MenuCmd::CloseMain: close(); break;
+    case MenuCmd::CloseAll: UnloadFormsExcept(kMainName); break;
+    case MenuCmd::Calculator: runCalculator(); break;
+    case MenuCmd::ReInstall: runReInstall(); break;
+    case MenuCmd::PaperOrder: launcher::OpenWithDesktop(site::PaperOrderUrl()); break;
+    case MenuCmd::TroubleShooting: launcher::OpenWithDesktop(site::TroubleShootingUrl()); break;
+    case MenuCmd::Messenger: runMessenger(); break;
+    case MenuCmd::QandA: if (h.ShowQandA) h.ShowQandA(); break;
+    case MenuCmd::HelpDesk: if (h.RunHelpDesk) h.RunHelpDesk(); break;
+    case MenuCmd::RemoteSupport: if (h.RunRemoteSupport) h.RunRemoteSupport(); break;
+    case MenuCmd::ChangeBG: if (h.ChangeMainBG) h.ChangeMainBG(arg, *this); break;
+    case MenuCmd::EditHeadOffice: EditHeadOffice(); break;
+    }
+}
+
+void frmMain::runCalculator()
+{
+    if (!launcher::StartProgram(site::CalculatorProgram())) ShowWarnMsg(QStringLiteral("계산기 파일을 찾을 수 없습니다."));
+}
+
+void frmMain::runMessenger()
+{
+    const QString program = site::MessengerProgram();
+    if (!launcher::FindProgram(program).isEmpty() && launcher::StartProgram(program)) return;
+    if (AskYesNo(QStringLiteral("메신저 프로그램이 설치되어 있지 않습니다. 최신버젼으로 설치하시겠습니까?"),
+                 QStringLiteral("벨란MSN"), true) != msg::vbYes)
+        return;
+    // The package page opens in the browser; the program itself never runs what it offers.
+    launcher::OpenWithDesktop(site::MessengerPackageUrl());
+}
+
+void frmMain::runReInstall()
+{
+    const auto& goReInst = mainHooks().GoReInst;
+    if (!goReInst || !goReInst(QStringLiteral("DBS"), QStringLiteral("tarix.exe"))) return;
+    m_bReInstall = true;
+    if (mainHooks().CloseRPTFile) mainHooks().CloseRPTFile();
+    close();
+}
+
+// ---- windows --------------------------------------------------------------
+
+QList<QWidget*> frmMain::loadedWindows() const
+{
+    QList<QWidget*> list;
+    for (QMdiSubWindow* sw : m_mdi->subWindowList())
+        if (sw->widget()) list << sw->widget();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !w->objectName().isEmpty() && !qobject_cast<QMenu*>(w)) list << w;
+    return list;
+}
+
+QWidget* frmMain::loadedWindow(const QString& name) const
+{
+    for (QWidget* w : loadedWindows())
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) return w;
+    return nullptr;
+}
+
+bool frmMain::UnloadFormsExcept(const QString& name)
+{
+    bool all = true;
+    for (QWidget* w : loadedWindows()) {
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) continue;
+        QWidget* target = w;
+        if (auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget())) target = sw;
+        // A window's own close handling (a question about unsaved changes) may refuse.
+        if (!target->close()) all = false;
+    }
+    return all;
+}
+
+void frmMain::formFocus(QWidget* w)
+{
+    if (!w) return;
+    QWidget* frame = w;
+    if (auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget())) frame = sw;
+    if (frame->isMinimized()) frame->showNormal();
+    else frame->show();
+    if (auto* sw = qobject_cast<QMdiSubWindow*>(frame)) m_mdi->setActiveSubWindow(sw);
+    frame->raise();
+    frame->activateWindow();
+    w->setFocus();
+}
+
+QWidget* frmMain::showChild(const QString& name)
+{
+    if (QWidget* w = loadedWindow(name)) { formFocus(w); return w; }
+    QWidget* w = winreg::create(name, nullptr);
+    if (!w) return nullptr;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sw = m_mdi->addSubWindow(w);
+    sw->setAttribute(Qt::WA_DeleteOnClose);
+    sw->setObjectName(name + QStringLiteral("_frame"));
+    formFocus(w);
+    return w;
+}
+
+QWidget* frmMain::showLikeChild(const QString& name)
+{
+    if (QWidget* w = loadedWindow(name)) { formFocus(w); return w; }
+    QWidget* w = winreg::create(name, this);
+    if (!w) return nullptr;
+    w->setWindowFlag(Qt::Window, true);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    formFocus(w);
+    return w;
+}
+
+void frmMain::showModal(const QString& name)
+{
+    QPointer<QWidget> w = winreg::create(name, this);
+    if (!w) return;
+    if (auto* dlg = qobject_cast<QDialog*>(w.data())) {
+        dlg->exec();
+    } else {
+        w->setWindowFlag(Qt::Window, true);
+        w->setWindowModality(Qt::ApplicationModal);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QEventLoop loop;
+        connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+        w->show();
+        loop.exec();
+    }
+    delete w.data();
+}
+
+void frmMain::EditHeadOffice()
+{
+    QPointer<QWidget> w = winreg::create(QStringLiteral("FrmOffice_save"), this);
+    if (!w) return;
+    QMetaObject::invokeMethod(w, "SetFormMode", Qt::DirectConnection, Q_ARG(int, 2),
+                              Q_ARG(QWidget*, nullptr), Q_ARG(QString, QStringLiteral("1")));
+    w->setWindowFlag(Qt::Window, true);
+    w->adjustSize();
+    const QRect client = m_mdi->geometry();
+    const QPoint origin = m_mdi->mapToGlobal(QPoint(0, 0));
+    w->move(origin.x() + (client.width() - w->width()) / 2, origin.y() + (client.height() - w->height()) / 2);
+    if (auto* dlg = qobject_cast<QDialog*>(w.data())) {
+        dlg->exec();
+    } else {
+        w->setWindowModality(Qt::ApplicationModal);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QEventLoop loop;
+        connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+        w->show();
+        loop.exec();
+    }
+    delete w.data();
+}
+
+// ---- load, reminder, close ------------------------------------------------
+
+void frmMain::StartUp()
+{
+    // Step 10: a fresh database still carries the placeholder name of office 1.
+    QString office1;
+    try {
+        office1 = data::OfficeOneName();
+    } catch (const AppError&) {
+        office1.clear();   // the query layer has shown its own box
+    }
+    if (office1 == QStringLiteral("벨란Soft(본사)") && winreg::hasFactory(QStringLiteral("FrmOffice_save"))) EditHeadOffice();
+    // Step 11.
+    CheckSched();
+    // Step 12: the start window, its rights check included.
+    const int start = cfg::Get(QString::fromUtf8(cfg::kStartForm)).toInt();
+    static const char* starts[] = {nullptr, "mnuEstimate", "mnuSpecification", "mnuTax"};
+    if (start >= 1 && start <= 3) {
+        const MenuItemSpec* it = findMenuItem(u(starts[start]));
+        if (it && winreg::hasFactory(u(it->window))) runCommand(*it);
+    }
+}
+
+void frmMain::CheckSched()
+{
+    try {
+        if (cfg::Get(QString::fromUtf8(cfg::kSchedNotice)).toInt() != 1) return;
+        const QDate today = Today();
+        const std::vector<SchedRow> rows = data::SchedRows(today, g_nOfficeCode);
+        if (rows.empty()) return;
+        const QString text = BuildSchedText(rows, today);
+        if (!text.isEmpty()) msg::showBox(text, u(kSchedTitle), msg::vbInformation);
+    } catch (const AppError& e) {
+        ReportError(e, QStringLiteral("CheckSched"), UnitKind::Form, kMainName);
+    } catch (const std::exception& e) {
+        ReportError(e, QStringLiteral("CheckSched"), UnitKind::Form, kMainName);
+    }
+}
+
+void frmMain::closeEvent(QCloseEvent* e)
+{
+    if (m_unloaded) { e->accept(); return; }
+    if (!m_bReInstall &&
+        AskYesNo(QStringLiteral("프로그램을 종료하시겠습니까?"), QStringLiteral("프로그램 종료"), true) != msg::vbYes) {
+        e->ignore();
+        return;
+    }
+    // Unload: every other window first; one that refuses (unsaved work) keeps the program open.
+    if (!UnloadFormsExcept(kMainName)) {
+        m_bReInstall = false;
+        e->ignore();
+        return;
+    }
+    if (mainHooks().FreeMainBG) mainHooks().FreeMainBG(*this);
+    if (mainHooks().RegBackUP) mainHooks().RegBackUP();
+    m_clock->stop();
+    m_unloaded = true;
+    e->accept();
+}
+
+void frmMain::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    if (mainHooks().ReDrawMainBG) mainHooks().ReDrawMainBG(*this);
+    // pnlUserName sits at the toolbar's right end through the toolbar's spacer.
+}
+
+} // namespace shell
