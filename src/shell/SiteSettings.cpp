@@ -1,10 +1,6 @@
 #include "shell/SiteSettings.h"
 
-#if __has_include("platform/AppDefaults.h")
 #include "platform/AppDefaults.h"
-#else
-namespace defaults { inline QString Get(const QString&, const QString&, const QString& fb) { return fb; } }
-#endif
 
 namespace shell::site {
 

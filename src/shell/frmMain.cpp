@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/ConfigKeys.h"
 #include "core/MsgBox.h"
+#include "core/SettingsSnapshot.h"
 #include "core/Today.h"
 #include "core/WindowFactories.h"
 #include "platform/Launcher.h"
@@ -39,9 +40,16 @@
 
 namespace shell {
 
+static MainHooks defaultHooks()
+{
+    MainHooks h;
+    h.RegBackUP = [] { RegBackUP(QStringLiteral("{CS}")); };
+    return h;
+}
+
 MainHooks& mainHooks()
 {
-    static MainHooks hooks;
+    static MainHooks hooks = defaultHooks();
     return hooks;
 }
 
