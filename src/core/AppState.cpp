@@ -23,3 +23,7 @@ bool g_bCheckVatBaseAuto = false;
 bool g_bUseETax = false;
 
 bool g_bStarting = false;
+
+QString g_sExeFile;
+cFpPreview* g_oFpPreview = nullptr;
+ETaxDB* g_oETaxDB = nullptr;

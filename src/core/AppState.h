@@ -26,3 +26,12 @@ extern bool g_bCheckVatBaseAuto;
 extern bool g_bUseETax;
 
 extern bool g_bStarting;
+
+// The program file name handed to the re-install manager's keys.
+extern QString g_sExeFile;
+
+// The shared objects start-up creates and shut-down releases.
+class cFpPreview;
+class ETaxDB;
+extern cFpPreview* g_oFpPreview;
+extern ETaxDB* g_oETaxDB;

@@ -1,4 +1,5 @@
 #include "shell/AppMain.h"
+#include "shell/modMain.h"
 
 #include <QApplication>
 
@@ -7,7 +8,7 @@ namespace shell {
 int AppMain(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    return modMain::Main();
 }
 
 } // namespace shell

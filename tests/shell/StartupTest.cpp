@@ -1,0 +1,135 @@
+// Start-up and shut-down as far as they run before the login.
+#include "ScriptedPresenter.h"
+#include "TestDb.h"
+
+#include "core/AppState.h"
+#include "core/ETaxDBPlaceholder.h"
+#include "core/GridShadowPlaceholder.h"
+#include "core/PrintObjects.h"
+#include "core/modMySQL_Func.h"
+#include "platform/InstanceLock.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/SettingsStore.h"
+#include "shell/modMain.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testsupport::presenter;
+using testsupport::TestDb;
+
+namespace {
+
+const QString kTitle = QStringLiteral("타리계산서CS_벨란Soft");
+const QString kServer = QStringLiteral("서버정보");
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Shipped defaults without the central server's password (the test
+        // server's root has none).
+        ini::WritePrivateProfileString(kServer, QStringLiteral("ID"), QStringLiteral("vlsoft_readonly"),
+                                       m_install.path() + QStringLiteral("/defaults.ini"));
+        paths::setInstallDataDirOverride(m_install.path());
+        g_sAppName = kTitle;
+    }
+    void TearDown() override
+    {
+        modMain::DestroyApp();
+        paths::setInstallDataDirOverride(QString());
+    }
+    void pointAt(const QString& host, const QString& dbName)
+    {
+        settings::SaveSetting(kTitle, kServer, QStringLiteral("IP"), host);
+        settings::SaveSetting(kTitle, kServer, QStringLiteral("ID"), QStringLiteral("root"));
+        settings::SaveSetting(kTitle, kServer, QStringLiteral("DB명"), dbName);
+    }
+    QTemporaryDir m_install;
+};
+
+} // namespace
+
+TEST_F(StartupTest, ConnectsWritesKeysAndReleasesEverything)
+{
+    TestDb db;
+    pointAt(TestDb::socket(), db.name());
+    settings::SaveSetting(kTitle, QStringLiteral("Config"), QStringLiteral("AppPath"), QString());
+    EXPECT_EQ(modMain::Main(), 0);
+    EXPECT_EQ(presenter().count(), 0) << presenter().texts().join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(g_sAppName, kTitle);
+    EXPECT_EQ(g_sDBHost, TestDb::socket());
+    EXPECT_TRUE(g_bShadowColor);
+    EXPECT_EQ(ShadowBackColor(), 16048844);
+    EXPECT_EQ(ShadowTextColor(), 407299);
+    EXPECT_EQ(g_sExeFile, QStringLiteral("tarix_velan.exe"));
+
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("VaDazuRided"), QStringLiteral("Config"), QStringLiteral("AppID")), QStringLiteral("13"));
+    const auto keys = settings::GetAllSettings(QStringLiteral("VadazuRided"), QStringLiteral("ASKey"));
+    QStringList names;
+    for (const auto& kv : keys) names << kv.first;
+    EXPECT_EQ(names, (QStringList{"Exefile", "SetupFile", "DBPath", "Program", "RegiProgram", "DBTable", "DBFold", "DBName"}));
+    EXPECT_EQ(keys[1].second, QStringLiteral("tarix_velan.exe"));
+    EXPECT_EQ(keys[2].second, QStringLiteral("Config;DB경로"));
+    EXPECT_EQ(keys[3].second, kTitle);
+    EXPECT_EQ(keys[7].second, QStringLiteral("dbPost.mdb"));
+
+    EXPECT_FALSE(settings::GetSetting(kTitle, QStringLiteral("Config"), QStringLiteral("AppPath")).isEmpty());
+    EXPECT_TRUE(settings::GetSetting(kTitle, QStringLiteral("Config"), QStringLiteral("AppExeName")).endsWith(QStringLiteral(".exe")));
+    // Released by the end of the run.
+    EXPECT_EQ(g_oDB[0], nullptr);
+    EXPECT_EQ(g_oFpPreview, nullptr);
+    EXPECT_EQ(g_oETaxDB, nullptr);
+}
+
+TEST_F(StartupTest, InitAppCreatesSharedObjectsAndKeepsAppPath)
+{
+    TestDb db;
+    pointAt(TestDb::socket(), db.name());
+    settings::SaveSetting(kTitle, QStringLiteral("Config"), QStringLiteral("AppPath"), QStringLiteral("/old/place"));
+    modMain::ReadServerSettings();
+    ASSERT_TRUE(modMain::InitApp());
+    ASSERT_NE(g_oFpPreview, nullptr);
+    EXPECT_EQ(g_oFpPreview->SettingsApp(), kTitle + QStringLiteral("_PritSetUp"));
+    ASSERT_NE(g_oETaxDB, nullptr);
+    EXPECT_FALSE(g_oETaxDB->isOpen());
+    EXPECT_TRUE(g_oETaxDB->verifiedBizNos().isEmpty());
+    EXPECT_EQ(GetSQLResult(QStringLiteral("SELECT DATABASE()")), db.name());
+    EXPECT_EQ(settings::GetSetting(kTitle, QStringLiteral("Config"), QStringLiteral("AppPath")), QStringLiteral("/old/place"));
+    EXPECT_FALSE(settings::HasSetting(kTitle, QStringLiteral("Config"), QStringLiteral("AppExeName")));
+}
+
+TEST_F(StartupTest, UnreachableServerEndsStartUpAfterTheKeys)
+{
+    pointAt(QStringLiteral("127.0.0.1:1"), QStringLiteral("none"));
+    EXPECT_EQ(modMain::Main(), 1);
+    ASSERT_EQ(presenter().count(), 1);
+    EXPECT_TRUE(presenter().last().text.contains(QStringLiteral("데이터베이스 서버에 접속할 수 없습니다.")));
+    EXPECT_EQ(presenter().last().title, kTitle);
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("VaDazuRided"), QStringLiteral("Config"), QStringLiteral("AppID")), QStringLiteral("13"));
+}
+
+TEST_F(StartupTest, SecondInstanceIsRefusedAndWritesNothing)
+{
+    platform::InstanceLock running;
+    ASSERT_TRUE(running.tryLock());
+    EXPECT_EQ(modMain::Main(), 1);
+    ASSERT_EQ(presenter().count(), 1);
+    EXPECT_EQ(presenter().last().text, QStringLiteral("이미 프로그램이 실행 중입니다."));
+    EXPECT_EQ(presenter().last().style, 64);
+    EXPECT_TRUE(settings::Applications().isEmpty());
+}
+
+TEST_F(StartupTest, EmptyServerSectionUsesTheDefaults)
+{
+    modMain::ReadServerSettings();
+    EXPECT_EQ(g_sDBHost, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(g_sDBUser, QStringLiteral("vlsoft_readonly"));
+    EXPECT_EQ(g_sDBName, QStringLiteral("taxcs_vlsoft"));
+    EXPECT_EQ(g_sDBPassword, QString());
+    // Names are matched without regard to letter case.
+    settings::SaveSetting(kTitle.toLower(), kServer, QStringLiteral("ip"), QStringLiteral("db.example:3307"));
+    modMain::ReadServerSettings();
+    EXPECT_EQ(g_sDBHost, QStringLiteral("db.example:3307"));
+}
