@@ -1,0 +1,139 @@
+// Building a record set of 100,000 rows x 8 text columns of mixed Korean and
+// ASCII, against a plain Connector/C loop that fetches the same rows and
+// decodes every value with the same CP949 decoder into a QString, and a loop
+// that does not decode at all. Starts a throwaway server of its own.
+//   build/bench/bench_recordset
+#include "core/Cp949.h"
+#include "core/cMySQL.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <mysql.h>
+#include <vector>
+
+namespace {
+
+const QString kState = QStringLiteral(APP_TEST_BINARY_DIR "/bench-mariadb");
+const QString kScript = QStringLiteral(APP_DATA_SOURCE_DIR "/../scripts/test-mariadb.sh");
+constexpr int kRows = 100000;
+const QByteArray kSelect = "SELECT c1, c2, c3, c4, c5, c6, c7, c8 FROM bench.t";
+
+QString socketPath()
+{
+    QFile f(kState + QStringLiteral("/socket"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+}
+
+bool prepare(cMySQL& db)
+{
+    if (!db.real_connect(socketPath(), QStringLiteral("root"), QString(), QString(), 3306, QString(), 0, true)) return false;
+    db.query(QStringLiteral("DROP DATABASE IF EXISTS bench"));
+    db.query(QStringLiteral("CREATE DATABASE bench CHARACTER SET latin1 COLLATE latin1_bin"));
+    db.query(QStringLiteral("CREATE TABLE bench.t (id INT PRIMARY KEY, c1 VARCHAR(40), c2 VARCHAR(40), c3 VARCHAR(40), "
+                            "c4 VARCHAR(40), c5 VARCHAR(40), c6 VARCHAR(40), c7 VARCHAR(40), c8 VARCHAR(40))"));
+    const QStringList words = {QStringLiteral("세금계산서"), QStringLiteral("ABC-123"), QStringLiteral("거래명세표 2024"),
+                               QStringLiteral("(주)벨란"), QStringLiteral("product name"), QStringLiteral("서울시 강남구 101"),
+                               QStringLiteral("0001234"), QStringLiteral("똠방각하 ￦1,000")};
+    for (int base = 0; base < kRows; base += 1000) {
+        QString sql = QStringLiteral("INSERT INTO bench.t VALUES ");
+        for (int r = base; r < base + 1000; ++r) {
+            if (r > base) sql += QLatin1Char(',');
+            sql += QStringLiteral("(") + QString::number(r);
+            for (int c = 0; c < 8; ++c) sql += QStringLiteral(",'") + words[(r + c) % words.size()] + QString::number(r % 97) + QLatin1Char('\'');
+            sql += QLatin1Char(')');
+        }
+        if (db.query(sql) || db.affected_rows() != 1000) return false;
+    }
+    return true;
+}
+
+cMySQL* g_db = nullptr;
+
+void BM_Recordset(benchmark::State& state)
+{
+    for (auto _ : state) {
+        RecordsetPtr rs = g_db->query(QString::fromLatin1(kSelect));
+        if (!rs || rs->RecordCount() != kRows) state.SkipWithError("query failed");
+        benchmark::DoNotOptimize(rs);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+MYSQL* plainConnection()
+{
+    static MYSQL* m = nullptr;
+    if (!m) {
+        m = mysql_init(nullptr);
+        mysql_options(m, MYSQL_SET_CHARSET_NAME, "latin1");
+        mysql_real_connect(m, nullptr, "root", nullptr, nullptr, 0, socketPath().toUtf8().constData(), 0);
+    }
+    return m;
+}
+
+void BM_PlainLoopDecoding(benchmark::State& state)
+{
+    MYSQL* m = plainConnection();
+    for (auto _ : state) {
+        mysql_real_query(m, kSelect.constData(), kSelect.size());
+        MYSQL_RES* res = mysql_store_result(m);
+        const unsigned n = mysql_num_fields(res);
+        std::vector<QString> values;
+        values.reserve(size_t(kRows) * n);
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            const unsigned long* len = mysql_fetch_lengths(res);
+            for (unsigned j = 0; j < n; ++j) values.push_back(cp949::decode(row[j], len[j]));
+        }
+        mysql_free_result(res);
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_PlainLoopNoDecoding(benchmark::State& state)
+{
+    MYSQL* m = plainConnection();
+    for (auto _ : state) {
+        mysql_real_query(m, kSelect.constData(), kSelect.size());
+        MYSQL_RES* res = mysql_store_result(m);
+        const unsigned n = mysql_num_fields(res);
+        unsigned long total = 0;
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            const unsigned long* len = mysql_fetch_lengths(res);
+            for (unsigned j = 0; j < n; ++j) total += len[j] + (row[j] ? 1 : 0);
+        }
+        mysql_free_result(res);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+BENCHMARK(BM_Recordset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLoopDecoding)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLoopNoDecoding)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QByteArray start = "bash '" + kScript.toUtf8() + "' start '" + kState.toUtf8() + "'";
+    const QByteArray stop = "bash '" + kScript.toUtf8() + "' stop '" + kState.toUtf8() + "'";
+    if (std::system(start.constData()) != 0) return 1;
+    int rc = 1;
+    {
+        cMySQL db;
+        g_db = &db;
+        if (prepare(db)) {
+            benchmark::Initialize(&argc, argv);
+            benchmark::RunSpecifiedBenchmarks();
+            benchmark::Shutdown();
+            rc = 0;
+        }
+        g_db = nullptr;
+    }
+    if (MYSQL* m = plainConnection()) mysql_close(m);
+    std::system(stop.constData());
+    return rc;
+}
