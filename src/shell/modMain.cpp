@@ -3,7 +3,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/ETaxDBPlaceholder.h"
-#include "core/GridShadowPlaceholder.h"
+#include "grid/modSpread60.h"
 #include "core/MsgBox.h"
 #include "core/PrintObjects.h"
 #include "core/ProtectedSetting.h"

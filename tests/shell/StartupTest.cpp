@@ -4,7 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/ETaxDBPlaceholder.h"
-#include "core/GridShadowPlaceholder.h"
+#include "grid/modSpread60.h"
 #include "core/PrintObjects.h"
 #include "core/modMySQL_Func.h"
 #include "platform/InstanceLock.h"
