@@ -63,6 +63,9 @@ void FloatMsgWindow::show(const QString& text, int delayMs, int mode)
     }
     auto* w = new FloatMsgWindow();
     s_current = w;
+    // A modal notice without a timer could never close and would hang its
+    // caller: it gets the usual half second.
+    if (mode == 1 && delayMs <= 0) delayMs = 500;
     w->InitForm(text, delayMs);
     if (QScreen* scr = QGuiApplication::primaryScreen()) {
         const QRect g = scr->availableGeometry();

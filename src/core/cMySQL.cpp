@@ -146,7 +146,6 @@ bool cMySQL::openConnection()
                             static_cast<unsigned long>(m_clientFlags)))
         return false;
     m_connected = true;
-    m_sinceLastUse.start();
     m_serverStart = serverStartSecs(m_conn);
     return true;
 }
@@ -253,8 +252,7 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
             n = long(mysql_errno(m_conn));
             t = DecodeLibText(mysql_error(m_conn));
         } else {
-            m_sinceLastUse.start();
-            MYSQL_RES* res = mysql_store_result(m_conn);
+                    MYSQL_RES* res = mysql_store_result(m_conn);
             if (!res) {
                 if (mysql_field_count(m_conn) == 0) return nullptr;   // no result set: affected_rows tells
                 n = long(mysql_errno(m_conn));
@@ -533,7 +531,6 @@ void cMySQL::data_seek(long row)
 void cMySQL::ping()
 {
     if (!m_conn || mysql_ping(m_conn) != 0) raise("ping");
-    m_sinceLastUse.start();
 }
 
 void cMySQL::Refresh(long refresh_options)

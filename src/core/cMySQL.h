@@ -6,7 +6,6 @@
 // ever sent.
 #include "core/Recordset.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <QString>
 #include <cstdint>
@@ -122,7 +121,6 @@ private:
     long m_lastErrNo = 0;
     QString m_lastErrText;
     bool m_lastFailed = false;
-    QElapsedTimer m_sinceLastUse;
     qint64 m_serverStart = 0;   // identifies the server instance the connection reached
 };
 

@@ -93,6 +93,16 @@ TEST(FloatMsg, ClosesOnTimerClickAndEnter)
     FloatMsgWindow::show(QStringLiteral("엔터"), 60000, 1);
     EXPECT_EQ(FloatMsgWindow::current(), nullptr);
 
+    // A modal notice without a delay still closes: it gets the usual 500 ms.
+    QTimer::singleShot(0, [] {
+        ASSERT_NE(FloatMsgWindow::current(), nullptr);
+        EXPECT_TRUE(FloatMsgWindow::current()->timer()->isActive());
+        EXPECT_EQ(FloatMsgWindow::current()->timer()->interval(), 500);
+        QTest::keyClick(FloatMsgWindow::current(), Qt::Key_Enter);
+    });
+    FloatMsgWindow::show(QStringLiteral("무한"), 0, 1);
+    EXPECT_EQ(FloatMsgWindow::current(), nullptr);
+
     FloatMsgWindow::show(QStringLiteral("first"), 60000, 0);
     FloatMsgWindow* first = FloatMsgWindow::current();
     FloatMsgWindow::show(QStringLiteral("second"), 60000, 0);
