@@ -11,6 +11,7 @@
 #include "platform/AppDefaults.h"
 #include "platform/InstanceLock.h"
 #include "platform/SettingsStore.h"
+#include "shell/MainHooks.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -66,7 +67,8 @@ int Main()
     settings::SaveSetting(QStringLiteral("VaDazuRided"), QStringLiteral("Config"), QStringLiteral("AppID"), QStringLiteral("13"));
     WriteASKeys(g_sAppName, g_sAppName, g_sExeFile, QStringLiteral("Config;DB경로"), QStringLiteral("Post"), QStringLiteral("DBS"),
                 QStringLiteral("dbPost.mdb"));
-    // 7.
+    // 7. The main window runs DestroyApp when it is finally released.
+    shell::mainHooks().DestroyApp = &DestroyApp;
     return ConnectAndLogin();
 }
 
