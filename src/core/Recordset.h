@@ -80,7 +80,7 @@ public:
     int State() const { return m_state; }
     void Close();
 
-    // Raw access for the record-set builder and the benchmark.
+    // A value by row and column of the whole set, ignoring filter and position.
     const QString& rawValue(int row, int col) const { return m_values.at(qsizetype(row) * m_columns.size() + col); }
 
 private:
