@@ -264,15 +264,8 @@ void frmMain::buildToolbar()
     pnlUserName->setFrameShape(QFrame::Panel);
     pnlUserName->setFrameShadow(QFrame::Sunken);
     // The title style: back colour RGB(234, 233, 233), text RGB(87, 159, 174), bold, 16 point.
-    pnlUserName->setAutoFillBackground(true);
-    QPalette pal = pnlUserName->palette();
-    pal.setColor(QPalette::Window, QColor(234, 233, 233));
-    pal.setColor(QPalette::WindowText, QColor(87, 159, 174));
-    pnlUserName->setPalette(pal);
-    QFont f = pnlUserName->font();
-    f.setBold(true);
-    f.setPointSize(16);
-    pnlUserName->setFont(f);
+    pnlUserName->setStyleSheet(QStringLiteral("QLabel#pnlUserName { background-color: rgb(234, 233, 233); "
+                                              "color: rgb(87, 159, 174); font-weight: bold; font-size: 16pt; }"));
     Toolbar1->addWidget(pnlUserName);
 }
 
