@@ -13,6 +13,7 @@
 #include "shell/MenuTable.h"
 #include "shell/SchedReminder.h"
 #include "shell/SiteSettings.h"
+#include "shell/modMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +45,7 @@ static MainHooks defaultHooks()
 {
     MainHooks h;
     h.RegBackUP = [] { RegBackUP(QStringLiteral("{CS}")); };
+    h.DestroyApp = [] { modMain::DestroyApp(); };
     return h;
 }
 
@@ -63,6 +65,17 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 
 frmMain* mainWindow() { return g_main.data(); }
+
+int RunMainWindow()
+{
+    QPointer<frmMain> w = new frmMain;
+    w->showMaximized();
+    // The rest of the load sequence runs once the window is on screen.
+    QTimer::singleShot(0, w.data(), [w] { if (w) w->StartUp(); });
+    const int code = QApplication::exec();
+    delete w.data();   // the final release, should the loop end before its deferred deletion
+    return code;
+}
 
 QString frmMain::WeekdayText(const QDate& date)
 {

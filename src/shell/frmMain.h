@@ -98,4 +98,8 @@ private:
 // The main window of the run, once the login opened it (nullptr before and after).
 frmMain* mainWindow();
 
+// After a successful login: shows the main window maximised, runs its load
+// sequence and the message loop until it closes; answers the exit code.
+int RunMainWindow();
+
 } // namespace shell
