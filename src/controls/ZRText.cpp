@@ -1,0 +1,541 @@
+#include "controls/ZRText.h"
+#include "controls/DesignProps.h"
+#include "core/AppError.h"
+#include "core/Cp949.h"
+#include "core/MsgBox.h"
+#include "core/Twips.h"
+#include "core/VbKeys.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+
+// The inner edit field: hands its key, input-method, focus and mouse events to
+// the box, which decides what reaches the field's own handling.
+class ZRTextEdit : public QLineEdit {
+public:
+    explicit ZRTextEdit(ZRText* owner) : QLineEdit(owner), m_owner(owner) {}
+    void baseKeyPress(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
+    void baseKeyRelease(QKeyEvent* e) { QLineEdit::keyReleaseEvent(e); }
+    void baseInputMethod(QInputMethodEvent* e) { QLineEdit::inputMethodEvent(e); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { m_owner->editKeyPress(e); }
+    void keyReleaseEvent(QKeyEvent* e) override { m_owner->editKeyRelease(e); }
+    void inputMethodEvent(QInputMethodEvent* e) override { m_owner->editInputMethod(e); }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusInEvent(e);
+        m_owner->editFocusIn(e->reason());
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusOutEvent(e);
+        m_owner->editFocusOut(e->reason());
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        QPointer<ZRText> owner(m_owner);
+        QLineEdit::mouseReleaseEvent(e);
+        if (owner && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit owner->Click();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        QPointer<ZRText> owner(m_owner);
+        QLineEdit::mouseDoubleClickEvent(e);
+        if (owner) emit owner->DblClick();
+    }
+
+private:
+    ZRText* m_owner;
+};
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kDisabledGrey = ColorFromWin(0xE0E0E0);
+using design::kFocusColorDefault;
+
+bool isCharacterText(const QString& text)
+{
+    if (text.isEmpty()) return false;
+    if (text.size() == 1) {
+        const char16_t c = text.at(0).unicode();
+        if (c == 0x7F || c == '\t') return false;   // Delete and Tab are keys, not characters
+    }
+    return true;
+}
+
+} // namespace
+
+ZRText::ZRText(QWidget* parent)
+    : QWidget(parent), m_focusColor(ColorFromWin(kFocusColorDefault)), m_backColor(kWhite), m_edgeColor(kWhite),
+      m_curEdgeColor(kWhite), m_edgeFocusColor(kWhite)
+{
+    m_edit = new ZRTextEdit(this);
+    m_edit->setObjectName(QStringLiteral("txtBox"));
+    setFocusProxy(m_edit);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setFieldColor(m_backColor);
+    connect(m_edit, &QLineEdit::textChanged, this, [this] { onTextChanged(); });
+    resize(m_edit->sizeHint());
+    layoutBox();
+}
+
+ZRText::~ZRText() = default;
+
+QLineEdit* ZRText::txtBox() const { return m_edit; }
+
+// ---- properties -------------------------------------------------------------
+
+void ZRText::setEnabled(bool enabled)
+{
+    QWidget::setEnabled(enabled);
+    setBackColor(enabled ? kWhite : kDisabledGrey);
+}
+
+QColor ZRText::ForeColor() const { return m_edit->palette().color(QPalette::Text); }
+
+void ZRText::setForeColor(const QColor& c)
+{
+    QPalette pal = m_edit->palette();
+    pal.setColor(QPalette::Text, c);
+    m_edit->setPalette(pal);
+}
+
+void ZRText::setBackColor(const QColor& c)
+{
+    m_backColor = c;
+    setFieldColor(c);
+}
+
+void ZRText::setFieldColor(const QColor& c)
+{
+    QPalette pal = m_edit->palette();
+    pal.setColor(QPalette::Base, c);
+    m_edit->setPalette(pal);
+}
+
+void ZRText::setOwnColor(const QColor& c)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, c);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+QString ZRText::shownText() const { return m_edit->text(); }
+
+QString ZRText::Text() const { return zrtext::ReadOut(m_settings, m_edit->text()); }
+
+void ZRText::setText(const QString& text)
+{
+    m_edit->setText(text);   // a change: the live reformat runs
+    if (!m_settings.liveNumber()) return;
+    if (const auto d = zrtext::ReadNumber(text)) {
+        const QString shown = zrtext::NumberDisplay(*d, m_settings.decPlace);
+        if (shown != m_edit->text()) replaceText(shown, int(shown.size()));
+    }
+}
+
+void ZRText::setAcceptType(int v)
+{
+    m_settings.acceptType = v;
+    applyInputHints();
+}
+
+void ZRText::setShowSeparate(bool on)
+{
+    m_settings.showSeparate = on;
+    if (m_settings.mode() != zrtext::Number) return;
+    // Re-shown as a whole number, grouped or plain.
+    if (const auto d = zrtext::ReadNumber(m_edit->text())) m_edit->setText(zrtext::NumberDisplay(*d, 0, on));
+}
+
+void ZRText::setDecPlace(int n)
+{
+    if (n < 0) {
+        msg::showBox(QStringLiteral("음수는 설정할 수 없습니다."), QString(), msg::vbOKOnly);
+        n = 0;
+    }
+    m_settings.decPlace = n;
+}
+
+bool ZRText::Locked() const { return m_edit->isReadOnly(); }
+void ZRText::setLocked(bool locked) { m_edit->setReadOnly(locked); }
+
+void ZRText::setBChanged(bool)
+{
+    throw AppError(383, QStringLiteral("Set not supported (read-only property)"), QStringLiteral("ZRText"));
+}
+
+void ZRText::setIMEMode(int mode)
+{
+    m_imeMode = mode;
+    m_imeRemembered = mode;
+    applyInputHints();
+}
+
+void ZRText::applyInputHints()
+{
+    Qt::InputMethodHints hints = Qt::ImhNone;
+    switch (m_settings.mode()) {
+    case zrtext::Number: hints |= Qt::ImhFormattedNumbersOnly; break;
+    case zrtext::Telephone: hints |= Qt::ImhDialableCharactersOnly; break;
+    case zrtext::TimeOfDay: case zrtext::DashedTen: hints |= Qt::ImhDigitsOnly; break;
+    default: break;
+    }
+    if (m_imeRemembered == 3) hints |= Qt::ImhLatinOnly;
+    else if (m_imeRemembered == 8) hints |= Qt::ImhPreferLatin;
+    if (!m_passwordChar.isEmpty()) hints |= Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText;
+    m_edit->setInputMethodHints(hints);
+    if (m_imeRemembered == 8 || m_imeRemembered == 10) m_edit->setProperty("imeHangul", m_imeRemembered == 10);
+    else m_edit->setProperty("imeHangul", QVariant());
+}
+
+void ZRText::setPasswordChar(const QString& c)
+{
+    m_passwordChar = c.left(1);
+    m_edit->setEchoMode(m_passwordChar.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+    applyInputHints();
+}
+
+void ZRText::setAppearance(int v)
+{
+    m_appearance = v;
+    layoutBox();
+}
+
+void ZRText::setBorderStyle(int v)
+{
+    m_borderStyle = v;
+    m_edit->setFrame(v != 0);
+    layoutBox();
+}
+
+void ZRText::setTopMagin(int twips)
+{
+    m_topMargin = twips;
+    layoutBox();
+}
+
+int ZRText::SelStart() const { return m_edit->cursorPosition(); }
+void ZRText::setSelStart(int pos) { m_edit->setCursorPosition(pos); }
+
+void ZRText::setEdgeWidth(int px)
+{
+    m_edgeWidth = px;
+    m_curEdgeWidth = px;
+    layoutBox();
+}
+
+void ZRText::setEdgeColor(const QColor& c)
+{
+    m_edgeColor = c;
+    m_curEdgeColor = c;
+    update();
+}
+
+Qt::Alignment ZRText::alignment() const { return m_edit->alignment(); }
+void ZRText::setAlignment(Qt::Alignment a) { m_edit->setAlignment(a); }
+
+// ---- design -----------------------------------------------------------------
+
+void ZRText::ReadProperties(const QVariantMap& d)
+{
+    auto has = [&d](const char* name) { return d.contains(QLatin1String(name)); };
+    auto get = [&d](const char* name) { return d.value(QLatin1String(name)); };
+    const QColor sysBack = QPalette().color(QPalette::Base);
+    const QColor sysText = QPalette().color(QPalette::Text);
+    if (has("Enabled")) setEnabled(get("Enabled").toBool());
+    if (has("ForeColor")) setForeColor(design::color(get("ForeColor"), sysBack, sysText));
+    replaceText(get("Text").toString(), 0);
+    setConvertCase(get("ConvertCase").toInt());
+    setAcceptType(get("AcceptType").toInt());
+    m_settings.showSeparate = get("ShowSeparate").toBool();
+    setMaxLength(get("MaxLength").toInt());
+    const bool number = m_settings.mode() == zrtext::Number;
+    setAlignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    if (number) {
+        // Before DecPlace is known: a loaded number shows its decimals from its first change on.
+        if (m_edit->text().isEmpty()) replaceText(QStringLiteral("0"), 0);
+        else if (const auto v = zrtext::ReadNumber(m_edit->text()))
+            replaceText(zrtext::NumberDisplay(*v, 0, m_settings.showSeparate), 0);
+    }
+    setLocked(get("Locked").toBool());
+    if (has("BackColor")) setBackColor(design::color(get("BackColor"), sysBack, sysText));
+    m_bChanged = get("bChanged").toBool();
+    setIMEMode(get("IMEMode").toInt());
+    if (has("DecPlace")) setDecPlace(get("DecPlace").toInt());
+    setPasswordChar(get("PasswordChar").toString());
+    setAutoTab(has("AutoTab") ? get("AutoTab").toBool() : true);
+    m_appearance = has("Appearance") ? get("Appearance").toInt() : 1;
+    if (has("Font")) setFont(design::font(get("Font")));
+    setFocusEffect(get("FocusEffect").toBool());
+    setFocusEffectParam(has("FocusEffectParam") ? design::color(get("FocusEffectParam"), sysBack, sysText)
+                                                : ColorFromWin(kFocusColorDefault));
+    setBorderStyle(has("BorderStyle") ? get("BorderStyle").toInt() : 1);
+    m_topMargin = get("TopMagin").toInt();
+    m_edgeWidth = has("EdgeWidth") ? get("EdgeWidth").toInt() : 1;
+    m_edgeColor = has("EdgeColor") ? design::color(get("EdgeColor"), sysBack, sysText) : kWhite;
+    m_edgeFocus = get("EdgeFocus").toBool();
+    m_edgeFocusColor = has("EdgeFocusColor") ? design::color(get("EdgeFocusColor"), sysBack, sysText) : kWhite;
+    m_curEdgeWidth = m_edgeWidth;
+    m_curEdgeColor = m_edgeColor;
+    layoutBox();
+    update();
+}
+
+QVariantMap ZRText::WriteProperties() const
+{
+    QVariantMap d;
+    auto put = [&d](const char* name, const QVariant& v, const QVariant& def) {
+        if (v != def) d.insert(QLatin1String(name), v);
+    };
+    const auto win = design::winColor;
+    put("Enabled", isEnabled(), true);
+    if (ForeColor() != QPalette().color(QPalette::Text)) d.insert(QStringLiteral("ForeColor"), win(ForeColor()));
+    put("Text", m_edit->text(), QString());
+    put("ConvertCase", m_settings.convertCase, 0);
+    put("AcceptType", m_settings.acceptType, 0);
+    put("ShowSeparate", m_settings.showSeparate, false);
+    put("MaxLength", m_settings.maxLength, 0);
+    put("Locked", Locked(), false);
+    put("BackColor", win(m_backColor), win(kWhite));
+    put("bChanged", m_bChanged, false);
+    put("IMEMode", m_imeMode, 0);
+    put("DecPlace", m_settings.decPlace, 0);
+    put("PasswordChar", m_passwordChar, QString());
+    put("AutoTab", m_autoTab, true);
+    put("Appearance", m_appearance, 1);
+    if (testAttribute(Qt::WA_SetFont)) d.insert(QStringLiteral("Font"), font().toString());
+    put("FocusEffect", m_focusEffect, false);
+    put("FocusEffectParam", win(m_focusColor), QVariant::fromValue(qlonglong(kFocusColorDefault)));
+    put("BorderStyle", m_borderStyle, 1);
+    put("TopMagin", m_topMargin, 0);
+    put("EdgeWidth", m_edgeWidth, 1);
+    put("EdgeColor", win(m_edgeColor), win(kWhite));
+    put("EdgeFocus", m_edgeFocus, false);
+    put("EdgeFocusColor", win(m_edgeFocusColor), win(kWhite));
+    return d;
+}
+
+// ---- events -----------------------------------------------------------------
+
+void ZRText::moveFocus(bool next) { focusNextPrevChild(next); }
+
+void ZRText::editKeyPress(QKeyEvent* e)
+{
+    QPointer<ZRText> self(this);
+    int code = vbkey::fromQt(e);
+    bool cancelled = false;
+    if (code != 0) {
+        if (m_autoTab && code == vbkey::vbKeyDown) moveFocus(true);
+        else if (m_autoTab && code == vbkey::vbKeyUp) moveFocus(false);
+        if ((code == vbkey::vbKeyDecimal || code == 190) && m_settings.decPlace > 0) {
+            const int dot = int(m_edit->text().indexOf(QLatin1Char('.')));
+            m_edit->setCursorPosition(dot >= 0 ? dot + 1 : 0);
+        }
+        emit KeyDown(code, vbkey::shiftOf(e->modifiers()));
+        if (!self) return;
+        cancelled = code == 0;
+    }
+    const QString text = e->text();
+    if (!isCharacterText(text)) {
+        if (!cancelled) m_edit->baseKeyPress(e);
+        return;
+    }
+    QString typed;
+    for (QChar ch : text) {
+        const int original = ch.unicode();
+        const std::optional<int> judged = pressCharacter(original);
+        if (!self) return;
+        if (!judged || *judged == 0) continue;
+        const int key = *judged;
+        if (key == 13) {   // Enter never enters the text
+            insertTyped(typed);
+            typed.clear();
+            if (m_autoTab) moveFocus(true);
+            continue;
+        }
+        if (key == 8) {
+            insertTyped(typed);
+            typed.clear();
+            QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+            m_edit->baseKeyPress(&backspace);
+            continue;
+        }
+        if (key < 32) {   // clipboard and other control keys, as the field itself handles them
+            if (text.size() == 1 && key == original) m_edit->baseKeyPress(e);
+            continue;
+        }
+        typed += QChar(static_cast<char16_t>(key));
+    }
+    insertTyped(typed);
+}
+
+std::optional<int> ZRText::pressCharacter(int key)
+{
+    QPointer<ZRText> self(this);
+    emit KeyPress(key);
+    if (!self) return std::nullopt;
+    const zrtext::KeyVerdict v = zrtext::AcceptKey(m_settings, key);
+    if (!v.accepted) {
+        QApplication::beep();
+        return std::nullopt;
+    }
+    return v.key;
+}
+
+void ZRText::insertTyped(const QString& chars)
+{
+    if (chars.isEmpty()) return;
+    QString add = chars;
+    if (m_settings.maxLength > 0) {
+        // The field's own input limit, counted in bytes as the limit is.
+        const QString rest = m_edit->text().remove(m_edit->selectionStart() < 0 ? 0 : m_edit->selectionStart(),
+                                                   int(m_edit->selectedText().size()));
+        add = zrtext::CutToBytes(chars, m_settings.maxLength - cp949::byteLength(rest));
+        if (add.isEmpty()) return;
+    }
+    m_edit->insert(add);
+}
+
+void ZRText::editKeyRelease(QKeyEvent* e)
+{
+    QPointer<ZRText> self(this);
+    int code = vbkey::fromQt(e);
+    if (code != 0 && !e->isAutoRepeat()) {
+        emit KeyUp(code, vbkey::shiftOf(e->modifiers()));
+        if (!self) return;
+    }
+    applyByteCut();
+    m_edit->baseKeyRelease(e);
+}
+
+void ZRText::applyByteCut()
+{
+    const QString t = m_edit->text();
+    if (!zrtext::ExceedsBytes(t, m_settings.maxLength)) return;
+    m_edit->setText(zrtext::CutToBytes(t, m_settings.maxLength));
+    m_edit->end(false);
+}
+
+void ZRText::editInputMethod(QInputMethodEvent* e)
+{
+    QPointer<ZRText> self(this);
+    const QString commit = e->commitString();
+    QString kept;
+    for (QChar ch : commit) {
+        const std::optional<int> judged = pressCharacter(ch.unicode());
+        if (!self) return;
+        if (judged && *judged >= 32) kept += QChar(static_cast<char16_t>(*judged));
+    }
+    if (kept == commit) {
+        m_edit->baseInputMethod(e);
+    } else {
+        QInputMethodEvent filtered(e->preeditString(), e->attributes());
+        filtered.setCommitString(kept, e->replacementStart(), e->replacementLength());
+        m_edit->baseInputMethod(&filtered);
+    }
+    // Composed input brings no key release: the byte limit applies after each commit.
+    if (!commit.isEmpty()) applyByteCut();
+}
+
+void ZRText::onTextChanged()
+{
+    if (m_replacing) return;
+    if (m_settings.liveNumber()) {
+        if (const auto r = zrtext::LiveReformat(m_edit->text(), m_edit->cursorPosition(), m_settings.decPlace))
+            replaceText(r->text, r->caret);
+    }
+    m_bChanged = true;
+    emit Change();
+}
+
+void ZRText::replaceText(const QString& text, int caret)
+{
+    m_replacing = true;
+    m_edit->setText(text);
+    m_edit->setCursorPosition(caret);
+    m_replacing = false;
+}
+
+void ZRText::editFocusIn(Qt::FocusReason reason)
+{
+    // Another window or a pop-up taking the keyboard for a while is no visit.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    m_bChanged = false;
+    if (m_focusEffect) {
+        setFieldColor(m_focusColor);
+        setOwnColor(m_focusColor);
+    }
+    if (m_edgeFocus) {
+        m_curEdgeWidth = m_edgeWidth + 1;
+        m_curEdgeColor = m_edgeFocusColor;
+        layoutBox();
+    }
+    m_edit->setSelection(0, int(m_edit->text().size()));
+    const QVariant ime = m_edit->property("imeHangul");
+    const int current = ime.isValid() ? (ime.toBool() ? 10 : 8) : m_imeMode;
+    if (current != m_imeRemembered) applyInputHints();
+    emit GotFocus();
+}
+
+void ZRText::editFocusOut(Qt::FocusReason reason)
+{
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    QPointer<ZRText> self(this);
+    if (m_focusEffect) {
+        setFieldColor(kWhite);
+        setOwnColor(kWhite);
+    }
+    if (m_edgeFocus) {
+        m_curEdgeWidth = m_edgeWidth;
+        m_curEdgeColor = m_edgeColor;
+        layoutBox();
+    }
+    const QString done = zrtext::CompleteOnLeave(m_settings, m_edit->text());
+    if (!self) return;
+    if (done != m_edit->text()) m_edit->setText(done);
+    const QVariant ime = m_edit->property("imeHangul");
+    if (ime.isValid()) m_imeRemembered = ime.toBool() ? 10 : 8;
+    emit LostFocus();
+}
+
+// ---- layout -----------------------------------------------------------------
+
+void ZRText::layoutBox()
+{
+    const int w = edgeLinesVisible() ? m_curEdgeWidth : 0;
+    const int sh = PxToTwips(height());
+    const int inset = w * kTwipsPerPixel;
+    const int t = sh >= 2 * m_topMargin ? inset + m_topMargin : 0;
+    const int leftPx = TwipsToPx(inset);
+    const int topPx = TwipsToPx(t);
+    m_edit->setGeometry(leftPx, topPx, std::max(0, width() - 2 * leftPx), std::max(0, height() - 2 * topPx));
+    if (t > 0) setOwnColor(kWhite);   // the margins look like part of the field
+    update();
+}
+
+void ZRText::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    layoutBox();
+}
+
+void ZRText::paintEvent(QPaintEvent* e)
+{
+    QWidget::paintEvent(e);
+    if (!edgeLinesVisible() || m_curEdgeWidth <= 0) return;
+    QPainter p(this);
+    const int w = m_curEdgeWidth;
+    p.fillRect(QRect(0, 0, width(), w), m_curEdgeColor);
+    p.fillRect(QRect(0, height() - w, width(), w), m_curEdgeColor);
+    p.fillRect(QRect(0, 0, w, height()), m_curEdgeColor);
+    p.fillRect(QRect(width() - w, 0, w, height()), m_curEdgeColor);
+}

@@ -1,0 +1,360 @@
+// The text box driven with real key events in an offscreen window.
+#include "ControlsTestHelpers.h"
+#include "ScriptedPresenter.h"
+#include "controls/ZRText.h"
+#include "core/AppError.h"
+#include "core/Twips.h"
+#include "core/VbKeys.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+using controlstest::commitText;
+using controlstest::typeText;
+using testsupport::presenter;
+
+namespace {
+
+class ZRTextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(host.get());
+        for (int i = 0; i < 3; ++i) {
+            box[i] = new ZRText(host.get());
+            box[i]->setObjectName(QStringLiteral("htField_%1").arg(i));
+            layout->addWidget(box[i]);
+        }
+        ASSERT_TRUE(controlstest::activate(host.get()));
+    }
+
+    // Puts the focus into a box as Tab would.
+    void enter(ZRText* b)
+    {
+        b->txtBox()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(b->txtBox()->hasFocus());
+    }
+    // Leaves the focused box for another one.
+    void leaveTo(ZRText* other) { enter(other); }
+
+    QWidget* focused() const { return QApplication::focusWidget(); }
+    void numberBox(ZRText* b, int dec, bool separate = true)
+    {
+        b->ReadProperties({{"AcceptType", 1}, {"ShowSeparate", separate}, {"DecPlace", dec}});
+    }
+
+    std::unique_ptr<QWidget> host;
+    ZRText* box[3] = {};
+};
+
+} // namespace
+
+TEST_F(ZRTextTest, NumberWithDecimalsTypedDigitByDigit)
+{
+    numberBox(box[1], 2);
+    box[1]->setText(QString());
+    enter(box[1]);
+    const QStringList shown{"1.00", "12.00", "123.00", "1,234.00"};
+    for (int i = 0; i < 4; ++i) {
+        typeText(box[1]->txtBox(), QString(QChar('1' + i)));
+        EXPECT_EQ(box[1]->shownText(), shown.at(i));
+        EXPECT_EQ(box[1]->shownText().at(box[1]->SelStart() - 1), QChar('1' + i));
+    }
+    EXPECT_EQ(box[1]->Text(), "1234.00");
+
+    // "." never enters the text; it puts the caret behind the point, so digits fill the decimals.
+    QTest::keyClick(box[1]->txtBox(), Qt::Key_Period);
+    EXPECT_EQ(box[1]->shownText(), "1,234.00");
+    EXPECT_EQ(box[1]->SelStart(), 6);
+    typeText(box[1]->txtBox(), "5");
+    EXPECT_EQ(box[1]->shownText(), "1,234.50");
+    EXPECT_EQ(box[1]->Text(), "1234.50");
+}
+
+TEST_F(ZRTextTest, NegativeNumbersAndTheLoneMinus)
+{
+    numberBox(box[1], 0);
+    box[1]->setText(QString());
+    enter(box[1]);
+    typeText(box[1]->txtBox(), "-");
+    EXPECT_EQ(box[1]->shownText(), "-");
+    typeText(box[1]->txtBox(), "12000");
+    EXPECT_EQ(box[1]->shownText(), "-12,000");
+    EXPECT_EQ(box[1]->Text(), "-12000");
+    // A minus typed at the end makes no difference; typed into a positive number it negates it.
+    typeText(box[1]->txtBox(), "-");
+    EXPECT_EQ(box[1]->shownText(), "-12,000");
+
+    numberBox(box[2], 2);
+    box[2]->setText(QString());
+    enter(box[2]);
+    typeText(box[2]->txtBox(), "5-");
+    EXPECT_EQ(box[2]->shownText(), "-5.00");
+
+    box[2]->setText(QString());
+    enter(box[2]);
+    typeText(box[2]->txtBox(), "-");
+    leaveTo(box[0]);
+    EXPECT_EQ(box[2]->shownText(), "0.00");
+    EXPECT_EQ(box[2]->Text(), "0.00");
+}
+
+TEST_F(ZRTextTest, NumberWithoutSeparatorsStaysAsTyped)
+{
+    numberBox(box[1], 0, false);
+    box[1]->setText(QString());
+    enter(box[1]);
+    typeText(box[1]->txtBox(), "12-3.,a ");
+    EXPECT_EQ(box[1]->shownText(), "12-3");
+    leaveTo(box[2]);
+    EXPECT_EQ(box[1]->Text(), "12-3");
+}
+
+TEST_F(ZRTextTest, HostSetsAndReadsNumbers)
+{
+    numberBox(box[1], 2);
+    box[1]->setText("1234.5");
+    EXPECT_EQ(box[1]->shownText(), "1,234.50");
+    EXPECT_EQ(box[1]->Text(), "1234.50");
+    box[1]->setDecPlace(0);
+    box[1]->setText("1234.5");
+    EXPECT_EQ(box[1]->shownText(), "1,235");
+    EXPECT_EQ(box[1]->property("text").toString(), "1235");
+}
+
+TEST_F(ZRTextTest, KeyPressHandlerChangesOrCancelsCharacters)
+{
+    // Mode 1: a character the host cancels is dropped.
+    numberBox(box[1], 0);
+    box[1]->setText(QString());
+    QObject::connect(box[1], &ZRText::KeyPress, [](int& k) { if (k == '7') k = 0; });
+    enter(box[1]);
+    typeText(box[1]->txtBox(), "173");
+    EXPECT_EQ(box[1]->shownText(), "13");
+
+    // Mode 0: the host turns one letter into another.
+    QObject::connect(box[2], &ZRText::KeyPress, [](int& k) { if (k == 'a') k = 'b'; if (k == 'x') k = 0; });
+    enter(box[2]);
+    typeText(box[2]->txtBox(), "axa");
+    EXPECT_EQ(box[2]->shownText(), "bb");
+}
+
+TEST_F(ZRTextTest, EnterDownAndUpMoveTheFocus)
+{
+    enter(box[1]);
+    QTest::keyClick(box[1]->txtBox(), Qt::Key_Return);
+    EXPECT_EQ(focused(), box[2]->txtBox());
+    QTest::keyClick(box[2]->txtBox(), Qt::Key_Up);
+    EXPECT_EQ(focused(), box[1]->txtBox());
+    QTest::keyClick(box[1]->txtBox(), Qt::Key_Down);
+    EXPECT_EQ(focused(), box[2]->txtBox());
+    EXPECT_EQ(box[2]->shownText(), QString()) << "Enter enters no text";
+
+    // The host sees Down after the move was requested; cancelling it does not stop the move.
+    int seen = -1;
+    QObject::connect(box[1], &ZRText::KeyDown, [&seen](int& code, int) {
+        seen = code;
+        code = 0;
+    });
+    enter(box[1]);
+    QTest::keyClick(box[1]->txtBox(), Qt::Key_Down);
+    EXPECT_EQ(seen, int(vbkey::vbKeyDown));
+    EXPECT_EQ(focused(), box[2]->txtBox());
+
+    // AutoTab off: Enter does nothing, Down and Up still raise KeyDown and leave the focus.
+    box[0]->setAutoTab(false);
+    int downs = 0;
+    QObject::connect(box[0], &ZRText::KeyDown, [&downs](int& code, int) { if (code == vbkey::vbKeyDown || code == vbkey::vbKeyUp) ++downs; });
+    enter(box[0]);
+    QTest::keyClick(box[0]->txtBox(), Qt::Key_Return);
+    QTest::keyClick(box[0]->txtBox(), Qt::Key_Down);
+    QTest::keyClick(box[0]->txtBox(), Qt::Key_Up);
+    EXPECT_EQ(focused(), box[0]->txtBox());
+    EXPECT_EQ(downs, 2);
+}
+
+TEST_F(ZRTextTest, ChangedFlagFollowsTheVisit)
+{
+    box[1]->ReadProperties({{"bChanged", true}});
+    EXPECT_TRUE(box[1]->bChanged());
+    int changes = 0;
+    QObject::connect(box[1], &ZRText::Change, [&changes] { ++changes; });
+    enter(box[1]);
+    EXPECT_FALSE(box[1]->bChanged());
+    typeText(box[1]->txtBox(), "x");
+    EXPECT_TRUE(box[1]->bChanged());
+    EXPECT_EQ(changes, 1);
+
+    numberBox(box[2], 0);
+    box[2]->setText("1234");
+    enter(box[2]);
+    EXPECT_FALSE(box[2]->bChanged());
+    box[2]->setText("1234");   // the same number in another form than the shown 1,234
+    EXPECT_TRUE(box[2]->bChanged());
+    EXPECT_THROW(box[2]->setBChanged(false), AppError);
+    EXPECT_TRUE(box[2]->bChanged());
+}
+
+TEST_F(ZRTextTest, TelephoneAndTimeCompletionOnLeaving)
+{
+    box[1]->setAcceptType(3);
+    enter(box[1]);
+    typeText(box[1]->txtBox(), "02-1234a5678");   // only digits go in
+    EXPECT_EQ(box[1]->shownText(), "0212345678");
+    leaveTo(box[2]);
+    EXPECT_EQ(box[1]->Text(), "02-1234-5678");
+    box[1]->setText("02-1234-5678");
+    enter(box[1]);
+    leaveTo(box[2]);
+    EXPECT_EQ(box[1]->Text(), "02-1234-5678");
+    box[1]->setText("12345");
+    enter(box[1]);
+    leaveTo(box[2]);
+    EXPECT_EQ(box[1]->Text(), "12345");
+
+    box[0]->setAcceptType(4);
+    enter(box[0]);
+    typeText(box[0]->txtBox(), "7");
+    leaveTo(box[2]);
+    EXPECT_EQ(box[0]->Text(), "07:00");
+    EXPECT_EQ(presenter().count(), 0);
+    enter(box[0]);
+    typeText(box[0]->txtBox(), "2400");
+    leaveTo(box[2]);
+    EXPECT_EQ(box[0]->Text(), QString());
+    ASSERT_EQ(presenter().count(), 1);
+    EXPECT_TRUE(presenter().last().text.startsWith(QStringLiteral("[24:00]는 시간형식이 아닙니다.")));
+    EXPECT_EQ(box[0]->FormatTime("1425"), "14:25");
+
+    box[0]->setAcceptType(5);
+    box[0]->setText("01012345678");
+    enter(box[0]);
+    leaveTo(box[2]);
+    EXPECT_EQ(box[0]->Text(), "101-234-5678");
+}
+
+TEST_F(ZRTextTest, LettersAreConvertedAndDigitsRefused)
+{
+    box[1]->setAcceptType(2);
+    box[1]->setConvertCase(1);
+    enter(box[1]);
+    typeText(box[1]->txtBox(), "ab1 c");
+    EXPECT_EQ(box[1]->shownText(), "ABC");
+}
+
+TEST_F(ZRTextTest, ByteLimitCutsComposedAndTypedHangul)
+{
+    box[1]->setMaxLength(4);
+    enter(box[1]);
+    commitText(box[1]->txtBox(), QStringLiteral("가나다"));
+    EXPECT_EQ(box[1]->shownText(), QStringLiteral("가나"));
+
+    box[2]->setMaxLength(5);
+    enter(box[2]);
+    typeText(box[2]->txtBox(), QStringLiteral("a가나다"));
+    EXPECT_EQ(box[2]->shownText(), QStringLiteral("a가나")) << "never half a syllable";
+    EXPECT_EQ(presenter().count(), 0);
+}
+
+TEST_F(ZRTextTest, DigitModesFilterComposedText)
+{
+    box[1]->setAcceptType(3);
+    enter(box[1]);
+    commitText(box[1]->txtBox(), QStringLiteral("가1나2"));
+    EXPECT_EQ(box[1]->shownText(), "12");
+}
+
+TEST_F(ZRTextTest, TooLongHostTextIsCutWithTheMessageOnLeaving)
+{
+    box[1]->setMaxLength(4);
+    box[1]->setText("abcdef");
+    enter(box[1]);
+    leaveTo(box[2]);
+    EXPECT_EQ(box[1]->Text(), "abcd");
+    ASSERT_EQ(presenter().count(), 1);
+    EXPECT_EQ(presenter().last().title, QStringLiteral("입력길이 초과"));
+    EXPECT_TRUE(presenter().last().text.contains(QStringLiteral("현재 입력된 길이는 6 이며, 최대입력 길이는 4 입니다.")));
+
+    // A key released inside cuts it silently first.
+    presenter().reset();
+    box[1]->setText("abcdef");
+    enter(box[1]);
+    QTest::keyClick(box[1]->txtBox(), Qt::Key_End);
+    EXPECT_EQ(box[1]->Text(), "abcd");
+    leaveTo(box[2]);
+    EXPECT_EQ(presenter().count(), 0);
+
+    // A number box is cut only by a key release.
+    numberBox(box[0], 0, false);
+    box[0]->setMaxLength(4);
+    box[0]->setText("123456");
+    enter(box[0]);
+    leaveTo(box[2]);
+    EXPECT_EQ(box[0]->Text(), "123456");
+    EXPECT_EQ(presenter().count(), 0);
+}
+
+TEST_F(ZRTextTest, FocusColourAndDecPlaceRefusal)
+{
+    box[1]->setBackColor(QColor(255, 255, 200));
+    box[1]->setFocusEffect(true);
+    enter(box[1]);
+    EXPECT_EQ(box[1]->txtBox()->palette().color(QPalette::Base), ColorFromWin(0x00C0E0FF));
+    leaveTo(box[2]);
+    EXPECT_EQ(box[1]->txtBox()->palette().color(QPalette::Base), QColor(Qt::white));
+
+    box[1]->setDecPlace(-1);
+    EXPECT_EQ(box[1]->DecPlace(), 0);
+    ASSERT_EQ(presenter().count(), 1);
+    EXPECT_EQ(presenter().last().text, QStringLiteral("음수는 설정할 수 없습니다."));
+    EXPECT_EQ(presenter().last().style, 0);
+}
+
+TEST_F(ZRTextTest, LoadedNumberShowsDecimalsFromItsFirstChange)
+{
+    box[1]->ReadProperties({{"AcceptType", 1}, {"ShowSeparate", true}, {"DecPlace", 1}, {"Text", "1.5"}});
+    EXPECT_EQ(box[1]->shownText(), "2");
+    EXPECT_EQ(box[1]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    enter(box[1]);
+    QTest::keyClick(box[1]->txtBox(), Qt::Key_End);
+    typeText(box[1]->txtBox(), "5");
+    EXPECT_EQ(box[1]->shownText(), "25.0");
+
+    box[2]->ReadProperties({{"AcceptType", 1}});
+    EXPECT_EQ(box[2]->shownText(), "0");
+    EXPECT_TRUE(box[2]->WriteProperties().value("AcceptType") == 1);
+    EXPECT_FALSE(box[2]->WriteProperties().contains("AutoTab"));
+}
+
+TEST_F(ZRTextTest, MarginsAndEdgeLinesLayOutTheField)
+{
+    delete host->layout();
+    ZRText* b = box[1];
+    b->setParent(nullptr);
+    b->setParent(host.get());
+    b->setGeometry(0, 0, 100, TwipsToPx(330));
+    b->setTopMagin(60);
+    EXPECT_EQ(b->txtBox()->geometry(), QRect(0, 4, 100, 14));
+    b->setTopMagin(200);
+    EXPECT_EQ(b->txtBox()->geometry(), QRect(0, 0, 100, 22));
+
+    b->setTopMagin(0);
+    b->setAppearance(0);
+    b->setBorderStyle(0);
+    b->setEdgeWidth(1);
+    b->setEdgeFocus(true);
+    b->show();
+    EXPECT_TRUE(b->edgeLinesVisible());
+    EXPECT_EQ(b->txtBox()->geometry(), QRect(1, 1, 98, 20));
+    enter(b);
+    EXPECT_EQ(b->currentEdgeWidth(), 2);
+    EXPECT_EQ(b->txtBox()->geometry(), QRect(2, 2, 96, 18));
+    leaveTo(box[2]);
+    EXPECT_EQ(b->txtBox()->geometry(), QRect(1, 1, 98, 20));
+    b->setBorderStyle(1);
+    EXPECT_FALSE(b->edgeLinesVisible());
+    EXPECT_EQ(b->txtBox()->geometry(), QRect(0, 0, 100, 22));
+}
