@@ -264,6 +264,7 @@ public:
         long oddBack = kNoColor, oddFore = kNoColor, evenBack = kNoColor, evenFore = kNoColor;
         bool actionKeysOff = false;   // clear / date / pop-up keys switched off
         bool autoCalc = true;
+        bool processTab = false;      // Tab moves inside the grid (else to the next control)
     };
     const Look& look() const { return m_look; }
     Look& look() { return m_look; }

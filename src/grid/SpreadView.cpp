@@ -1,0 +1,528 @@
+#include "grid/SpreadView.h"
+
+#include "core/Twips.h"
+#include "core/VbKeys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+namespace spread {
+
+namespace {
+
+QColor winColor(long c, const QColor& fallback) { return c == kNoColor ? fallback : ColorFromWin(c); }
+
+// Column and row headers in the grid's header colours.
+class SpreadHeader : public QHeaderView {
+public:
+    SpreadHeader(Qt::Orientation o, SpreadView* view) : QHeaderView(o, view), m_view(view)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logical) const override
+    {
+        if (!rect.isValid()) return;
+        const Spread& sp = m_view->spread();
+        const int col = orientation() == Qt::Horizontal ? logical + 1 : 0;
+        const int row = orientation() == Qt::Horizontal ? 0 : logical + 1;
+        const CellStyle st = sp.cellStyle(col, row);
+        p->save();
+        p->fillRect(rect, winColor(st.backColor != kNoColor ? st.backColor : sp.look().shadowColor, palette().button().color()));
+        p->setPen(palette().mid().color());
+        p->drawLine(rect.topRight(), rect.bottomRight());
+        p->drawLine(rect.bottomLeft(), rect.bottomRight());
+        QFont f = font();
+        if (st.bold) f.setBold(true);
+        if (st.fontSize > 0) f.setPointSizeF(st.fontSize);
+        p->setFont(f);
+        p->setPen(winColor(st.foreColor != kNoColor ? st.foreColor : sp.look().shadowText, palette().buttonText().color()));
+        const QString text = orientation() == Qt::Horizontal ? sp.colHeaderText(col) : sp.rowHeaderText(row);
+        p->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignCenter, text);
+        p->restore();
+    }
+
+private:
+    SpreadView* m_view;
+};
+
+bool isEditableType(int kind) { return kind == CellTypeEdit || kind == CellTypeNumber; }
+
+} // namespace
+
+// ---- delegate ----------------------------------------------------------------------
+
+SpreadDelegate::SpreadDelegate(SpreadView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+void SpreadDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const
+{
+    const Spread& sp = m_view->spread();
+    const int col = index.column() + 1, row = index.row() + 1;
+    const CellStyle st = sp.cellStyle(col, row);
+    const bool selected = opt.state & QStyle::State_Selected;
+    p->save();
+    p->fillRect(opt.rect, m_view->cellBackColor(col, row, selected));
+    QFont f = opt.font;
+    if (st.bold) f.setBold(true);
+    if (st.fontSize > 0) f.setPointSizeF(st.fontSize);
+    p->setFont(f);
+    const QRect r = opt.rect.adjusted(3, 1, -3, -1);
+    if (st.type.kind == CellTypeCheckBox) {
+        QStyleOptionButton box;
+        box.state = QStyle::State_Enabled | (sp.text(col, row) == QLatin1String("1") ? QStyle::State_On : QStyle::State_Off);
+        const int s = qMin(r.height(), 13);
+        box.rect = QRect(r.left() + (r.width() - s) / 2, r.top() + (r.height() - s) / 2, s, s);
+        m_view->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, m_view);
+    } else if (st.type.kind == CellTypeButton) {
+        QStyleOptionButton btn;
+        btn.state = QStyle::State_Enabled | QStyle::State_Raised;
+        btn.rect = opt.rect.adjusted(1, 1, -1, -1);
+        btn.text = st.type.text;
+        m_view->style()->drawControl(QStyle::CE_PushButton, &btn, p, m_view);
+    } else {
+        const QString text = sp.displayText(col, row);
+        const bool hideRepeat = sp.colMerge(col) && row > 1 && sp.text(col, row - 1) == sp.text(col, row);
+        if (!text.isEmpty() && !hideRepeat && !(m_view->editor() && m_view->m_editCol == col && m_view->m_editRow == row)) {
+            p->setPen(m_view->cellTextColor(col, row));
+            int h = st.hAlign;
+            if (h < 0) h = st.type.kind == CellTypeNumber ? HAlignRight : HAlignLeft;
+            Qt::Alignment a = h == HAlignRight ? Qt::AlignRight : (h == HAlignCenter ? Qt::AlignHCenter : Qt::AlignLeft);
+            a |= st.vAlign == VAlignTop ? Qt::AlignTop : (st.vAlign == VAlignBottom ? Qt::AlignBottom : Qt::AlignVCenter);
+            p->drawText(r, int(a), p->fontMetrics().elidedText(text, Qt::ElideNone, r.width()));
+        }
+    }
+    p->restore();
+}
+
+QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    auto* ed = new QLineEdit(parent);
+    ed->setFrame(false);
+    const CellStyle st = m_view->spread().cellStyle(index.column() + 1, index.row() + 1);
+    if (st.type.kind == CellTypeNumber) ed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont f = m_view->font();
+    if (st.bold) f.setBold(true);
+    ed->setFont(f);
+    ed->installEventFilter(m_view);
+    return ed;
+}
+
+void SpreadDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* ed = qobject_cast<QLineEdit*>(editor); ed && ed->text().isEmpty())
+        ed->setText(m_view->spread().text(index.column() + 1, index.row() + 1));
+}
+
+void SpreadDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const
+{
+    // the view writes the text when the edit ends (Spread::endUserEdit), so the
+    // edit events come in the grid's order
+}
+
+// ---- view -----------------------------------------------------------------------------
+
+SpreadView::SpreadView(QWidget* parent) : QTableView(parent), m_sp(new Spread(this)) { init(); }
+
+SpreadView::SpreadView(Spread* sp, QWidget* parent) : QTableView(parent), m_sp(sp) { init(); }
+
+SpreadView::~SpreadView() = default;
+
+void SpreadView::init()
+{
+    setHorizontalHeader(new SpreadHeader(Qt::Horizontal, this));
+    setVerticalHeader(new SpreadHeader(Qt::Vertical, this));
+    m_delegate = new SpreadDelegate(this);
+    setItemDelegate(m_delegate);
+    setModel(m_sp);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);   // edits start from our key handling
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setMinimumSectionSize(1);
+    connect(m_sp, &Spread::lookUpdated, this, &SpreadView::syncLook);
+    connect(m_sp, &Spread::rowLayoutChanged, this, &SpreadView::syncRows);
+    connect(m_sp, &Spread::colLayoutChanged, this, &SpreadView::syncCols);
+    connect(m_sp, &Spread::spansChanged, this, &SpreadView::syncSpans);
+    connect(m_sp, &Spread::activeCellChanged, this, &SpreadView::syncActive);
+    connect(m_sp, &Spread::focusRequested, this, [this] { setFocus(); });
+    connect(m_sp, &Spread::topRowChanged, this, [this](int row) {
+        if (row >= 1 && row <= m_sp->maxRows()) scrollTo(m_sp->index(row - 1, std::max(0, currentIndex().column())), PositionAtTop);
+    });
+    connect(m_sp, &QAbstractItemModel::modelReset, this, [this] { syncRows(-1); syncSpans(); });
+    connect(m_sp, &QAbstractItemModel::columnsInserted, this, [this] { syncCols(-1); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (m_sp->look().userColAction == 1) {
+            finishEdit(true);
+            m_sp->userSort(logical + 1);
+        }
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (m_syncing || size == 0) return;
+        m_sp->blockSignals(true);
+        m_sp->setColWidth(logical + 1, pxToColWidth(size));
+        m_sp->blockSignals(false);
+        emit m_sp->ColWidthChange(logical + 1, logical + 1);
+    });
+    if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+    syncLook();
+    syncCols(-1);
+    syncRows(-1);
+}
+
+QColor SpreadView::cellBackColor(int col, int row, bool selected) const
+{
+    const Spread::Look& lk = m_sp->look();
+    if (selected) return winColor(lk.selBackColor, palette().highlight().color());
+    const CellStyle st = m_sp->cellStyle(col, row);
+    if (st.backColor != kNoColor) return ColorFromWin(st.backColor);
+    if (lk.oddEven) return winColor(row % 2 ? lk.oddBack : lk.evenBack, Qt::white);
+    return Qt::white;
+}
+
+QColor SpreadView::cellTextColor(int col, int row) const
+{
+    const CellStyle st = m_sp->cellStyle(col, row);
+    if (st.type.kind == CellTypeNumber && st.type.negRed && m_sp->value(col, row) < 0) return Qt::red;
+    if (st.foreColor != kNoColor) return ColorFromWin(st.foreColor);
+    const Spread::Look& lk = m_sp->look();
+    if (lk.oddEven) return winColor(row % 2 ? lk.oddFore : lk.evenFore, Qt::black);
+    return Qt::black;
+}
+
+void SpreadView::syncLook()
+{
+    switch (m_sp->operationMode()) {
+    case OpModeSingle:
+    case OpModeRow:
+        setSelectionMode(SingleSelection);
+        setSelectionBehavior(SelectRows);
+        break;
+    case OpModeMulti:
+        setSelectionMode(MultiSelection);
+        setSelectionBehavior(SelectRows);
+        break;
+    case OpModeExtended:
+        setSelectionMode(ExtendedSelection);
+        setSelectionBehavior(SelectRows);
+        break;
+    case OpModeReadOnly:
+        setSelectionMode(NoSelection);
+        break;
+    default:
+        setSelectionMode(SingleSelection);
+        setSelectionBehavior(SelectItems);
+    }
+    QPalette pal = palette();
+    pal.setColor(QPalette::Highlight, winColor(m_sp->look().selBackColor, pal.highlight().color()));
+    pal.setColor(QPalette::HighlightedText, Qt::black);
+    if (m_sp->look().grayAreaBackColor != kNoColor) pal.setColor(QPalette::Base, ColorFromWin(m_sp->look().grayAreaBackColor));
+    setPalette(pal);
+    horizontalHeader()->viewport()->update();
+    verticalHeader()->viewport()->update();
+    viewport()->update();
+}
+
+void SpreadView::syncRows(int row)
+{
+    m_syncing = true;
+    QHeaderView* vh = verticalHeader();
+    if (row == 0 || row == -1) {
+        horizontalHeader()->setVisible(m_sp->colHeadersShow());
+        horizontalHeader()->setFixedHeight(rowHeightToPx(m_sp->rowHeight(0)) + 2);
+    }
+    if (row == -1) {
+        const double all = m_sp->rowHeight(-1);
+        vh->setDefaultSectionSize(rowHeightToPx(all));
+        const int n = m_sp->maxRows();
+        setUpdatesEnabled(false);
+        for (int r = 1; r <= n; ++r) {
+            const bool hide = m_sp->rowHidden(r);
+            if (vh->isSectionHidden(r - 1) != hide) vh->setSectionHidden(r - 1, hide);
+            const double h = m_sp->rowHeight(r);
+            if (!hide && h != all) vh->resizeSection(r - 1, rowHeightToPx(h));
+            else if (!hide && vh->sectionSize(r - 1) != rowHeightToPx(all)) vh->resizeSection(r - 1, rowHeightToPx(all));
+        }
+        setUpdatesEnabled(true);
+    } else if (row >= 1 && row <= m_sp->maxRows()) {
+        const bool hide = m_sp->rowHidden(row);
+        if (vh->isSectionHidden(row - 1) != hide) vh->setSectionHidden(row - 1, hide);
+        if (!hide) vh->resizeSection(row - 1, rowHeightToPx(m_sp->rowHeight(row)));
+    }
+    m_syncing = false;
+}
+
+void SpreadView::syncCols(int col)
+{
+    m_syncing = true;
+    if (col == 0 || col == -1) {
+        verticalHeader()->setVisible(m_sp->rowHeadersShow());
+        verticalHeader()->setFixedWidth(colWidthToPx(m_sp->colWidth(0)));
+    }
+    const int first = col == -1 ? 1 : col, last = col == -1 ? m_sp->maxCols() : col;
+    for (int c = std::max(first, 1); c <= last; ++c) {
+        setColumnHidden(c - 1, m_sp->colHidden(c));
+        if (!m_sp->colHidden(c)) setColumnWidth(c - 1, colWidthToPx(m_sp->colWidth(c)));
+    }
+    m_syncing = false;
+}
+
+void SpreadView::syncSpans()
+{
+    clearSpans();
+    for (const Spread::Span& s : m_sp->spans())
+        if (s.col >= 1 && s.row >= 1 && (s.numCols > 1 || s.numRows > 1)) setSpan(s.row - 1, s.col - 1, s.numRows, s.numCols);
+}
+
+void SpreadView::syncActive(int col, int row)
+{
+    if (m_syncing) return;
+    m_syncing = true;
+    if (col >= 1 && row >= 1 && col <= m_sp->maxCols() && row <= m_sp->maxRows())
+        setCurrentIndex(m_sp->index(row - 1, col - 1));
+    m_syncing = false;
+}
+
+void SpreadView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_syncing || !current.isValid()) return;
+    m_syncing = true;
+    m_sp->setActiveCell(current.column() + 1, current.row() + 1);
+    m_syncing = false;
+}
+
+void SpreadView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    const int mode = m_sp->operationMode();
+    if (mode != OpModeMulti && mode != OpModeExtended) return;
+    for (const QItemSelectionRange& r : deselected)
+        for (int row = r.top(); row <= r.bottom(); ++row) m_sp->setRowSelected(row + 1, false);
+    for (const QItemSelectionRange& r : selected)
+        for (int row = r.top(); row <= r.bottom(); ++row) m_sp->setRowSelected(row + 1, true);
+}
+
+bool SpreadView::userMove(int col, int row)
+{
+    if (col < 1 || row < 1 || col > m_sp->maxCols() || row > m_sp->maxRows()) return false;
+    finishEdit(true);
+    if (!m_sp->moveActiveCell(col, row)) return false;
+    return true;
+}
+
+void SpreadView::tabMove(bool forward)
+{
+    int col = m_sp->activeCol(), row = m_sp->activeRow();
+    const int nCols = m_sp->maxCols(), nRows = m_sp->maxRows();
+    auto visibleCol = [&](int c) { return c >= 1 && c <= nCols && !m_sp->colHidden(c); };
+    do {
+        col += forward ? 1 : -1;
+        if (col > nCols) { col = 1; ++row; }
+        if (col < 1) { col = nCols; --row; }
+    } while (row >= 1 && row <= nRows && !visibleCol(col));
+    if (row > nRows || row < 1) {
+        finishEdit(true);
+        emit m_sp->Advance(forward);
+        return;
+    }
+    userMove(col, row);
+}
+
+bool SpreadView::startEdit(const QString& typed)
+{
+    const int col = m_sp->activeCol(), row = m_sp->activeRow();
+    if (col < 1 || row < 1 || col > m_sp->maxCols() || row > m_sp->maxRows()) return false;
+    const CellStyle st = m_sp->cellStyle(col, row);
+    if (st.locked || !isEditableType(st.type.kind) || m_sp->operationMode() == OpModeReadOnly) return false;
+    const QModelIndex idx = m_sp->index(row - 1, col - 1);
+    m_editCol = col;
+    m_editRow = row;
+    m_sp->beginUserEdit(col, row);
+    auto* ed = qobject_cast<QLineEdit*>(m_delegate->createEditor(viewport(), QStyleOptionViewItem(), idx));
+    m_editor = ed;
+    const bool replace = m_sp->look().editModeReplace;
+    ed->setText(typed.isEmpty() ? m_sp->text(col, row) : (replace ? typed : m_sp->text(col, row) + typed));
+    ed->setGeometry(visualRect(idx));
+    ed->show();
+    ed->setFocus();
+    ed->end(false);
+    viewport()->update();
+    return true;
+}
+
+void SpreadView::finishEdit(bool commit)
+{
+    if (!m_editor) return;
+    QLineEdit* ed = m_editor;
+    m_editor = nullptr;
+    const QString text = ed->text();
+    ed->removeEventFilter(this);
+    ed->hide();
+    ed->deleteLater();
+    m_sp->endUserEdit(m_editCol, m_editRow, text, commit);
+    setFocus();
+    viewport()->update();
+}
+
+bool SpreadView::raiseKeys(QKeyEvent* e, bool inEditor)
+{
+    int code = vbkey::fromQt(e);
+    if (code) {
+        m_sp->raiseKeyDown(code, vbkey::shiftOf(e->modifiers()));
+        if (code == 0) return false;
+    }
+    const QString t = e->text();
+    if (!t.isEmpty() && t[0].isPrint()) {
+        int ascii = t[0].unicode();
+        const int before = ascii;
+        m_sp->raiseKeyPress(ascii);
+        if (ascii == 0) return false;
+        if (ascii != before) {
+            // the host replaced the character
+            if (inEditor && m_editor) m_editor->insert(QString(QChar(ascii)));
+            else startEdit(QString(QChar(ascii)));
+            return false;
+        }
+    }
+    return true;
+}
+
+void SpreadView::keyPressEvent(QKeyEvent* e)
+{
+    if (!raiseKeys(e, false)) return;
+    const int col = m_sp->activeCol(), row = m_sp->activeRow();
+    switch (e->key()) {
+    case Qt::Key_Up: if (row > 1) userMove(col, row - 1); return;
+    case Qt::Key_Down: if (row < m_sp->maxRows()) userMove(col, row + 1); return;
+    case Qt::Key_Left: if (col > 1) userMove(col - 1, row); return;
+    case Qt::Key_Right: if (col < m_sp->maxCols()) userMove(col + 1, row); return;
+    case Qt::Key_Tab: tabMove(true); return;
+    case Qt::Key_Backtab: tabMove(false); return;
+    case Qt::Key_F2: startEdit(QString()); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return;
+    default: break;
+    }
+    const QString t = e->text();
+    if (!t.isEmpty() && t[0].isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        startEdit(t);
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void SpreadView::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (!m_editor && (!e->commitString().isEmpty() || !e->preeditString().isEmpty())) {
+        if (startEdit(QStringLiteral(" "))) {
+            m_editor->clear();
+            QApplication::sendEvent(m_editor, e);
+            return;
+        }
+    }
+    QTableView::inputMethodEvent(e);
+}
+
+bool SpreadView::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_editor && e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (!raiseKeys(ke, true)) return true;
+        const int col = m_sp->activeCol(), row = m_sp->activeRow();
+        switch (ke->key()) {
+        case Qt::Key_Escape: finishEdit(false); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: finishEdit(true); return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: {
+            const bool next = ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier);
+            if (m_sp->look().processTab) tabMove(next);
+            else { finishEdit(true); QTableView::focusNextPrevChild(next); }
+            return true;
+        }
+        case Qt::Key_Up: if (row > 1) userMove(col, row - 1); else finishEdit(true); return true;
+        case Qt::Key_Down: if (row < m_sp->maxRows()) userMove(col, row + 1); else finishEdit(true); return true;
+        default: return false;
+        }
+    }
+    if (o == m_editor && e->type() == QEvent::FocusOut) {
+        // leaving the grid ends the edit as leaving the cell does
+        QWidget* to = QApplication::focusWidget();
+        if (to != this && !isAncestorOf(to)) QMetaObject::invokeMethod(this, [this] { finishEdit(true); }, Qt::QueuedConnection);
+        return false;
+    }
+    if (e->type() == QEvent::Paint && qobject_cast<QAbstractButton*>(o) && o->parent() == this) {
+        auto* w = static_cast<QWidget*>(o);
+        QPainter p(w);
+        p.fillRect(w->rect(), winColor(m_sp->look().shadowColor, palette().button().color()));
+        p.setPen(palette().mid().color());
+        p.drawLine(w->rect().topRight(), w->rect().bottomRight());
+        p.drawLine(w->rect().bottomLeft(), w->rect().bottomRight());
+        p.setPen(winColor(m_sp->look().shadowText, palette().buttonText().color()));
+        p.drawText(w->rect(), Qt::AlignCenter, m_sp->text(0, 0));
+        return true;
+    }
+    return QTableView::eventFilter(o, e);
+}
+
+bool SpreadView::focusNextPrevChild(bool next)
+{
+    if (m_sp->look().processTab && hasFocus()) {
+        tabMove(next);
+        return true;
+    }
+    return QTableView::focusNextPrevChild(next);
+}
+
+void SpreadView::mousePressEvent(QMouseEvent* e)
+{
+    const QModelIndex idx = indexAt(e->position().toPoint());
+    if (!idx.isValid()) {
+        QTableView::mousePressEvent(e);
+        return;
+    }
+    const int col = idx.column() + 1, row = idx.row() + 1;
+    if (e->button() == Qt::LeftButton) {
+        if ((col != m_sp->activeCol() || row != m_sp->activeRow()) && !userMove(col, row)) return;
+        if (m_editor) finishEdit(true);
+    }
+    QTableView::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton) {
+        emit m_sp->Click(col, row);
+        const int kind = m_sp->cellStyle(col, row).type.kind;
+        if (kind == CellTypeCheckBox || kind == CellTypeButton) m_sp->userButtonClick(col, row);
+    }
+}
+
+void SpreadView::mouseReleaseEvent(QMouseEvent* e)
+{
+    QTableView::mouseReleaseEvent(e);
+    if (e->button() == Qt::RightButton) {
+        const QModelIndex idx = indexAt(e->position().toPoint());
+        const QPoint g = e->globalPosition().toPoint();
+        emit m_sp->RightClick(idx.isValid() ? idx.column() + 1 : 0, idx.isValid() ? idx.row() + 1 : 0, g.x(), g.y());
+    }
+}
+
+void SpreadView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    const QModelIndex idx = indexAt(e->position().toPoint());
+    if (idx.isValid() && e->button() == Qt::LeftButton) {
+        emit m_sp->DblClick(idx.column() + 1, idx.row() + 1);
+        if (!m_editor && m_sp->look().editModePermanent) startEdit(QString());
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(e);
+}
+
+} // namespace spread

@@ -1,0 +1,187 @@
+// The grid widget driven by keys and the mouse: typing into a number cell with
+// its edit events, the veto on leaving a cell, swallowed and replaced keys, and
+// the common look (saved as grid-look.png in the build folder).
+#include "grid/SpreadView.h"
+#include "grid/modSpread60.h"
+
+#include "core/Twips.h"
+#include "core/VbKeys.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace spread;
+
+namespace {
+
+QWidget* keyTarget(SpreadView& v) { return v.editor() ? static_cast<QWidget*>(v.editor()) : static_cast<QWidget*>(&v); }
+
+// Types as a user does: the first key reaches the grid, the rest the cell's editor.
+void typeText(SpreadView& v, const QString& s)
+{
+    for (QChar ch : s) QTest::sendKeyEvent(QTest::Click, keyTarget(v), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+struct TypingGrid {
+    SpreadView view;
+    Spread& sp = view.spread();
+    QStringList log;
+    TypingGrid()
+    {
+        sp.setMaxCols(3);
+        CommonSpreadDesign(sp, false, true, false, true, false);
+        sp.setMaxRows(3);
+        SetSpreadNumCol(sp, 2, 0);
+        view.resize(400, 200);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        view.setFocus();
+        QObject::connect(&sp, &Spread::EditMode, [this](int c, int r, int mode, bool changed) {
+            log << QStringLiteral("EditMode %1,%2 %3 %4").arg(c).arg(r).arg(mode).arg(changed);
+        });
+        QObject::connect(&sp, &Spread::Change, [this](int c, int r) { log << QStringLiteral("Change %1,%2").arg(c).arg(r); });
+        sp.look().processTab = true;
+        sp.setActiveCell(2, 1);
+    }
+};
+
+} // namespace
+
+TEST(SpreadView, TypingIntoANumberCell)
+{
+    TypingGrid g;
+    typeText(g.view, QStringLiteral("1234"));
+    ASSERT_NE(g.view.editor(), nullptr);
+    EXPECT_EQ(g.view.editor()->text(), QStringLiteral("1234"));
+    QTest::keyClick(g.view.editor(), Qt::Key_Return);
+    EXPECT_EQ(g.view.editor(), nullptr);
+    EXPECT_EQ(g.sp.text(2, 1), QStringLiteral("1234"));
+    EXPECT_EQ(g.sp.displayText(2, 1), QStringLiteral("1,234"));
+    EXPECT_EQ(g.log, (QStringList{QStringLiteral("EditMode 2,1 1 0"), QStringLiteral("EditMode 2,1 0 1"), QStringLiteral("Change 2,1")}));
+
+    // typing replaces the text; Esc drops the edit
+    g.log.clear();
+    typeText(g.view, QStringLiteral("9"));
+    EXPECT_EQ(g.view.editor()->text(), QStringLiteral("9"));
+    QTest::keyClick(g.view.editor(), Qt::Key_Escape);
+    EXPECT_EQ(g.sp.text(2, 1), QStringLiteral("1234"));
+    EXPECT_EQ(g.log, (QStringList{QStringLiteral("EditMode 2,1 1 0"), QStringLiteral("EditMode 2,1 0 0")}));
+
+    // Hangul into a text cell, ended by moving on
+    g.sp.setActiveCell(1, 1);
+    typeText(g.view, QStringLiteral("품목"));
+    QTest::keyClick(keyTarget(g.view), Qt::Key_Tab);
+    EXPECT_EQ(g.sp.text(1, 1), QStringLiteral("품목"));
+    EXPECT_EQ(g.sp.activeCol(), 2);
+}
+
+TEST(SpreadView, LeavingACellCanBeVetoed)
+{
+    TypingGrid g;
+    bool veto = true;
+    QList<QList<int>> leaves;
+    QObject::connect(&g.sp, &Spread::LeaveCell, [&](int c, int r, int nc, int nr, bool& cancel) {
+        leaves << QList<int>{c, r, nc, nr};
+        cancel = veto;
+    });
+    typeText(g.view, QStringLiteral("-5"));
+    QTest::keyClick(keyTarget(g.view), Qt::Key_Down);
+    // the edit ended and was kept, but the cell was not left
+    EXPECT_EQ(g.sp.text(2, 1), QStringLiteral("-5"));
+    EXPECT_EQ(g.sp.activeRow(), 1);
+    ASSERT_EQ(leaves.size(), 1);
+    EXPECT_EQ(leaves[0], (QList<int>{2, 1, 2, 2}));
+    EXPECT_EQ(g.view.currentIndex().row(), 0);
+    veto = false;
+    QTest::keyClick(keyTarget(g.view), Qt::Key_Down);
+    EXPECT_EQ(g.sp.activeRow(), 2);
+    EXPECT_EQ(g.view.currentIndex().row(), 1);
+    EXPECT_EQ(g.view.cellTextColor(2, 1), QColor(Qt::red));   // negatives in red
+}
+
+TEST(SpreadView, KeysCanBeSwallowedOrReplacedAndTabAdvances)
+{
+    TypingGrid g;
+    QObject::connect(&g.sp, &Spread::KeyPress, [](int& key) {
+        if (key == '5') key = 0;
+        if (key == '7') key = '8';
+    });
+    int swallowedDown = 0;
+    QObject::connect(&g.sp, &Spread::KeyDown, [&](int& code, int) {
+        if (code == vbkey::vbKeyDown) { code = 0; ++swallowedDown; }
+    });
+    typeText(g.view, QStringLiteral("1572"));
+    ASSERT_NE(g.view.editor(), nullptr);
+    EXPECT_EQ(g.view.editor()->text(), QStringLiteral("182"));
+    QTest::keyClick(g.view.editor(), Qt::Key_Down);
+    EXPECT_EQ(swallowedDown, 1);
+    EXPECT_NE(g.view.editor(), nullptr);   // the key never reached the grid
+    QTest::keyClick(g.view.editor(), Qt::Key_Return);
+    EXPECT_EQ(g.sp.text(2, 1), QStringLiteral("182"));
+
+    QList<bool> advances;
+    QObject::connect(&g.sp, &Spread::Advance, [&](bool next) { advances << next; });
+    g.sp.setActiveCell(3, 3);
+    QTest::keyClick(&g.view, Qt::Key_Tab);
+    EXPECT_EQ(advances, QList<bool>{true});
+    EXPECT_EQ(g.sp.activeRow(), 3);
+}
+
+TEST(SpreadView, CommonLook)
+{
+    g_bShadowColor = true;
+    SetShadowColor(RGBWin(204, 226, 244));
+    SetShadowText(0);
+    SpreadView view;
+    Spread& sp = view.spread();
+    sp.setMaxCols(4);
+    CommonSpreadDesign(sp, true, true, true, true, true);
+    const QStringList heads = {QStringLiteral("거래처"), QStringLiteral("품목"), QStringLiteral("수량"), QStringLiteral("금액")};
+    for (int c = 1; c <= 4; ++c) sp.setText(c, 0, heads[c - 1]);
+    sp.setColWidth(1, 14);
+    sp.setColWidth(2, 16);
+    SetSpreadNumCol(sp, 3, 0);
+    SetSpreadNumCol(sp, 4, 0);
+    sp.setReDraw(false);
+    sp.setMaxRows(6);
+    const QStringList custs = {QStringLiteral("(주)가나상사"), QStringLiteral("(주)가나상사"), QStringLiteral("다라유통"),
+                               QStringLiteral("다라유통"), QStringLiteral("다라유통"), QStringLiteral("마바상회")};
+    for (int r = 1; r <= 6; ++r) {
+        sp.setText(1, r, custs[r - 1]);
+        sp.setText(2, r, QStringLiteral("A4 복사용지 %1").arg(r));
+        sp.setText(3, r, QString::number(r * 3));
+        sp.setText(4, r, QString::number(r * 125000 * (r == 4 ? -1 : 1)));
+    }
+    sp.setReDraw(true);
+    AddTotalRow(sp, 1, true, QStringLiteral("[합 계]"), RGBWin(224, 240, 224));
+    SetTotalFormula(sp, 3);
+    SetTotalFormula(sp, 4);
+    InsertSubTotal(sp, 1, {3, 4}, 1, 2, 0, 1, true, 0, false, 0, false, 0, true, 0, QStringLiteral("[소 계]"), 0, false, 0);
+    view.resize(560, 300);
+    view.show();
+    QApplication::processEvents();
+    const QImage img = view.grab().toImage();
+    img.save(QStringLiteral(APP_TEST_BINARY_DIR "/grid-look.png"));
+
+    auto pixelIn = [&](int col, int row) {
+        const QRect r = view.visualRect(sp.index(row - 1, col - 1));
+        const QPoint p = view.viewport()->mapTo(&view, r.topLeft() + QPoint(2, 2));
+        return img.pixelColor(p);
+    };
+    // header colours, odd and even rows, sub-total and total rows
+    const QPoint head = view.horizontalHeader()->mapTo(&view, QPoint(view.columnViewportPosition(1) + 3, 3));
+    EXPECT_EQ(img.pixelColor(head), QColor(204, 226, 244));
+    EXPECT_EQ(pixelIn(2, 1), QColor(255, 255, 255));
+    EXPECT_EQ(pixelIn(2, 4), QColor(243, 249, 251));
+    EXPECT_EQ(sp.text(2, 3), QStringLiteral("[소 계]"));
+    EXPECT_EQ(pixelIn(2, 3), QColor(224, 255, 224));
+    EXPECT_EQ(sp.text(1, sp.maxRows()), QStringLiteral("[합 계]"));
+    EXPECT_EQ(pixelIn(2, sp.maxRows()), QColor(224, 240, 224));
+    EXPECT_EQ(sp.displayText(4, sp.maxRows()), QStringLiteral("1,625,000"));
+    g_bShadowColor = false;
+    SetShadowColor(0);
+}
