@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 
 // The inner edit field: hands its key, input-method, focus and mouse events to
 // the box, which decides what reaches the field's own handling.
@@ -54,6 +55,20 @@ private:
 };
 
 namespace {
+
+// Shows the box's own password character in place of each typed one.
+class PasswordCharStyle : public QProxyStyle {
+public:
+    explicit PasswordCharStyle(QChar c) : m_char(c) {}
+    int styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter) return m_char.unicode();
+        return QProxyStyle::styleHint(hint, opt, w, ret);
+    }
+
+private:
+    QChar m_char;
+};
 
 const QColor kWhite(255, 255, 255);
 const QColor kDisabledGrey = ColorFromWin(0xE0E0E0);
@@ -201,6 +216,11 @@ void ZRText::setPasswordChar(const QString& c)
 {
     m_passwordChar = c.left(1);
     m_edit->setEchoMode(m_passwordChar.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+    if (!m_passwordChar.isEmpty()) {
+        auto* style = new PasswordCharStyle(m_passwordChar.at(0));
+        style->setParent(m_edit);
+        m_edit->setStyle(style);
+    }
     applyInputHints();
 }
 

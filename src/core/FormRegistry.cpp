@@ -1,7 +1,7 @@
 #include "core/FormRegistry.h"
 #include "core/AppError.h"
+#include "core/WindowFactories.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,7 +15,6 @@ struct Entry {
 
 struct Registry {
     QList<Entry> entries;
-    QHash<QString, Factory> factories;   // by lower-case name
     ShowHandler show;
 
     void prune()
@@ -31,13 +30,7 @@ Registry& reg()
     return r;
 }
 
-QString key(const QString& name) { return name.toLower(); }
-
 } // namespace
-
-void registerFactory(const QString& name, Factory make) { reg().factories.insert(key(name), std::move(make)); }
-
-bool hasFactory(const QString& name) { return reg().factories.contains(key(name)); }
 
 void add(QWidget* window, const QString& name)
 {
@@ -72,10 +65,8 @@ QWidget* find(const QString& name)
 QWidget* load(const QString& name)
 {
     if (QWidget* w = find(name)) return w;
-    const auto it = reg().factories.constFind(key(name));
-    if (it == reg().factories.constEnd() || !*it) return nullptr;
-    QWidget* w = (*it)();
-    if (w && nameOf(w).isEmpty()) add(w, name);
+    QWidget* w = winreg::create(name, nullptr);
+    if (w) add(w, w->objectName().isEmpty() ? name : w->objectName());
     return w;
 }
 

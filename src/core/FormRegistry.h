@@ -1,9 +1,9 @@
 #pragma once
 // The one registry of the program's open windows, by name. A window is
 // "loaded" while it is registered and alive; it leaves the registry by itself
-// when it is destroyed. Windows that can be opened by name (menu commands,
-// FormFocus) register a factory; the main window may install a show handler
-// that places its child windows inside itself.
+// when it is destroyed. Windows opened by name are made by the factories of
+// WindowFactories.h; the main window may install a show handler that places
+// its child windows inside itself.
 #include <QList>
 #include <QString>
 #include <functional>
@@ -12,12 +12,7 @@ class QWidget;
 
 namespace forms {
 
-using Factory = std::function<QWidget*()>;
 using ShowHandler = std::function<void(QWidget*)>;
-
-// How a window of that name is made when it is not loaded (replaces an earlier one).
-void registerFactory(const QString& name, Factory make);
-bool hasFactory(const QString& name);
 
 // Registers a loaded window under a name (also its objectName when it has none).
 // Registering the same widget again renames it.
@@ -27,8 +22,8 @@ QString nameOf(const QWidget* window);
 
 // The loaded window of that name (case ignored), or nullptr.
 QWidget* find(const QString& name);
-// The loaded window of that name, made by its factory when it is not loaded
-// (not shown); nullptr when there is none and no factory.
+// The loaded window of that name, made by its registered factory (winreg) and
+// registered here when it is not loaded (not shown); nullptr when there is none.
 QWidget* load(const QString& name);
 // Every loaded window, in the order they were registered.
 QList<QWidget*> loaded();

@@ -236,6 +236,15 @@ TEST_F(ZRTextTest, TelephoneAndTimeCompletionOnLeaving)
     EXPECT_EQ(box[0]->Text(), "101-234-5678");
 }
 
+TEST_F(ZRTextTest, PasswordCharacterHidesTheText)
+{
+    box[1]->setPasswordChar("*");
+    enter(box[1]);
+    typeText(box[1]->txtBox(), "ab1");
+    EXPECT_EQ(box[1]->Text(), "ab1");
+    EXPECT_EQ(box[1]->txtBox()->displayText(), "***");
+}
+
 TEST_F(ZRTextTest, LettersAreConvertedAndDigitsRefused)
 {
     box[1]->setAcceptType(2);

@@ -2,6 +2,7 @@
 #include "ScriptedPresenter.h"
 #include "core/FormRegistry.h"
 #include "core/Twips.h"
+#include "core/WindowFactories.h"
 #include "core/modComboBox.h"
 #include "core/modFrmCtrl.h"
 #include "core/modOptionBtn.h"
@@ -311,9 +312,9 @@ TEST(ImeMode, HangulAndLatinHints)
 TEST(FormRegistry, LoadFindFocusAndUnloadByName)
 {
     int made = 0;
-    forms::registerFactory("FrmSlip_sale", [&made] {
+    winreg::ScopedFactory factory("FrmSlip_sale", [&made](QWidget* parent) {
         ++made;
-        return new QWidget;
+        return new QWidget(parent);
     });
     EXPECT_FALSE(IsFormLoaded("frmslip_sale"));
     QWidget* sale = FormFocus("FrmSlip_sale");
@@ -321,7 +322,15 @@ TEST(FormRegistry, LoadFindFocusAndUnloadByName)
     EXPECT_TRUE(sale->isVisible());
     EXPECT_TRUE(IsFormLoaded("FRMSLIP_SALE"));
     sale->showMinimized();
+    // The main window decides how its windows are shown.
+    QList<QWidget*> placed;
+    forms::setShowHandler([&placed](QWidget* w) {
+        placed << w;
+        w->show();
+    });
     EXPECT_EQ(FormFocus("FrmSlip_sale"), sale);
+    forms::setShowHandler({});
+    EXPECT_EQ(placed, QList<QWidget*>{sale});
     EXPECT_EQ(made, 1) << "one shared instance";
     EXPECT_FALSE(sale->isMinimized());
 
