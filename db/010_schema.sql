@@ -1,0 +1,212 @@
+-- Main database, schema version 5.
+--
+-- Text crosses the wire as CP949 bytes with no character-set statement, so
+-- every table is latin1 (bytes kept as they are). Collation is chosen per
+-- column:
+--   * latin1_general_ci for ASCII-only codes and ids (code columns, loginid,
+--     menuname, dbid): comparisons ignore letter case, as the program's
+--     look-ups on codes and login ids expect;
+--   * latin1_bin for everything that can hold Hangul (names, free text):
+--     different Korean words never compare equal and sort in CP949 order.
+-- A line table's document code refers to its header with ON DELETE CASCADE;
+-- both sides carry the same collation.
+-- Columns are added here by each part of the program that needs them.
+
+CREATE TABLE dbversion (
+  dbid VARCHAR(20) COLLATE latin1_general_ci NOT NULL,
+  ver INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (dbid)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+-- Name / value pairs; a name is deliberately not unique (two workstations can
+-- create one option at the same moment; readers take the first row).
+CREATE TABLE options (
+  optname VARCHAR(100) COLLATE latin1_bin NOT NULL,
+  optvalue VARCHAR(255) COLLATE latin1_bin NULL,
+  KEY ix_options_optname (optname)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+-- Menus register themselves on first use; menuname is not unique either.
+CREATE TABLE app_menu (
+  menuid INT NOT NULL AUTO_INCREMENT,
+  menuname VARCHAR(100) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  bigo VARCHAR(200) COLLATE latin1_bin NOT NULL DEFAULT '',
+  PRIMARY KEY (menuid),
+  KEY ix_app_menu_menuname (menuname)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+CREATE TABLE priv_menu (
+  menuid INT NOT NULL,
+  ucode VARCHAR(2) COLLATE latin1_general_ci NOT NULL,
+  PRIMARY KEY (menuid, ucode)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+-- loginpwd is wide enough for a password hash string.
+CREATE TABLE local_user (
+  code VARCHAR(2) COLLATE latin1_general_ci NOT NULL,
+  ocode INT NOT NULL DEFAULT 1,
+  name VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
+  loginid VARCHAR(30) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  loginpwd VARCHAR(255) COLLATE latin1_bin NOT NULL DEFAULT '',
+  hidden INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (code),
+  KEY ix_local_user_loginid (loginid)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+CREATE TABLE office (
+  code INT NOT NULL,
+  compname VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
+  compsn VARCHAR(20) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  email VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
+  PRIMARY KEY (code)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+CREATE TABLE customer (
+  code VARCHAR(6) COLLATE latin1_general_ci NOT NULL,
+  compname VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
+  part INT NOT NULL DEFAULT 2,
+  taxmode INT NOT NULL DEFAULT 2,
+  PRIMARY KEY (code)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+CREATE TABLE pclass (
+  code VARCHAR(4) COLLATE latin1_general_ci NOT NULL,
+  name VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
+  PRIMARY KEY (code)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+CREATE TABLE product_m (
+  code VARCHAR(6) COLLATE latin1_general_ci NOT NULL,
+  classcode VARCHAR(4) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  name VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
+  norm VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
+  PRIMARY KEY (code)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+-- Prices per product and office.
+CREATE TABLE product_d (
+  pcode VARCHAR(6) COLLATE latin1_general_ci NOT NULL,
+  ocode INT NOT NULL,
+  buyprice DOUBLE NOT NULL DEFAULT 0,
+  saleprice DOUBLE NOT NULL DEFAULT 0,
+  PRIMARY KEY (pcode, ocode)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+-- Stock quantities, only read by the product pick window.
+CREATE TABLE invn_real (
+  pcode VARCHAR(6) COLLATE latin1_general_ci NOT NULL,
+  scode VARCHAR(4) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  ocode INT NOT NULL,
+  qnt DOUBLE NOT NULL DEFAULT 0,
+  PRIMARY KEY (pcode, scode, ocode)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+-- Transaction statements.
+CREATE TABLE sale_m (
+  code VARCHAR(12) COLLATE latin1_general_ci NOT NULL,
+  ocode INT NOT NULL DEFAULT 1,
+  ccode VARCHAR(6) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  dealdate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  taxlistno VARCHAR(12) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  PRIMARY KEY (code),
+  KEY ix_sale_m_ccode (ccode)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+CREATE TABLE sale_d (
+  code VARCHAR(12) COLLATE latin1_general_ci NOT NULL,
+  seq INT NOT NULL,
+  pname VARCHAR(200) COLLATE latin1_bin NOT NULL DEFAULT '',
+  PRIMARY KEY (code, seq),
+  CONSTRAINT fk_sale_d_code FOREIGN KEY (code) REFERENCES sale_m (code) ON DELETE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+-- Tax invoices and invoices; etax, admission and etaxpubcode are the columns
+-- of the upgrade steps to version 5.
+CREATE TABLE taxlist_m (
+  code VARCHAR(12) COLLATE latin1_general_ci NOT NULL,
+  ocode INT NOT NULL DEFAULT 1,
+  ccode VARCHAR(6) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  issuedate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  etax INT NOT NULL DEFAULT 0,
+  admission TINYINT UNSIGNED NOT NULL DEFAULT 1,
+  etaxpubcode VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
+  PRIMARY KEY (code),
+  KEY ix_taxlist_m_ccode (ccode)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+CREATE TABLE taxlist_d (
+  code VARCHAR(12) COLLATE latin1_general_ci NOT NULL,
+  seq INT NOT NULL,
+  PRIMARY KEY (code, seq),
+  CONSTRAINT fk_taxlist_d_code FOREIGN KEY (code) REFERENCES taxlist_m (code) ON DELETE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+-- Estimates; the lines carry the estimate's code in mcode.
+CREATE TABLE estimate_m (
+  code VARCHAR(12) COLLATE latin1_general_ci NOT NULL,
+  ocode INT NOT NULL DEFAULT 1,
+  ccode VARCHAR(6) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  PRIMARY KEY (code),
+  KEY ix_estimate_m_ccode (ccode)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+CREATE TABLE estimate_d (
+  mcode VARCHAR(12) COLLATE latin1_general_ci NOT NULL,
+  seq INT NOT NULL,
+  PRIMARY KEY (mcode, seq),
+  CONSTRAINT fk_estimate_d_mcode FOREIGN KEY (mcode) REFERENCES estimate_m (code) ON DELETE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+-- Cash book: entries get auto-increment ids.
+CREATE TABLE cashbook (
+  seq INT NOT NULL AUTO_INCREMENT,
+  ocode INT NOT NULL DEFAULT 1,
+  PRIMARY KEY (seq)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+CREATE TABLE accounts (
+  code INT NOT NULL AUTO_INCREMENT,
+  name VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
+  PRIMARY KEY (code)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+CREATE TABLE bankbook (
+  code INT NOT NULL,
+  ocode INT NOT NULL DEFAULT 1,
+  name VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
+  hidden INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (code)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+CREATE TABLE crcard (
+  code INT NOT NULL,
+  name VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
+  hidden INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (code)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+-- The schedule book and its start-up reminder.
+CREATE TABLE schedules (
+  seq INT NOT NULL AUTO_INCREMENT,
+  ocode INT NOT NULL DEFAULT 1,
+  sdate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  stime VARCHAR(5) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  `note` TEXT COLLATE latin1_bin NULL,
+  hidden INT NOT NULL DEFAULT 0,
+  cyclic INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (seq),
+  KEY ix_schedules_ocode_sdate (ocode, sdate)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+-- Delivery cars and construction sites, only read by name look-ups.
+CREATE TABLE delcar (
+  code INT NOT NULL,
+  carno VARCHAR(30) COLLATE latin1_bin NOT NULL DEFAULT '',
+  PRIMARY KEY (code)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+CREATE TABLE constrt (
+  code INT NOT NULL,
+  constname VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
+  PRIMARY KEY (code)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
