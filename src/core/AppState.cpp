@@ -21,6 +21,7 @@ double g_nBaseQty = 0;
 int g_nCheckReceive = 0;
 bool g_bCheckVatBaseAuto = false;
 bool g_bUseETax = false;
+int g_aBasePriceChange[2] = {0, 0};
 
 bool g_bStarting = false;
 

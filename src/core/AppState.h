@@ -24,6 +24,8 @@ extern double g_nBaseQty;
 extern int g_nCheckReceive;
 extern bool g_bCheckVatBaseAuto;
 extern bool g_bUseETax;
+// The two base-price update flags of the options ("기초단가변경_0", "_1").
+extern int g_aBasePriceChange[2];
 
 extern bool g_bStarting;
 
