@@ -6,7 +6,11 @@
 #include "grid/modSpread60.h"
 #include "core/MsgBox.h"
 #include "core/PrintObjects.h"
+#include "core/OdbcSetup.h"
 #include "core/ProtectedSetting.h"
+#include "core/StartupData.h"
+#include "core/modMain_dbPatch.h"
+#include "core/modReport.h"
 #include "core/modMySQL_Func.h"
 #include "platform/AppDefaults.h"
 #include "platform/InstanceLock.h"
@@ -141,20 +145,32 @@ bool InitApp()
     bool opened = false;
     if (!trapped(proc, [&] { opened = DBInit(g_sDBHost, g_sDBUser, g_sDBPassword, g_sDBName, QString(), false); }) || !opened)
         return false;
-    // 5, 6. The data source and the schema check come here.
+    // 5. The ODBC data source for outside report tools; only the user's
+    //    choice to install the missing driver ends start-up.
+    bool goOn = true;
+    trapped(proc, [&] { goOn = SetupODBCDSN(AppDsnName(), g_sDBName, AppDsnDescription(), g_sDBHost, g_sDBUser); });
+    if (!goOn) return false;
+    // 6. The schema must be (or become) version 5.
+    bool ok = false;
+    if (!trapped(proc, [&] { ok = ChkDBpatch(); }) || !ok) return false;
     // 7. The e-invoice database object; it connects on first use.
     trapped(proc, [] {
         delete g_oETaxDB;
         g_oETaxDB = new ETaxDB();
     });
-    // 8-10. The report database, the identity test and the options come here.
-    return true;
+    // 8. A fresh copy of the report database.
+    if (!trapped(proc, [&] { ok = CreateRPTFile(); }) || !ok) return false;
+    // 9. The database must carry the product's identification text.
+    if (!trapped(proc, [&] { ok = CheckAppIdentity(); }) || !ok) return false;
+    // 10. The business options into the login state.
+    return ReadOptions();
 }
 
 void DestroyApp()
 {
     const QString proc = QStringLiteral("DestroyApp");
-    // 1. The report database's copy is closed here once it exists.
+    // 1. The report database's copy is closed and deleted.
+    trapped(proc, [] { CloseRPTFile(); });
     trapped(proc, [] { DBClose(); });
     trapped(proc, [] {
         delete g_oETaxDB;   // closes its connection when one is open

@@ -9,10 +9,12 @@
 #include "core/modMySQL_Func.h"
 #include "platform/InstanceLock.h"
 #include "platform/IniFile.h"
+#include "platform/OdbcConfig.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "shell/modMain.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -33,12 +35,20 @@ protected:
         ini::WritePrivateProfileString(kServer, QStringLiteral("ID"), QStringLiteral("vlsoft_readonly"),
                                        m_install.path() + QStringLiteral("/defaults.ini"));
         paths::setInstallDataDirOverride(m_install.path());
+        // The shipped report template, and an installed MariaDB ODBC driver.
+        QFile::copy(QStringLiteral(APP_DATA_SOURCE_DIR "/dbReport_SRC.db"), m_install.path() + QStringLiteral("/dbReport_SRC.db"));
+        odbc::setDriverListFileOverride(m_install.path() + QStringLiteral("/odbcinst.ini"));
+        odbc::setUserDsnFileOverride(m_install.path() + QStringLiteral("/odbc.ini"));
+        ini::WritePrivateProfileString(QStringLiteral("MariaDB Unicode"), QStringLiteral("Driver"), QStringLiteral("libmaodbc.so"),
+                                       odbc::driverListFile());
         g_sAppName = kTitle;
     }
     void TearDown() override
     {
         modMain::DestroyApp();
         paths::setInstallDataDirOverride(QString());
+        odbc::setDriverListFileOverride(QString());
+        odbc::setUserDsnFileOverride(QString());
     }
     void pointAt(const QString& host, const QString& dbName)
     {
@@ -53,7 +63,7 @@ protected:
 
 TEST_F(StartupTest, ConnectsWritesKeysAndReleasesEverything)
 {
-    TestDb db;
+    TestDb db(QString(), true);
     pointAt(TestDb::socket(), db.name());
     settings::SaveSetting(kTitle, QStringLiteral("Config"), QStringLiteral("AppPath"), QString());
     EXPECT_EQ(modMain::Main(), 0);
@@ -85,7 +95,7 @@ TEST_F(StartupTest, ConnectsWritesKeysAndReleasesEverything)
 
 TEST_F(StartupTest, InitAppCreatesSharedObjectsAndKeepsAppPath)
 {
-    TestDb db;
+    TestDb db(QString(), true);
     pointAt(TestDb::socket(), db.name());
     settings::SaveSetting(kTitle, QStringLiteral("Config"), QStringLiteral("AppPath"), QStringLiteral("/old/place"));
     modMain::ReadServerSettings();
@@ -132,4 +142,73 @@ TEST_F(StartupTest, EmptyServerSectionUsesTheDefaults)
     settings::SaveSetting(kTitle.toLower(), kServer, QStringLiteral("ip"), QStringLiteral("db.example:3307"));
     modMain::ReadServerSettings();
     EXPECT_EQ(g_sDBHost, QStringLiteral("db.example:3307"));
+}
+
+TEST_F(StartupTest, InitAppChecksTheDatabaseAndPreparesTheStores)
+{
+    TestDb db(QString(), true);
+    pointAt(TestDb::socket(), db.name());
+    db.execText(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES ('금액소수점수', '2')"));
+    modMain::ReadServerSettings();
+    ASSERT_TRUE(modMain::InitApp());
+    EXPECT_EQ(presenter().count(), 0) << presenter().texts().join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(g_nDecAmount, 2);
+    EXPECT_EQ(ini::GetPrivateProfileString(QStringLiteral("velan_taxcs"), QStringLiteral("SERVER"), QString(),
+                                           odbc::userDsnFile()), TestDb::socket());
+    const QString copy = paths::dataPath(QStringLiteral("DBS/dbReport.db"));
+    EXPECT_TRUE(QFile::exists(copy));
+    modMain::DestroyApp();
+    EXPECT_FALSE(QFile::exists(copy));
+}
+
+// Each refusal ends start-up with its box; the steps after it do not run.
+TEST_F(StartupTest, InitAppEndsAtTheFirstRefusal)
+{
+    const struct {
+        const char* name;
+        QByteArray sql;
+        bool removeTemplate;
+        QString firstWords;
+    } cases[] = {
+        {"newer schema", "UPDATE dbversion SET ver = 6", false, QStringLiteral("데이터베이스 구조가 업그레이드 되었습니다.")},
+        {"failing upgrade", "UPDATE dbversion SET ver = 4; DROP TABLE taxlist_d, taxlist_m", false, QStringLiteral("Error 1146")},
+        {"foreign database", "UPDATE options SET optvalue = 'other' WHERE optname = 'appname'", false,
+         QStringLiteral("비정상적인 Database입니다.")},
+        // Last: the template stays removed for the rest of the test.
+        {"no report template", "", true, QStringLiteral("원본 레포트DB파일이 없어졌거나 옮겨졌습니다.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter().reset();
+        TestDb db(QString::fromLatin1("t_startup_refusal_%1").arg(QString::fromLatin1(c.name).replace(' ', '_')), true);
+        if (!c.sql.isEmpty()) db.exec(c.sql);
+        if (c.removeTemplate) QFile::remove(m_install.path() + QStringLiteral("/dbReport_SRC.db"));
+        pointAt(TestDb::socket(), db.name());
+        g_nDecAmount = 9;
+        modMain::ReadServerSettings();
+        EXPECT_FALSE(modMain::InitApp());
+        ASSERT_GE(presenter().count(), 1);
+        EXPECT_TRUE(presenter().last().text.startsWith(c.firstWords)) << presenter().last().text.toStdString();
+        EXPECT_EQ(g_nDecAmount, 9) << "options are read only after every check passed";
+        modMain::DestroyApp();
+    }
+}
+
+TEST_F(StartupTest, DecliningTheOdbcDriverGoesOn)
+{
+    TestDb db(QString(), true);
+    pointAt(TestDb::socket(), db.name());
+    QFile::remove(odbc::driverListFile());
+    modMain::ReadServerSettings();
+    presenter().answer({msg::vbNo});
+    EXPECT_TRUE(modMain::InitApp());
+    EXPECT_EQ(presenter().count(), 1);
+    EXPECT_TRUE(presenter().last().text.startsWith(QStringLiteral("[MySQL ODBC 3.51]이 설치 되어있지 않습니다.")));
+
+    // Yes names the driver package and ends start-up.
+    modMain::DestroyApp();
+    presenter().reset();
+    presenter().answer({msg::vbYes});
+    EXPECT_FALSE(modMain::InitApp());
+    EXPECT_EQ(presenter().count(), 2);
 }
