@@ -8,7 +8,7 @@ PKGS=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qtkeychain-qt6-dev
   libmariadb-dev mariadb-server mariadb-client
   fonts-nanum libxlsxwriter-dev libcurl4-openssl-dev libzip-dev libpugixml-dev
-  mdbtools libmdb3 mdbtools-dev libsqlite3-dev unixodbc-dev odbcinst
+  mdbtools libmdb3 mdbtools-dev libsqlite3-dev unixodbc-dev odbcinst odbc-mariadb
   libsodium-dev poppler-utils xvfb xauth
 )
 missing=()
