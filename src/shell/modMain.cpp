@@ -9,6 +9,7 @@
 #include "core/OdbcSetup.h"
 #include "core/ProtectedSetting.h"
 #include "core/StartupData.h"
+#include "core/modMain_SQL.h"
 #include "core/modMain_dbPatch.h"
 #include "core/modReport.h"
 #include "core/modMySQL_Func.h"
@@ -73,6 +74,9 @@ int Main()
                 QStringLiteral("dbPost.mdb"));
     // 7. The main window runs DestroyApp when it is finally released.
     shell::mainHooks().DestroyApp = &DestroyApp;
+    // The menus' rights check and the report copy's removal before a re-install.
+    shell::mainHooks().PassAuthority = &::PassAuthority;
+    shell::mainHooks().CloseRPTFile = &::CloseRPTFile;
     return ConnectAndLogin();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/OdbcConfig.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
+#include "shell/MainHooks.h"
 #include "shell/modMain.h"
 
 #include <QFile>
@@ -87,6 +88,9 @@ TEST_F(StartupTest, ConnectsWritesKeysAndReleasesEverything)
 
     EXPECT_FALSE(settings::GetSetting(kTitle, QStringLiteral("Config"), QStringLiteral("AppPath")).isEmpty());
     EXPECT_TRUE(settings::GetSetting(kTitle, QStringLiteral("Config"), QStringLiteral("AppExeName")).endsWith(QStringLiteral(".exe")));
+    // The main window's menus check rights against the database.
+    EXPECT_TRUE(bool(shell::mainHooks().PassAuthority));
+    EXPECT_TRUE(bool(shell::mainHooks().CloseRPTFile));
     // Released by the end of the run.
     EXPECT_EQ(g_oDB[0], nullptr);
     EXPECT_EQ(g_oFpPreview, nullptr);
