@@ -109,6 +109,18 @@ TEST_F(SchemaTest, OlderVersionsUpgradeWithTheirStepsAndOneNotice)
     }
 }
 
+// Another workstation upgraded first, or the version row was set back: the
+// columns are there, their values stay, and the version becomes 5.
+TEST_F(SchemaTest, StepsWhoseColumnExistsAreSkippedSilently)
+{
+    db.exec("INSERT INTO taxlist_m (code, etax, admission, etaxpubcode) VALUES ('240131000001', 12, 2, 'P-1')");
+    db.exec("UPDATE dbversion SET ver = 1");
+    EXPECT_TRUE(ChkDBpatch());
+    EXPECT_EQ(presenter().texts(), QStringList({kNotice}));
+    EXPECT_EQ(db.value("SELECT CONCAT(etax, '/', admission, '/', etaxpubcode) FROM taxlist_m"), QStringLiteral("12/2/P-1"));
+    EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("5"));
+}
+
 TEST_F(SchemaTest, NewerVersionIsRefusedWithTheSupportNumber)
 {
     settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("SupportTel"), QStringLiteral("1588-1234"));
