@@ -2,12 +2,14 @@
 #include "ScriptedPresenter.h"
 #include "TestDb.h"
 
+#include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/StartupData.h"
 #include "core/modMain_SQL.h"
 #include "core/modMySQL_Func.h"
 #include "platform/SettingsStore.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using testsupport::presenter;
@@ -136,6 +138,34 @@ TEST_F(MainSqlTest, LookUps)
     GetPnameInSale(QStringLiteral("240131000009"), pname);
     EXPECT_EQ(pname, QString());
     EXPECT_EQ(presenter().count(), 0);
+}
+
+// Failures: the trapping routines report their own procedure and answer as
+// their rules say; the others pass the error on.
+TEST_F(MainSqlTest, FailedStatementsAreReportedByTheTrappingRoutines)
+{
+    db.exec("DROP TABLE app_menu; DROP TABLE product_d; DROP TABLE product_m; DROP TABLE sale_d; DROP TABLE customer");
+    const struct { const char* proc; std::function<void()> call; } cases[] = {
+        {"PassAuthority", [] { EXPECT_FALSE(PassAuthority(QStringLiteral("FrmCust_admin"), QStringLiteral("거래처 관리"))); }},
+        {"GetName_Prod", [] { EXPECT_EQ(GetName_Prod(QStringLiteral("000001"), true), QString()); }},
+        {"GetPCodeByName", [] { EXPECT_EQ(GetPCodeByName(QStringLiteral("a"), QString()), QString()); }},
+        {"GetPnameInSale", [] {
+             QString pname = QStringLiteral("kept");
+             GetPnameInSale(QStringLiteral("240131000001"), pname);
+             EXPECT_EQ(pname, QStringLiteral("kept"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.proc);
+        presenter().reset();
+        c.call();
+        ASSERT_GE(presenter().count(), 1);
+        EXPECT_TRUE(presenter().last().text.endsWith(QStringLiteral(") in procedure %1 of Module modMain_SQL").arg(c.proc)))
+            << presenter().last().text.toStdString();
+    }
+    double sale = 0;
+    EXPECT_THROW(GetCustName(QStringLiteral("000001")), AppError);
+    EXPECT_THROW(GetProdPrice(QStringLiteral("000001"), 1, sale), AppError);
 }
 
 TEST_F(MainSqlTest, IdentityAndOptionsOfStartUp)
