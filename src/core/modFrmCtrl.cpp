@@ -181,8 +181,9 @@ void SelectAllText()
     if (!w) return;
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         // An empty masked field (only its separators) keeps its caret where it is.
+        const QString text = edit->text();
         if (!edit->inputMask().isEmpty()
-            && std::none_of(edit->text().cbegin(), edit->text().cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+            && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
             return;
         edit->selectAll();
     } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
