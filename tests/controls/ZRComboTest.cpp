@@ -182,6 +182,14 @@ TEST_F(ZRComboTest, ListOpensWhenTheFocusArrivesAndTakesEnterAsAPick)
     EXPECT_EQ(combo->Text2(), "0002");
     EXPECT_EQ(focused(), after->txtBox());
     EXPECT_EQ(list()->palette().color(QPalette::Base), QColor(Qt::white));
+
+    // Tab leaves the open list without picking.
+    list()->setFocus(Qt::BacktabFocusReason);
+    ASSERT_TRUE(list()->view()->isVisible());
+    list()->view()->setCurrentIndex(list()->model()->index(0, 0));
+    QTest::keyClick(list()->view(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), after->txtBox());
+    EXPECT_EQ(combo->ListIndex(), 2);
 }
 
 TEST_F(ZRComboTest, DesignsLoadWithoutSelectionAndListSize)

@@ -315,6 +315,11 @@ TEST_F(ZRTextTest, FocusColourAndDecPlaceRefusal)
     leaveTo(box[2]);
     EXPECT_EQ(box[1]->txtBox()->palette().color(QPalette::Base), QColor(Qt::white));
 
+    box[0]->setEnabled(false);
+    EXPECT_EQ(box[0]->BackColor(), ColorFromWin(0xE0E0E0));
+    box[0]->setEnabled(true);
+    EXPECT_EQ(box[0]->BackColor(), QColor(Qt::white));
+
     box[1]->setDecPlace(-1);
     EXPECT_EQ(box[1]->DecPlace(), 0);
     ASSERT_EQ(presenter().count(), 1);
