@@ -3,6 +3,8 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/ConfigKeys.h"
+#include "core/FormRegistry.h"
+#include "core/modFrmCtrl.h"
 #include "core/MsgBox.h"
 #include "core/SettingsSnapshot.h"
 #include "core/Today.h"
@@ -13,7 +15,6 @@
 #include "shell/MenuTable.h"
 #include "shell/SchedReminder.h"
 #include "shell/SiteSettings.h"
-#include "shell/modMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +46,6 @@ static MainHooks defaultHooks()
 {
     MainHooks h;
     h.RegBackUP = [] { RegBackUP(QStringLiteral("{CS}")); };
-    h.DestroyApp = [] { modMain::DestroyApp(); };
     return h;
 }
 
@@ -103,6 +103,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     setObjectName(kMainName);
     setAttribute(Qt::WA_DeleteOnClose);
     g_main = this;
+    forms::add(this, kMainName);
+    forms::setShowHandler([this](QWidget* w) { placeWindow(w); });
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiClient"));
@@ -135,7 +137,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
 frmMain::~frmMain()
 {
-    if (g_main == this) g_main = nullptr;
+    if (g_main == this) {
+        g_main = nullptr;
+        forms::setShowHandler(nullptr);
+    }
     // Final release of the main window: the end of the process's run.
     if (mainHooks().DestroyApp) mainHooks().DestroyApp();
 }
@@ -213,7 +218,7 @@ void frmMain::fillWindowMenu()
         a->setProperty("windowEntry", true);
         a->setCheckable(true);
         a->setChecked(sw == m_mdi->activeSubWindow());
-        connect(a, &QAction::triggered, this, [this, sw] { if (sw) formFocus(sw->widget()); });
+        connect(a, &QAction::triggered, this, [sw] { if (sw) FormFocus(sw->widget()); });
     }
 }
 
@@ -276,10 +281,10 @@ void frmMain::buildToolbar()
     pnlUserName->setMinimumWidth(200);
     pnlUserName->setFrameShape(QFrame::Panel);
     pnlUserName->setFrameShadow(QFrame::Sunken);
-    // The title style: back colour RGB(234, 233, 233), text RGB(87, 159, 174), bold, 16 point.
-    pnlUserName->setStyleSheet(QStringLiteral("QLabel#pnlUserName { background-color: rgb(234, 233, 233); "
-                                              "color: rgb(87, 159, 174); font-weight: bold; font-size: 16pt; }"));
     Toolbar1->addWidget(pnlUserName);
+    SetTitleLabel(pnlUserName);
+    // Inside the toolbar the style draws labels in the toolbar's text colour; keep the title colours.
+    pnlUserName->setStyleSheet(QStringLiteral("QLabel#pnlUserName { background-color: rgb(234, 233, 233); color: rgb(87, 159, 174); }"));
 }
 
 void frmMain::buildStatusBar()
@@ -467,78 +472,72 @@ void frmMain::runReInstall()
 
 // ---- windows --------------------------------------------------------------
 
-QList<QWidget*> frmMain::loadedWindows() const
-{
-    QList<QWidget*> list;
-    for (QMdiSubWindow* sw : m_mdi->subWindowList())
-        if (sw->widget()) list << sw->widget();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->isVisible() && !w->objectName().isEmpty() && !qobject_cast<QMenu*>(w)) list << w;
-    return list;
-}
-
 QWidget* frmMain::loadedWindow(const QString& name) const
 {
-    for (QWidget* w : loadedWindows())
-        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) return w;
-    return nullptr;
+    return forms::find(name);
 }
 
 bool frmMain::UnloadFormsExcept(const QString& name)
 {
-    bool all = true;
-    for (QWidget* w : loadedWindows()) {
-        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) continue;
-        QWidget* target = w;
-        if (auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget())) target = sw;
-        // A window's own close handling (a question about unsaved changes) may refuse.
-        if (!target->close()) all = false;
-    }
-    return all;
+    // Like the shared routine, but tells whether a window refused (unsaved work),
+    // so that closing the others first can stop there.
+    QList<QPointer<QWidget>> all;
+    for (QWidget* w : forms::loaded()) all.append(w);
+    bool allGone = true;
+    for (const QPointer<QWidget>& w : all)
+        if (w && forms::nameOf(w).compare(name, Qt::CaseInsensitive) != 0 && !forms::unload(w)) allGone = false;
+    return allGone;
 }
 
-void frmMain::formFocus(QWidget* w)
+void frmMain::placeWindow(QWidget* w)
 {
-    if (!w) return;
-    QWidget* frame = w;
-    if (auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget())) frame = sw;
-    if (frame->isMinimized()) frame->showNormal();
-    else frame->show();
-    if (auto* sw = qobject_cast<QMdiSubWindow*>(frame)) m_mdi->setActiveSubWindow(sw);
-    frame->raise();
-    frame->activateWindow();
-    w->setFocus();
+    // The show handler of FormFocus: child windows appear in their frame in the client area.
+    if (auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        if (sw->isMinimized()) sw->showNormal();
+        else sw->show();
+        w->show();
+        m_mdi->setActiveSubWindow(sw);
+        w->setFocus();
+        return;
+    }
+    if (w->isMinimized()) w->showNormal();
+    else w->show();
 }
 
 QWidget* frmMain::showChild(const QString& name)
 {
-    if (QWidget* w = loadedWindow(name)) { formFocus(w); return w; }
+    if (QWidget* w = forms::find(name)) { FormFocus(w); return w; }
     QWidget* w = winreg::create(name, nullptr);
     if (!w) return nullptr;
+    forms::add(w, name);
     w->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sw = m_mdi->addSubWindow(w);
     sw->setAttribute(Qt::WA_DeleteOnClose);
     sw->setObjectName(name + QStringLiteral("_frame"));
-    formFocus(w);
+    // The frame goes with its window, whoever unloads it.
+    connect(w, &QObject::destroyed, sw, [sw] { sw->close(); });
+    FormFocus(w);
     return w;
 }
 
 QWidget* frmMain::showLikeChild(const QString& name)
 {
-    if (QWidget* w = loadedWindow(name)) { formFocus(w); return w; }
+    if (QWidget* w = forms::find(name)) { FormFocus(w); return w; }
     QWidget* w = winreg::create(name, this);
     if (!w) return nullptr;
+    forms::add(w, name);
     w->setWindowFlag(Qt::Window, true);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    formFocus(w);
+    FormFocus(w);
     return w;
 }
 
-void frmMain::showModal(const QString& name)
+void frmMain::execModal(QWidget* w)
 {
-    QPointer<QWidget> w = winreg::create(name, this);
-    if (!w) return;
-    if (auto* dlg = qobject_cast<QDialog*>(w.data())) {
+    // Loaded while it is shown, so that closing every window reaches it too.
+    QPointer<QWidget> guard(w);
+    forms::add(w, w->objectName());
+    if (auto* dlg = qobject_cast<QDialog*>(w)) {
         dlg->exec();
     } else {
         w->setWindowFlag(Qt::Window, true);
@@ -549,7 +548,12 @@ void frmMain::showModal(const QString& name)
         w->show();
         loop.exec();
     }
-    delete w.data();
+    delete guard.data();
+}
+
+void frmMain::showModal(const QString& name)
+{
+    if (QWidget* w = winreg::create(name, this)) execModal(w);
 }
 
 void frmMain::EditHeadOffice()
@@ -563,17 +567,7 @@ void frmMain::EditHeadOffice()
     const QRect client = m_mdi->geometry();
     const QPoint origin = m_mdi->mapToGlobal(QPoint(0, 0));
     w->move(origin.x() + (client.width() - w->width()) / 2, origin.y() + (client.height() - w->height()) / 2);
-    if (auto* dlg = qobject_cast<QDialog*>(w.data())) {
-        dlg->exec();
-    } else {
-        w->setWindowModality(Qt::ApplicationModal);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        QEventLoop loop;
-        connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-        w->show();
-        loop.exec();
-    }
-    delete w.data();
+    execModal(w);
 }
 
 // ---- load, reminder, close ------------------------------------------------

@@ -78,12 +78,12 @@ private:
     QWidget* showChild(const QString& name);
     QWidget* showLikeChild(const QString& name);
     void showModal(const QString& name);
-    void formFocus(QWidget* w);
+    void execModal(QWidget* w);
+    void placeWindow(QWidget* w);
     void runCalculator();
     void runMessenger();
     void runReInstall();
     void fillWindowMenu();
-    QList<QWidget*> loadedWindows() const;
 
     QMdiArea* m_mdi = nullptr;
     QToolBar* Toolbar1 = nullptr;

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/ConfigKeys.h"
 #include "core/MsgBox.h"
+#include "controls/ZRText.h"
 #include "shell/OptionsAccess.h"
 
 #include <QButtonGroup>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cfenv>
@@ -114,12 +114,13 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     grid->addWidget(mcodeBox, 1, 1);
 
     auto* qtyBox = groupBox(QStringLiteral(" 세금계산서 등록시 기본 수량 설정 "), QString());
-    htField0 = new QLineEdit;
+    htField0 = new ZRText;
     htField0->setObjectName(QStringLiteral("htField_0"));
+    htField0->setAcceptType(1);   // numbers, with thousands separators
+    htField0->setShowSeparate(true);
     htField0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Numbers only, thousands separators allowed.
-    htField0->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9,]*(\\.[0-9]*)?")), htField0));
-    connect(htField0, &QLineEdit::textEdited, this, [this] { mark(BaseQty); });
+    htField0->setMinimumWidth(120);
+    connect(htField0, &ZRText::Change, this, [this] { if (!m_loading) mark(BaseQty); });
     qtyBox->layout()->addWidget(htField0);
     grid->addWidget(qtyBox, 2, 1);
 
@@ -185,6 +186,7 @@ void frmOptions::select(QButtonGroup* g, int index)
 
 void frmOptions::loadValues()
 {
+    m_loading = true;
     opt::ReadOptions();
     const int decs[3] = {int(g_nDecQty), int(g_nDecPrice), int(g_nDecAmount)};
     for (int i = 0; i < 3; ++i) cmbDecNum[i]->setCurrentIndex(decs[i] >= 0 && decs[i] <= 3 ? decs[i] : -1);
@@ -198,6 +200,7 @@ void frmOptions::loadValues()
     tbsOptions->setCurrentIndex(0);
     m_marks.fill(false);
     btnApply->setEnabled(false);
+    m_loading = false;
 }
 
 void frmOptions::mark(Group g)
@@ -218,10 +221,10 @@ bool frmOptions::Apply()
                 return false;
             }
     bool qtyOk = true;
-    const long qty = RoundBaseQty(htField0->text(), &qtyOk);
+    const long qty = RoundBaseQty(htField0->Text(), &qtyOk);
     if (m_marks[BaseQty] && !qtyOk) {
         ShowWarnMsg(QStringLiteral("기본 수량은 -32768에서 32767 사이의 정수로 입력하십시오."));
-        htField0->setFocus();
+        htField0->txtBox()->setFocus();
         return false;
     }
 

@@ -8,7 +8,7 @@
 
 class QButtonGroup;
 class QComboBox;
-class QLineEdit;
+class ZRText;
 class QPushButton;
 class QTabWidget;
 
@@ -49,12 +49,13 @@ private:
     QButtonGroup* opVATBase = nullptr;
     QButtonGroup* opMCodeSet = nullptr;
     QButtonGroup* opReceive = nullptr;
-    QLineEdit* htField0 = nullptr;
+    ZRText* htField0 = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* btnApply = nullptr;
     std::array<bool, GroupCount> m_marks{};
     bool m_closing = false;
+    bool m_loading = false;
 };
 
 } // namespace shell

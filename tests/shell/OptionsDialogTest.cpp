@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/ConfigKeys.h"
 #include "platform/SettingsStore.h"
+#include "controls/ZRText.h"
 #include "shell/frmOptions.h"
 
 #include <QButtonGroup>
@@ -47,7 +48,8 @@ protected:
     }
     void typeQty(shell::frmOptions& dlg, const QString& text)
     {
-        QLineEdit* e = find<QLineEdit>(dlg, "htField_0");
+        QLineEdit* e = find<ZRText>(dlg, "htField_0")->txtBox();
+        e->setFocus();
         e->selectAll();
         QTest::keyClick(e, Qt::Key_Delete);
         QTest::keyClicks(e, text);
@@ -64,7 +66,7 @@ TEST_F(OptionsDialogTest, LoadShowsTheStoredValuesAndMarksNothing)
     EXPECT_TRUE(find<QRadioButton>(dlg, "optStartForm_1")->isChecked());
     EXPECT_TRUE(find<QRadioButton>(dlg, "opReceive_1")->isChecked());   // "CHECK_RECEIVE" missing shows "영수"
     EXPECT_EQ(find<QRadioButton>(dlg, "opReceive_1")->text(), u("영수"));
-    EXPECT_EQ(find<QLineEdit>(dlg, "htField_0")->text(), QStringLiteral("12"));
+    EXPECT_EQ(find<ZRText>(dlg, "htField_0")->Text(), QStringLiteral("12"));
     EXPECT_EQ(find<QComboBox>(dlg, "cmbDecNum_2")->currentIndex(), 2);
     EXPECT_FALSE(find<QComboBox>(dlg, "cmbDecNum_2")->isVisibleTo(&dlg));
     EXPECT_FALSE(find<QPushButton>(dlg, "btnApply")->isEnabled());
@@ -106,7 +108,8 @@ TEST_F(OptionsDialogTest, EachGroupWritesItsKeyAndLoginValue)
     click(dlg, "opReceive_0");
     click(dlg, "opVATBase_1");
     click(dlg, "optTaxCalcType_2");
-    typeQty(dlg, QStringLiteral("2,500"));
+    typeQty(dlg, QStringLiteral("2500"));
+    EXPECT_EQ(find<ZRText>(dlg, "htField_0")->shownText(), QStringLiteral("2,500"));
     click(dlg, "btnOK");
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(cfg::Get(u(cfg::kAutoAddProduct)), QStringLiteral("1"));
