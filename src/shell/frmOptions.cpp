@@ -4,7 +4,8 @@
 #include "core/ConfigKeys.h"
 #include "core/MsgBox.h"
 #include "controls/ZRText.h"
-#include "shell/OptionsAccess.h"
+#include "core/StartupData.h"
+#include "core/modMain_SQL.h"
 
 #include <QButtonGroup>
 #include <QApplication>
@@ -187,7 +188,7 @@ void frmOptions::select(QButtonGroup* g, int index)
 void frmOptions::loadValues()
 {
     m_loading = true;
-    opt::ReadOptions();
+    ReadOptions();
     const int decs[3] = {int(g_nDecQty), int(g_nDecPrice), int(g_nDecAmount)};
     for (int i = 0; i < 3; ++i) cmbDecNum[i]->setCurrentIndex(decs[i] >= 0 && decs[i] <= 3 ? decs[i] : -1);
     select(optTaxCalcType, int(g_nVatRound));
@@ -240,14 +241,14 @@ bool frmOptions::Apply()
         bool ok = true;
         for (int i = 0; i < 3; ++i) {
             const int v = cmbDecNum[i]->currentIndex();
-            if (opt::SetOption(kDecOptions[i], QString::number(v))) *targets[i] = v;
+            if (SetOption(kDecOptions[i], QString::number(v))) *targets[i] = v;
             else ok = false;
         }
         done(Decimals, ok);
     }
     if (m_marks[VatRule]) {
         const int v = selected(optTaxCalcType);
-        const bool ok = opt::SetOption(kVatOption, QString::number(v));
+        const bool ok = SetOption(kVatOption, QString::number(v));
         if (ok) g_nVatRound = v;
         done(VatRule, ok);
     }

@@ -1,8 +1,11 @@
 // The settings dialog: change marks, what Apply writes, the close question.
 #include "ScriptedPresenter.h"
+#include "TestDb.h"
 
 #include "core/AppState.h"
 #include "core/ConfigKeys.h"
+#include "core/modMain_SQL.h"
+#include "core/modMySQL_Func.h"
 #include "platform/SettingsStore.h"
 #include "controls/ZRText.h"
 #include "shell/frmOptions.h"
@@ -25,14 +28,13 @@ class OptionsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_nDecQty = 0;
-        g_nDecPrice = 0;
-        g_nDecAmount = 2;
-        g_nVatRound = 0;
-        g_nBaseQty = 1;
-        g_nCheckReceive = 1;
-        g_bCheckVatBaseAuto = false;
+        ASSERT_TRUE(DBInit(TestDb::socket(), QStringLiteral("root"), QString(), db.name()));
+        option("금액소수점수", "2");
     }
+    void TearDown() override { DBClose(); }
+    void option(const char* name, const char* value) { ASSERT_TRUE(SetOption(u(name), u(value))); }
+    QString optionValue(const char* name) { return db.value(QStringLiteral("SELECT optvalue FROM options WHERE optname = '%1'").arg(u(name))); }
+    TestDb db{QString(), true};
     template <class T> T* find(shell::frmOptions& dlg, const char* name)
     {
         T* w = dlg.findChild<T*>(u(name));
@@ -160,7 +162,7 @@ TEST_F(OptionsDialogTest, QuantityOutOfRangeIsRefusedAndNothingWritten)
 
 TEST_F(OptionsDialogTest, DecimalsAboveThreeShowNoSelectionAndAreNeverStoredAsMinusOne)
 {
-    g_nDecAmount = 5;   // a stored count the list lacks
+    option("금액소수점수", "5");   // a stored count the list lacks
     shell::frmOptions dlg;
     dlg.show();
     EXPECT_EQ(find<QComboBox>(dlg, "cmbDecNum_2")->currentIndex(), -1);
@@ -194,4 +196,39 @@ TEST_F(OptionsDialogTest, ClosingAfterAChangeAsksWithNoAsDefault)
     EXPECT_EQ(presenter().count(), 2);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_TRUE(storedKeys().isEmpty());
+}
+
+TEST_F(OptionsDialogTest, DecimalsWriteAllThreeOptionsAndTheLoginState)
+{
+    shell::frmOptions dlg;
+    dlg.show();
+    EXPECT_EQ(g_nDecAmount, 2);   // re-read when the dialog opened
+    QComboBox* price = find<QComboBox>(dlg, "cmbDecNum_1");
+    price->setFocus();
+    QTest::keyClick(price, Qt::Key_Down);
+    QTest::keyClick(price, Qt::Key_Down);
+    click(dlg, "btnApply");
+    EXPECT_EQ(optionValue("수량소수점수"), QStringLiteral("0"));
+    EXPECT_EQ(optionValue("단가소수점수"), QStringLiteral("2"));
+    EXPECT_EQ(optionValue("금액소수점수"), QStringLiteral("2"));   // the hidden list's loaded value again
+    EXPECT_EQ(g_nDecPrice, 2);
+    EXPECT_EQ(g_nDecAmount, 2);
+}
+
+TEST_F(OptionsDialogTest, AFailedOptionWriteKeepsTheOldValueAndClaimsNoSave)
+{
+    shell::frmOptions dlg;
+    dlg.show();
+    click(dlg, "optTaxCalcType_1");
+    click(dlg, "optStartForm_1");
+    db.exec("DROP TABLE options");
+    click(dlg, "btnApply");
+    EXPECT_EQ(g_nVatRound, 0);
+    EXPECT_EQ(cfg::Get(u(cfg::kStartForm)), QStringLiteral("1"));   // the other groups are still written
+    const QStringList texts = presenter().texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(u("프로그램 수행도중 오류가 발생했습니다.")); }));
+    for (const Shown& s : presenter().shown()) EXPECT_NE(s.kind, Shown::Float);
+    EXPECT_TRUE(find<QPushButton>(dlg, "btnApply")->isEnabled());
+    EXPECT_TRUE(dlg.isMarked(shell::frmOptions::VatRule));
+    EXPECT_FALSE(dlg.isMarked(shell::frmOptions::StartForm));
 }

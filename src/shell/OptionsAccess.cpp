@@ -1,8 +1,0 @@
-#include "shell/OptionsAccess.h"
-
-namespace shell::opt {
-
-bool ReadOptions() { return true; }
-bool SetOption(const QString&, const QString&) { return true; }
-
-} // namespace shell::opt
