@@ -1,4 +1,5 @@
 #include "shell/AppMain.h"
+#include "shell/ShellWindows.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@ namespace shell {
 int AppMain(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The windows the menus open by name.
+    RegisterShellWindows();
     return modMain::Main();
 }
 
