@@ -2,6 +2,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/Base64.h"
+#include "core/HexText.h"
 #include "core/MsgBox.h"
 #include "core/ProtectedSetting.h"
 #include "core/Registry.h"
@@ -11,44 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-// TODO: use the shared hex text of the SQL log once it lands.
 namespace {
-
-QString hex2(uint v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); }
-
-QString strToHexUni(const QString& s)
-{
-    QString out;
-    out.reserve(s.size() * 4);
-    for (const QChar c : s) {
-        const uint code = c.unicode();
-        if (code < 16) out += QLatin1Char('0') + QString::number(code, 16).toUpper() + QStringLiteral("00");
-        else if (code < 256) out += QStringLiteral("00") + hex2(code);
-        else out += hex2(code & 0xFF) + hex2(code >> 8);
-    }
-    return out;
-}
-
-bool keptAscii(uint c)
-{
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-    return c < 128 && QByteArrayLiteral(" @\"-_=+\\|[]{}<>,./?~!$#%^&*():;'").contains(char(c));
-}
-
-QString hexUniToStr(const QString& h)
-{
-    QString out;
-    for (int i = 0; i + 4 <= h.size(); i += 4) {
-        const QString g = h.mid(i, 4);
-        if (g.compare(QLatin1String("0D0A"), Qt::CaseInsensitive) == 0) { out += QStringLiteral("\r\n"); continue; }
-        const uint first = g.left(2).toUInt(nullptr, 16);
-        const uint last = g.mid(2, 2).toUInt(nullptr, 16);
-        if (g.left(2) != QLatin1String("00")) out += QChar(char16_t((last << 8) | first));
-        else if (keptAscii(last)) out += QChar(char16_t(last));
-        else out += QChar(char16_t(last << 8));
-    }
-    return out;
-}
 
 QString valueText(const QVariant& v)
 {
@@ -174,7 +138,7 @@ void RegBackUP(const QString& sList, const QDateTime& now)
             QString line = QString::fromLatin1(f.readLine());
             while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
             try {
-                if (hexUniToStr(Base64Decode(line)).compare(dump, Qt::CaseInsensitive) == 0) return;
+                if (HexUniToStr(Base64Decode(line)).compare(dump, Qt::CaseInsensitive) == 0) return;
             } catch (const AppError& e) {
                 reportStep(e.number(), e.description());   // unreadable: a new snapshot is written
             }
@@ -192,6 +156,6 @@ void RegBackUP(const QString& sList, const QDateTime& now)
     }
     // Only the user may read the settings kept in a snapshot.
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray line = Base64Encode(strToHexUni(dump)).toLatin1() + "\r\n";
+    const QByteArray line = Base64Encode(StrToHexUni(dump)).toLatin1() + "\r\n";
     if (out.write(line) != line.size()) reportStep(75, out.errorString());
 }

@@ -16,7 +16,12 @@
 #include "platform/AppDefaults.h"
 #include "platform/InstanceLock.h"
 #include "platform/SettingsStore.h"
+#include "shell/FrmLogin.h"
 #include "shell/MainHooks.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QMetaObject>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -120,10 +125,36 @@ int ConnectAndLogin()
     g_sLoginID.clear();
     g_bStarting = true;
     if (!InitApp()) return 1;   // ends at once, without DestroyApp
-    // The login window takes over here. Until it stands, start-up ends
-    // cleanly once the database is open.
-    DestroyApp();
-    return 0;
+    // The login window is the only window; closing it must not end the run.
+    const bool quitOnClose = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
+    const bool loggedIn = runSteps().Login && runSteps().Login();
+    QApplication::setQuitOnLastWindowClosed(quitOnClose);
+    if (!loggedIn) {
+        DestroyApp();
+        return 1;
+    }
+    if (!runSteps().RunMainWindow) {
+        DestroyApp();
+        return 0;
+    }
+    return runSteps().RunMainWindow();
+}
+
+RunSteps& runSteps()
+{
+    static RunSteps steps{
+        [] { return shell::RunLogin(); },
+        [] {
+            // The main window runs DestroyApp when it is finally released.
+            shell::mainHooks().DestroyApp = [] { DestroyApp(); };
+            auto* w = new shell::frmMain;
+            w->showMaximized();
+            QMetaObject::invokeMethod(w, &shell::frmMain::StartUp, Qt::QueuedConnection);
+            return QApplication::exec();
+        },
+    };
+    return steps;
 }
 
 bool InitApp()

@@ -2,6 +2,7 @@
 // Start-up and shut-down: the process entry `Main`, the server settings and
 // database opening (`ConnectAndLogin`, `InitApp`) and `DestroyApp`.
 #include <QString>
+#include <functional>
 
 namespace modMain {
 
@@ -22,5 +23,14 @@ void DestroyApp();
 // The re-install manager's keys of "VadazuRided" / "ASKey".
 void WriteASKeys(const QString& program, const QString& regiProgram, const QString& setupFile, const QString& dbPath,
                  const QString& dbTable, const QString& dbFold, const QString& dbName);
+
+// What follows InitApp: the login window and the run of the main window
+// (answering the exit code). Tests replace them with stand-ins; an empty
+// RunMainWindow ends the run cleanly after the login.
+struct RunSteps {
+    std::function<bool()> Login;
+    std::function<int()> RunMainWindow;
+};
+RunSteps& runSteps();
 
 } // namespace modMain

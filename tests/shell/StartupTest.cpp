@@ -43,6 +43,8 @@ protected:
         ini::WritePrivateProfileString(QStringLiteral("MariaDB Unicode"), QStringLiteral("Driver"), QStringLiteral("libmaodbc.so"),
                                        odbc::driverListFile());
         g_sAppName = kTitle;
+        // The login succeeds at once and no main window runs.
+        modMain::runSteps() = {[] { return true; }, nullptr};
     }
     void TearDown() override
     {

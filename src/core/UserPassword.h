@@ -1,0 +1,23 @@
+#pragma once
+// The passwords of the program's users (table local_user). One check serves
+// the login, the administrator's password change and the administrator prompts
+// of the maintenance tools. Passwords are stored as salted slow hashes; a plain
+// value left by an earlier installation verifies once and is then replaced by
+// its hash. The empty password stays the empty text ("no password yet").
+// Database failures reach the caller as AppError (after the client's box).
+#include <QString>
+
+// Whether an active user (hidden = 0) whose login id equals loginId, letter
+// case aside, has that password. A matching plain password is rehashed.
+bool CheckLoginPassword(const QString& loginId, const QString& password);
+
+// Whether the active user with that login id has the empty password; a missing
+// user counts as one, so the login window shows its first-login hint.
+bool IsEmptyPassword(const QString& loginId);
+
+// Whether the user with that code (e.g. the administrator "00") has that password.
+bool CheckUserCodePassword(const QString& userCode, const QString& password);
+
+// Stores a new password (hashed; the empty text stays empty) for the user with
+// that code. Answers whether the update succeeded.
+bool SetUserPassword(const QString& userCode, const QString& newPassword);

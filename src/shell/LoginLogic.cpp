@@ -1,0 +1,143 @@
+#include "shell/LoginLogic.h"
+#include "core/AppError.h"
+#include "core/AppState.h"
+#include "core/MsgBox.h"
+#include "core/ProtectedSetting.h"
+#include "core/UserPassword.h"
+#include "core/modMySQL_Func.h"
+#include "platform/SettingsStore.h"
+
+namespace shell {
+namespace {
+
+const QString kConfig = QStringLiteral("Config");
+const QString kRecentId = QStringLiteral("RecentID");
+const QString kSavePwd = QStringLiteral("SavePWD");
+const QString kPasswd = QStringLiteral("passwd");
+
+// The leading number of a text, as the settings are read (no number: 0).
+long leadingNumber(const QString& s, long fallback)
+{
+    const QString t = s.trimmed();
+    if (t.isEmpty()) return fallback;
+    int i = 0;
+    bool neg = false;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) neg = t[i++] == QLatin1Char('-');
+    long n = 0;
+    while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9') && n < 100000000) n = n * 10 + (t[i++].unicode() - '0');
+    return neg ? -n : n;
+}
+
+} // namespace
+
+QString LoginLogic::Hint() { return QStringLiteral("엔터를 치세요"); }
+
+LoginLogic::Initial LoginLogic::Load()
+{
+    m_succeeded = false;
+    m_attempts = 0;
+    m_idChanged = false;
+    m_pwdChanged = false;
+
+    Initial out;
+    out.savePwd = settings::GetSetting(g_sAppName, kConfig, kSavePwd, QStringLiteral("0")) == QLatin1String("1");
+    QString id = settings::GetSetting(g_sAppName, kConfig, kRecentId);
+    if (id.isEmpty()) id = QStringLiteral("ADMIN");
+    out.userText = id.toUpper();
+    m_idOnFocus = out.userText;
+    if (IsEmptyPassword(out.userText)) {
+        out.passHint = true;
+    } else if (out.savePwd) {
+        out.passText = GetProtectedSetting(g_sAppName, kConfig, kPasswd);
+    }
+    g_bStarting = false;
+    return out;
+}
+
+void LoginLogic::UserFocusOut(const QString& text)
+{
+    if (text != m_idOnFocus) m_idChanged = true;
+}
+
+void LoginLogic::SavePwdClicked(bool ticked, const QString& passText, bool passShowsHint)
+{
+    settings::SaveSetting(g_sAppName, kConfig, kSavePwd, ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    if (passShowsHint) return;   // the hint is never remembered as a password
+    SaveProtectedSetting(g_sAppName, kConfig, kPasswd, ticked ? passText : QString());
+}
+
+LoginLogic::Result LoginLogic::TryLogin(const QString& userText, const QString& passText, bool passShowsHint,
+                                        bool savePwdTicked)
+{
+    if (userText.trimmed().isEmpty()) {
+        ShowInfoMsg(QStringLiteral("사용자 ID를 입력하세요."));
+        return Result::EmptyId;
+    }
+    ++m_attempts;
+    const QString password = passShowsHint ? QString() : passText;
+    try {
+        m_succeeded = CheckLoginPassword(userText, password);
+    } catch (const AppError&) {
+        m_succeeded = false;   // the database client has shown why
+    }
+    if (m_succeeded) {
+        if (m_idChanged) settings::SaveSetting(g_sAppName, kConfig, kRecentId, userText);
+        if (savePwdTicked && m_pwdChanged && !passShowsHint) SaveProtectedSetting(g_sAppName, kConfig, kPasswd, passText);
+        return Result::Success;
+    }
+    if (m_attempts >= kMaxAttempts) {
+        ShowInfoMsg(QStringLiteral("암호입력 제한 횟수를 초과하여, 프로그램이 종료됩니다."));
+        return Result::TooMany;
+    }
+    ShowInfoMsg(QStringLiteral("암호가 일치하지 않습니다.\n\n※최초 접속인 경우, 암호란을 비우고 엔터키를 치세요."));
+    return Result::Failed;
+}
+
+bool GetLoginUserInfo()
+{
+    try {
+        const long defaultOffice =
+            leadingNumber(settings::GetSetting(g_sAppName, kConfig, QStringLiteral("DefaultOCode")), 1);
+        RecordsetPtr rs;
+        GetRecordset(rs, QStringLiteral("SELECT code, name, ocode FROM local_user WHERE UPPER(loginid) = '%1' AND hidden = 0")
+                             .arg(CnvSQLData(g_sLoginID.toUpper())));
+        if (!rs || rs->isEOF() || (*rs)[QStringLiteral("code")].isEmpty()) {
+            // Never fall back to the administrator: without its row nobody is logged in.
+            ShowInfoMsg(QStringLiteral("로그인 사용자 정보를 읽을 수 없어 프로그램을 종료합니다."));
+            return false;
+        }
+        g_sUserCode = (*rs)[QStringLiteral("code")];
+        g_sUserName = (*rs)[QStringLiteral("name")];
+        g_nOfficeCode = int(leadingNumber((*rs)[QStringLiteral("ocode")], 0));
+        if (g_nOfficeCode <= 0) g_nOfficeCode = 1;
+        const long office = defaultOffice == 0 ? g_nOfficeCode : defaultOffice;
+        g_sOfficeName = GetSQLResult(QStringLiteral("SELECT compname FROM office WHERE code = %1").arg(office));
+        return true;
+    } catch (const AppError& e) {
+        ReportError(e, QStringLiteral("GetLoginUserInfo"), UnitKind::Module, QStringLiteral("modMain"));
+        return false;
+    }
+}
+
+LoginPwdLogic::Result LoginPwdLogic::Save(const QString& oldPwd, const QString& newPwd, const QString& again)
+{
+    bool oldOk = false;
+    try {
+        oldOk = CheckUserCodePassword(QStringLiteral("00"), oldPwd);
+    } catch (const AppError&) {
+        return Result::Failed;
+    }
+    if (!oldOk) {
+        ShowInfoMsg(QStringLiteral("이전암호가 틀립니다.(3회연속 틀릴경우 암호변경창이 닫힙니다.)"));
+        return ++m_wrong >= 3 ? Result::WrongOldClose : Result::WrongOld;
+    }
+    if (newPwd != again) {
+        ShowInfoMsg(QStringLiteral("신규암호와 재입력이 일치하지 않습니다."));
+        return Result::Mismatch;
+    }
+    if (!SetUserPassword(QStringLiteral("00"), newPwd)) return Result::Failed;
+    ShowFloatMsg(QStringLiteral("암호가 변경되었습니다."), 500, 1);
+    return Result::Changed;
+}
+
+} // namespace shell

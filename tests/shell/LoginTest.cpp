@@ -1,0 +1,291 @@
+#include "ScriptedPresenter.h"
+#include "SecretStoreStandIn.h"
+#include "TestDb.h"
+#include "core/AppState.h"
+#include "core/ProtectedSetting.h"
+#include "core/UserPassword.h"
+#include "core/modMySQL_Func.h"
+#include "platform/PasswordHash.h"
+#include "platform/SecretStore.h"
+#include "platform/SettingsStore.h"
+#include "shell/FrmLogin.h"
+#include "shell/FrmLoginPwd.h"
+#include "shell/LoginLogic.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using shell::LoginLogic;
+using shell::LoginPwdLogic;
+using testsupport::presenter;
+using testsupport::TestDb;
+
+namespace {
+
+const QString kWrong = QStringLiteral("암호가 일치하지 않습니다.\n\n※최초 접속인 경우, 암호란을 비우고 엔터키를 치세요.");
+const QString kTooMany = QStringLiteral("암호입력 제한 횟수를 초과하여, 프로그램이 종료됩니다.");
+
+class Login : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureLoginTables();
+        ASSERT_TRUE(DBInit(TestDb::socket(), QStringLiteral("root"), QString(), db.name()));
+        ResetSecretStoreNotice();
+    }
+    void TearDown() override { DBClose(); }
+
+    // The tables the login reads, as the prepared database has them, when the
+    // schema files do not provide them.
+    void ensureLoginTables()
+    {
+        db.exec("CREATE TABLE IF NOT EXISTS local_user (code VARCHAR(2) COLLATE latin1_general_ci NOT NULL PRIMARY KEY,"
+                " ocode INT NOT NULL DEFAULT 1, name VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',"
+                " loginid VARCHAR(30) COLLATE latin1_general_ci NOT NULL DEFAULT '',"
+                " loginpwd VARCHAR(255) COLLATE latin1_bin NOT NULL DEFAULT '', hidden INT NOT NULL DEFAULT 0)"
+                " DEFAULT CHARSET=latin1");
+        db.exec("CREATE TABLE IF NOT EXISTS office (code INT NOT NULL PRIMARY KEY,"
+                " compname VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',"
+                " compsn VARCHAR(20) NOT NULL DEFAULT '') DEFAULT CHARSET=latin1");
+        db.execText(QStringLiteral("INSERT IGNORE INTO local_user (code, ocode, name, loginid, loginpwd, hidden) VALUES ('00', 1, '관리자', 'ADMIN', '', 0)"));
+        db.execText(QStringLiteral("INSERT IGNORE INTO office (code, compname) VALUES (1, '벨란Soft(본사)')"));
+    }
+
+    QString storedPwd(const QString& code)
+    {
+        return db.value(QStringLiteral("SELECT loginpwd FROM local_user WHERE code = '%1'").arg(code));
+    }
+    void addUser(const QString& code, const QString& loginId, const QString& pwd, int hidden = 0, int ocode = 1)
+    {
+        db.execText(QStringLiteral("INSERT INTO local_user (code, ocode, name, loginid, loginpwd, hidden) VALUES ('%1', %2, '사용자%1', '%3', '%4', %5)")
+                        .arg(code).arg(ocode).arg(loginId, pwd).arg(hidden));
+    }
+    QString rememberedPwd()
+    {
+        return testsupport::secretStore()
+            .read(secrets::serviceName(g_sAppName), secrets::secretName(QStringLiteral("Config"), QStringLiteral("passwd")))
+            .value_or(QString());
+    }
+
+    TestDb db{QString(), true};
+};
+
+} // namespace
+
+TEST_F(Login, FreshDatabaseShowsAdminAndTheHintAndEnterLogsIn)
+{
+    shell::FrmLogin w;
+    auto* user = w.findChild<QLineEdit*>(QStringLiteral("txtUser"));
+    auto* pass = w.findChild<QLineEdit*>(QStringLiteral("txtPass"));
+    ASSERT_TRUE(user && pass);
+    EXPECT_EQ(user->text(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(pass->text(), LoginLogic::Hint());
+    EXPECT_EQ(pass->echoMode(), QLineEdit::Normal);
+    EXPECT_FALSE(g_bStarting);
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Return);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(w.logic().loginSucceeded());
+    EXPECT_EQ(w.loginId(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(presenter().count(), 0);
+}
+
+TEST_F(Login, TypingAnIdMasksTheHintAndIsUpperCased)
+{
+    shell::FrmLogin w;
+    w.show();
+    auto* user = w.findChild<QLineEdit*>(QStringLiteral("txtUser"));
+    auto* pass = w.findChild<QLineEdit*>(QStringLiteral("txtPass"));
+    user->setFocus();
+    user->clear();
+    QTest::keyClicks(user, QStringLiteral("admin"));
+    EXPECT_EQ(user->text(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(pass->text(), QString());
+    EXPECT_EQ(pass->echoMode(), QLineEdit::Password);
+    QTest::keyClick(user, Qt::Key_Return);   // the empty password: still the administrator's
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST_F(Login, WrongPasswordsThenTheThirdEndsAndAnEmptyIdDoesNotCount)
+{
+    ASSERT_TRUE(SetUserPassword(QStringLiteral("00"), QStringLiteral("pw")));
+    LoginLogic l;
+    const LoginLogic::Initial init = l.Load();
+    EXPECT_FALSE(init.passHint);
+    EXPECT_EQ(l.TryLogin(QStringLiteral("  "), QString(), false, false), LoginLogic::Result::EmptyId);
+    EXPECT_EQ(presenter().last().text, QStringLiteral("사용자 ID를 입력하세요."));
+    EXPECT_EQ(l.attempts(), 0);
+    EXPECT_EQ(l.TryLogin(QStringLiteral("ADMIN"), QStringLiteral("x"), false, false), LoginLogic::Result::Failed);
+    EXPECT_EQ(l.TryLogin(QStringLiteral("ADMIN"), QStringLiteral("PW"), false, false), LoginLogic::Result::Failed);
+    EXPECT_EQ(l.TryLogin(QStringLiteral("ADMIN"), QString(), false, false), LoginLogic::Result::TooMany);
+    EXPECT_EQ(presenter().texts(), (QStringList{QStringLiteral("사용자 ID를 입력하세요."), kWrong, kWrong, kTooMany}));
+
+    LoginLogic again;
+    again.Load();
+    EXPECT_EQ(again.TryLogin(QStringLiteral("admin"), QStringLiteral("pw"), false, false), LoginLogic::Result::Success);
+}
+
+TEST_F(Login, TheWindowClosesRejectedAfterTheThirdFailure)
+{
+    ASSERT_TRUE(SetUserPassword(QStringLiteral("00"), QStringLiteral("pw")));
+    shell::FrmLogin w;
+    w.show();
+    auto* pass = w.findChild<QLineEdit*>(QStringLiteral("txtPass"));
+    for (int i = 0; i < 3; ++i) {
+        pass->setText(QStringLiteral("bad"));
+        w.findChild<QPushButton*>(QStringLiteral("btnLogin"))->click();
+    }
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(presenter().texts().last(), kTooMany);
+}
+
+TEST_F(Login, HiddenUsersNeverLogIn)
+{
+    addUser(QStringLiteral("01"), QStringLiteral("KIM"), QString(), 1);
+    addUser(QStringLiteral("02"), QStringLiteral("LEE"), QStringLiteral("pw"), 2);
+    EXPECT_FALSE(CheckLoginPassword(QStringLiteral("KIM"), QString()));
+    EXPECT_FALSE(CheckLoginPassword(QStringLiteral("LEE"), QStringLiteral("pw")));
+    EXPECT_TRUE(IsEmptyPassword(QStringLiteral("LEE"))) << "no active user: the hint shows";
+    g_sLoginID = QStringLiteral("KIM");
+    EXPECT_FALSE(shell::GetLoginUserInfo());
+}
+
+TEST_F(Login, TheIdIsRememberedOnlyWhenTyped)
+{
+    addUser(QStringLiteral("01"), QStringLiteral("KIM"), QStringLiteral("k"));
+    {
+        LoginLogic l;
+        l.Load();
+        l.UserFocusIn(QStringLiteral("ADMIN"));
+        l.UserFocusOut(QStringLiteral("ADMIN"));
+        EXPECT_EQ(l.TryLogin(QStringLiteral("ADMIN"), QString(), true, false), LoginLogic::Result::Success);
+        EXPECT_FALSE(settings::HasSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("RecentID")));
+    }
+    {
+        LoginLogic l;
+        l.Load();
+        l.UserFocusIn(QStringLiteral("ADMIN"));
+        l.UserFocusOut(QStringLiteral("KIM"));
+        EXPECT_EQ(l.TryLogin(QStringLiteral("KIM"), QStringLiteral("wrong"), false, false), LoginLogic::Result::Failed);
+        EXPECT_FALSE(settings::HasSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("RecentID")));
+        EXPECT_EQ(l.TryLogin(QStringLiteral("KIM"), QStringLiteral("k"), false, false), LoginLogic::Result::Success);
+        EXPECT_EQ(settings::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("RecentID")), QStringLiteral("KIM"));
+    }
+    LoginLogic next;
+    EXPECT_EQ(next.Load().userText, QStringLiteral("KIM"));
+}
+
+TEST_F(Login, RememberedPasswordLivesInTheSecretStore)
+{
+    ASSERT_TRUE(SetUserPassword(QStringLiteral("00"), QStringLiteral("s3cret")));
+    {
+        LoginLogic l;
+        l.Load();
+        l.SavePwdClicked(true, QString(), false);   // 저장 ticked before typing
+        EXPECT_EQ(rememberedPwd(), QString());
+        l.PassFocusIn();
+        l.PassChanged();
+        EXPECT_EQ(l.TryLogin(QStringLiteral("ADMIN"), QStringLiteral("s3cret"), false, true), LoginLogic::Result::Success);
+    }
+    EXPECT_EQ(rememberedPwd(), QStringLiteral("s3cret"));
+    EXPECT_EQ(settings::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("passwd")), QString());
+    {
+        LoginLogic l;
+        const LoginLogic::Initial init = l.Load();
+        EXPECT_TRUE(init.savePwd);
+        EXPECT_EQ(init.passText, QStringLiteral("s3cret"));
+        l.SavePwdClicked(false, init.passText, false);   // unticking forgets it at once
+    }
+    EXPECT_EQ(rememberedPwd(), QString());
+    EXPECT_EQ(settings::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("SavePWD")), QStringLiteral("0"));
+
+    // The hint is never remembered as a password.
+    LoginLogic l;
+    l.SavePwdClicked(true, LoginLogic::Hint(), true);
+    EXPECT_EQ(rememberedPwd(), QString());
+}
+
+TEST_F(Login, LegacyValuesAreMigrated)
+{
+    // A plain password of an earlier installation verifies once and becomes a hash.
+    db.exec("UPDATE local_user SET loginpwd = 'Plain1' WHERE code = '00'");
+    EXPECT_FALSE(CheckLoginPassword(QStringLiteral("ADMIN"), QStringLiteral("plain1")));
+    EXPECT_EQ(storedPwd(QStringLiteral("00")), QStringLiteral("Plain1"));
+    EXPECT_TRUE(CheckLoginPassword(QStringLiteral("admin"), QStringLiteral("Plain1")));
+    const QString hashed = storedPwd(QStringLiteral("00"));
+    EXPECT_TRUE(pwhash::IsHash(hashed));
+    EXPECT_TRUE(CheckLoginPassword(QStringLiteral("ADMIN"), QStringLiteral("Plain1")));
+    EXPECT_EQ(storedPwd(QStringLiteral("00")), hashed);
+
+    // A remembered password written in Base64 is shown and moved to the secret store.
+    settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("SavePWD"), QStringLiteral("1"));
+    settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("passwd"), QStringLiteral("UGxhaW4x"));
+    LoginLogic l;
+    EXPECT_EQ(l.Load().passText, QStringLiteral("Plain1"));
+    EXPECT_EQ(settings::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("passwd")), QString());
+    EXPECT_EQ(rememberedPwd(), QStringLiteral("Plain1"));
+
+    // The empty password is never hashed, so the first-login hint keeps working.
+    ASSERT_TRUE(SetUserPassword(QStringLiteral("00"), QString()));
+    EXPECT_EQ(storedPwd(QStringLiteral("00")), QString());
+    EXPECT_TRUE(IsEmptyPassword(QStringLiteral("admin")));
+    EXPECT_TRUE(l.Load().passHint);
+}
+
+TEST_F(Login, PasswordChangeMessages)
+{
+    const QString wrongOld = QStringLiteral("이전암호가 틀립니다.(3회연속 틀릴경우 암호변경창이 닫힙니다.)");
+    LoginPwdLogic p;
+    EXPECT_EQ(p.Save(QStringLiteral("x"), QStringLiteral("n"), QStringLiteral("n")), LoginPwdLogic::Result::WrongOld);
+    EXPECT_EQ(p.Save(QString(), QStringLiteral("n"), QStringLiteral("m")), LoginPwdLogic::Result::Mismatch);
+    EXPECT_EQ(p.Save(QString(), QStringLiteral("new"), QStringLiteral("new")), LoginPwdLogic::Result::Changed);
+    EXPECT_EQ(presenter().texts(), (QStringList{wrongOld, QStringLiteral("신규암호와 재입력이 일치하지 않습니다.")}));
+    ASSERT_EQ(presenter().last().kind, testsupport::Shown::Float);
+    EXPECT_EQ(presenter().last().text, QStringLiteral("암호가 변경되었습니다."));
+    EXPECT_TRUE(pwhash::IsHash(storedPwd(QStringLiteral("00"))));
+    EXPECT_TRUE(CheckUserCodePassword(QStringLiteral("00"), QStringLiteral("new")));
+
+    LoginPwdLogic q;
+    EXPECT_EQ(q.Save(QString(), QString(), QString()), LoginPwdLogic::Result::WrongOld);
+    EXPECT_EQ(q.Save(QStringLiteral("NEW"), QString(), QString()), LoginPwdLogic::Result::WrongOld);
+    EXPECT_EQ(q.Save(QStringLiteral("x"), QString(), QString()), LoginPwdLogic::Result::WrongOldClose);
+    EXPECT_TRUE(CheckUserCodePassword(QStringLiteral("00"), QStringLiteral("new")));
+
+    // The new password may be empty; the administrator then logs in with an empty field.
+    LoginPwdLogic r;
+    EXPECT_EQ(r.Save(QStringLiteral("new"), QString(), QString()), LoginPwdLogic::Result::Changed);
+    EXPECT_EQ(storedPwd(QStringLiteral("00")), QString());
+    EXPECT_TRUE(CheckLoginPassword(QStringLiteral("ADMIN"), QString()));
+}
+
+TEST_F(Login, LoginStateFollowsDefaultOfficeCode)
+{
+    db.execText(QStringLiteral("INSERT INTO office (code, compname) VALUES (2, '둘째'), (3, '셋째')"));
+    addUser(QStringLiteral("07"), QStringLiteral("PARK"), QString(), 0, 2);
+    const QString office1 = db.value(QStringLiteral("SELECT compname FROM office WHERE code = 1"));
+    struct Case { const char* setting; const char* officeName; };
+    const Case cases[] = {{nullptr, nullptr}, {"0", "둘째"}, {"3", "셋째"}, {"9", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "absent");
+        if (c.setting) settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DefaultOCode"), QString::fromLatin1(c.setting));
+        g_sLoginID = QStringLiteral("park");
+        ASSERT_TRUE(shell::GetLoginUserInfo());
+        EXPECT_EQ(g_sUserCode, QStringLiteral("07"));
+        EXPECT_EQ(g_sUserName, QStringLiteral("사용자07"));
+        EXPECT_EQ(g_nOfficeCode, 2);
+        EXPECT_EQ(g_sOfficeName, c.officeName ? QString::fromUtf8(c.officeName) : office1);
+    }
+}
+
+TEST_F(Login, UnknownUserEndsInsteadOfFallingBackToTheAdministrator)
+{
+    g_sUserCode.clear();
+    g_sLoginID = QStringLiteral("NOBODY");
+    EXPECT_FALSE(shell::GetLoginUserInfo());
+    EXPECT_EQ(g_sUserCode, QString());
+    EXPECT_EQ(presenter().count(), 1);
+}
