@@ -218,3 +218,30 @@ TEST_F(StartupTest, DecliningTheOdbcDriverGoesOn)
     EXPECT_FALSE(modMain::InitApp());
     EXPECT_EQ(presenter().count(), 2);
 }
+
+TEST_F(StartupTest, TheLoginDecidesBetweenTheMainWindowAndTheEnd)
+{
+    TestDb db(QString(), true);
+    pointAt(TestDb::socket(), db.name());
+    bool dbOpenInMainWindow = false;
+    modMain::runSteps() = {[] { return true; }, [&] {
+                               dbOpenInMainWindow = g_oDB[0] != nullptr;
+                               return 7;
+                           }};
+    EXPECT_EQ(modMain::Main(), 7);
+    EXPECT_TRUE(dbOpenInMainWindow);
+    modMain::DestroyApp();
+
+    // No successful login: what start-up made is released before the end.
+    bool loginShown = false;
+    modMain::runSteps() = {[&] {
+                               loginShown = true;
+                               return false;
+                           },
+                           [] { return 7; }};
+    EXPECT_EQ(modMain::Main(), 1);
+    EXPECT_TRUE(loginShown);
+    EXPECT_EQ(g_oDB[0], nullptr);
+    EXPECT_EQ(g_oFpPreview, nullptr);
+    EXPECT_EQ(g_oETaxDB, nullptr);
+}
