@@ -45,7 +45,13 @@ LoginLogic::Initial LoginLogic::Load()
     if (id.isEmpty()) id = QStringLiteral("ADMIN");
     out.userText = id.toUpper();
     m_idOnFocus = out.userText;
-    if (IsEmptyPassword(out.userText)) {
+    bool emptyPassword = false;
+    try {
+        emptyPassword = IsEmptyPassword(out.userText);
+    } catch (const AppError&) {
+        emptyPassword = false;   // the database client has shown why; the login will tell again
+    }
+    if (emptyPassword) {
         out.passHint = true;
     } else if (out.savePwd) {
         out.passText = GetProtectedSetting(g_sAppName, kConfig, kPasswd);

@@ -1,6 +1,7 @@
 #include "shell/ShellWindows.h"
 
 #include "core/WindowFactories.h"
+#include "shell/FrmLoginPwd.h"
 #include "shell/frmOptions.h"
 
 namespace shell {
@@ -8,6 +9,7 @@ namespace shell {
 void RegisterShellWindows()
 {
     winreg::registerFactory(QStringLiteral("frmOptions"), [](QWidget* parent) { return new frmOptions(parent); });
+    winreg::registerFactory(QStringLiteral("FrmLoginPwd"), [](QWidget* parent) { return new FrmLoginPwd(parent); });
 }
 
 } // namespace shell

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -288,4 +289,37 @@ TEST_F(Login, UnknownUserEndsInsteadOfFallingBackToTheAdministrator)
     EXPECT_FALSE(shell::GetLoginUserInfo());
     EXPECT_EQ(g_sUserCode, QString());
     EXPECT_EQ(presenter().count(), 1);
+}
+
+TEST_F(Login, EscapeAsksAndNoKeepsTheWindow)
+{
+    shell::FrmLogin w;
+    w.show();
+    presenter().answer({msg::vbNo});
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(presenter().count(), 1);
+    EXPECT_EQ(presenter().last().text, QStringLiteral("프로그램을 종료하시겠습니까?"));
+    EXPECT_EQ(msg::defaultButtonOf(presenter().last().style), msg::vbDefaultButton1);
+    QTest::keyClick(&w, Qt::Key_Escape);   // Enter on the box: Yes
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+}
+
+TEST_F(Login, PasswordChangeWindowClosesAfterThreeWrongOldPasswords)
+{
+    auto* w = new shell::FrmLoginPwd;
+    QPointer<shell::FrmLoginPwd> alive(w);
+    w->show();
+    w->findChild<QLineEdit*>(QStringLiteral("htField_0"))->setText(QStringLiteral("bad"));
+    auto* save = w->findChild<QPushButton*>(QStringLiteral("btnSave"));
+    ASSERT_TRUE(save);
+    save->click();
+    save->click();
+    EXPECT_TRUE(alive && alive->isVisible());
+    save->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!alive || !alive->isVisible());
+    EXPECT_EQ(presenter().count(), 3);
+    EXPECT_EQ(storedPwd(QStringLiteral("00")), QString());
 }
