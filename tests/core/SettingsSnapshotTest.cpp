@@ -145,3 +145,11 @@ TEST_F(SettingsSnapshot, AnUnreadableNewestFileIsReportedAndANewOneWritten)
     ASSERT_EQ(testsupport::presenter().count(), 1);
     EXPECT_TRUE(testsupport::presenter().last().text.endsWith(QStringLiteral("in procedure RegBackUP of Module modRegedit")));
 }
+
+TEST_F(SettingsSnapshot, AMiddleDotNeverComparesEqualSoEveryShutDownWrites)
+{
+    settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("Name"), QStringLiteral("가·나"));
+    RegBackUP(QStringLiteral("{CS}"), kAt);
+    RegBackUP(QStringLiteral("{CS}"), kAt.addSecs(3600));
+    EXPECT_EQ(snapshotFiles().size(), 2);
+}
