@@ -21,7 +21,6 @@
 #include "shell/frmMain.h"
 
 #include <QApplication>
-#include <QMetaObject>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -145,14 +144,7 @@ RunSteps& runSteps()
 {
     static RunSteps steps{
         [] { return shell::RunLogin(); },
-        [] {
-            // The main window runs DestroyApp when it is finally released.
-            shell::mainHooks().DestroyApp = [] { DestroyApp(); };
-            auto* w = new shell::frmMain;
-            w->showMaximized();
-            QMetaObject::invokeMethod(w, &shell::frmMain::StartUp, Qt::QueuedConnection);
-            return QApplication::exec();
-        },
+        [] { return shell::RunMainWindow(); },
     };
     return steps;
 }
