@@ -1,9 +1,10 @@
 #include "shell/FrmLoginPwd.h"
+#include "controls/FormHelpers.h"
+#include "controls/ZRText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -19,12 +20,10 @@ FrmLoginPwd::FrmLoginPwd(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout;
     const QString captions[3] = {QStringLiteral("이전암호:"), QStringLiteral("신규암호:"), QStringLiteral("재  입력:")};
     for (int i = 0; i < 3; ++i) {
-        htField[i] = new QLineEdit(this);
+        htField[i] = new ZRText(this);
         htField[i]->setObjectName(QStringLiteral("htField_%1").arg(i));
-        htField[i]->setEchoMode(QLineEdit::Password);
-        // Passwords are typed in Latin letters: no input method composition.
-        htField[i]->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText
-                                        | Qt::ImhLatinOnly);
+        htField[i]->setPasswordChar(QStringLiteral("*"));
+        htField[i]->setIMEMode(3);   // passwords are typed without the Hangul input method
         grid->addWidget(new QLabel(captions[i], this), i, 0);
         grid->addWidget(htField[i], i, 1);
     }
@@ -46,11 +45,13 @@ FrmLoginPwd::FrmLoginPwd(QWidget* parent) : QDialog(parent)
     connect(btnSave, &QPushButton::clicked, this, &FrmLoginPwd::save);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
     setFixedSize(sizeHint());
+    SetFormStyle(this, true);
+    for (ZRText* f : htField) f->setText(QString());
 }
 
 void FrmLoginPwd::save()
 {
-    switch (m_logic.Save(htField[0]->text(), htField[1]->text(), htField[2]->text())) {
+    switch (m_logic.Save(htField[0]->Text(), htField[1]->Text(), htField[2]->Text())) {
     case LoginPwdLogic::Result::WrongOld: htField[0]->setFocus(); break;
     case LoginPwdLogic::Result::Mismatch: htField[1]->setFocus(); break;
     case LoginPwdLogic::Result::WrongOldClose:

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-class QLineEdit;
+class ZRText;
 class QPushButton;
 
 namespace shell {
@@ -19,7 +19,7 @@ private:
     void save();
 
     LoginPwdLogic m_logic;
-    QLineEdit* htField[3] = {};
+    ZRText* htField[3] = {};
     QPushButton* btnSave = nullptr;
     QPushButton* btnClose = nullptr;
 };

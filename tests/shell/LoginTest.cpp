@@ -1,6 +1,7 @@
 #include "ScriptedPresenter.h"
 #include "SecretStoreStandIn.h"
 #include "TestDb.h"
+#include "controls/ZRText.h"
 #include "core/AppState.h"
 #include "core/ProtectedSetting.h"
 #include "core/UserPassword.h"
@@ -311,7 +312,9 @@ TEST_F(Login, PasswordChangeWindowClosesAfterThreeWrongOldPasswords)
     auto* w = new shell::FrmLoginPwd;
     QPointer<shell::FrmLoginPwd> alive(w);
     w->show();
-    w->findChild<QLineEdit*>(QStringLiteral("htField_0"))->setText(QStringLiteral("bad"));
+    auto* old = w->findChild<ZRText*>(QStringLiteral("htField_0"));
+    ASSERT_TRUE(old);
+    old->setText(QStringLiteral("bad"));
     auto* save = w->findChild<QPushButton*>(QStringLiteral("btnSave"));
     ASSERT_TRUE(save);
     save->click();

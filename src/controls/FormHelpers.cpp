@@ -1,0 +1,239 @@
+#include "controls/FormHelpers.h"
+#include "controls/ZRCombo.h"
+#include "core/AppError.h"
+#include "core/AppState.h"
+#include "core/MsgBox.h"
+#include "core/Twips.h"
+#include "core/modComboBox.h"
+#include "core/modMySQL_Func.h"
+#include "platform/SettingsStore.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QVariant>
+
+namespace {
+
+std::function<std::unique_ptr<ZipcodeWindow>()> g_zipFactory;
+
+// "DefaultOCode" as a number: absent means office 1.
+long defaultOfficeCode()
+{
+    const QString s = settings::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DefaultOCode")).trimmed();
+    if (s.isEmpty()) return 1;
+    long n = 0;
+    for (const QChar c : s) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return n;
+}
+
+// The fixed lists, on either kind of list.
+template <class Add, class Select>
+void fillFixed(const QStringList& items, bool addBlank, int selectIndex, Add add, Select select)
+{
+    if (addBlank) add(QString());
+    for (const QString& s : items) add(s);
+    select(selectIndex);
+}
+
+const QStringList kCustTypes = {QStringLiteral("매입처"), QStringLiteral("매출처")};
+const QStringList kVatTypes = {QStringLiteral("0 계산안함"), QStringLiteral("1 부가세포함"), QStringLiteral("2 부가세별도")};
+
+} // namespace
+
+void SetFormStyle(QWidget* form, bool setIcon)
+{
+    if (!form) return;
+    if (setIcon) form->setWindowIcon(QApplication::windowIcon());
+    const QColor teal = ColorFromWin(0x808000);
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            b->unsetCursor();
+            continue;
+        }
+        auto* panel = qobject_cast<QFrame*>(w);
+        if (!panel || !panel->autoFillBackground() || panel->palette().color(QPalette::Window) != teal) continue;
+        const auto* label = qobject_cast<QLabel*>(panel);
+        const bool required = label && label->text().startsWith(QLatin1Char('*'));
+        QPalette pal = panel->palette();
+        pal.setColor(QPalette::Window, ColorFromWin(16048844));
+        pal.setColor(QPalette::WindowText, ColorFromWin(required ? 0xFF0000 : 0));
+        panel->setPalette(pal);
+    }
+}
+
+void FillCustTypeCombo(QComboBox* combo, bool addBlank)
+{
+    combo->clear();
+    fillFixed(kCustTypes, addBlank, 0, [combo](const QString& s) { combo->addItem(s); },
+              [combo](int i) { combo->setCurrentIndex(i); });
+}
+
+void FillCustTypeCombo(ZRCombo* combo, bool addBlank)
+{
+    combo->Clear();
+    fillFixed(kCustTypes, addBlank, 0, [combo](const QString& s) { combo->AddItem(s); },
+              [combo](int i) { combo->setListIndex(i); });
+}
+
+void FillVatTypeCombo(QComboBox* combo, bool addBlank)
+{
+    combo->clear();
+    fillFixed(kVatTypes, addBlank, 1, [combo](const QString& s) { combo->addItem(s); },
+              [combo](int i) { combo->setCurrentIndex(i); });
+}
+
+void FillVatTypeCombo(ZRCombo* combo, bool addBlank)
+{
+    combo->Clear();
+    fillFixed(kVatTypes, addBlank, 1, [combo](const QString& s) { combo->AddItem(s); },
+              [combo](int i) { combo->setListIndex(i); });
+}
+
+void FillOfficeZRCombo(ZRCombo* combo, bool addAll)
+{
+    RecordsetPtr rs;
+    GetRecordset(rs, QStringLiteral("SELECT code, compname FROM office ORDER BY compname"));
+    if (!rs) throw AppError(91, QStringLiteral("Object variable or With block variable not set"), QStringLiteral("FillOfficeZRCombo"));
+    combo->Clear();
+    if (addAll) combo->AddItem(QStringLiteral("전체"), -1, QString());
+    int remembered = -1;
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        combo->AddItem((*rs)[QStringLiteral("compname")], -1, QString());
+        const long code = (*rs)[QStringLiteral("code")].toLong();
+        combo->setItemData(combo->NewIndex(), code);
+        if (code == g_nOfficeCode) remembered = combo->NewIndex();
+    }
+    if (remembered >= 0) combo->setListIndex(remembered);
+}
+
+void FillOfficeCombo(QComboBox* combo, bool addAll, bool withBizNo)
+{
+    RecordsetPtr rs;
+    GetRecordset(rs, QStringLiteral("SELECT code, compname, compsn FROM office ORDER BY compname"));
+    if (!rs) throw AppError(91, QStringLiteral("Object variable or With block variable not set"), QStringLiteral("FillOfficeCombo"));
+    combo->clear();
+    if (addAll) combo->addItem(QStringLiteral("전체"), QVariant::fromValue(0L));
+    long target = defaultOfficeCode();
+    if (target == 0) target = g_nOfficeCode;
+    int remembered = -1;
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        const QString name = (*rs)[QStringLiteral("compname")];
+        const long code = (*rs)[QStringLiteral("code")].toLong();
+        combo->addItem(withBizNo ? (*rs)[QStringLiteral("compsn")] + QLatin1Char(' ') + name : name);
+        combo->setItemData(combo->count() - 1, QVariant::fromValue(code), kItemDataRole);
+        if (code == target) remembered = combo->count() - 1;
+    }
+    combo->setCurrentIndex(remembered);
+}
+
+void FillPClassCombo(ZRCombo* combo, bool addAll, int index)
+{
+    RecordsetPtr rs;
+    GetRecordset(rs, QStringLiteral("SELECT code, name FROM pclass ORDER BY name"));
+    if (!rs) throw AppError(91, QStringLiteral("Object variable or With block variable not set"), QStringLiteral("FillPClassCombo"));
+    combo->Clear();
+    if (addAll) combo->AddItem(QStringLiteral("전체"));
+    for (; !rs->isEOF(); rs->MoveNext()) combo->AddItem((*rs)[QStringLiteral("name")], -1, (*rs)[QStringLiteral("code")]);
+    if (index >= 0 && index < combo->ListCount()) combo->setListIndex(index);
+    combo->SetListSize(3000, 5000);
+}
+
+void FillComboFromSQL(QComboBox* combo, const QString& table, const QString& textField, bool addAll,
+                      const QString& where, const QString& orderBy, const QString& extraItems)
+{
+    combo->clear();
+    QString sql = QStringLiteral("SELECT ") + textField + QStringLiteral(", code FROM ") + table;
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    sql += orderBy.isEmpty() ? QStringLiteral(" ORDER BY code") : QStringLiteral(" ORDER BY ") + orderBy + QStringLiteral(", code");
+    if (addAll) combo->addItem(QStringLiteral("전체"), QVariant::fromValue(0L));
+    if (!extraItems.isEmpty())
+        for (const QString& s : extraItems.split(QLatin1Char(';'))) combo->addItem(s, QVariant::fromValue(0L));
+    RecordsetPtr rs;
+    GetRecordset(rs, sql);
+    if (!rs || rs->isEOF()) return;
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        combo->addItem(rs->value(0));
+        combo->setItemData(combo->count() - 1, QVariant::fromValue((*rs)[QStringLiteral("code")].toLong()), kItemDataRole);
+    }
+    combo->setCurrentIndex(-1);
+}
+
+long GetZRComboItemData(ZRCombo* combo, long defaultValue)
+{
+    if (combo->ListIndex() < 0) return defaultValue;
+    return combo->ItemData();
+}
+
+void SelectComboByItemData(QComboBox* combo, long value)
+{
+    combo->setCurrentIndex(-1);
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemData(i, kItemDataRole).toLongLong() == value) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void SetFocusSafe(QWidget* control, bool force)
+{
+    if (!control) return;
+    if (!force && (!control->isEnabled() || !control->isVisible())) return;
+    control->setFocus();
+}
+
+QString StripCompanyPrefix(const QString& name)
+{
+    QString s = name;
+    for (const QString& mark : {QStringLiteral("(주)"), QStringLiteral("(유)"), QStringLiteral("㈜")}) s.remove(mark);
+    return s;
+}
+
+void SetZipcodeWindowFactory(std::function<std::unique_ptr<ZipcodeWindow>()> factory) { g_zipFactory = std::move(factory); }
+
+QString ZipcodeSearchText(const QString& typed)
+{
+    if (typed.size() == 6) {
+        bool digits = true;
+        for (const QChar c : typed) digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (digits) return typed.left(3) + QLatin1Char('-') + typed.mid(3);
+    }
+    return typed;
+}
+
+bool LookupZipcode(const QString& text, QString& post, QString& addr)
+{
+    QWidget* owner = QApplication::activeWindow();
+    std::unique_ptr<ZipcodeWindow> w = g_zipFactory ? g_zipFactory() : nullptr;
+    const int found = w ? w->InitForm(text) : 0;
+    if (found == 0) {
+        ShowInfoMsg(QStringLiteral("해당 주소를 찾을 수 없습니다."));
+        return false;
+    }
+    if (found > 1) {
+        w->ShowModal(owner);
+        if (w->Post().isEmpty()) return false;
+    }
+    post = w->Post();
+    addr = w->Addr();
+    return true;
+}
+
+void FindZipcode(QWidget* zipBox, QWidget* addrBox, QWidget* nextControl)
+{
+    const QString s = ZipcodeSearchText(zipBox->property("text").toString());
+    QString post, addr;
+    if (LookupZipcode(s, post, addr)) {
+        zipBox->setProperty("text", post);
+        addrBox->setProperty("text", addr);
+        SetFocusSafe(nextControl);
+    } else {
+        SetFocusSafe(zipBox);
+    }
+}
