@@ -16,7 +16,7 @@
 #include "platform/AppDefaults.h"
 #include "platform/InstanceLock.h"
 #include "platform/SettingsStore.h"
-#include "shell/FrmLogin.h"   // IWYU pragma: keep
+#include "shell/FrmLogin.h"
 #include "shell/MainHooks.h"
 #include "shell/frmMain.h"
 
@@ -124,12 +124,6 @@ int ConnectAndLogin()
     g_sLoginID.clear();
     g_bStarting = true;
     if (!InitApp()) return 1;   // ends at once, without DestroyApp
-    if (!runSteps().Login) {
-        // Until the database carries the users' table the login cannot run:
-        // start-up then ends cleanly once the database is open.
-        DestroyApp();
-        return 0;
-    }
     // The login window is the only window; closing it must not end the run.
     const bool quitOnClose = QApplication::quitOnLastWindowClosed();
     QApplication::setQuitOnLastWindowClosed(false);
@@ -149,7 +143,7 @@ int ConnectAndLogin()
 RunSteps& runSteps()
 {
     static RunSteps steps{
-        nullptr,   // the login window, once the schema is in db/: [] { return shell::RunLogin(); }
+        [] { return shell::RunLogin(); },
         [] { return shell::RunMainWindow(); },
     };
     return steps;

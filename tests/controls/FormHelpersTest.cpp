@@ -149,7 +149,6 @@ class FormHelpersDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (db.value(QStringLiteral("SHOW TABLES LIKE 'pclass'")).isEmpty()) GTEST_SKIP() << "db/ has no master tables yet";
         ASSERT_TRUE(DBInit(TestDb::socket(), QStringLiteral("root"), QString(), db.name()));
         db.execText(QStringLiteral("INSERT INTO office (code, compname, compsn) VALUES (2, '가지점', '111-22-33333'), (3, '다지점', '')"));
         g_nOfficeCode = 3;

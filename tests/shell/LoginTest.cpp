@@ -34,27 +34,10 @@ class Login : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureLoginTables();
         ASSERT_TRUE(DBInit(TestDb::socket(), QStringLiteral("root"), QString(), db.name()));
         ResetSecretStoreNotice();
     }
     void TearDown() override { DBClose(); }
-
-    // The tables the login reads, as the prepared database has them, when the
-    // schema files do not provide them.
-    void ensureLoginTables()
-    {
-        db.exec("CREATE TABLE IF NOT EXISTS local_user (code VARCHAR(2) COLLATE latin1_general_ci NOT NULL PRIMARY KEY,"
-                " ocode INT NOT NULL DEFAULT 1, name VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',"
-                " loginid VARCHAR(30) COLLATE latin1_general_ci NOT NULL DEFAULT '',"
-                " loginpwd VARCHAR(255) COLLATE latin1_bin NOT NULL DEFAULT '', hidden INT NOT NULL DEFAULT 0)"
-                " DEFAULT CHARSET=latin1");
-        db.exec("CREATE TABLE IF NOT EXISTS office (code INT NOT NULL PRIMARY KEY,"
-                " compname VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',"
-                " compsn VARCHAR(20) NOT NULL DEFAULT '') DEFAULT CHARSET=latin1");
-        db.execText(QStringLiteral("INSERT IGNORE INTO local_user (code, ocode, name, loginid, loginpwd, hidden) VALUES ('00', 1, '관리자', 'ADMIN', '', 0)"));
-        db.execText(QStringLiteral("INSERT IGNORE INTO office (code, compname) VALUES (1, '벨란Soft(본사)')"));
-    }
 
     QString storedPwd(const QString& code)
     {
