@@ -33,19 +33,27 @@ LOGIN=$(wait_window '^로그인$' 120) || fail "no login window"
 sleep 0.5
 shot login
 press "$LOGIN" Return
-
-MAIN=$(wait_window 'Ver\.' 60) || fail "no main window after the login"
+# Under load a key may arrive before the window takes input: press again while
+# the login window is still the one showing.
+MAIN=""
+for _ in 1 2 3 4 5 6; do
+  MAIN=$(wait_window 'Ver\.' 20) && break
+  kill -0 "$PID" 2>/dev/null || break
+  LOGIN=$(xdotool search --onlyvisible --name '^로그인$' 2>/dev/null | head -1)
+  [[ -n "$LOGIN" ]] && press "$LOGIN" Return
+done
+[[ -n "$MAIN" ]] || fail "no main window after the login"
 sleep 1
 shot main
-for _ in 1 2 3 4 5; do
+for _ in 1 2 3 4 5 6; do
   press "$MAIN" alt+x
-  if BOX=$(wait_window '^프로그램 종료$' 5); then
+  if BOX=$(wait_window '^프로그램 종료$' 10); then
     press "$BOX" Return
     break
   fi
   # A window the start-up opened (e.g. a modal edit window) is in the way.
   xdotool key Escape
 done
-for _ in $(seq 120); do kill -0 "$PID" 2>/dev/null || break; sleep 0.25; done
+for _ in $(seq 240); do kill -0 "$PID" 2>/dev/null || break; sleep 0.25; done
 kill -0 "$PID" 2>/dev/null && fail "the program did not end"
 wait "$PID"
