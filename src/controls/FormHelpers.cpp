@@ -2,6 +2,7 @@
 #include "controls/ZRCombo.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/LeadingNumber.h"
 #include "core/MsgBox.h"
 #include "core/Twips.h"
 #include "core/modComboBox.h"
@@ -22,14 +23,8 @@ std::function<std::unique_ptr<ZipcodeWindow>()> g_zipFactory;
 // "DefaultOCode" as a number: absent means office 1.
 long defaultOfficeCode()
 {
-    const QString s = settings::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DefaultOCode")).trimmed();
-    if (s.isEmpty()) return 1;
-    long n = 0;
-    for (const QChar c : s) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
-        n = n * 10 + (c.unicode() - '0');
-    }
-    return n;
+    return long(LeadingNumber(settings::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("DefaultOCode"),
+                                                   QStringLiteral("1"))));
 }
 
 // The fixed lists, on either kind of list.

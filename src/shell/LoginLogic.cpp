@@ -1,6 +1,7 @@
 #include "shell/LoginLogic.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/LeadingNumber.h"
 #include "core/MsgBox.h"
 #include "core/ProtectedSetting.h"
 #include "core/UserPassword.h"
@@ -14,19 +15,6 @@ const QString kConfig = QStringLiteral("Config");
 const QString kRecentId = QStringLiteral("RecentID");
 const QString kSavePwd = QStringLiteral("SavePWD");
 const QString kPasswd = QStringLiteral("passwd");
-
-// The leading number of a text, as the settings are read (no number: 0).
-long leadingNumber(const QString& s, long fallback)
-{
-    const QString t = s.trimmed();
-    if (t.isEmpty()) return fallback;
-    int i = 0;
-    bool neg = false;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) neg = t[i++] == QLatin1Char('-');
-    long n = 0;
-    while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9') && n < 100000000) n = n * 10 + (t[i++].unicode() - '0');
-    return neg ? -n : n;
-}
 
 } // namespace
 
@@ -102,8 +90,9 @@ LoginLogic::Result LoginLogic::TryLogin(const QString& userText, const QString& 
 bool GetLoginUserInfo()
 {
     try {
-        const long defaultOffice =
-            leadingNumber(settings::GetSetting(g_sAppName, kConfig, QStringLiteral("DefaultOCode")), 1);
+        // Absent means office 1; 0 means the user's own office.
+        const QString defaultSetting = settings::GetSetting(g_sAppName, kConfig, QStringLiteral("DefaultOCode"), QStringLiteral("1"));
+        const long defaultOffice = long(LeadingNumber(defaultSetting));
         RecordsetPtr rs;
         GetRecordset(rs, QStringLiteral("SELECT code, name, ocode FROM local_user WHERE UPPER(loginid) = '%1' AND hidden = 0")
                              .arg(CnvSQLData(g_sLoginID.toUpper())));
@@ -114,7 +103,7 @@ bool GetLoginUserInfo()
         }
         g_sUserCode = (*rs)[QStringLiteral("code")];
         g_sUserName = (*rs)[QStringLiteral("name")];
-        g_nOfficeCode = int(leadingNumber((*rs)[QStringLiteral("ocode")], 0));
+        g_nOfficeCode = int(LeadingNumber((*rs)[QStringLiteral("ocode")]));
         if (g_nOfficeCode <= 0) g_nOfficeCode = 1;
         const long office = defaultOffice == 0 ? g_nOfficeCode : defaultOffice;
         g_sOfficeName = GetSQLResult(QStringLiteral("SELECT compname FROM office WHERE code = %1").arg(office));
