@@ -1,0 +1,227 @@
+#include "controls/DateBox.h"
+
+#include "controls/DatePeriod.h"
+#include "controls/FrmCalendar.h"
+#include "core/Today.h"
+#include "core/VbKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace {
+
+// Focus changes caused by another window (a message box, the calendar) are
+// not the user leaving or entering the box: the box keeps its place as its
+// window's focus widget, so none of the box's rules run for them.
+bool isWindowSwitch(Qt::FocusReason r) { return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason; }
+
+// A mouse press gives the focus to the widget under it before the widget sees
+// the press. When a date box refuses that move it takes the focus back and
+// has the press itself swallowed, so the click has no effect. A shortcut
+// (Alt+letter) is checked before it reaches its button.
+class FocusMoveGuard : public QObject {
+public:
+    static FocusMoveGuard* instance()
+    {
+        static FocusMoveGuard* guard = nullptr;
+        if (!guard && qApp) {
+            guard = new FocusMoveGuard(qApp);
+            qApp->installEventFilter(guard);
+        }
+        return guard;
+    }
+
+    // Swallows the mouse press being delivered now (the one that moved the focus).
+    void swallowPendingPress()
+    {
+        m_swallowPress = true;
+        QTimer::singleShot(0, this, [this] { m_swallowPress = false; });
+    }
+
+protected:
+    explicit FocusMoveGuard(QObject* parent) : QObject(parent) {}
+
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if (m_swallowPress && obj->isWidgetType() && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick)) {
+            m_swallowPress = false;
+            return true;
+        }
+        if (t != QEvent::Shortcut || !obj->isWidgetType()) return false;
+        auto* box = qobject_cast<DateBox*>(QApplication::focusWidget());
+        if (!box || !box->refuseInvalidMove || box->isChecking()) return false;
+        auto* w = static_cast<QWidget*>(obj);
+        if (w == box || w->focusPolicy() == Qt::NoFocus || w->window() != box->window()) return false;
+        return !box->check();
+    }
+
+private:
+    bool m_swallowPress = false;
+};
+
+} // namespace
+
+DateBox::DateBox(QWidget* parent) : QLineEdit(parent)
+{
+    setObjectName(QStringLiteral("meDate"));
+    setInputMask(QStringLiteral("9999-99-99;_"));
+    setMaxLength(10);
+    setText(QString());
+    FocusMoveGuard::instance();
+}
+
+QString DateBox::dateText() const { return isEmptyMask() ? QString() : displayText(); }
+
+bool DateBox::isEmptyMask() const { return displayText() == dateperiod::kEmptyMask; }
+
+void DateBox::setDateText(const QString& text)
+{
+    const QDate d = dateperiod::ParseHostText(text);
+    setText(d.isValid() ? dateperiod::DateText(d) : QString());
+}
+
+void DateBox::setShownText(const QString& text)
+{
+    setText(text == dateperiod::kEmptyMask ? QString() : text);
+}
+
+bool DateBox::passesCheck() const
+{
+    if (isEmptyMask()) return allowEmpty;
+    return dateperiod::IsDateText(displayText());
+}
+
+bool DateBox::check()
+{
+    if (passesCheck()) return true;
+    m_checking = true;
+    dateperiod::ShowInvalidDateMsg();
+    m_checking = false;
+    return false;
+}
+
+void DateBox::setBase(const QColor& c)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, c);
+    setPalette(p);
+}
+
+void DateBox::applyEnterRules()
+{
+    if (focusEffect) setBase(focusEffectColor);
+    if (!allowEmpty && !dateperiod::IsDateText(displayText())) setText(dateperiod::DateText(Today()));
+}
+
+void DateBox::takeFocus()
+{
+    const bool had = hasFocus();
+    setFocus(Qt::OtherFocusReason);
+    // A box that already had the focus gets no focus event.
+    if (had || QApplication::focusWidget() != this) applyEnterRules();
+}
+
+void DateBox::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (m_checking || m_refusing || isWindowSwitch(e->reason())) return;
+    applyEnterRules();
+}
+
+void DateBox::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (m_checking || m_refusing || isWindowSwitch(e->reason())) return;
+    const bool byClick = e->reason() == Qt::MouseFocusReason || e->reason() == Qt::ShortcutFocusReason;
+    if (refuseInvalidMove && byClick && !passesCheck()) {
+        // Refused: the focus comes back as if it never left, the entry stays for correcting.
+        check();
+        m_refusing = true;
+        setFocus(Qt::OtherFocusReason);
+        m_refusing = false;
+        if (e->reason() == Qt::MouseFocusReason) FocusMoveGuard::instance()->swallowPendingPress();
+        return;
+    }
+    if (focusEffect) setBase(Qt::white);
+    if (checkAfterLeave && !check()) takeFocus();
+}
+
+bool DateBox::focusNextPrevChild(bool next)
+{
+    if (refuseInvalidMove && !check()) return true;
+    return QLineEdit::focusNextPrevChild(next);
+}
+
+bool DateBox::event(QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        // Tab and Shift+Tab belong to the window's tab order, not to the box's events.
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return QLineEdit::event(e);
+        if (handleKeyPress(k)) return true;
+        return QLineEdit::event(e);
+    }
+    if (e->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        int code = vbkey::fromQt(k);
+        if (code) emit KeyUp(code, vbkey::shiftOf(k->modifiers()));
+    }
+    return QLineEdit::event(e);
+}
+
+// Answers true when the key has been dealt with here (and must not reach the box).
+bool DateBox::handleKeyPress(QKeyEvent* k)
+{
+    int code = vbkey::fromQt(k);
+    bool keyDownCancelled = false;
+    if (code) {
+        emit KeyDown(code, vbkey::shiftOf(k->modifiers()));
+        if (code == 0) keyDownCancelled = true;
+        else if (autoTab && code == vbkey::vbKeyDown) { moveFocus(true); return true; }
+        else if (autoTab && code == vbkey::vbKeyUp) { moveFocus(false); return true; }
+    }
+    const QString txt = k->text();
+    if (txt.size() != 1 || k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        // Keys without a character (arrows, Delete …) reach the box unless the host cancelled them.
+        if (keyDownCancelled) { k->accept(); return true; }
+        return false;
+    }
+    const int original = txt.at(0).unicode();
+    int ascii = original;
+    emit KeyPress(ascii);
+    if (ascii == 0) { k->accept(); return true; }
+    if (ascii == vbkey::vbKeyReturn && autoTab) { moveFocus(true); return true; }
+    const bool digit = ascii >= '0' && ascii <= '9';
+    // A digit overwrites the character at the caret instead of pushing the rest along.
+    if (digit && !hasSelectedText()) setSelection(cursorPosition(), 1);
+    if (ascii != original) {
+        if (ascii >= 32) insert(QString(QChar(ascii)));
+        k->accept();
+        return true;
+    }
+    if (keyDownCancelled && !digit) { k->accept(); return true; }
+    return false;
+}
+
+bool PickDateFromCalendar(DateBox* box, int buttonHeight)
+{
+    FrmCalendar cal(box->window());
+    cal.setText(box->shownText());
+    const QPoint at = box->mapToGlobal(QPoint(0, 0));
+    cal.move(at.x(), at.y() + buttonHeight);
+    cal.exec();
+    const QString result = cal.Text();
+    const bool differs = box->shownText() != result;
+    box->setShownText(result);
+    box->takeFocus();
+    return differs;
+}
+
+void StepDateBox(DateBox* box, int step)
+{
+    const QString shown = box->shownText();
+    const QString moved = dateperiod::MoveDayText(shown, step, Today());
+    if (moved != shown) box->setShownText(moved);
+}

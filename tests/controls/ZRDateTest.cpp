@@ -1,0 +1,405 @@
+#include "FixedToday.h"
+#include "ScriptedPresenter.h"
+
+#include "controls/DateBox.h"
+#include "controls/DatePeriod.h"
+#include "controls/FrmCalendar.h"
+#include "controls/UpDownButtons.h"
+#include "controls/ZRDate.h"
+#include "core/VbKeys.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+using testsupport::presenter;
+
+namespace {
+
+// A window holding a field before the date control, the control, a field and a button after it.
+template <class Ctl>
+struct Host {
+    Host()
+    {
+        window.resize(400, 100);
+        before = new QLineEdit(&window);
+        before->setObjectName(QStringLiteral("before"));
+        before->setGeometry(0, 0, 80, 22);
+        ctl = new Ctl(&window);
+        ctl->move(90, 0);
+        after = new QLineEdit(&window);
+        after->setObjectName(QStringLiteral("after"));
+        after->setGeometry(220, 0, 80, 22);
+        button = new QPushButton(QStringLiteral("검색"), &window);
+        button->setGeometry(310, 0, 80, 22);
+        change = std::make_unique<QSignalSpy>(ctl, &ZRDateBase::Change);
+        dateClick = std::make_unique<QSignalSpy>(ctl, &ZRDateBase::DateClick);
+        showActive(&window);
+    }
+    DateBox* box() const { return ctl->box(); }
+    void clearSpies() { change->clear(); dateClick->clear(); }
+    QWidget window;
+    QLineEdit* before;
+    Ctl* ctl;
+    QLineEdit* after;
+    QPushButton* button;
+    std::unique_ptr<QSignalSpy> change;
+    std::unique_ptr<QSignalSpy> dateClick;
+};
+
+int dateMessages()
+{
+    int n = 0;
+    for (const auto& b : presenter().boxes())
+        if (b.text == dateperiod::InvalidDateMessage() && b.title == QStringLiteral("날짜입력 확인") && b.style == 64) ++n;
+    return n;
+}
+
+// Runs `act` on the calendar once it is shown modally by `open`.
+void withCalendar(const std::function<void()>& open, const std::function<void(FrmCalendar*)>& act)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* cal = qobject_cast<FrmCalendar*>(QApplication::activeModalWidget());
+        ASSERT_NE(cal, nullptr);
+        seen = true;
+        act(cal);
+        if (cal->isVisible()) {
+            ADD_FAILURE() << "the calendar stayed open";
+            cal->reject();
+        }
+    });
+    open();
+    EXPECT_TRUE(seen);
+}
+
+} // namespace
+
+TEST(ZRDate, WritingAndReadingText)
+{
+    FixedToday t(QDate(2024, 7, 15));
+    ZRDate d;
+    EXPECT_EQ(d.box()->shownText(), QStringLiteral("____-__-__"));
+    EXPECT_EQ(d.Text(), QString());
+    struct Case { const char* written; const char* shown; const char* read; } cases[] = {
+        {"2024-02-29", "2024-02-29", "2024-02-29"}, {"2024-02-30", "____-__-__", ""}, {"", "____-__-__", ""},
+        {"2024-5-1", "2024-05-01", "2024-05-01"}, {"abc", "____-__-__", ""}, {"2023-02-29", "____-__-__", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        d.SetText(QStringLiteral("2024-01-01"));
+        d.SetText(QString::fromLatin1(c.written));
+        EXPECT_EQ(d.box()->shownText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(d.Text(), QString::fromLatin1(c.read));
+    }
+    d.ToDay();
+    EXPECT_EQ(d.Text(), QStringLiteral("2024-07-15"));
+    EXPECT_EQ(presenter().count(), 0);
+}
+
+TEST(ZRDate, TypingIntoTheMask)
+{
+    FixedToday t(QDate(2024, 7, 15));
+    Host<ZRDate> h;
+    h.ctl->SetAllowEmpty(true);
+    h.box()->setFocus();
+    h.box()->setCursorPosition(0);
+    typeKeys(h.box(), QStringLiteral("202405"));
+    EXPECT_EQ(h.box()->shownText(), QStringLiteral("2024-05-__"));
+    EXPECT_EQ(h.ctl->Text(), QStringLiteral("2024-05-__"));
+    typeKeys(h.box(), QStringLiteral("1x0"));
+    EXPECT_EQ(h.ctl->Text(), QStringLiteral("2024-05-10"));
+    // A digit replaces the one at the caret.
+    h.box()->setCursorPosition(0);
+    typeKeys(h.box(), QStringLiteral("7"));
+    EXPECT_EQ(h.ctl->Text(), QStringLiteral("7024-05-10"));
+    h.box()->setCursorPosition(5);
+    typeKeys(h.box(), QStringLiteral("1"));
+    EXPECT_EQ(h.ctl->Text(), QStringLiteral("7024-15-10"));
+}
+
+TEST(ZRDate, EnteringAndLeaving)
+{
+    FixedToday t(QDate(2024, 7, 15));
+    Host<ZRDate> h;
+    // Entering an empty box fills in today's date.
+    h.box()->setFocus();
+    EXPECT_EQ(h.ctl->Text(), QStringLiteral("2024-07-15"));
+    // Clearing it and leaving shows the message; the box takes the focus back with today's date.
+    h.box()->setText(QString());
+    QTest::keyClick(h.box(), Qt::Key_Tab);
+    EXPECT_EQ(dateMessages(), 1);
+    EXPECT_EQ(presenter().count(), 1);
+    EXPECT_TRUE(h.box()->hasFocus());
+    EXPECT_EQ(h.ctl->Text(), QStringLiteral("2024-07-15"));
+    // A valid date leaves silently.
+    QTest::keyClick(h.box(), Qt::Key_Tab);
+    EXPECT_TRUE(h.after->hasFocus());
+    EXPECT_EQ(presenter().count(), 1);
+}
+
+TEST(ZRDate, AllowEmpty)
+{
+    FixedToday t(QDate(2024, 7, 15));
+    Host<ZRDate> h;
+    h.ctl->SetAllowEmpty(true);
+    h.box()->setFocus();
+    EXPECT_EQ(h.ctl->Text(), QString());
+    QTest::keyClick(h.box(), Qt::Key_Tab);
+    EXPECT_TRUE(h.after->hasFocus());
+    EXPECT_EQ(presenter().count(), 0);
+    EXPECT_EQ(h.ctl->Text(), QString());
+
+    // A wrong entry shows the message and stays for correcting.
+    h.box()->setFocus();
+    h.box()->setText(QStringLiteral("2024-13-01"));
+    QTest::keyClick(h.box(), Qt::Key_Tab);
+    EXPECT_EQ(dateMessages(), 1);
+    EXPECT_TRUE(h.box()->hasFocus());
+    EXPECT_EQ(h.ctl->Text(), QStringLiteral("2024-13-01"));
+}
+
+TEST(ZRDateAdv, RefusedFocusMoveShowsOneMessage)
+{
+    FixedToday t(QDate(2024, 7, 15));
+    Host<ZRDateAdv> h;
+    QSignalSpy clicked(h.button, &QPushButton::clicked);
+    h.box()->setFocus();
+    h.box()->setCursorPosition(0);
+    typeKeys(h.box(), QStringLiteral("20241301"));
+    EXPECT_EQ(h.ctl->Text(), QStringLiteral("2024-13-01"));
+
+    QTest::keyClick(h.box(), Qt::Key_Tab);
+    EXPECT_EQ(presenter().count(), 1);
+    EXPECT_EQ(dateMessages(), 1);
+    EXPECT_TRUE(h.box()->hasFocus());
+    EXPECT_EQ(h.ctl->Text(), QStringLiteral("2024-13-01"));
+
+    // Enter and Down try the same move.
+    QTest::keyClick(h.box(), Qt::Key_Return);
+    QTest::keyClick(h.box(), Qt::Key_Down);
+    EXPECT_EQ(dateMessages(), 3);
+    EXPECT_TRUE(h.box()->hasFocus());
+
+    // A click on a button is refused: one message, and the click has no effect.
+    presenter().reset();
+    QTest::mouseClick(h.button, Qt::LeftButton);
+    EXPECT_EQ(presenter().count(), 1);
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_TRUE(h.box()->hasFocus());
+    EXPECT_EQ(h.ctl->Text(), QStringLiteral("2024-13-01"));
+
+    // The stepper and the calendar button do not take the focus, so they are not refused.
+    QTest::mouseClick(h.ctl->stepper()->upButton(), Qt::LeftButton);
+    EXPECT_EQ(presenter().count(), 1);
+    EXPECT_EQ(h.ctl->Text(), QStringLiteral("2024-13-01"));
+
+    // Corrected, the focus moves on.
+    h.box()->setCursorPosition(5);
+    typeKeys(h.box(), QStringLiteral("12"));
+    QTest::keyClick(h.box(), Qt::Key_Tab);
+    EXPECT_TRUE(h.after->hasFocus());
+    EXPECT_EQ(presenter().count(), 1);
+}
+
+TEST(ZRDateAdv, FocusLeftByCodeIsStillChecked)
+{
+    FixedToday t(QDate(2024, 7, 15));
+    Host<ZRDateAdv> h;
+    h.box()->setFocus();
+    h.box()->setText(QStringLiteral("2024-02-30"));
+    h.after->setFocus();
+    EXPECT_EQ(dateMessages(), 1);
+    EXPECT_TRUE(h.box()->hasFocus());
+    EXPECT_EQ(h.ctl->Text(), QStringLiteral("2024-07-15"));
+}
+
+TEST(ZRDateAdv, Stepper)
+{
+    FixedToday t(QDate(2024, 7, 15));
+    ZRDateAdv d;
+    QSignalSpy change(&d, &ZRDateBase::Change);
+    QSignalSpy dateClick(&d, &ZRDateBase::DateClick);
+    struct Case { const char* shown; bool up; const char* result; } cases[] = {
+        {"2024-02-28", true, "2024-02-29"}, {"2023-02-28", true, "2023-03-01"}, {"2024-03-01", false, "2024-02-29"},
+        {"2024-12-31", true, "2025-01-01"}, {"", true, "2024-07-15"}, {"2024-05-__", true, "2024-05-__"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        d.box()->setShownText(QString::fromLatin1(c.shown));
+        change.clear();
+        (c.up ? d.stepper()->upButton() : d.stepper()->downButton())->click();
+        EXPECT_EQ(d.box()->shownText() == QStringLiteral("____-__-__") ? QString() : d.box()->shownText(),
+                  QString::fromLatin1(c.result));
+        EXPECT_EQ(change.count(), QString::fromLatin1(c.shown) == QString::fromLatin1(c.result) ? 0 : 1);
+    }
+    EXPECT_EQ(dateClick.count(), 0);
+}
+
+TEST(ZRDate, CalendarButton)
+{
+    FixedToday t(QDate(2024, 7, 15));
+    struct Case {
+        const char* name; const char* before; bool allowEmpty;
+        std::function<void(FrmCalendar*)> act;
+        const char* after; int dateClicks;
+    } cases[] = {
+        {"Esc over a date", "2024-05-10", false, [](FrmCalendar* c) { QTest::keyClick(c, Qt::Key_Escape); }, "2024-05-10", 0},
+        {"same day", "2024-05-10", false, [](FrmCalendar* c) { emit c->MonthView1()->clicked(QDate(2024, 5, 10)); },
+         "2024-05-10", 0},
+        {"another day", "2024-05-10", false, [](FrmCalendar* c) { emit c->MonthView1()->clicked(QDate(2024, 5, 3)); },
+         "2024-05-03", 1},
+        {"Esc over empty", "", false, [](FrmCalendar* c) { QTest::keyClick(c, Qt::Key_Escape); }, "2024-07-15", 1},
+        {"Esc over empty, empty allowed", "", true, [](FrmCalendar* c) { QTest::keyClick(c, Qt::Key_Escape); }, "", 1},
+        {"Enter keeps the shown day", "2024-02-29", false,
+         [](FrmCalendar* c) { QTest::keyClick(c->MonthView1()->findChild<QTableView*>(), Qt::Key_Return); },
+         "2024-02-29", 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host<ZRDate> h;
+        h.ctl->SetAllowEmpty(c.allowEmpty);
+        h.ctl->SetText(QString::fromLatin1(c.before));
+        h.after->setFocus();
+        h.clearSpies();
+        withCalendar([&] { h.ctl->calendarButton()->click(); }, c.act);
+        EXPECT_EQ(h.ctl->Text(), QString::fromLatin1(c.after));
+        EXPECT_EQ(h.dateClick->count(), c.dateClicks);
+        EXPECT_EQ(h.window.focusWidget(), h.box());
+        EXPECT_EQ(presenter().count(), 0);
+    }
+}
+
+TEST(FrmCalendar, TextRules)
+{
+    FixedToday t(QDate(2024, 7, 15));
+    FrmCalendar c;
+    EXPECT_EQ(c.windowTitle(), QStringLiteral("날짜 선택"));
+    EXPECT_EQ(c.MonthView1()->selectedDate(), QDate(2024, 7, 15));
+    for (const char* ignored : {"____-__-__", "", "2023-02-29", "2024-05-__"}) {
+        c.setText(QString::fromLatin1(ignored));
+        EXPECT_EQ(c.Text(), QString()) << ignored;
+        EXPECT_EQ(c.MonthView1()->selectedDate(), QDate(2024, 7, 15)) << ignored;
+    }
+    c.setText(QStringLiteral("2024-02-29"));
+    EXPECT_EQ(c.Text(), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(c.MonthView1()->selectedDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(c.MonthView1()->monthShown(), 2);
+    // Moving to another month changes nothing until a day is picked.
+    c.MonthView1()->showNextMonth();
+    EXPECT_EQ(c.Text(), QStringLiteral("2024-02-29"));
+    emit c.MonthView1()->clicked(QDate(2024, 3, 3));
+    EXPECT_EQ(c.Text(), QStringLiteral("2024-03-03"));
+    EXPECT_EQ(c.result(), QDialog::Accepted);
+}
+
+TEST(ZRDate, KeysReachTheHostFirst)
+{
+    FixedToday t(QDate(2024, 7, 15));
+    Host<ZRDate> h;
+    h.ctl->SetText(QStringLiteral("2024-05-10"));
+    QList<int> downs, presses;
+    bool cancelDown = true;
+    QObject::connect(h.ctl, &ZRDateBase::KeyDown, [&](int& code, int) {
+        downs << code;
+        if (cancelDown && code == vbkey::vbKeyDown) code = 0;
+    });
+    QObject::connect(h.ctl, &ZRDateBase::KeyPress, [&](int& ascii) { presses << ascii; });
+
+    h.box()->setFocus();
+    QTest::keyClick(h.box(), Qt::Key_Down);
+    EXPECT_TRUE(h.box()->hasFocus());     // cancelled by the host
+    cancelDown = false;
+    QTest::keyClick(h.box(), Qt::Key_Down);
+    EXPECT_TRUE(h.after->hasFocus());
+    h.box()->setFocus();
+    QTest::keyClick(h.box(), Qt::Key_Up);
+    EXPECT_TRUE(h.before->hasFocus());
+    h.box()->setFocus();
+    QTest::keyClick(h.box(), Qt::Key_Return);
+    EXPECT_TRUE(h.after->hasFocus());
+    EXPECT_EQ(downs, (QList<int>{vbkey::vbKeyDown, vbkey::vbKeyDown, vbkey::vbKeyUp, vbkey::vbKeyReturn}));
+    EXPECT_EQ(presses, (QList<int>{13}));
+
+    // With AutoTab off, Enter reaches the host as 13 and nothing moves.
+    h.ctl->SetAutoTab(false);
+    h.box()->setFocus();
+    presses.clear();
+    QTest::keyClick(h.box(), Qt::Key_Return);
+    QTest::keyClick(h.box(), Qt::Key_Down);
+    EXPECT_EQ(presses, (QList<int>{13}));
+    EXPECT_TRUE(h.box()->hasFocus());
+
+    // A host may cancel a typed digit.
+    QObject::connect(h.ctl, &ZRDateBase::KeyPress, [](int& ascii) { if (ascii == '9') ascii = 0; });
+    h.box()->setCursorPosition(0);
+    typeKeys(h.box(), QStringLiteral("9"));
+    EXPECT_EQ(h.ctl->Text(), QStringLiteral("2024-05-10"));
+}
+
+TEST(ZRDate, ChangeAndDateClickTable)
+{
+    FixedToday t(QDate(2024, 7, 15));
+    struct Case { const char* name; std::function<void(Host<ZRDateAdv>&)> act; int changes; int dateClicks; } cases[] = {
+        {"Text written", [](auto& h) { h.ctl->SetText(QStringLiteral("2024-01-02")); }, 1, 0},
+        {"same Text written", [](auto& h) { h.ctl->SetText(QStringLiteral("2024-05-10")); }, 0, 0},
+        {"Text cleared", [](auto& h) { h.ctl->SetText(QString()); }, 1, 0},
+        {"ToDay", [](auto& h) { h.ctl->ToDay(); }, 1, 0},
+        {"digit typed", [](auto& h) { h.box()->setFocus(); h.box()->setCursorPosition(9); typeKeys(h.box(), QStringLiteral("1")); }, 1, 0},
+        {"stepper", [](auto& h) { h.ctl->stepper()->downButton()->click(); }, 1, 0},
+        {"calendar: another day", [](auto& h) {
+             withCalendar([&] { h.ctl->calendarButton()->click(); },
+                          [](FrmCalendar* c) { emit c->MonthView1()->clicked(QDate(2024, 5, 11)); });
+         }, 1, 1},
+        {"calendar: Esc", [](auto& h) {
+             withCalendar([&] { h.ctl->calendarButton()->click(); }, [](FrmCalendar* c) { QTest::keyClick(c, Qt::Key_Escape); });
+         }, 0, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host<ZRDateAdv> h;
+        h.ctl->SetText(QStringLiteral("2024-05-10"));
+        h.clearSpies();
+        c.act(h);
+        EXPECT_EQ(h.change->count(), c.changes);
+        EXPECT_EQ(h.dateClick->count(), c.dateClicks);
+    }
+}
+
+TEST(ZRDate, FocusEffectAndProperties)
+{
+    FixedToday t(QDate(2024, 7, 15));
+    Host<ZRDate> h;
+    h.ctl->SetFocusEffect(true);
+    h.ctl->SetBackColor(0x00FFFF);   // yellow
+    EXPECT_EQ(h.box()->palette().color(QPalette::Base), QColor(255, 255, 0));
+    h.box()->setFocus();
+    EXPECT_EQ(h.box()->palette().color(QPalette::Base), QColor(255, 224, 192));
+    h.after->setFocus();
+    EXPECT_EQ(h.box()->palette().color(QPalette::Base), QColor(Qt::white));
+
+    h.ctl->SetEnabled(false);
+    EXPECT_FALSE(h.ctl->calendarButton()->isEnabled());
+    EXPECT_FALSE(h.ctl->Enabled());
+
+    // Only values other than their defaults are saved; missing ones read as defaults.
+    ZRDate fresh;
+    EXPECT_TRUE(fresh.WriteProperties().isEmpty());
+    QVariantMap props = h.ctl->WriteProperties();
+    EXPECT_EQ(props.value(QStringLiteral("Enabled")), QVariant(false));
+    EXPECT_EQ(props.value(QStringLiteral("FocusEffect")), QVariant(true));
+    EXPECT_EQ(props.value(QStringLiteral("Text")), QVariant(QStringLiteral("2024-07-15")));
+    EXPECT_FALSE(props.contains(QStringLiteral("AutoTab")));
+    ZRDate loaded;
+    loaded.ReadProperties(props);
+    EXPECT_EQ(loaded.Text(), QStringLiteral("2024-07-15"));
+    EXPECT_FALSE(loaded.Enabled());
+    EXPECT_TRUE(loaded.FocusEffect());
+    EXPECT_EQ(loaded.BackColor(), 0x00FFFF);
+    EXPECT_TRUE(loaded.AutoTab());
+}
