@@ -1,4 +1,4 @@
-#include "FixedToday.h"
+#include "WidgetTestUtil.h"
 #include "ScriptedPresenter.h"
 
 #include "controls/DateBox.h"
@@ -52,37 +52,11 @@ struct Host {
     std::unique_ptr<QSignalSpy> dateClick;
 };
 
-int dateMessages()
-{
-    int n = 0;
-    for (const auto& b : presenter().boxes())
-        if (b.text == dateperiod::InvalidDateMessage() && b.title == QStringLiteral("날짜입력 확인") && b.style == 64) ++n;
-    return n;
-}
-
-// Runs `act` on the calendar once it is shown modally by `open`.
-void withCalendar(const std::function<void()>& open, const std::function<void(FrmCalendar*)>& act)
-{
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* cal = qobject_cast<FrmCalendar*>(QApplication::activeModalWidget());
-        ASSERT_NE(cal, nullptr);
-        seen = true;
-        act(cal);
-        if (cal->isVisible()) {
-            ADD_FAILURE() << "the calendar stayed open";
-            cal->reject();
-        }
-    });
-    open();
-    EXPECT_TRUE(seen);
-}
-
 } // namespace
 
 TEST(ZRDate, WritingAndReadingText)
 {
-    FixedToday t(QDate(2024, 7, 15));
+    TodayOverride t(QDate(2024, 7, 15));
     ZRDate d;
     EXPECT_EQ(d.box()->shownText(), QStringLiteral("____-__-__"));
     EXPECT_EQ(d.Text(), QString());
@@ -104,7 +78,7 @@ TEST(ZRDate, WritingAndReadingText)
 
 TEST(ZRDate, TypingIntoTheMask)
 {
-    FixedToday t(QDate(2024, 7, 15));
+    TodayOverride t(QDate(2024, 7, 15));
     Host<ZRDate> h;
     h.ctl->SetAllowEmpty(true);
     h.box()->setFocus();
@@ -125,7 +99,7 @@ TEST(ZRDate, TypingIntoTheMask)
 
 TEST(ZRDate, EnteringAndLeaving)
 {
-    FixedToday t(QDate(2024, 7, 15));
+    TodayOverride t(QDate(2024, 7, 15));
     Host<ZRDate> h;
     // Entering an empty box fills in today's date.
     h.box()->setFocus();
@@ -145,7 +119,7 @@ TEST(ZRDate, EnteringAndLeaving)
 
 TEST(ZRDate, AllowEmpty)
 {
-    FixedToday t(QDate(2024, 7, 15));
+    TodayOverride t(QDate(2024, 7, 15));
     Host<ZRDate> h;
     h.ctl->SetAllowEmpty(true);
     h.box()->setFocus();
@@ -166,7 +140,7 @@ TEST(ZRDate, AllowEmpty)
 
 TEST(ZRDateAdv, RefusedFocusMoveShowsOneMessage)
 {
-    FixedToday t(QDate(2024, 7, 15));
+    TodayOverride t(QDate(2024, 7, 15));
     Host<ZRDateAdv> h;
     QSignalSpy clicked(h.button, &QPushButton::clicked);
     h.box()->setFocus();
@@ -209,7 +183,7 @@ TEST(ZRDateAdv, RefusedFocusMoveShowsOneMessage)
 
 TEST(ZRDateAdv, FocusLeftByCodeIsStillChecked)
 {
-    FixedToday t(QDate(2024, 7, 15));
+    TodayOverride t(QDate(2024, 7, 15));
     Host<ZRDateAdv> h;
     h.box()->setFocus();
     h.box()->setText(QStringLiteral("2024-02-30"));
@@ -221,7 +195,7 @@ TEST(ZRDateAdv, FocusLeftByCodeIsStillChecked)
 
 TEST(ZRDateAdv, Stepper)
 {
-    FixedToday t(QDate(2024, 7, 15));
+    TodayOverride t(QDate(2024, 7, 15));
     ZRDateAdv d;
     QSignalSpy change(&d, &ZRDateBase::Change);
     QSignalSpy dateClick(&d, &ZRDateBase::DateClick);
@@ -243,7 +217,7 @@ TEST(ZRDateAdv, Stepper)
 
 TEST(ZRDate, CalendarButton)
 {
-    FixedToday t(QDate(2024, 7, 15));
+    TodayOverride t(QDate(2024, 7, 15));
     struct Case {
         const char* name; const char* before; bool allowEmpty;
         std::function<void(FrmCalendar*)> act;
@@ -267,7 +241,7 @@ TEST(ZRDate, CalendarButton)
         h.ctl->SetText(QString::fromLatin1(c.before));
         h.after->setFocus();
         h.clearSpies();
-        withCalendar([&] { h.ctl->calendarButton()->click(); }, c.act);
+        withModal<FrmCalendar>([&] { h.ctl->calendarButton()->click(); }, c.act);
         EXPECT_EQ(h.ctl->Text(), QString::fromLatin1(c.after));
         EXPECT_EQ(h.dateClick->count(), c.dateClicks);
         EXPECT_EQ(h.window.focusWidget(), h.box());
@@ -277,7 +251,7 @@ TEST(ZRDate, CalendarButton)
 
 TEST(FrmCalendar, TextRules)
 {
-    FixedToday t(QDate(2024, 7, 15));
+    TodayOverride t(QDate(2024, 7, 15));
     FrmCalendar c;
     EXPECT_EQ(c.windowTitle(), QStringLiteral("날짜 선택"));
     EXPECT_EQ(c.MonthView1()->selectedDate(), QDate(2024, 7, 15));
@@ -300,7 +274,7 @@ TEST(FrmCalendar, TextRules)
 
 TEST(ZRDate, KeysReachTheHostFirst)
 {
-    FixedToday t(QDate(2024, 7, 15));
+    TodayOverride t(QDate(2024, 7, 15));
     Host<ZRDate> h;
     h.ctl->SetText(QStringLiteral("2024-05-10"));
     QList<int> downs, presses;
@@ -344,7 +318,7 @@ TEST(ZRDate, KeysReachTheHostFirst)
 
 TEST(ZRDate, ChangeAndDateClickTable)
 {
-    FixedToday t(QDate(2024, 7, 15));
+    TodayOverride t(QDate(2024, 7, 15));
     struct Case { const char* name; std::function<void(Host<ZRDateAdv>&)> act; int changes; int dateClicks; } cases[] = {
         {"Text written", [](auto& h) { h.ctl->SetText(QStringLiteral("2024-01-02")); }, 1, 0},
         {"same Text written", [](auto& h) { h.ctl->SetText(QStringLiteral("2024-05-10")); }, 0, 0},
@@ -353,11 +327,11 @@ TEST(ZRDate, ChangeAndDateClickTable)
         {"digit typed", [](auto& h) { h.box()->setFocus(); h.box()->setCursorPosition(9); typeKeys(h.box(), QStringLiteral("1")); }, 1, 0},
         {"stepper", [](auto& h) { h.ctl->stepper()->downButton()->click(); }, 1, 0},
         {"calendar: another day", [](auto& h) {
-             withCalendar([&] { h.ctl->calendarButton()->click(); },
+             withModal<FrmCalendar>([&] { h.ctl->calendarButton()->click(); },
                           [](FrmCalendar* c) { emit c->MonthView1()->clicked(QDate(2024, 5, 11)); });
          }, 1, 1},
         {"calendar: Esc", [](auto& h) {
-             withCalendar([&] { h.ctl->calendarButton()->click(); }, [](FrmCalendar* c) { QTest::keyClick(c, Qt::Key_Escape); });
+             withModal<FrmCalendar>([&] { h.ctl->calendarButton()->click(); }, [](FrmCalendar* c) { QTest::keyClick(c, Qt::Key_Escape); });
          }, 0, 0},
     };
     for (auto& c : cases) {
@@ -373,7 +347,7 @@ TEST(ZRDate, ChangeAndDateClickTable)
 
 TEST(ZRDate, FocusEffectAndProperties)
 {
-    FixedToday t(QDate(2024, 7, 15));
+    TodayOverride t(QDate(2024, 7, 15));
     Host<ZRDate> h;
     h.ctl->SetFocusEffect(true);
     h.ctl->SetBackColor(0x00FFFF);   // yellow

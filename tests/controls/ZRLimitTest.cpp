@@ -1,4 +1,4 @@
-#include "FixedToday.h"
+#include "WidgetTestUtil.h"
 
 #include "controls/UpDownButtons.h"
 #include "controls/ZRLimit.h"

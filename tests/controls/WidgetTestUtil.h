@@ -1,0 +1,56 @@
+#pragma once
+// Shows windows as the active window, so that
+// focus moves behave as they do for a user.
+#include "ScriptedPresenter.h"
+#include "controls/DatePeriod.h"
+#include "core/Today.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+inline void showActive(QWidget* w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+// Types text into the focused widget key by key.
+inline void typeKeys(QWidget* w, const QString& text)
+{
+    for (QChar c : text) QTest::keyClick(w, c.toLatin1());
+}
+
+// Runs `act` on the modal window of type T that `open` shows, once it is up;
+// a window `act` leaves open is a failure and is closed.
+template <class T>
+void withModal(const std::function<void()>& open, const std::function<void(T*)>& act)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        seen = true;
+        act(w);
+        if (w->isVisible()) {
+            ADD_FAILURE() << "the window stayed open";
+            w->reject();
+        }
+    });
+    open();
+    EXPECT_TRUE(seen);
+}
+
+// How many date messages (text, title and icon as the date boxes show them) were shown.
+inline int dateMessages()
+{
+    int n = 0;
+    for (const auto& b : testsupport::presenter().boxes())
+        if (b.text == dateperiod::InvalidDateMessage() && b.title == QStringLiteral("날짜입력 확인") && b.style == 64) ++n;
+    return n;
+}
