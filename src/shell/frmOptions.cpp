@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/ConfigKeys.h"
 #include "core/MsgBox.h"
+#include "controls/FormHelpers.h"
 #include "controls/ZRText.h"
 #include "core/StartupData.h"
 #include "core/modMain_SQL.h"
@@ -152,6 +153,7 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     main->addWidget(tbsOptions);
     main->addLayout(buttons);
 
+    SetFormStyle(this);
     loadValues();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
