@@ -20,12 +20,6 @@ QToolButton* MakeCalendarButton(QWidget* parent)
     return b;
 }
 
-QColor BoxColorFromWin(long value, const QWidget* w)
-{
-    if (value & 0x80000000L) return w->style()->standardPalette().color(QPalette::Base);
-    return ColorFromWin(value);
-}
-
 ZRDateBase::ZRDateBase(bool advanced, QWidget* parent) : QWidget(parent)
 {
     if (advanced) {
@@ -95,7 +89,8 @@ void ZRDateBase::SetBackColor(long bgr)
 {
     m_backColor = bgr;
     QPalette p = m_box->palette();
-    p.setColor(QPalette::Base, BoxColorFromWin(bgr, m_box));
+    const QPalette sys = m_box->style()->standardPalette();
+    p.setColor(QPalette::Base, design::color(QVariant::fromValue(qlonglong(bgr)), sys.color(QPalette::Base), sys.color(QPalette::Text)));
     m_box->setPalette(p);
 }
 bool ZRDateBase::AutoTab() const { return m_box->autoTab; }

@@ -3,6 +3,8 @@
 // (adds a day stepper and a grey frame, and refuses to let the focus leave
 // while the box holds a wrong date). Dates cross as "YYYY-MM-DD" texts, no
 // date as the empty text.
+#include "controls/DesignProps.h"
+
 #include <QVariantMap>
 #include <QWidget>
 
@@ -14,9 +16,8 @@ class UpDownButtons;
 class ZRDateBase : public QWidget {
     Q_OBJECT
 public:
-    // The value of the system's window background colour.
-    static constexpr long kSystemWindowColor = 0x80000005L;
-    static constexpr long kDefaultFocusEffectParam = 12640511L;
+    static constexpr long kSystemWindowColor = design::kSysWindowBack;
+    static constexpr long kDefaultFocusEffectParam = design::kFocusColorDefault;
 
     long ForeColor() const { return m_foreColor; }
     void SetForeColor(long v) { m_foreColor = v; }
@@ -87,7 +88,5 @@ public:
     explicit ZRDateAdv(QWidget* parent = nullptr);
 };
 
-// Shared by the date controls: the calendar button's look, and the box
-// background a Windows colour value (system colours included) gives.
+// The calendar button of the date controls.
 QToolButton* MakeCalendarButton(QWidget* parent);
-QColor BoxColorFromWin(long value, const QWidget* w);

@@ -1,6 +1,7 @@
 #include "controls/ZRLimit.h"
 
 #include "controls/UpDownButtons.h"
+#include "core/LeadingNumber.h"
 #include "core/Twips.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -24,24 +25,13 @@ constexpr int kReadBuffer = 100;
 
 QString LimitRecFile() { return paths::configPath(QStringLiteral("LimitRec.INI")); }
 
-qint64 LeadingNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    int i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) negative = t[i++] == QLatin1Char('-');
-    qint64 n = 0;
-    for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i) {
-        if (n > 100000000000LL) break;   // far beyond any count; keeps the number in range
-        n = n * 10 + (t[i].unicode() - '0');
-    }
-    return negative ? -n : n;
-}
+// Held within a range a count can have, so the conversion stays defined.
+qint64 countOf(const QString& text) { return qint64(std::clamp(LeadingNumber(text), -1e15, 1e15)); }
 
 QString LimitClause(bool ticked, const QString& countText)
 {
     if (!ticked) return QString();
-    return QStringLiteral(" LIMIT 0, ") + QString::number(LeadingNumber(countText));
+    return QStringLiteral(" LIMIT 0, ") + QString::number(countOf(countText));
 }
 
 int ReadCheck(const QString& holder)
@@ -53,12 +43,9 @@ int ReadCheck(const QString& holder)
 
 qint64 ReadCount(const QString& holder)
 {
-    const QString v = ini::GetPrivateProfileString(kCountSection, holder, QStringLiteral("50"), LimitRecFile(), kReadBuffer)
-                          .trimmed();
-    const bool startsWithNumber = !v.isEmpty() && (v[0].isDigit() || ((v[0] == QLatin1Char('-') || v[0] == QLatin1Char('+'))
-                                                                      && v.size() > 1 && v[1].isDigit()));
-    const qint64 n = LeadingNumber(v);
-    return (!startsWithNumber || n < 10) ? 10 : n;
+    const QString v = ini::GetPrivateProfileString(kCountSection, holder, QStringLiteral("50"), LimitRecFile(), kReadBuffer);
+    const qint64 n = countOf(v);   // text that does not start with a number reads as 0
+    return n < 10 ? 10 : n;
 }
 
 void SaveCheck(const QString& holder, int value)
@@ -134,7 +121,7 @@ void ZRLimit::tickChanged()
 
 void ZRLimit::step(int direction)
 {
-    const qint64 n = rowlimit::StepCount(rowlimit::LeadingNumber(m_count[1]->text()), direction);
+    const qint64 n = rowlimit::StepCount(rowlimit::countOf(m_count[1]->text()), direction);
     m_count[1]->setText(QString::number(n));
 }
 
@@ -149,7 +136,7 @@ void ZRLimit::ReadProperties(const QVariantMap& props, const QString& holder)
     const int tick = rowlimit::ReadCheck(m_holder);
     if (tick != CheckLimit()) SetCheckLimit(tick);
     const qint64 count = rowlimit::ReadCount(m_holder);
-    if (count != rowlimit::LeadingNumber(m_count[1]->text())) m_count[1]->setText(QString::number(count));
+    if (count != rowlimit::countOf(m_count[1]->text())) m_count[1]->setText(QString::number(count));
 }
 
 QVariantMap ZRLimit::WriteProperties() const

@@ -13,8 +13,8 @@ class UpDownButtons;
 namespace rowlimit {
 
 QString LimitRecFile();
-// The number a count text starts with (0 when it does not start with one).
-qint64 LeadingNumber(const QString& text);
+// The whole number a count text starts with (0 when it does not start with one).
+qint64 countOf(const QString& text);
 // The limit clause of a tick and a count text.
 QString LimitClause(bool ticked, const QString& countText);
 // The remembered tick of a holding window (0 or 1; anything else reads as 0).

@@ -5,6 +5,7 @@
 #include "controls/DatePeriod.h"
 #include "controls/FrmEasyDate.h"
 #include "core/Today.h"
+#include "controls/DesignProps.h"
 #include "core/Twips.h"
 
 #include <QPushButton>
@@ -123,7 +124,7 @@ QVariantMap ZRTerm::WriteProperties() const
     put("Text2", box(1)->shownText(), today);
     put("AllowEmpty", AllowEmpty(), false);
     put("FocusEffect", FocusEffect(), false);
-    put("FocusEffectParam", qint64(m_focusEffectParam), qint64(12640511L));
+    put("FocusEffectParam", qint64(m_focusEffectParam), qint64(design::kFocusColorDefault));
     if (parentWidget()) put("Font", box(0)->font().toString(), parentWidget()->font().toString());
     put("AutoTab", AutoTab(), true);
     put("EasyDateShowPos", m_showPos, 0);
@@ -141,7 +142,7 @@ void ZRTerm::ReadProperties(const QVariantMap& props)
     box(1)->setShownText(get("Text2", today).toString());
     SetAllowEmpty(get("AllowEmpty", false).toBool());
     SetFocusEffect(get("FocusEffect", false).toBool());
-    SetFocusEffectParam(long(get("FocusEffectParam", qint64(12640511L)).toLongLong()));
+    SetFocusEffectParam(long(get("FocusEffectParam", qint64(design::kFocusColorDefault)).toLongLong()));
     if (props.contains(QStringLiteral("Font"))) {
         QFont f;
         if (f.fromString(props.value(QStringLiteral("Font")).toString())) {

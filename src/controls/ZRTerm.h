@@ -64,6 +64,6 @@ private:
     long m_foreColor = 0;
     int m_backStyle = 0;
     int m_borderStyle = 0;
-    long m_focusEffectParam = 12640511L;
+    long m_focusEffectParam = 12640511L;   // design::kFocusColorDefault
     int m_showPos = 0;
 };
