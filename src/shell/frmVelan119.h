@@ -1,0 +1,40 @@
+#pragma once
+// The maker's remote after-sales tool "벨란119": what it is, and a button that
+// opens its download page in the browser. The help-desk program beside this
+// one starts from RunHelpDesk.
+#include <QDialog>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace shell {
+
+class frmVelan119 : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmVelan119(QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OpenWebPage(const QString& url);
+    void btnInstall_Click();
+
+    QLabel* Image1;
+    QLabel* Picture1;
+    QLabel* Picture2;
+    QFrame* pnlTop_0;
+    QPushButton* btnInstall;
+    QCheckBox* Check1;
+    QPushButton* btnClose;
+};
+
+// Starts the help-desk program (the configured one, or `program`); when it is
+// not there: "헬프데스크(헬프데스크.exe)를 찾을 수 없습니다.".
+void RunHelpDesk();
+void RunHelpDesk(const QString& program);
+
+} // namespace shell
