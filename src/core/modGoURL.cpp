@@ -1,13 +1,9 @@
 #include "core/modGoURL.h"
 
 #include "core/MsgBox.h"
+#include "platform/AppDefaults.h"
 #include "platform/Launcher.h"
 
-#if __has_include("platform/AppDefaults.h")
-#include "platform/AppDefaults.h"
-#else
-namespace defaults { inline QString Get(const QString&, const QString&, const QString& fb) { return fb; } }
-#endif
 
 void GoURL(const QString& url, const QString& question, bool noAsk)
 {

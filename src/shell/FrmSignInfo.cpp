@@ -1,7 +1,7 @@
 #include "shell/FrmSignInfo.h"
 
 #include "core/Twips.h"
-#include "shell/SupportSites.h"
+#include "shell/SiteSettings.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -25,7 +25,7 @@ QString SignInfoText()
     QStringList lines{QString()};
     for (const char* s : steps) lines << QStringLiteral("  ") + QString::fromUtf8(s) << QString();
     lines << QString() << QStringLiteral("     위 작업이 어려우신 분은 당사로 연락주세요.") << QString()
-          << QStringLiteral("                             문의:") + support::SupportTel() << QString()
+          << QStringLiteral("                             문의:") + site::SupportTel() << QString()
           << QStringLiteral("                    - 벨란Soft 개발팀 -");
     return lines.join(QLatin1Char('\n'));
 }

@@ -2,6 +2,7 @@
 
 #include "core/WindowFactories.h"
 #include "shell/FrmLoginPwd.h"
+#include "shell/ShellPeriphery.h"
 #include "shell/frmOptions.h"
 
 namespace shell {
@@ -10,6 +11,7 @@ void RegisterShellWindows()
 {
     winreg::registerFactory(QStringLiteral("frmOptions"), [](QWidget* parent) { return new frmOptions(parent); });
     winreg::registerFactory(QStringLiteral("FrmLoginPwd"), [](QWidget* parent) { return new FrmLoginPwd(parent); });
+    InstallPeriphery();
 }
 
 } // namespace shell

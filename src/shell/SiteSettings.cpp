@@ -2,6 +2,8 @@
 
 #include "platform/AppDefaults.h"
 
+#include <QCoreApplication>
+
 namespace shell::site {
 
 namespace {
@@ -26,5 +28,15 @@ QString HomePage() { return get("HomePage", ""); }
 QString PaperOrderUrl() { return onServer(QStringLiteral("/html/Order_02.php?ProductCode=0207004")); }
 QString TroubleShootingUrl() { return onServer(QStringLiteral("/save_dir/doc/tarix_sos.hwp")); }
 QString MessengerPackageUrl() { return onServer(QStringLiteral("/download/vlmsnpack.exe")); }
+
+QString Velan119DownloadUrl() { return onServer(QStringLiteral("/download/velan119.exe")); }
+QString Velan119InfoUrl() { return onServer(QStringLiteral("/html/velan119_01.php")); }
+QString HelpDeskProgram()
+{
+    const QString configured = get("HelpDesk", "");
+    return configured.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/헬프데스크") : configured;
+}
+QString SysInfoCommand() { return get("SysInfo", ""); }
+QString SupportTel() { return get("SupportTel", ""); }
 
 } // namespace shell::site

@@ -17,4 +17,12 @@ QString PaperOrderUrl();      // WebServer + "/html/Order_02.php?ProductCode=020
 QString TroubleShootingUrl(); // WebServer + "/save_dir/doc/tarix_sos.hwp"
 QString MessengerPackageUrl();// WebServer + "/download/vlmsnpack.exe"
 
+// The maker's support: its remote after-sales tool's pages, the help-desk
+// program beside this one, the system-information command and the telephone.
+QString Velan119DownloadUrl();   // WebServer + "/download/velan119.exe"
+QString Velan119InfoUrl();       // WebServer + "/html/velan119_01.php"
+QString HelpDeskProgram();       // "" in the defaults: "헬프데스크" in the program's folder
+QString SysInfoCommand();        // "" when none is configured
+QString SupportTel();
+
 } // namespace shell::site

@@ -3,8 +3,9 @@
 #include "core/AppState.h"
 #include "core/MsgBox.h"
 #include "core/Twips.h"
+#include "platform/AppDefaults.h"
 #include "platform/Launcher.h"
-#include "shell/SupportSites.h"
+#include "shell/SiteSettings.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -12,11 +13,6 @@
 #include <QProcess>
 #include <QPushButton>
 
-#if __has_include("platform/AppDefaults.h")
-#include "platform/AppDefaults.h"
-#else
-namespace defaults { inline QString Get(const QString&, const QString&, const QString& fb) { return fb; } }
-#endif
 
 namespace shell {
 
@@ -69,7 +65,7 @@ bool GetKeyValue(const QString& section, const QString& key, QString& value)
     return true;
 }
 
-void StartSysInfo() { StartSysInfo(support::SysInfoCommand()); }
+void StartSysInfo() { StartSysInfo(site::SysInfoCommand()); }
 
 void StartSysInfo(const QString& command)
 {

@@ -6,7 +6,7 @@
 #include "core/modGoURL.h"
 #include "platform/Launcher.h"
 #include "platform/SettingsStore.h"
-#include "shell/SupportSites.h"
+#include "shell/SiteSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,7 +85,7 @@ bool frmVelan119::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == Picture1 || watched == Picture2) && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        OpenWebPage(support::Velan119InfoUrl());
+        OpenWebPage(site::Velan119InfoUrl());
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -99,10 +99,10 @@ void frmVelan119::btnInstall_Click()
     // downloads nor runs it.
     if (msg::showBox(QStringLiteral("'벨란119'를 설치 하시겠습니까?"), QString(), msg::vbYesNo | msg::vbQuestion) == msg::vbNo)
         return;
-    OpenWebPage(support::Velan119DownloadUrl());
+    OpenWebPage(site::Velan119DownloadUrl());
 }
 
-void RunHelpDesk() { RunHelpDesk(support::HelpDeskProgram()); }
+void RunHelpDesk() { RunHelpDesk(site::HelpDeskProgram()); }
 
 void RunHelpDesk(const QString& program)
 {
