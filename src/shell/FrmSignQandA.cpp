@@ -1,5 +1,6 @@
 #include "shell/FrmSignQandA.h"
 
+#include "controls/FormHelpers.h"
 #include "core/Twips.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@ QSize FrmSignQandA::designedSize() { return QSize(TwipsToPx(10500), TwipsToPx(84
 FrmSignQandA::FrmSignQandA(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FrmSignQandA"));
-    setWindowIcon(QApplication::windowIcon());
     setWindowTitle(QStringLiteral("자주하는 질문(Q&A)"));
 
     for (int i = 0; i < 2; ++i) {
@@ -38,6 +38,7 @@ FrmSignQandA::FrmSignQandA(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::W
     btnClose->move(0, (pnlTop[0]->height() - btnClose->height()) / 2);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
 
+    SetFormStyle(this);
     resize(designedSize());
     if (const QScreen* s = QApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());

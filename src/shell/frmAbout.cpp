@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/MsgBox.h"
+#include "controls/FormHelpers.h"
 #include "core/Twips.h"
 #include "platform/AppDefaults.h"
 #include "platform/Launcher.h"
@@ -80,7 +81,6 @@ void StartSysInfo(const QString& command)
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowIcon(QApplication::windowIcon());
     setWindowTitle(g_sAppName + QStringLiteral(" 정보"));
     setFixedSize(TwipsToPx(7500), TwipsToPx(5700));
 
@@ -131,6 +131,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     cmdSysInfo->setAutoDefault(false);
     cmdSysInfo->setGeometry(width() - 136, 332, 120, 26);
     connect(cmdSysInfo, &QPushButton::clicked, this, [] { StartSysInfo(); });
+    SetFormStyle(this);
 }
 
 } // namespace shell
