@@ -52,9 +52,13 @@ struct Row {
 
     Cell* cell(int c) { return c >= 0 && c < int(cells.size()) ? &cells[std::size_t(c)] : nullptr; }
     const Cell* cell(int c) const { return c >= 0 && c < int(cells.size()) ? &cells[std::size_t(c)] : nullptr; }
-    Cell& touch(int c)
+    Cell& touch(int c, int width = 0)
     {
-        if (c >= int(cells.size())) cells.resize(std::size_t(c) + 1);
+        if (c >= int(cells.size())) {
+            // a row's cells are made once, for every column, not one at a time
+            if (cells.capacity() <= std::size_t(c)) cells.reserve(std::size_t(std::max(c, width)) + 1);
+            cells.resize(std::size_t(c) + 1);
+        }
         return cells[std::size_t(c)];
     }
 };
@@ -401,7 +405,7 @@ bool Spread::setText(int col, int row, const QString& text)
     Cell* existing = rw->cell(col);
     if (!existing) {
         if (stored.isEmpty()) return true;
-        existing = &rw->touch(col);
+        existing = &rw->touch(col, maxCols());
     }
     if (existing->ext && existing->ext->formula) d->removeFormula(col, row);
     const bool changed = existing->text != stored;
@@ -414,41 +418,50 @@ bool Spread::setText(int col, int row, const QString& text)
             if (row >= 1 && col >= 1) emit dataChanged(index(row - 1, col - 1), index(row - 1, col - 1));
             else if (row == 0 && col >= 1) emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
             else if (col == 0 && row >= 1) emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
-            if (d->formulaCount && m_look.autoCalc) {
-                // recalc only what reads this cell
-                QSet<quint64> changedCells{key(col, row)};
-                const auto& fl = d->formulas();
-                std::vector<std::pair<int, int>> done;
-                for (std::size_t pass = 0; pass <= fl.size() && !changedCells.isEmpty(); ++pass) {
-                    QSet<quint64> next;
-                    for (auto [fc, fr] : fl) {
-                        Formula* f = d->formulaAt(fc, fr);
-                        bool hit = false;
-                        f->forEachRange([&](const FormulaRef& a, const FormulaRef& b) {
-                            if (hit) return;
-                            for (quint64 k : changedCells) {
-                                const int cc = int(quint32(k)), rr = int(k >> 32);
-                                if (rr >= std::min(a.row, b.row) && rr <= std::max(a.row, b.row) && cc >= std::min(a.col, b.col)
-                                    && cc <= std::max(a.col, b.col)) { hit = true; return; }
-                            }
-                        });
-                        if (!hit) continue;
-                        Cell* fcell = d->row(fr)->cell(fc);
-                        bool ok = true;
-                        const double v = f->evaluate([this](int c, int r) { return value(c, r); }, &ok);
-                        const QString nt = ok ? plainNumberText(v) : QStringLiteral("#REF!");
-                        if (fcell->text != nt) {
-                            fcell->text = nt;
-                            next.insert(key(fc, fr));
-                            if (fr >= 1 && fc >= 1) emit dataChanged(index(fr - 1, fc - 1), index(fr - 1, fc - 1));
-                            emit Change(fc, fr);
-                        }
-                    }
-                    changedCells = next;
-                }
-            }
+            if (d->formulaCount && m_look.autoCalc) recalcDependents({{col, row}});
         }
     }
+    return true;
+}
+
+void Spread::recalcDependents(std::vector<std::pair<int, int>> changed)
+{
+    // recalculates only the formulas that read a changed cell, then those that
+    // read them, and so on
+    QSet<quint64> changedCells;
+    for (auto [c, r] : changed) changedCells.insert(key(c, r));
+    const auto fl = d->formulas();
+    for (std::size_t pass = 0; pass <= fl.size() && !changedCells.isEmpty(); ++pass) {
+        QSet<quint64> next;
+        for (auto [fc, fr] : fl) {
+            Formula* f = d->formulaAt(fc, fr);
+            bool hit = false;
+            f->forEachRange([&](const FormulaRef& a, const FormulaRef& b) {
+                if (hit) return;
+                for (quint64 k : changedCells) {
+                    const int cc = int(quint32(k)), rr = int(k >> 32);
+                    if (rr >= std::min(a.row, b.row) && rr <= std::max(a.row, b.row) && cc >= std::min(a.col, b.col)
+                        && cc <= std::max(a.col, b.col)) { hit = true; return; }
+                }
+            });
+            if (hit && evaluateCell(fc, fr)) next.insert(key(fc, fr));
+        }
+        changedCells = next;
+    }
+}
+
+bool Spread::evaluateCell(int col, int row)
+{
+    Formula* f = d->formulaAt(col, row);
+    if (!f) return false;
+    Cell* cl = d->row(row)->cell(col);
+    bool ok = true;
+    const double v = f->evaluate([this](int c, int r) { return value(c, r); }, &ok);
+    const QString nt = ok ? plainNumberText(v) : QStringLiteral("#REF!");
+    if (cl->text == nt) return false;
+    cl->text = nt;
+    if (row >= 1 && col >= 1) emit dataChanged(index(row - 1, col - 1), index(row - 1, col - 1));
+    emit Change(col, row);
     return true;
 }
 
@@ -494,8 +507,15 @@ bool Spread::setFormula(int col, int row, const QString& text)
         }
     }
     d->invalidateFormulas();
-    if (m_reDraw) recalc();
-    else d->recalcPending = true;
+    if (!m_reDraw) {
+        d->recalcPending = true;
+    } else if (col == -1 || row == -1) {
+        recalc();
+    } else {
+        // a new formula: its own value, then whatever reads its cell
+        evaluateCell(col, row);
+        recalcDependents({{col, row}});
+    }
     return ok;
 }
 
@@ -1108,6 +1128,14 @@ void Spread::endUserEdit(int col, int row, const QString& newText, bool commit)
 {
     if (!m_editing) return;
     const QString before = m_editStart;
+    if (commit && row >= 1 && col >= 1) {
+        // a number outside the cell's range is not taken: the cell keeps its value
+        const CellStyle st = cellStyle(col, row);
+        if (st.type.kind == CellTypeNumber && !newText.trimmed().isEmpty()) {
+            const double v = leadingNumber(newText);
+            if (v < st.type.min || v > st.type.max) commit = false;
+        }
+    }
     if (commit) setText(col, row, newText);
     const bool changed = text(col, row) != before;
     m_editing = false;

@@ -343,6 +343,9 @@ signals:
     void spansChanged();
 
 private:
+    void recalcDependents(std::vector<std::pair<int, int>> changed);
+    bool evaluateCell(int col, int row);   // answers whether the value changed
+
     struct Impl;
     std::unique_ptr<Impl> d;
 

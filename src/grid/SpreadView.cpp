@@ -492,7 +492,8 @@ void SpreadView::mousePressEvent(QMouseEvent* e)
         return;
     }
     const int col = idx.column() + 1, row = idx.row() + 1;
-    if (e->button() == Qt::LeftButton) {
+    if (e->button() != Qt::LeftButton) return;   // only the left button moves the active cell
+    {
         if ((col != m_sp->activeCol() || row != m_sp->activeRow()) && !userMove(col, row)) return;
         if (m_editor) finishEdit(true);
     }
@@ -518,7 +519,9 @@ void SpreadView::mouseDoubleClickEvent(QMouseEvent* e)
 {
     const QModelIndex idx = indexAt(e->position().toPoint());
     if (idx.isValid() && e->button() == Qt::LeftButton) {
-        emit m_sp->DblClick(idx.column() + 1, idx.row() + 1);
+        const int col = idx.column() + 1, row = idx.row() + 1;
+        if ((col != m_sp->activeCol() || row != m_sp->activeRow()) && !userMove(col, row)) return;
+        emit m_sp->DblClick(col, row);
         if (!m_editor && m_sp->look().editModePermanent) startEdit(QString());
         return;
     }

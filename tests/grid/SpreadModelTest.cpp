@@ -247,6 +247,13 @@ TEST(SpreadModel, EditEventsAndLeaveCellVeto)
     sp.endUserEdit(2, 1, QStringLiteral("1500"), true);   // the same value: no change
     EXPECT_EQ(log, (QStringList{QStringLiteral("edit 2,1 1 0"), QStringLiteral("edit 2,1 0 1"), QStringLiteral("change 2,1"),
                                 QStringLiteral("edit 2,1 1 0"), QStringLiteral("edit 2,1 0 0")}));
+    // a typed number beyond the column's range is refused
+    log.clear();
+    sp.setNumberType(2, -1, 0, true, -999999999999.0, 999999999999.0, false);
+    sp.beginUserEdit(2, 1);
+    sp.endUserEdit(2, 1, QStringLiteral("1000000000000"), true);
+    EXPECT_EQ(sp.text(2, 1), QStringLiteral("1500"));
+    EXPECT_EQ(log.last(), QStringLiteral("edit 2,1 0 0"));
     bool veto = true;
     QObject::connect(&sp, &Spread::LeaveCell, [&](int, int, int, int, bool& cancel) { cancel = veto; });
     sp.setActiveCell(1, 1);

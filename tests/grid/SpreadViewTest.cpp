@@ -185,3 +185,34 @@ TEST(SpreadView, CommonLook)
     g_bShadowColor = false;
     SetShadowColor(0);
 }
+
+TEST(SpreadView, MouseEventsCheckBoxesAndButtons)
+{
+    SpreadView view;
+    Spread& sp = view.spread();
+    sp.setMaxCols(3);
+    sp.setMaxRows(3);
+    TypeSpec box;
+    box.kind = CellTypeCheckBox;
+    sp.setCellType(1, -1, box);
+    TypeSpec btn;
+    btn.kind = CellTypeButton;
+    btn.text = QStringLiteral("선택");
+    sp.setCellType(3, -1, btn);
+    view.resize(400, 200);
+    view.show();
+    QStringList log;
+    QObject::connect(&sp, &Spread::ButtonClicked, [&](int c, int r, int down) { log << QStringLiteral("button %1,%2 %3").arg(c).arg(r).arg(down); });
+    QObject::connect(&sp, &Spread::DblClick, [&](int c, int r) { log << QStringLiteral("dbl %1,%2").arg(c).arg(r); });
+    QObject::connect(&sp, &Spread::RightClick, [&](int c, int r, int, int) { log << QStringLiteral("right %1,%2").arg(c).arg(r); });
+    auto centre = [&](int c, int r) { return view.visualRect(sp.index(r - 1, c - 1)).center(); };
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(1, 2));
+    EXPECT_EQ(sp.text(1, 2), QStringLiteral("1"));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(3, 1));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, centre(2, 3));
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, centre(2, 2));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("button 1,2 1"), QStringLiteral("button 3,1 0"), QStringLiteral("dbl 2,3"),
+                                QStringLiteral("right 2,2")}));
+    EXPECT_EQ(sp.activeCol(), 2);
+    EXPECT_EQ(sp.activeRow(), 3);
+}
