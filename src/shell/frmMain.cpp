@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/ConfigKeys.h"
+#include "core/FindPick.h"
 #include "core/FormRegistry.h"
 #include "core/modFrmCtrl.h"
 #include "core/MsgBox.h"
@@ -117,6 +118,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     setWindowIcon(QApplication::windowIcon());
     buildMenus();
     buildToolbar();
+    // The pick and edit windows of the look-up boxes appear under the toolbar.
+    pick::SetMainToolbar(Toolbar1);
     buildStatusBar();
     setWindowTitle(MainCaption());
     if (mainHooks().LoadMainBG) mainHooks().LoadMainBG(*this, true);

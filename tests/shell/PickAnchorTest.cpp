@@ -1,0 +1,16 @@
+// The main window hands its toolbar to the pick driver as the anchor of the
+// pick and edit windows.
+#include "MainWindowFixture.h"
+
+#include "core/FindPick.h"
+
+#include <QToolBar>
+
+using testsupport::MainWindowTest;
+
+TEST_F(MainWindowTest, ToolbarIsThePickAnchor)
+{
+    recreateMain();
+    ASSERT_NE(main().toolbar(), nullptr);
+    EXPECT_EQ(pick::MainToolbar(), main().toolbar());
+}
