@@ -3,6 +3,7 @@
 #include "controls/DesignProps.h"
 #include "core/AppError.h"
 #include "core/FindPick.h"
+#include "core/LeadingNumber.h"
 #include "core/Twips.h"
 #include "core/VbKeys.h"
 #include "core/modMain_SQL.h"
@@ -20,15 +21,6 @@ namespace {
 
 constexpr int kPanelTwips = 735;
 constexpr int kGapTwips = 50;
-
-// The number at the start of a text (0 when it starts with none), as the
-// customer side and the numeric codes are read.
-long leadingNumber(const QString& s)
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?[0-9]+"));
-    const QRegularExpressionMatch m = re.match(s);
-    return m.hasMatch() ? m.captured(0).trimmed().toLong() : 0;
-}
 
 // A code that the look-up writes into its statement as a number.
 long numericCode(const QString& code)
@@ -278,7 +270,7 @@ void ucFindBox::ProcFind()
     try {
         switch (m_findType) {
         case Customer:
-            name = FindCustomer(Text(), found, int(leadingNumber(m_filterVal)), pick::MainToolbar(), pick::kAlignCentre, m_addNew);
+            name = FindCustomer(Text(), found, int(LeadingNumber(m_filterVal)), pick::MainToolbar(), pick::kAlignCentre, m_addNew);
             break;
         case Product:
             name = FindProduct(Text(), found, pick::MainToolbar(), pick::kAlignCentre, m_addNew, false, m_filterVal);
