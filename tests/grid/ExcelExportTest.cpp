@@ -1,0 +1,169 @@
+// The Excel export read back from the workbook: captions, numbers as numbers,
+// Korean text, the total row's value; the empty and declined cases; the name
+// of a second export in the same second; the file opened only after a write.
+#include "grid/modExcel_sp.h"
+#include "grid/Spread.h"
+#include "grid/modSpread60.h"
+
+#include "ScriptedPresenter.h"
+#include "core/MsgBox.h"
+#include "platform/Launcher.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <zip.h>
+
+using testsupport::presenter;
+
+namespace {
+
+QByteArray zipEntry(const QString& file, const char* name)
+{
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &err);
+    if (!z) return {};
+    QByteArray out;
+    zip_stat_t st;
+    if (zip_stat(z, name, 0, &st) == 0) {
+        if (zip_file_t* f = zip_fopen(z, name, 0)) {
+            out.resize(qsizetype(st.size));
+            zip_fread(f, out.data(), st.size);
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    return out;
+}
+
+struct Cell {
+    QString value;
+    bool number = false;
+};
+
+// Cell reference ("B3") -> value, with shared strings resolved.
+QMap<QString, Cell> readSheet(const QString& file)
+{
+    QStringList shared;
+    pugi::xml_document sst;
+    const QByteArray sstXml = zipEntry(file, "xl/sharedStrings.xml");
+    if (sst.load_buffer(sstXml.constData(), std::size_t(sstXml.size())))
+        for (pugi::xml_node si : sst.child("sst").children("si"))
+            shared << QString::fromUtf8(si.child("t").text().get());
+    pugi::xml_document doc;
+    const QByteArray xml = zipEntry(file, "xl/worksheets/sheet1.xml");
+    QMap<QString, Cell> cells;
+    if (!doc.load_buffer(xml.constData(), std::size_t(xml.size()))) return cells;
+    for (pugi::xml_node row : doc.child("worksheet").child("sheetData").children("row"))
+        for (pugi::xml_node c : row.children("c")) {
+            const QString v = QString::fromUtf8(c.child("v").text().get());
+            const bool isShared = QString::fromUtf8(c.attribute("t").value()) == "s";
+            cells.insert(QString::fromUtf8(c.attribute("r").value()),
+                         isShared ? Cell{shared.value(v.toInt()), false} : Cell{v, true});
+        }
+    return cells;
+}
+
+struct ListGrid {
+    Spread sp;
+    ListGrid()
+    {
+        sp.setMaxCols(3);
+        sp.setMaxRows(2);
+        sp.setText(1, 0, QStringLiteral("코드"));
+        sp.setText(2, 0, QStringLiteral("상호"));
+        sp.setText(3, 0, QStringLiteral("금액"));
+        SetSpreadNumCol(sp, 3, 0);
+        const QStringList codes{"000123", "000124"}, names{"벨란상사", "똠방각하"}, amounts{"1500", "-20"};
+        for (int r = 1; r <= 2; ++r) {
+            sp.setText(1, r, codes[r - 1]);
+            sp.setText(2, r, names[r - 1]);
+            sp.setText(3, r, amounts[r - 1]);
+        }
+        AddTotalRow(sp, 2, true, QStringLiteral("[합 계]"), 0);
+        SetTotalFormula(sp, 3);
+    }
+};
+
+struct LaunchLog {
+    QStringList opened;
+    LaunchLog()
+    {
+        launcher::setStandIn([this](const launcher::Request& r) {
+            opened << r.target;
+            return true;
+        });
+    }
+    ~LaunchLog() { launcher::setStandIn(nullptr); }
+};
+
+} // namespace
+
+TEST(ExcelExport, WritesCaptionsNumbersKoreanAndTotalThenOpens)
+{
+    ListGrid g;
+    LaunchLog launches;
+    setExcelExportNowForTests(QDateTime(QDate(2026, 3, 4), QTime(9, 5, 7)));
+    const QString path = ExportToExcelFile(g.sp);
+    ASSERT_EQ(path, ExcelExportDir() + "/Exp260304_090507.xlsx");
+    EXPECT_EQ(presenter().boxes().size(), 1);
+    EXPECT_EQ(presenter().last().text,
+              "엑셀로 자료를 내보내기 하시겠습니까?\n\n※내보낸 자료가 엑셀에서 편집되지 않을 경우,\n"
+              "엑셀의 메뉴중 [도구] - [보호] -[시트보호 해제]를 클릭하세요.");
+    EXPECT_EQ(launches.opened, QStringList{path});
+
+    const auto cells = readSheet(path);
+    EXPECT_EQ(cells.value("A1").value, "코드");
+    EXPECT_EQ(cells.value("C1").value, "금액");
+    EXPECT_EQ(cells.value("A2").value, "000123");
+    EXPECT_FALSE(cells.value("A2").number) << "codes stay text";
+    EXPECT_EQ(cells.value("B3").value, "똠방각하");
+    EXPECT_TRUE(cells.value("C2").number);
+    EXPECT_EQ(cells.value("C3").value, "-20");
+    EXPECT_EQ(cells.value("B4").value, "[합 계]");
+    EXPECT_TRUE(cells.value("C4").number);
+    EXPECT_EQ(cells.value("C4").value, "1480");
+
+    // The grid itself is untouched.
+    EXPECT_EQ(g.sp.maxRows(), 3);
+    EXPECT_EQ(g.sp.text(1, 1), "000123");
+    EXPECT_FALSE(g.sp.formula(3, 3).isEmpty());
+
+    // A second export in the same second gets its own name.
+    const QString second = ExportToExcelFile(g.sp, "Sheet1", true, true, false, false, true);
+    EXPECT_EQ(second, ExcelExportDir() + "/Exp260304_090507_2.xlsx");
+    EXPECT_EQ(launches.opened.size(), 1);
+    setExcelExportNowForTests(QDateTime());
+}
+
+TEST(ExcelExport, EmptyGridAndDeclinedWriteNothing)
+{
+    LaunchLog launches;
+    Spread empty;
+    empty.setMaxCols(2);
+    empty.setMaxRows(5);
+    EXPECT_EQ(ExportToExcelFile(empty), "");
+    EXPECT_EQ(presenter().last().text, "엑셀로 보낼 데이터가 없습니다.\n자료 검색후 엑셀로 보내세요.");
+    EXPECT_FALSE(QFileInfo::exists(ExcelExportDir()));
+
+    ListGrid g;
+    presenter().answer({msg::vbNo});
+    EXPECT_EQ(ExportToExcelFile(g.sp), "");
+    EXPECT_FALSE(QFileInfo::exists(ExcelExportDir()));
+    EXPECT_TRUE(launches.opened.isEmpty());
+}
+
+TEST(ExcelExport, FailedWriteWarnsAndOpensNothing)
+{
+    LaunchLog launches;
+    ListGrid g;
+    // A sheet name with characters a workbook refuses makes the write fail.
+    EXPECT_EQ(ExportToExcelFile(g.sp, "bad[name]", true, true), "");
+    ASSERT_GE(presenter().boxes().size(), 2);
+    EXPECT_TRUE(presenter().boxes()[0].text.contains("ExportToExcelFile"));
+    EXPECT_EQ(presenter().last().text, "엑셀로 내보내기에 실패했습니다.");
+    EXPECT_TRUE(launches.opened.isEmpty());
+    EXPECT_TRUE(QDir(ExcelExportDir()).entryList(QDir::Files).isEmpty());
+}
