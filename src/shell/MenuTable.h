@@ -52,7 +52,7 @@ struct MenuSpec {
 };
 
 struct ToolButtonSpec {
-    int index;            // 1-based; separators carry no spec
+    int index;            // 1-based; separators carry no command
     const char* caption;
     const char* key;
     int image;
