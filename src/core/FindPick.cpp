@@ -195,6 +195,6 @@ QString FindProduct(const QString& sFWord, QString& sCode, QWidget* anchor, int 
     const qsizetype nul = record.indexOf(kNul);
     if (nul < 0) return record;
     const QString name = record.left(nul);
-    const QString spec = record.mid(nul + 1).section(kNul, 0, 0);
-    return spec.isEmpty() ? name : name + QLatin1Char('(') + spec + QLatin1Char(')');
+    const QString norm = record.mid(nul + 1).section(kNul, 0, 0);
+    return norm.isEmpty() ? name : name + QLatin1Char('(') + norm + QLatin1Char(')');
 }

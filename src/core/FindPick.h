@@ -35,7 +35,7 @@ QString FindAndSelect(const QString& sKind, const QString& sPickWindow, const QS
 QString FindCustomer(const QString& sFWord, QString& sCode, int nSide, QWidget* anchor, int nAlign, bool bAddNew);
 
 // The chosen product: with bRaw its fields after the code joined by NUL,
-// otherwise the display name "name(spec)" ("name" when the spec is empty). The
+// otherwise the display name "name(norm)" ("name" when the norm is empty). The
 // code "000000" marks the typed text taken as an unregistered product.
 QString FindProduct(const QString& sFWord, QString& sCode, QWidget* anchor, int nAlign, bool bAddNew, bool bRaw,
                     const QString& sFilter);

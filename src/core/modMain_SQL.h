@@ -23,9 +23,9 @@ bool SetOption(const QString& sName, const QString& sValue);
 // AppError on a failed statement.
 QString GetUserName(const QString& sCode);
 QString GetCustName(const QString& sCode);
-// The product's name; with bWithNorm and a specification, "name(spec)".
+// The product's name; with bWithNorm and a non-empty norm, "name(norm)".
 QString GetName_Prod(const QString& sCode, bool bWithNorm);
-// The code of the product with this name and specification; "000000" when none.
+// The code of the product with this name and norm; "000000" when none.
 QString GetPCodeByName(const QString& sName, const QString& sNorm);
 // Price of the login office: kind 1 the sale price, else the buy price (kind 2
 // also puts the sale price into dSalePrice). 0, dSalePrice untouched, when no row.

@@ -22,7 +22,7 @@ template <class T> struct P {
 };
 
 struct Props {
-    P<TypeSpec> type;
+    P<CellTypeDef> type;
     P<int> hAlign, vAlign;
     P<bool> lock, bold;
     P<long> back, fore;
@@ -370,7 +370,7 @@ QString Spread::displayText(int col, int row) const
     const Cell* cl = d->valid(col, row) ? d->cell(col, row) : nullptr;
     if (!cl || cl->text.isEmpty()) return QString();
     if (row >= 1 && col >= 1) {
-        const P<TypeSpec>* t = d->resolve(col, row, &Props::type);
+        const P<CellTypeDef>* t = d->resolve(col, row, &Props::type);
         if (t && t->v.kind == CellTypeNumber) {
             if (cl->text.startsWith(QLatin1Char('#'))) return cl->text;
             return formatNumber(fastValue(cl->text), t->v.decPlaces, t->v.showSep);
@@ -385,7 +385,7 @@ bool Spread::setText(int col, int row, const QString& text)
     Row* rw = d->row(row);
     QString stored = text;
     if (row >= 1 && col >= 1) {
-        const P<TypeSpec>* t = d->resolve(col, row, &Props::type);
+        const P<CellTypeDef>* t = d->resolve(col, row, &Props::type);
         if (t && t->v.kind == CellTypeNumber) {
             const int dec = t->v.decPlaces;
             if (!isPlainNumber(text, dec)) {
@@ -596,7 +596,7 @@ CellStyle Spread::cellStyle(int col, int row) const
         if (m_reDraw) { emit headerDataChanged(Qt::Horizontal, 0, std::max(0, maxCols() - 1)); } \
     } while (0)
 
-void Spread::setCellType(int col, int row, const TypeSpec& type)
+void Spread::setCellType(int col, int row, const CellTypeDef& type)
 {
     d->apply(col, row, &Props::type, type);
     SPREAD_REPAINT();
@@ -604,7 +604,7 @@ void Spread::setCellType(int col, int row, const TypeSpec& type)
 
 void Spread::setNumberType(int col, int row, int decPlaces, bool showSep, double min, double max, bool negRed)
 {
-    TypeSpec t;
+    CellTypeDef t;
     t.kind = CellTypeNumber;
     t.decPlaces = decPlaces;
     t.showSep = showSep;
@@ -1069,7 +1069,7 @@ void Spread::sortRows(int row1, int row2, const QVector<SortKey>& keys)
     std::iota(order.begin(), order.end(), row1);
     std::vector<bool> numeric;
     for (const SortKey& k : keys) {
-        const P<TypeSpec>* t = d->resolve(k.col, row1, &Props::type);
+        const P<CellTypeDef>* t = d->resolve(k.col, row1, &Props::type);
         numeric.push_back(t && t->v.kind == CellTypeNumber);
     }
     auto cmp = [&](int a, int b) {

@@ -91,7 +91,7 @@ enum SearchFlags : int { SearchPartial = 0, SearchWhole = 1, SearchCaseSensitive
 constexpr long kNoColor = -1;
 
 // The type of a cell and its parameters.
-struct TypeSpec {
+struct CellTypeDef {
     int kind = CellTypeEdit;
     int decPlaces = 2;          // number cells
     bool showSep = false;       // thousands separators
@@ -99,12 +99,12 @@ struct TypeSpec {
     double min = -99999999999.0;
     double max = 99999999999.0;
     QString text;               // button caption / check-box text
-    bool operator==(const TypeSpec& o) const = default;
+    bool operator==(const CellTypeDef& o) const = default;
 };
 
 // A cell's effective settings.
 struct CellStyle {
-    TypeSpec type;
+    CellTypeDef type;
     int hAlign = -1;            // -1: the type's default (numbers right, the rest left)
     int vAlign = VAlignCenter;
     bool locked = false;
@@ -163,7 +163,7 @@ public:
 
     // ---- settings (sheet / column / row / cell per the addressing rules) --
     CellStyle cellStyle(int col, int row) const;
-    void setCellType(int col, int row, const TypeSpec& type);
+    void setCellType(int col, int row, const CellTypeDef& type);
     void setNumberType(int col, int row, int decPlaces, bool showSep, double min, double max, bool negRed);
     void setHAlign(int col, int row, int align);
     void setVAlign(int col, int row, int align);

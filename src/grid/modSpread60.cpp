@@ -155,7 +155,7 @@ void SetSpreadNumCol(Spread& sp, int nCol, int nDecPlace, bool bVertCenter, int 
 
 void SetSpreadIntCol(Spread& sp, int nCol, bool bVertCenter)
 {
-    spread::TypeSpec t;
+    spread::CellTypeDef t;
     t.kind = spread::CellTypeNumber;
     t.decPlaces = 0;
     sp.setCellType(nCol, -1, t);
@@ -285,7 +285,7 @@ void InitTotalSpread(Spread& spTotal, const Spread& spList, int nLabelCol)
     if (spList.rowHeadersShow()) {
         spTotal.setRowHeadersShow(true);
         spTotal.setColWidth(0, spList.colWidth(0));
-        spread::TypeSpec st;
+        spread::CellTypeDef st;
         st.kind = spread::CellTypeStaticText;
         spTotal.setCellType(0, 1, st);
         spTotal.setText(0, 1, QStringLiteral(" "));

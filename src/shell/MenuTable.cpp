@@ -6,9 +6,9 @@ namespace {
 using C = MenuCmd;
 }
 
-const std::vector<MenuSpec>& menuSpecs()
+const std::vector<MenuEntry>& menuEntries()
 {
-    static const std::vector<MenuSpec> specs = {
+    static const std::vector<MenuEntry> entries = {
         {"mnuBase", "", " 기초등록(&B) ", "", false},
         {"mnuSaleRoot", "", " 업무관리(&P) ", "", false},
         {"mnuETCRoot", "", " 보조관리(&T) ", "", false},
@@ -17,7 +17,7 @@ const std::vector<MenuSpec>& menuSpecs()
         {"mnuHelp", "", " 도움말(&H) ", "", false},
         {"mnuHelpDesk", "", "헬프데스크(&H)", "", false},
     };
-    return specs;
+    return entries;
 }
 
 const std::vector<const char*>& menuBarOrder()
@@ -29,11 +29,11 @@ const std::vector<const char*>& menuBarOrder()
     return order;
 }
 
-const std::vector<MenuItemSpec>& menuItems()
+const std::vector<MenuItemDef>& menuItems()
 {
     // name, menu, caption, shortcut, rights window, rights caption, command, window,
     // close others first, arg, separator after
-    static const std::vector<MenuItemSpec> items = {
+    static const std::vector<MenuItemDef> items = {
         {"mnuUser", "mnuBase", "사용자   정보 관리(&F)", "", "FrmOffice_admin", "사업장(지점) 관리", C::Child, "FrmOffice_admin", true, 0, false},
         {"mnuLoginPwd", "mnuBase", "로그인   암호 변경(&P)", "", "FrmLoginPwd", "로그인 암호변경", C::LikeChild, "FrmLoginPwd", false, 0, true},
         {"mnuBuyer", "mnuBase", "거래처         관리(&C)", "", "FrmCust_admin", "거래처 관리", C::Child, "FrmCust_admin", false, 0, false},
@@ -83,9 +83,9 @@ const std::vector<MenuItemSpec>& menuItems()
     return items;
 }
 
-const std::vector<ToolButtonSpec>& toolButtons()
+const std::vector<ToolButtonDef>& toolButtons()
 {
-    static const std::vector<ToolButtonSpec> buttons = {
+    static const std::vector<ToolButtonDef> buttons = {
         {1, "사용자", "", 1, "", "", "", C::EditHeadOffice, "FrmOffice_save"},
         {2, "거래처", "", 9, "mnuBuyer", "", "", C::None, ""},
         {3, "상품", "", 3, "mnuProduct", "", "", C::None, ""},
@@ -110,7 +110,7 @@ const std::vector<int>& toolSeparators()
     return seps;
 }
 
-const MenuItemSpec* findMenuItem(const QString& name)
+const MenuItemDef* findMenuItem(const QString& name)
 {
     for (const auto& it : menuItems())
         if (name == QLatin1String(it.name)) return &it;

@@ -29,7 +29,7 @@ enum class MenuCmd {
     EditHeadOffice // toolbar button 1: the base office, no rights check
 };
 
-struct MenuItemSpec {
+struct MenuItemDef {
     const char* name;          // objectName of the action ("mnuUser")
     const char* menu;          // objectName of the menu holding it; "" for a top-level entry
     const char* caption;       // UTF-8, with its blanks and access-key marker
@@ -43,7 +43,7 @@ struct MenuItemSpec {
     bool separatorAfter;
 };
 
-struct MenuSpec {
+struct MenuEntry {
     const char* name;     // objectName of the menu ("mnuBase")
     const char* parent;   // "" for a menu of the menu bar, else the holding menu
     const char* caption;
@@ -51,7 +51,7 @@ struct MenuSpec {
     bool separatorAfter;
 };
 
-struct ToolButtonSpec {
+struct ToolButtonDef {
     int index;            // 1-based; separators carry no command
     const char* caption;
     const char* key;
@@ -64,15 +64,15 @@ struct ToolButtonSpec {
 };
 
 // The menus (with the background sub-menu) in menu-bar order.
-const std::vector<MenuSpec>& menuSpecs();
+const std::vector<MenuEntry>& menuEntries();
 // Every menu item, in menu order. Top-level command entries carry menu "".
-const std::vector<MenuItemSpec>& menuItems();
+const std::vector<MenuItemDef>& menuItems();
 // The toolbar buttons by index; indexes 4, 8, 10, 13 and 18 are separators.
-const std::vector<ToolButtonSpec>& toolButtons();
+const std::vector<ToolButtonDef>& toolButtons();
 const std::vector<int>& toolSeparators();
 
 // Lookup by name; nullptr when unknown.
-const MenuItemSpec* findMenuItem(const QString& name);
+const MenuItemDef* findMenuItem(const QString& name);
 
 // The order of top-level entries of the menu bar: menus and command entries.
 const std::vector<const char*>& menuBarOrder();

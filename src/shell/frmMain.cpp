@@ -152,7 +152,7 @@ void frmMain::buildMenus()
 {
     QMenuBar* bar = menuBar();
     QHash<QString, QMenu*> menus;
-    for (const auto& m : menuSpecs()) {
+    for (const auto& m : menuEntries()) {
         if (*m.parent) continue;
         auto* menu = new QMenu(u(m.caption), this);
         menu->setObjectName(u(m.name));
@@ -173,7 +173,7 @@ void frmMain::buildMenus()
         QMenu* target = menus.value(u(it.menu));
         if (!target) {
             // The background sub-menu is made when its first item comes.
-            for (const auto& m : menuSpecs()) {
+            for (const auto& m : menuEntries()) {
                 if (u(m.name) != u(it.menu)) continue;
                 QMenu* parentMenu = menus.value(u(m.parent));
                 target = new QMenu(u(m.caption), parentMenu);
@@ -395,7 +395,7 @@ QStringList frmMain::disabledItems() const
 
 void frmMain::RunMenuItem(const QString& itemName)
 {
-    const MenuItemSpec* it = findMenuItem(itemName);
+    const MenuItemDef* it = findMenuItem(itemName);
     if (!it) return;
     if (const QAction* a = menuAction(itemName); a && !a->isEnabled()) return;
     runCommand(*it);
@@ -407,17 +407,17 @@ void frmMain::RunToolButton(int index)
         if (b.index != index) continue;
         if (*b.item) { RunMenuItem(u(b.item)); return; }
         if (!commandAvailable(b.cmd, u(b.window))) return;
-        runSpec(b.cmd, u(b.window), u(b.rightsWindow), u(b.rightsCaption), false, 0);
+        runMenuCommand(b.cmd, u(b.window), u(b.rightsWindow), u(b.rightsCaption), false, 0);
         return;
     }
 }
 
-void frmMain::runCommand(const MenuItemSpec& it)
+void frmMain::runCommand(const MenuItemDef& it)
 {
-    runSpec(it.cmd, u(it.window), u(it.rightsWindow), u(it.rightsCaption), it.closeOthersFirst, it.arg);
+    runMenuCommand(it.cmd, u(it.window), u(it.rightsWindow), u(it.rightsCaption), it.closeOthersFirst, it.arg);
 }
 
-void frmMain::runSpec(MenuCmd cmd, const QString& window, const QString& rightsWindow, const QString& rightsCaption,
+void frmMain::runMenuCommand(MenuCmd cmd, const QString& window, const QString& rightsWindow, const QString& rightsCaption,
                       bool closeOthersFirst, int arg)
 {
     if (!rightsWindow.isEmpty()) {
@@ -591,7 +591,7 @@ void frmMain::StartUp()
     const int start = cfg::Get(QString::fromUtf8(cfg::kStartForm)).toInt();
     static const char* starts[] = {nullptr, "mnuEstimate", "mnuSpecification", "mnuTax"};
     if (start >= 1 && start <= 3) {
-        const MenuItemSpec* it = findMenuItem(u(starts[start]));
+        const MenuItemDef* it = findMenuItem(u(starts[start]));
         if (it && winreg::hasFactory(u(it->window))) runCommand(*it);
     }
 }

@@ -16,7 +16,7 @@ class QToolButton;
 
 namespace shell {
 
-struct MenuItemSpec;
+struct MenuItemDef;
 enum class MenuCmd;
 
 class frmMain : public QMainWindow {
@@ -71,8 +71,8 @@ private:
     void buildToolbar();
     void buildStatusBar();
     void updateClock();
-    void runCommand(const MenuItemSpec& item);
-    void runSpec(MenuCmd cmd, const QString& window, const QString& rightsWindow, const QString& rightsCaption,
+    void runCommand(const MenuItemDef& item);
+    void runMenuCommand(MenuCmd cmd, const QString& window, const QString& rightsWindow, const QString& rightsCaption,
                  bool closeOthersFirst, int arg);
     bool commandAvailable(MenuCmd cmd, const QString& window) const;
     QWidget* showChild(const QString& name);

@@ -246,7 +246,7 @@ TEST_F(FindNameTest, ShowsTheNameAndAlwaysHoldsTheCode)
     } cases[] = {
         {"customer", 0, QStringLiteral("000001"), QStringLiteral("(주)한빛"), 0},
         {"deleted customer", 0, QStringLiteral("000099"), QString(), 0},
-        {"product with its specification", 1, QStringLiteral("000310"), QStringLiteral("볼펜(흑색)"), 0},
+        {"product with its norm", 1, QStringLiteral("000310"), QStringLiteral("볼펜(흑색)"), 0},
         {"delivery car", 5, QStringLiteral("7"), QStringLiteral("서울12가3456"), 0},
         {"numeric code that is no number", 5, QStringLiteral("7 OR 1=1"), QString(), 1},
         {"empty code", 0, QString(), QString(), 0},

@@ -209,10 +209,10 @@ TEST_F(FindPickTest, ProductPickedDisplayNameAndFilter)
         QString filter;
         QString want;
     } cases[] = {
-        {"spec in parentheses", rec({QStringLiteral("000001"), QStringLiteral("A4용지"), QStringLiteral("80g"), QStringLiteral("880"),
+        {"norm in parentheses", rec({QStringLiteral("000001"), QStringLiteral("A4용지"), QStringLiteral("80g"), QStringLiteral("880"),
                                      QStringLiteral("4500"), QStringLiteral("박스")}),
          false, QString(), QStringLiteral("A4용지(80g)")},
-        {"no spec, name only", rec({QStringLiteral("000002"), QStringLiteral("클립"), QString(), QString(), QStringLiteral("0"), QString()}),
+        {"no norm, name only", rec({QStringLiteral("000002"), QStringLiteral("클립"), QString(), QString(), QStringLiteral("0"), QString()}),
          false, QStringLiteral("0001"), QStringLiteral("클립")},
         {"raw keeps the fields", rec({QStringLiteral("000001"), QStringLiteral("A4용지"), QStringLiteral("80g"), QStringLiteral("880"),
                                       QStringLiteral("4500"), QStringLiteral("박스")}),

@@ -192,10 +192,10 @@ TEST(SpreadView, MouseEventsCheckBoxesAndButtons)
     Spread& sp = view.spread();
     sp.setMaxCols(3);
     sp.setMaxRows(3);
-    TypeSpec box;
+    CellTypeDef box;
     box.kind = CellTypeCheckBox;
     sp.setCellType(1, -1, box);
-    TypeSpec btn;
+    CellTypeDef btn;
     btn.kind = CellTypeButton;
     btn.text = QStringLiteral("선택");
     sp.setCellType(3, -1, btn);
