@@ -717,15 +717,23 @@ double Spread::colWidth(int col) const
     return col == 0 ? kDefaultRowHeaderWidth : kDefaultColWidth;
 }
 
-void Spread::setColWidth(int col, double width)
+// Applies a column setting to one column, or to every data column for -1;
+// answers false when the column does not exist.
+template <class Apply>
+bool applyToColumns(std::vector<Column>& cols, int col, Apply&& apply)
 {
     if (col == -1) {
-        for (std::size_t c = 1; c < d->cols.size(); ++c) d->cols[c].width = width;
-    } else if (col >= 0 && col < int(d->cols.size())) {
-        d->cols[std::size_t(col)].width = width;
-    } else {
-        return;
+        for (std::size_t c = 1; c < cols.size(); ++c) apply(cols[c]);
+        return true;
     }
+    if (col < 0 || col >= int(cols.size())) return false;
+    apply(cols[std::size_t(col)]);
+    return true;
+}
+
+void Spread::setColWidth(int col, double width)
+{
+    if (!applyToColumns(d->cols, col, [&](Column& c) { c.width = width; })) return;
     if (m_reDraw) emit colLayoutChanged(col);
     else d->colsDirty = true;
 }
@@ -737,13 +745,7 @@ bool Spread::colHidden(int col) const
 
 void Spread::setColHidden(int col, bool hidden)
 {
-    if (col == -1) {
-        for (std::size_t c = 1; c < d->cols.size(); ++c) d->cols[c].hidden = hidden;
-    } else if (col >= 0 && col < int(d->cols.size())) {
-        d->cols[std::size_t(col)].hidden = hidden;
-    } else {
-        return;
-    }
+    if (!applyToColumns(d->cols, col, [&](Column& c) { c.hidden = hidden; })) return;
     if (m_reDraw) emit colLayoutChanged(col);
     else d->colsDirty = true;
 }
@@ -755,11 +757,7 @@ bool Spread::colMerge(int col) const
 
 void Spread::setColMerge(int col, bool merge)
 {
-    if (col == -1) {
-        for (std::size_t c = 1; c < d->cols.size(); ++c) d->cols[c].merge = merge;
-    } else if (col >= 0 && col < int(d->cols.size())) {
-        d->cols[std::size_t(col)].merge = merge;
-    }
+    applyToColumns(d->cols, col, [&](Column& c) { c.merge = merge; });
     SPREAD_REPAINT();
 }
 

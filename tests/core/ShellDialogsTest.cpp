@@ -10,22 +10,13 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include "LaunchRecorder.h"
+
 using testsupport::presenter;
 
 namespace {
 
-class LaunchRecorder {
-public:
-    LaunchRecorder()
-    {
-        launcher::setStandIn([this](const launcher::Request& r) {
-            requests.append(r);
-            return true;
-        });
-    }
-    ~LaunchRecorder() { launcher::setStandIn(nullptr); }
-    QList<launcher::Request> requests;
-};
+using testsupport::LaunchRecorder;
 
 TEST(GoURL, AsksThenOpensWithTheDesktop)
 {

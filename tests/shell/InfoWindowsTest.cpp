@@ -21,23 +21,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "LaunchRecorder.h"
+
 using namespace shell;
 using testsupport::presenter;
 
 namespace {
 
-class LaunchRecorder {
-public:
-    LaunchRecorder()
-    {
-        launcher::setStandIn([this](const launcher::Request& r) {
-            requests.append(r);
-            return true;
-        });
-    }
-    ~LaunchRecorder() { launcher::setStandIn(nullptr); }
-    QList<launcher::Request> requests;
-};
+using testsupport::LaunchRecorder;
 
 QString executable(const QString& name)
 {
