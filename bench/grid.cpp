@@ -10,9 +10,9 @@
 // The record set is built in memory (no server): the same word mix as the
 // record-set benchmark, six text columns and two number columns.
 //   build/bench/bench_grid
-#include "core/Cp949.h"
-#include "core/Recordset.h"
-#include "core/Twips.h"
+#include "core/text/Cp949.h"
+#include "core/db/Recordset.h"
+#include "core/ui/Twips.h"
 #include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
 

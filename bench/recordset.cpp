@@ -3,8 +3,8 @@
 // decodes every value with the same CP949 decoder into a QString, and a loop
 // that does not decode at all. Starts a throwaway server of its own.
 //   build/bench/bench_recordset
-#include "core/Cp949.h"
-#include "core/cMySQL.h"
+#include "core/text/Cp949.h"
+#include "core/db/cMySQL.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "controls/DatePeriod.h"
 #include "controls/FrmCalendar.h"
-#include "core/Today.h"
-#include "core/VbKeys.h"
+#include "core/text/Today.h"
+#include "core/ui/VbKeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "controls/DateBox.h"
 #include "controls/UpDownButtons.h"
 #include "controls/ZRDate.h"
-#include "core/Twips.h"
+#include "core/ui/Twips.h"
 
 #include <QPainter>
 #include <QToolButton>

@@ -1,6 +1,6 @@
 #include "controls/DatePeriod.h"
 
-#include "core/MsgBox.h"
+#include "core/ui/MsgBox.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reading the design values of the program's own controls: colours given as
 // Windows colour numbers (system colours included) or as QColor, and fonts.
-#include "core/Twips.h"
+#include "core/ui/Twips.h"
 
 #include <QFont>
 #include <QVariant>

@@ -2,11 +2,11 @@
 #include "controls/ZRCombo.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
-#include "core/LeadingNumber.h"
-#include "core/MsgBox.h"
-#include "core/Twips.h"
-#include "core/modComboBox.h"
-#include "core/modMySQL_Func.h"
+#include "core/text/LeadingNumber.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Twips.h"
+#include "core/ui/modComboBox.h"
+#include "core/db/modMySQL_Func.h"
 #include "platform/SettingsStore.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "controls/FrmCalendar.h"
 
 #include "controls/DatePeriod.h"
-#include "core/Today.h"
+#include "core/text/Today.h"
 
 #include <QCalendarWidget>
 

@@ -3,8 +3,8 @@
 #include "controls/DateBox.h"
 #include "controls/DateFrame.h"
 #include "controls/DatePeriod.h"
-#include "core/Today.h"
-#include "core/Twips.h"
+#include "core/text/Today.h"
+#include "core/ui/Twips.h"
 
 #include <QFrame>
 #include <QLabel>

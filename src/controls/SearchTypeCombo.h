@@ -1,7 +1,7 @@
 #pragma once
 // The match-mode combo on the program's own combo; the plain combo box is
-// filled by FillSearchTypeCombo of core/SearchCond.h with the same items.
-#include "core/SearchCond.h"
+// filled by FillSearchTypeCombo of core/db/SearchCond.h with the same items.
+#include "core/db/SearchCond.h"
 
 class ZRCombo;
 

@@ -1,9 +1,9 @@
 #include "controls/ZRCombo.h"
 #include "controls/DesignProps.h"
 #include "core/AppError.h"
-#include "core/Twips.h"
-#include "core/VbKeys.h"
-#include "core/modComboBox.h"
+#include "core/ui/Twips.h"
+#include "core/ui/VbKeys.h"
+#include "core/ui/modComboBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

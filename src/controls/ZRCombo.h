@@ -6,9 +6,9 @@
 // open when the focus arrives; Enter and Right move to the next field, Left to
 // the previous one.
 //
-// Key events follow core/VbKeys.h: the signals carry the key by reference and
+// Key events follow core/ui/VbKeys.h: the signals carry the key by reference and
 // KeyDown is raised before the combo acts, so a host may cancel a key (0).
-// Item data is kept in the visible list's kItemDataRole (core/modComboBox.h),
+// Item data is kept in the visible list's kItemDataRole (core/ui/modComboBox.h),
 // so the Cmb… routines work on cmbMain() too.
 #include <QColor>
 #include <QStringList>

@@ -3,9 +3,9 @@
 #include "controls/DateBox.h"
 #include "controls/DateFrame.h"
 #include "controls/UpDownButtons.h"
-#include "core/Today.h"
+#include "core/text/Today.h"
 #include "controls/DatePeriod.h"
-#include "core/Twips.h"
+#include "core/ui/Twips.h"
 
 #include <QStyle>
 #include <QToolButton>

@@ -1,8 +1,8 @@
 #include "controls/ZRLimit.h"
 
 #include "controls/UpDownButtons.h"
-#include "core/LeadingNumber.h"
-#include "core/Twips.h"
+#include "core/text/LeadingNumber.h"
+#include "core/ui/Twips.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 

@@ -4,9 +4,9 @@
 #include "controls/DateFrame.h"
 #include "controls/DatePeriod.h"
 #include "controls/FrmEasyDate.h"
-#include "core/Today.h"
+#include "core/text/Today.h"
 #include "controls/DesignProps.h"
-#include "core/Twips.h"
+#include "core/ui/Twips.h"
 
 #include <QPushButton>
 #include <QToolButton>

@@ -1,10 +1,10 @@
 #include "controls/ZRText.h"
 #include "controls/DesignProps.h"
 #include "core/AppError.h"
-#include "core/Cp949.h"
-#include "core/MsgBox.h"
-#include "core/Twips.h"
-#include "core/VbKeys.h"
+#include "core/text/Cp949.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Twips.h"
+#include "core/ui/VbKeys.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

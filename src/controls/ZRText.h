@@ -6,7 +6,7 @@
 // lines for flat boxes and the bChanged flag. The text rules themselves are in
 // ZRTextRules.h.
 //
-// Key events follow the convention of core/VbKeys.h: the signals carry the key by
+// Key events follow the convention of core/ui/VbKeys.h: the signals carry the key by
 // reference, so a host connected directly may change or cancel it (0). KeyDown is
 // raised after the box's own handling of the key (the focus move on Down/Up has
 // already been requested); KeyPress comes before the box judges the character.
@@ -69,7 +69,7 @@ public:
     // Refused: throws AppError 383 (the flag is read-only).
     [[noreturn]] void setBChanged(bool);
 
-    // Input-method mode: 0 no control, 3 off, 8 Latin, 10 Hangul (see core/modWinApi.h).
+    // Input-method mode: 0 no control, 3 off, 8 Latin, 10 Hangul (see core/ui/modWinApi.h).
     int IMEMode() const { return m_imeMode; }
     void setIMEMode(int mode);
     QString PasswordChar() const { return m_passwordChar; }

@@ -1,7 +1,7 @@
 #include "controls/ZRTextRules.h"
 #include "core/AppError.h"
-#include "core/Cp949.h"
-#include "core/MsgBox.h"
+#include "core/text/Cp949.h"
+#include "core/ui/MsgBox.h"
 
 #include <QRegularExpression>
 

@@ -2,11 +2,11 @@
 
 #include "controls/DesignProps.h"
 #include "core/AppError.h"
-#include "core/FindPick.h"
-#include "core/LeadingNumber.h"
-#include "core/Twips.h"
-#include "core/VbKeys.h"
-#include "core/modMain_SQL.h"
+#include "core/ui/FindPick.h"
+#include "core/text/LeadingNumber.h"
+#include "core/ui/Twips.h"
+#include "core/ui/VbKeys.h"
+#include "core/db/modMain_SQL.h"
 
 #include <QFocusEvent>
 #include <QFont>

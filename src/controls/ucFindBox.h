@@ -1,12 +1,12 @@
 #pragma once
 // ucFindBox: the field in which a window takes a customer (or a product) by
 // name. The user types part of a name and presses Enter; the box runs the pick
-// driver (core/FindPick.h) and then shows the chosen record's name in txtName
+// driver (core/ui/FindPick.h) and then shows the chosen record's name in txtName
 // and its code in the panel pnlCCode. AfterFind tells the host whether the box
 // now holds a found record: any change of the name clears the code and raises
 // AfterFind(false); a successful pick raises AfterFind(true) once the code is set.
 //
-// KeyPress follows core/VbKeys.h: raised for every typed character before the
+// KeyPress follows core/ui/VbKeys.h: raised for every typed character before the
 // field takes it, by reference, so a host may change or cancel it (0).
 #include <QColor>
 #include <QVariantMap>

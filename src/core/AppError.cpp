@@ -1,5 +1,5 @@
 #include "core/AppError.h"
-#include "core/MsgBox.h"
+#include "core/ui/MsgBox.h"
 
 QString unitKindName(UnitKind kind)
 {

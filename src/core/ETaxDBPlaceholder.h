@@ -2,7 +2,7 @@
 // The e-invoice database object that start-up creates once and shut-down
 // releases. A stand-in with what start-up and shut-down need of it until the
 // e-invoice subsystem provides the real object (which replaces this file).
-#include "core/cMySQL.h"
+#include "core/db/cMySQL.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "grid/FrmFindFldList.h"
 
 #include "core/AppState.h"
-#include "core/MduETC.h"
-#include "core/SearchCond.h"
+#include "core/text/MduETC.h"
+#include "core/db/SearchCond.h"
 #include "platform/SettingsStore.h"
 
 #include <QCheckBox>

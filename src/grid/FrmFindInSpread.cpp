@@ -1,6 +1,6 @@
 #include "grid/FrmFindInSpread.h"
 
-#include "core/MsgBox.h"
+#include "core/ui/MsgBox.h"
 #include "grid/Spread.h"
 
 #include <QCheckBox>

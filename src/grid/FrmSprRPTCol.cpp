@@ -1,6 +1,6 @@
 #include "grid/FrmSprRPTCol.h"
 
-#include "core/MsgBox.h"
+#include "core/ui/MsgBox.h"
 #include "grid/SpreadView.h"
 #include "grid/modFormIni.h"
 #include "platform/IniFile.h"

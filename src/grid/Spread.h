@@ -43,7 +43,7 @@
 // which recalculates once and repaints once. Windows fill their grids that way.
 //
 // Events (signals; connect them directly, never queued): the key events follow
-// core/VbKeys.h (a mutable reference lets the host change or swallow the key).
+// core/ui/VbKeys.h (a mutable reference lets the host change or swallow the key).
 //   EditMode(col, row, mode, changeMade)   mode 1 edit begins, 0 edit ends
 //   LeaveCell(col, row, newCol, newRow, cancel&)   cancel keeps the active cell
 //   Change(col, row)          a user edit changed the cell, or a formula's value changed
@@ -87,7 +87,7 @@ enum OperationMode : int {
 // Search flags of `searchRow` / `searchCol`.
 enum SearchFlags : int { SearchPartial = 0, SearchWhole = 1, SearchCaseSensitive = 2 };
 
-// Colours are Windows RGB values (0x00BBGGRR, core/Twips.h `RGBWin`); -1 = not set.
+// Colours are Windows RGB values (0x00BBGGRR, core/ui/Twips.h `RGBWin`); -1 = not set.
 constexpr long kNoColor = -1;
 
 // The type of a cell and its parameters.

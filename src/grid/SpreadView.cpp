@@ -1,7 +1,7 @@
 #include "grid/SpreadView.h"
 
-#include "core/Twips.h"
-#include "core/VbKeys.h"
+#include "core/ui/Twips.h"
+#include "core/ui/VbKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>

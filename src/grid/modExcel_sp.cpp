@@ -1,7 +1,7 @@
 #include "grid/modExcel_sp.h"
 
 #include "core/AppError.h"
-#include "core/MsgBox.h"
+#include "core/ui/MsgBox.h"
 #include "grid/Spread.h"
 #include "grid/modSpread60.h"
 #include "platform/Launcher.h"

@@ -1,7 +1,7 @@
 #include "grid/modFormIni.h"
 
 #include "core/AppError.h"
-#include "core/Twips.h"
+#include "core/ui/Twips.h"
 #include "grid/SpreadView.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"

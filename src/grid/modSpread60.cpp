@@ -1,8 +1,8 @@
 #include "grid/modSpread60.h"
 
 #include "core/AppError.h"
-#include "core/MsgBox.h"
-#include "core/Twips.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Twips.h"
 #include "grid/SpreadFormula.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "shell/FrmLogin.h"
 #include "core/AppState.h"
-#include "core/MsgBox.h"
+#include "core/ui/MsgBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "shell/FrmSignInfo.h"
 
-#include "core/Twips.h"
+#include "core/ui/Twips.h"
 #include "shell/SiteSettings.h"
 
 #include <QApplication>

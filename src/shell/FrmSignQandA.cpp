@@ -1,7 +1,7 @@
 #include "shell/FrmSignQandA.h"
 
 #include "controls/FormHelpers.h"
-#include "core/Twips.h"
+#include "core/ui/Twips.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,11 +1,11 @@
 #include "shell/LoginLogic.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
-#include "core/LeadingNumber.h"
-#include "core/MsgBox.h"
-#include "core/ProtectedSetting.h"
-#include "core/UserPassword.h"
-#include "core/modMySQL_Func.h"
+#include "core/text/LeadingNumber.h"
+#include "core/ui/MsgBox.h"
+#include "core/settings/ProtectedSetting.h"
+#include "core/db/UserPassword.h"
+#include "core/db/modMySQL_Func.h"
 #include "platform/SettingsStore.h"
 
 namespace shell {

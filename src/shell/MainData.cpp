@@ -1,7 +1,7 @@
 #include "shell/MainData.h"
 
 #include "core/AppError.h"
-#include "core/modMySQL_Func.h"
+#include "core/db/modMySQL_Func.h"
 
 namespace shell::data {
 

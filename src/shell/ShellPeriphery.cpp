@@ -1,7 +1,7 @@
 #include "shell/ShellPeriphery.h"
 
-#include "core/WindowFactories.h"
-#include "core/modGoURL.h"
+#include "core/ui/WindowFactories.h"
+#include "core/ui/modGoURL.h"
 #include "shell/FrmSignInfo.h"
 #include "shell/FrmSignQandA.h"
 #include "shell/MainHooks.h"

@@ -1,6 +1,6 @@
 #include "shell/ShellWindows.h"
 
-#include "core/WindowFactories.h"
+#include "core/ui/WindowFactories.h"
 #include "shell/FrmLoginPwd.h"
 #include "shell/ShellPeriphery.h"
 #include "shell/frmOptions.h"

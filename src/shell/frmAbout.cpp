@@ -1,9 +1,9 @@
 #include "shell/frmAbout.h"
 
 #include "core/AppState.h"
-#include "core/MsgBox.h"
+#include "core/ui/MsgBox.h"
 #include "controls/FormHelpers.h"
-#include "core/Twips.h"
+#include "core/ui/Twips.h"
 #include "platform/AppDefaults.h"
 #include "platform/Launcher.h"
 #include "shell/SiteSettings.h"

@@ -1,7 +1,7 @@
 #include "shell/frmNotices.h"
 
 #include "core/AppState.h"
-#include "core/Twips.h"
+#include "core/ui/Twips.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "shell/frmOptions.h"
 
 #include "core/AppState.h"
-#include "core/ConfigKeys.h"
-#include "core/MsgBox.h"
+#include "core/settings/ConfigKeys.h"
+#include "core/ui/MsgBox.h"
 #include "controls/FormHelpers.h"
 #include "controls/ZRText.h"
-#include "core/StartupData.h"
-#include "core/modMain_SQL.h"
+#include "core/db/StartupData.h"
+#include "core/db/modMain_SQL.h"
 
 #include <QButtonGroup>
 #include <QApplication>

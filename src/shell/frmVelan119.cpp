@@ -1,9 +1,9 @@
 #include "shell/frmVelan119.h"
 
 #include "core/AppState.h"
-#include "core/MsgBox.h"
-#include "core/Twips.h"
-#include "core/modGoURL.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Twips.h"
+#include "core/ui/modGoURL.h"
 #include "platform/Launcher.h"
 #include "platform/SettingsStore.h"
 #include "shell/SiteSettings.h"

@@ -1,9 +1,9 @@
 #include "shell/modCompileEnv.h"
 
 #include "core/AppError.h"
-#include "core/MsgBox.h"
-#include "core/Twips.h"
-#include "core/modCMDialog.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Twips.h"
+#include "core/ui/modCMDialog.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 

@@ -3,8 +3,8 @@
 // real window names for the lifetime of a PickStandIns object. Each call of the
 // pick driver makes fresh instances, which follow the script and record what
 // the driver asked of them.
-#include "core/PickWindows.h"
-#include "core/WindowFactories.h"
+#include "core/ui/PickWindows.h"
+#include "core/ui/WindowFactories.h"
 
 #include <QDialog>
 #include <QList>

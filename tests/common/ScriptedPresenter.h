@@ -2,7 +2,7 @@
 // The message presenter every test runs with: answers boxes and prompts from a
 // script (or, when the script is empty, with the default button, as Enter would)
 // and records every request with its exact text, title and style.
-#include "core/MsgBox.h"
+#include "core/ui/MsgBox.h"
 
 #include <QList>
 #include <QString>

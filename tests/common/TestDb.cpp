@@ -1,6 +1,6 @@
 #include "TestDb.h"
 
-#include "core/Cp949.h"
+#include "core/text/Cp949.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "ScriptedPresenter.h"
 
 #include "core/AppState.h"
-#include "core/Today.h"
+#include "core/text/Today.h"
 #include "platform/Paths.h"
 #include "SecretStoreStandIn.h"
 

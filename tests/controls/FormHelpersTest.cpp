@@ -3,9 +3,9 @@
 #include "controls/FormHelpers.h"
 #include "controls/ZRCombo.h"
 #include "core/AppState.h"
-#include "core/Twips.h"
-#include "core/modComboBox.h"
-#include "core/modMySQL_Func.h"
+#include "core/ui/Twips.h"
+#include "core/ui/modComboBox.h"
+#include "core/db/modMySQL_Func.h"
 #include "platform/SettingsStore.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // focus moves behave as they do for a user.
 #include "ScriptedPresenter.h"
 #include "controls/DatePeriod.h"
-#include "core/Today.h"
+#include "core/text/Today.h"
 
 #include <QApplication>
 #include <QTest>

@@ -4,9 +4,9 @@
 #include "controls/ZRCombo.h"
 #include "controls/ZRText.h"
 #include "core/AppError.h"
-#include "core/Twips.h"
-#include "core/VbKeys.h"
-#include "core/modComboBox.h"
+#include "core/ui/Twips.h"
+#include "core/ui/VbKeys.h"
+#include "core/ui/modComboBox.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

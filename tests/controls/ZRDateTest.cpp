@@ -6,7 +6,7 @@
 #include "controls/FrmCalendar.h"
 #include "controls/UpDownButtons.h"
 #include "controls/ZRDate.h"
-#include "core/VbKeys.h"
+#include "core/ui/VbKeys.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 #include "ScriptedPresenter.h"
 #include "controls/ZRText.h"
 #include "core/AppError.h"
-#include "core/Twips.h"
-#include "core/VbKeys.h"
+#include "core/ui/Twips.h"
+#include "core/ui/VbKeys.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

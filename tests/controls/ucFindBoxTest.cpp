@@ -7,8 +7,8 @@
 
 #include "controls/ucFindBox.h"
 #include "core/AppState.h"
-#include "core/ConfigKeys.h"
-#include "core/modMySQL_Func.h"
+#include "core/settings/ConfigKeys.h"
+#include "core/db/modMySQL_Func.h"
 
 #include <QLabel>
 #include <QLineEdit>

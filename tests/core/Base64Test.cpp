@@ -1,5 +1,5 @@
 #include "core/AppError.h"
-#include "core/Base64.h"
+#include "core/text/Base64.h"
 
 #include <gtest/gtest.h>
 

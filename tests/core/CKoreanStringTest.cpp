@@ -1,6 +1,6 @@
 #include "ScriptedPresenter.h"
 
-#include "core/CKoreanString.h"
+#include "core/text/CKoreanString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The catalogue of the per-user "Config" keys.
-#include "core/ConfigKeys.h"
+#include "core/settings/ConfigKeys.h"
 
 #include "core/AppState.h"
 #include "platform/SettingsStore.h"

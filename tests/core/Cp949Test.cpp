@@ -1,4 +1,4 @@
-#include "core/Cp949.h"
+#include "core/text/Cp949.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "ScriptedPresenter.h"
 
 #include "core/AppError.h"
-#include "core/ConfigKeys.h"
-#include "core/FindPick.h"
-#include "core/MsgBox.h"
+#include "core/settings/ConfigKeys.h"
+#include "core/ui/FindPick.h"
+#include "core/ui/MsgBox.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // Window, key, combo and option-button helpers, and the registry of open windows.
 #include "ScriptedPresenter.h"
-#include "core/FormRegistry.h"
-#include "core/Twips.h"
-#include "core/WindowFactories.h"
-#include "core/modComboBox.h"
-#include "core/modFrmCtrl.h"
-#include "core/modOptionBtn.h"
-#include "core/modWinApi.h"
+#include "core/ui/FormRegistry.h"
+#include "core/ui/Twips.h"
+#include "core/ui/WindowFactories.h"
+#include "core/ui/modComboBox.h"
+#include "core/ui/modFrmCtrl.h"
+#include "core/ui/modOptionBtn.h"
+#include "core/ui/modWinApi.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "core/FrmProgress.h"
+#include "core/ui/FrmProgress.h"
 
 #include <QProgressBar>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/MduETC.h"
+#include "core/text/MduETC.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "core/AppError.h"
 #include "core/AppState.h"
-#include "core/StartupData.h"
-#include "core/modMain_SQL.h"
-#include "core/modMySQL_Func.h"
+#include "core/db/StartupData.h"
+#include "core/db/modMain_SQL.h"
+#include "core/db/modMySQL_Func.h"
 #include "platform/SettingsStore.h"
 
 #include <functional>

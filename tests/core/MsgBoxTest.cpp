@@ -2,8 +2,8 @@
 
 #include "core/AppError.h"
 #include "core/AppState.h"
-#include "core/FloatMsgWindow.h"
-#include "core/MsgBox.h"
+#include "core/ui/FloatMsgWindow.h"
+#include "core/ui/MsgBox.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "ScriptedPresenter.h"
 #include "SecretStoreStandIn.h"
 #include "core/AppState.h"
-#include "core/ProtectedSetting.h"
+#include "core/settings/ProtectedSetting.h"
 #include "platform/SecretStore.h"
 #include "platform/SettingsStore.h"
 

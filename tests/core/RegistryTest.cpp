@@ -1,4 +1,4 @@
-#include "core/Registry.h"
+#include "core/settings/Registry.h"
 #include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "TestDb.h"
 
 #include "core/AppState.h"
-#include "core/modMain_dbPatch.h"
-#include "core/modMySQL_Func.h"
+#include "core/db/modMain_dbPatch.h"
+#include "core/db/modMySQL_Func.h"
 #include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "core/AppError.h"
 #include "core/AppState.h"
-#include "core/SearchCond.h"
-#include "core/modMySQL_Func.h"
+#include "core/db/SearchCond.h"
+#include "core/db/modMySQL_Func.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // test's own (the shared test server must not be restarted under other tests).
 #include "ScriptedPresenter.h"
 
-#include "core/cMySQL.h"
+#include "core/db/cMySQL.h"
 
 #include <QDir>
 #include <QProcess>

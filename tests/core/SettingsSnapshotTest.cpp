@@ -1,7 +1,7 @@
 #include "ScriptedPresenter.h"
 #include "SecretStoreStandIn.h"
 #include "core/AppState.h"
-#include "core/SettingsSnapshot.h"
+#include "core/settings/SettingsSnapshot.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // Web pages, the desktop's handler and the picture and colour dialogs.
 #include "ScriptedPresenter.h"
 
-#include "core/modCMDialog.h"
-#include "core/modGoURL.h"
-#include "core/modSystem.h"
+#include "core/ui/modCMDialog.h"
+#include "core/ui/modGoURL.h"
+#include "core/ui/modSystem.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 

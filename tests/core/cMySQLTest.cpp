@@ -4,7 +4,7 @@
 
 #include "core/AppError.h"
 #include "core/AppState.h"
-#include "core/cMySQL.h"
+#include "core/db/cMySQL.h"
 
 #include <gtest/gtest.h>
 #include <mysql.h>

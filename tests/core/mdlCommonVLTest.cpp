@@ -1,5 +1,5 @@
 #include "core/AppError.h"
-#include "core/mdlCommonVL.h"
+#include "core/text/mdlCommonVL.h"
 
 #include <gtest/gtest.h>
 #include <limits>

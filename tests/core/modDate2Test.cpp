@@ -1,8 +1,8 @@
 #include "ScriptedPresenter.h"
 
 #include "core/AppState.h"
-#include "core/Today.h"
-#include "core/modDate2.h"
+#include "core/text/Today.h"
+#include "core/text/modDate2.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "core/AppError.h"
 #include "core/AppState.h"
-#include "core/HexText.h"
-#include "core/modMySQL_Func.h"
+#include "core/text/HexText.h"
+#include "core/db/modMySQL_Func.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "grid/modSpread60.h"
 
 #include "ScriptedPresenter.h"
-#include "core/MsgBox.h"
+#include "core/ui/MsgBox.h"
 #include "platform/Launcher.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "grid/modFormIni.h"
 
 #include "ScriptedPresenter.h"
-#include "core/MsgBox.h"
+#include "core/ui/MsgBox.h"
 #include "platform/IniFile.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "grid/modSpread60.h"
 
 #include "ScriptedPresenter.h"
-#include "core/Twips.h"
+#include "core/ui/Twips.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "grid/modFormIni.h"
 
 #include "ScriptedPresenter.h"
-#include "core/MsgBox.h"
-#include "core/Twips.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Twips.h"
 #include "platform/IniFile.h"
 
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 #include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
 
-#include "core/Twips.h"
-#include "core/VbKeys.h"
+#include "core/ui/Twips.h"
+#include "core/ui/VbKeys.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "ScriptedPresenter.h"
 
-#include "core/Twips.h"
-#include "core/modCMDialog.h"
+#include "core/ui/Twips.h"
+#include "core/ui/modCMDialog.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "shell/modCompileEnv.h"

@@ -6,7 +6,7 @@
 #include "ScriptedPresenter.h"
 
 #include "core/AppState.h"
-#include "core/WindowFactories.h"
+#include "core/ui/WindowFactories.h"
 #include "platform/Launcher.h"
 #include "shell/MainHooks.h"
 #include "shell/frmMain.h"

@@ -1,8 +1,8 @@
 // The main window's own parts: status bar, office panel, closing, start window.
 #include "MainWindowFixture.h"
 
-#include "core/ConfigKeys.h"
-#include "core/Today.h"
+#include "core/settings/ConfigKeys.h"
+#include "core/text/Today.h"
 
 #include <QLabel>
 #include <QMdiArea>

@@ -2,8 +2,8 @@
 #include "MainWindowFixture.h"
 #include "TestDb.h"
 
-#include "core/modMain_SQL.h"
-#include "core/modMySQL_Func.h"
+#include "core/db/modMain_SQL.h"
+#include "core/db/modMySQL_Func.h"
 
 using namespace testsupport;
 

@@ -3,9 +3,9 @@
 #include "TestDb.h"
 
 #include "core/AppState.h"
-#include "core/ConfigKeys.h"
-#include "core/modMain_SQL.h"
-#include "core/modMySQL_Func.h"
+#include "core/settings/ConfigKeys.h"
+#include "core/db/modMain_SQL.h"
+#include "core/db/modMySQL_Func.h"
 #include "platform/SettingsStore.h"
 #include "controls/ZRText.h"
 #include "shell/frmOptions.h"

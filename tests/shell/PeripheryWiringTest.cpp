@@ -1,8 +1,8 @@
 // The background, information windows and launchers in the main window.
 #include "ScriptedPresenter.h"
 
-#include "core/Twips.h"
-#include "core/WindowFactories.h"
+#include "core/ui/Twips.h"
+#include "core/ui/WindowFactories.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"

@@ -2,7 +2,7 @@
 // pick and edit windows.
 #include "MainWindowFixture.h"
 
-#include "core/FindPick.h"
+#include "core/ui/FindPick.h"
 
 #include <QToolBar>
 

@@ -3,9 +3,9 @@
 #include "MainWindowFixture.h"
 #include "TestDb.h"
 
-#include "core/ConfigKeys.h"
-#include "core/Today.h"
-#include "core/modMySQL_Func.h"
+#include "core/settings/ConfigKeys.h"
+#include "core/text/Today.h"
+#include "core/db/modMySQL_Func.h"
 
 using namespace testsupport;
 

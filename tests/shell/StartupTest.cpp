@@ -6,7 +6,7 @@
 #include "core/ETaxDBPlaceholder.h"
 #include "grid/modSpread60.h"
 #include "core/PrintObjects.h"
-#include "core/modMySQL_Func.h"
+#include "core/db/modMySQL_Func.h"
 #include "platform/InstanceLock.h"
 #include "platform/IniFile.h"
 #include "platform/OdbcConfig.h"

@@ -1,0 +1,53 @@
+#include "core/db/UserPassword.h"
+#include "core/db/modMySQL_Func.h"
+#include "platform/PasswordHash.h"
+
+namespace {
+
+// Verifies against the rows of the statement (columns code, loginpwd) and
+// replaces a matching plain password by its hash.
+bool verifyRows(const QString& sql, const QString& password)
+{
+    RecordsetPtr rs;
+    if (GetRecordset(rs, sql) < 0 || !rs) return false;
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        const QString stored = (*rs)[QStringLiteral("loginpwd")];
+        if (!pwhash::Verify(stored, password)) continue;
+        if (pwhash::NeedsRehash(stored)) {
+            // Only the value that was checked is replaced, so a concurrent change wins.
+            SQLExecuteChecked(QStringLiteral("UPDATE local_user SET loginpwd = '%1' WHERE code = '%2' AND loginpwd = '%3'")
+                                  .arg(CnvSQLData(pwhash::Hash(password)), CnvSQLData((*rs)[QStringLiteral("code")]),
+                                       CnvSQLData(stored)));
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CheckLoginPassword(const QString& loginId, const QString& password)
+{
+    return verifyRows(QStringLiteral("SELECT code, loginpwd FROM local_user WHERE UPPER(loginid) = '%1' AND hidden = 0")
+                          .arg(CnvSQLData(loginId.toUpper())),
+                      password);
+}
+
+bool IsEmptyPassword(const QString& loginId)
+{
+    return GetSQLResult(QStringLiteral("SELECT loginpwd FROM local_user WHERE loginid = '%1' AND hidden = 0")
+                            .arg(CnvSQLData(loginId.toUpper())))
+        .isEmpty();
+}
+
+bool CheckUserCodePassword(const QString& userCode, const QString& password)
+{
+    return verifyRows(QStringLiteral("SELECT code, loginpwd FROM local_user WHERE code = '%1'").arg(CnvSQLData(userCode)),
+                      password);
+}
+
+bool SetUserPassword(const QString& userCode, const QString& newPassword)
+{
+    return SQLExecuteChecked(QStringLiteral("UPDATE local_user SET loginpwd = '%1' WHERE code = '%2'")
+                                 .arg(CnvSQLData(pwhash::Hash(newPassword)), CnvSQLData(userCode)));
+}

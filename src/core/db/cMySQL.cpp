@@ -1,0 +1,567 @@
+#include "core/db/cMySQL.h"
+#include "core/AppError.h"
+#include "core/text/Cp949.h"
+#include "core/ui/MsgBox.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <cstring>
+#include <errmsg.h>
+#include <mysql.h>
+
+const char* const kSessionSqlMode = "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION";
+
+namespace {
+
+const long kErrInit = 512;
+const long kErrDuplicateColumn = 3367;
+const long kGoneAway = CR_SERVER_GONE_ERROR;   // 2006
+const long kLost = CR_SERVER_LOST;             // 2013
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Bytes of a statement as the library is given them: CP949, ending at the first NUL.
+QByteArray statementBytes(const QString& sql)
+{
+    QByteArray b = cp949::encode(sql);
+    const int nul = b.indexOf('\0');
+    if (nul >= 0) b.truncate(nul);
+    return b;
+}
+
+QByteArray cp(const QString& s) { return cp949::encode(s); }
+// A remembered text as the library wants it: null for empty.
+const char* orNull(const QByteArray& b) { return b.isEmpty() ? nullptr : b.constData(); }
+
+// When the server started (seconds since the epoch), from its status line; 0 when unknown.
+qint64 serverStartSecs(MYSQL* m)
+{
+    const char* st = mysql_stat(m);
+    if (!st) return 0;
+    const QByteArray s(st);
+    const int at = s.indexOf("Uptime:");
+    if (at < 0) return 0;
+    bool ok = false;
+    const qint64 up = s.mid(at + 7).trimmed().split(' ').value(0).toLongLong(&ok);
+    return ok ? QDateTime::currentSecsSinceEpoch() - up : 0;
+}
+
+} // namespace
+
+QString DecodeLibText(const char* p, unsigned long len)
+{
+    if (!p) return QString();
+    if (const void* nul = std::memchr(p, 0, len)) len = static_cast<unsigned long>(static_cast<const char*>(nul) - p);
+    // A CP949 trail byte is never a blank, so trimming bytes cannot split a character.
+    while (len > 0 && p[len - 1] == ' ') --len;
+    return cp949::decode(p, len);
+}
+
+QString DecodeLibText(const char* p) { return p ? DecodeLibText(p, static_cast<unsigned long>(std::strlen(p))) : QString(); }
+
+cMySQL::cMySQL()
+{
+    m_conn = mysql_init(nullptr);
+    if (!m_conn)
+        throw AppError(kErrInit, QStringLiteral("Cannot Initialize a mysql record::Fatal"), QStringLiteral("cMysql::Initialize"));
+}
+
+cMySQL::~cMySQL()
+{
+    free_result();
+    if (m_conn) mysql_close(m_conn);
+}
+
+bool cMySQL::real_connect(const QString& host, const QString& user, const QString& passwd, const QString& db,
+                          long port, const QString& unix_socket, long clientflag, bool NoErrMsg)
+{
+    if (!host.isEmpty()) m_host = host;
+    if (!user.isEmpty()) m_user = user;
+    if (!passwd.isEmpty()) m_password = passwd;
+    if (!db.isEmpty()) m_db = db;
+    if (!unix_socket.isEmpty()) m_socket = unix_socket;
+    if (port != 3306) m_port = port;
+    if (clientflag != 0) m_clientFlags = clientflag;
+    m_noErrMsg = NoErrMsg;
+
+    if (openConnection()) return true;
+
+    const long n = long(mysql_errno(m_conn));
+    QString desc = DecodeLibText(mysql_error(m_conn)) + kCrLf + kCrLf + QStringLiteral("데이터베이스 서버에 접속할 수 없습니다.");
+    // MariaDB's client reports an unreachable TCP server as 2002, which other
+    // clients number 2003: both get the hints; a local socket does not.
+    const bool overTcp = !m_host.startsWith(QLatin1Char('/')) && m_socket.isEmpty();
+    if (n == CR_CONN_HOST_ERROR || (n == CR_CONNECTION_ERROR && overTcp)) {
+        desc += kCrLf + kCrLf + QStringLiteral("인터넷이 연결되어 있는지 확인 해 주세요.") + kCrLf + kCrLf
+            + QStringLiteral("인터넷이 연결되어 있다면 방화벽이나 각종 스파이웨어 차단 프로그램이 가동중인지 확인해 주세요.") + kCrLf
+            + QStringLiteral("관련 프로그램이 데이터베이스 접속을 방해하는 경우 일 수도 있습니다.");
+    }
+    m_lastErrNo = n;
+    m_lastErrText = desc;
+    if (!m_noErrMsg) msg::showBox(QStringLiteral("Error ") + QString::number(n) + QLatin1Char(' ') + desc, QString(), msg::vbOKOnly);
+    return false;
+}
+
+bool cMySQL::openConnection()
+{
+    // A closed or failed handle cannot be reused: every connect starts on a fresh one.
+    free_result();
+    if (m_conn) mysql_close(m_conn);
+    m_conn = mysql_init(nullptr);
+    m_connected = false;
+    if (!m_conn) {
+        m_conn = nullptr;
+        return false;
+    }
+    mysql_options(m_conn, MYSQL_SET_CHARSET_NAME, "latin1");
+    // The library must never reconnect by itself: a silent new connection would
+    // lose session state and could send a write twice.
+    my_bool reconnect = 0;
+    mysql_options(m_conn, MYSQL_OPT_RECONNECT, &reconnect);
+    const QByteArray init = QByteArray("SET SESSION sql_mode='") + kSessionSqlMode + '\'';
+    mysql_options(m_conn, MYSQL_INIT_COMMAND, init.constData());
+    unsigned int timeout = 15;
+    mysql_options(m_conn, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+
+    // The host setting may name a local server's socket or carry ":port".
+    QString host = m_host;
+    QString sock = m_socket;
+    unsigned int port = m_port > 0 ? unsigned(m_port) : 3306u;
+    if (host.startsWith(QLatin1Char('/'))) {
+        sock = host;
+        host = QStringLiteral("localhost");
+    } else {
+        const int colon = host.lastIndexOf(QLatin1Char(':'));
+        if (colon > 0 && host.indexOf(QLatin1Char(':')) == colon) {
+            bool ok = false;
+            const int p = host.mid(colon + 1).toInt(&ok);
+            if (ok && p > 0 && p < 65536) {
+                port = unsigned(p);
+                host = host.left(colon);
+            }
+        }
+    }
+    const QByteArray h = cp(host), u = cp(m_user), pw = cp(m_password), d = cp(m_db), s = cp(sock);
+    if (!mysql_real_connect(m_conn, orNull(h), orNull(u), orNull(pw), orNull(d), port, orNull(s),
+                            static_cast<unsigned long>(m_clientFlags)))
+        return false;
+    m_connected = true;
+    m_serverStart = serverStartSecs(m_conn);
+    return true;
+}
+
+bool cMySQL::reconnect()
+{
+    const unsigned long oldThread = m_conn && m_connected ? mysql_thread_id(m_conn) : 0;
+    const qint64 oldStart = m_serverStart;
+    if (!real_connect(QString(), QString(), QString(), QString(), 3306, QString(), 0, m_noErrMsg)) return false;
+    // A half-finished statement of the broken connection must not stay on the
+    // server. After a server restart the old thread id means nothing (it may
+    // name another user's connection, or this one): only the same server
+    // instance gets the kill.
+    const bool sameServer = oldStart > 0 && m_serverStart > 0 && qAbs(m_serverStart - oldStart) <= 2;
+    if (oldThread && sameServer && oldThread != mysql_thread_id(m_conn)) {
+        const QByteArray kill = "KILL " + QByteArray::number(qulonglong(oldThread));
+        if (mysql_real_query(m_conn, kill.constData(), kill.size()) == 0) {
+            if (MYSQL_RES* r = mysql_store_result(m_conn)) mysql_free_result(r);
+        }
+    }
+    return true;
+}
+
+bool cMySQL::isWriteStatement(const QString& sql)
+{
+    int i = 0;
+    const int n = int(sql.size());
+    // Skip blanks, opening parentheses and comments before the first keyword.
+    for (;;) {
+        while (i < n && (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('('))) ++i;
+        if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0) return true;
+            i = end + 2;
+            continue;
+        }
+        if (sql.mid(i, 2) == QLatin1String("--") || sql.mid(i, 1) == QLatin1String("#")) {
+            const int end = sql.indexOf(QLatin1Char('\n'), i);
+            if (end < 0) return true;
+            i = end + 1;
+            continue;
+        }
+        break;
+    }
+    int j = i;
+    while (j < n && sql.at(j).isLetter()) ++j;
+    const QString kw = sql.mid(i, j - i).toUpper();
+    static const QStringList reads = {QStringLiteral("SELECT"), QStringLiteral("SHOW"), QStringLiteral("DESC"),
+                                      QStringLiteral("DESCRIBE"), QStringLiteral("EXPLAIN"), QStringLiteral("HELP")};
+    if (!reads.contains(kw)) return true;
+    // SELECT ... INTO OUTFILE/DUMPFILE writes on the server.
+    if (kw == QLatin1String("SELECT") && sql.contains(QRegularExpression(QStringLiteral("\\bINTO\\s+(OUTFILE|DUMPFILE)\\b"),
+                                                                         QRegularExpression::CaseInsensitiveOption)))
+        return true;
+    return false;
+}
+
+RecordsetPtr cMySQL::query(const QString& sql) { return run(sql, nullptr); }
+
+RecordsetPtr cMySQL::queryQuiet(const QString& sql, const QSet<long>& quietErrors) { return run(sql, &quietErrors); }
+
+void cMySQL::showQueryError(long n, const QString& t) const
+{
+    msg::showBox(QStringLiteral("Error ") + QString::number(n) + QStringLiteral(" (") + t + QLatin1Char(')'), QString(),
+                 msg::vbOKOnly);
+}
+
+RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
+{
+    const QByteArray bytes = statementBytes(sql);
+    const bool write = isWriteStatement(sql);
+    bool retried = false;
+    m_lastFailed = false;
+    m_lastErrNo = 0;
+    m_lastErrText.clear();
+
+    auto fail = [&](long n, const QString& t) -> RecordsetPtr {
+        m_lastFailed = true;
+        m_lastErrNo = n;
+        m_lastErrText = t;
+        if (!quietErrors || !quietErrors->contains(n)) showQueryError(n, t);
+        return nullptr;
+    };
+
+    // Nothing of a write may be sent on a dead link: check it first and reconnect
+    // while nothing has been sent yet.
+    if (write) {
+        if (!m_connected || !m_conn || mysql_ping(m_conn) != 0) {
+            if (!reconnect()) {
+                m_lastFailed = true;
+                return nullptr;
+            }
+            retried = true;
+        }
+    }
+
+    for (;;) {
+        long n = 0;
+        QString t;
+        if (!m_conn || !m_connected) {
+            n = kGoneAway;
+            t = QStringLiteral("MySQL server has gone away");
+        } else if (mysql_real_query(m_conn, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0) {
+            n = long(mysql_errno(m_conn));
+            t = DecodeLibText(mysql_error(m_conn));
+        } else {
+                    MYSQL_RES* res = mysql_store_result(m_conn);
+            if (!res) {
+                if (mysql_field_count(m_conn) == 0) return nullptr;   // no result set: affected_rows tells
+                n = long(mysql_errno(m_conn));
+                t = DecodeLibText(mysql_error(m_conn));
+            } else {
+                free_result();
+                m_result = res;
+                RecordsetPtr rs = buildRecordset(res, n, t);
+                if (rs) return rs;
+            }
+        }
+
+        if ((n == kGoneAway || n == kLost) && (write || !retried)) {
+            if (write) {
+                // The write may have reached the server: never send it again.
+                // Reconnect for the next statement and report the failure.
+                reconnect();
+                return fail(n, t);
+            }
+            if (!reconnect()) {
+                m_lastFailed = true;
+                return nullptr;
+            }
+            retried = true;
+            continue;
+        }
+        return fail(n, t);
+    }
+}
+
+RecordsetPtr cMySQL::buildRecordset(st_mysql_res* res, long& errNo, QString& errText)
+{
+    const unsigned int n = mysql_num_fields(res);
+    const auto rows = static_cast<uint32_t>(mysql_num_rows(res));
+    MYSQL_FIELD* fields = mysql_fetch_fields(res);
+
+    QVector<Recordset::Column> cols(n);
+    QVector<QString> tables(n);
+    QVector<bool> qualified(n, false);
+    for (unsigned int i = 0; i < n; ++i) {
+        cols[i].name = DecodeLibText(fields[i].name, fields[i].name_length);
+        tables[i] = DecodeLibText(fields[i].table, fields[i].table_length);
+        cols[i].definedSize = int(fields[i].length);
+    }
+    // A name met before is written table.name for the first two columns that
+    // carry it; the comparison uses the names as already settled.
+    for (unsigned int i = 0; i < n; ++i) {
+        int count = 0;
+        const QString name = cols[i].name;
+        for (unsigned int k = 0; k < i; ++k) {
+            if (cols[k].name != name) continue;
+            if (!qualified[k]) {
+                cols[k].name = tables[k] + QLatin1Char('.') + cols[k].name;
+                qualified[k] = true;
+            }
+            ++count;
+        }
+        if (count > 0) {
+            cols[i].name = tables[i] + QLatin1Char('.') + name;
+            qualified[i] = true;
+        }
+    }
+    for (unsigned int i = 0; i < n; ++i)
+        for (unsigned int k = 0; k < i; ++k)
+            if (cols[k].name == cols[i].name) {
+                errNo = kErrDuplicateColumn;
+                errText = QStringLiteral("Object is already in collection. Cannot append. (") + cols[i].name + QLatin1Char(')');
+                return nullptr;
+            }
+
+    auto rs = std::make_shared<Recordset>(std::move(cols));
+    rs->reserveRows(qsizetype(rows));
+    for (uint32_t r = 0; r < rows; ++r) {
+        MYSQL_ROW row = mysql_fetch_row(res);
+        if (!row) continue;
+        const unsigned long* len = mysql_fetch_lengths(res);
+        for (unsigned int j = 0; j < n; ++j) rs->appendValue(DecodeLibText(row[j], len[j]));
+    }
+    rs->commitRows();
+    return rs;
+}
+
+RecordsetPtr cMySQL::real_query(const QString& sql, long Length)
+{
+    QByteArray b = cp949::encode(sql);
+    if (Length >= 0 && Length < b.size()) b.truncate(Length);
+    m_lastFailed = false;
+    if (!m_conn || mysql_real_query(m_conn, b.constData(), static_cast<unsigned long>(b.size())) != 0) {
+        m_lastFailed = true;
+        raise("real_query");
+    }
+    MYSQL_RES* res = mysql_store_result(m_conn);
+    if (!res) return nullptr;
+    free_result();
+    m_result = res;
+    long n = 0;
+    QString t;
+    RecordsetPtr rs = buildRecordset(res, n, t);
+    if (!rs) throw AppError(n, t, QStringLiteral("cMysql::real_query"));
+    return rs;
+}
+
+void cMySQL::raise(const char* member) const
+{
+    const long n = m_conn ? long(mysql_errno(m_conn)) : kGoneAway;
+    const QString t = m_conn ? DecodeLibText(mysql_error(m_conn)) : QStringLiteral("MySQL server has gone away");
+    throw AppError(n, t, QStringLiteral("cMysql::") + QLatin1String(member));
+}
+
+long cMySQL::affected_rows() const
+{
+    if (m_lastFailed || !m_conn) return -1;
+    return long(int32_t(uint32_t(mysql_affected_rows(m_conn) & 0xFFFFFFFFu)));
+}
+
+long cMySQL::insert_id() const
+{
+    if (!m_conn) return 0;
+    return long(int32_t(uint32_t(mysql_insert_id(m_conn) & 0xFFFFFFFFu)));
+}
+
+long cMySQL::err_no() const
+{
+    if (m_lastFailed) return m_lastErrNo;
+    return m_conn ? long(mysql_errno(m_conn)) : 0;
+}
+
+QString cMySQL::err_description() const
+{
+    if (m_lastFailed) return m_lastErrText;
+    return m_conn ? DecodeLibText(mysql_error(m_conn)) : QString();
+}
+
+void cMySQL::create_db(const QString& name)
+{
+    const QByteArray q = "CREATE DATABASE `" + cp(name).replace('`', "``") + '`';
+    if (!m_conn || mysql_real_query(m_conn, q.constData(), static_cast<unsigned long>(q.size())) != 0) raise("create_db");
+}
+
+void cMySQL::debug_push(const QString& DBUG_PUSH) { mysql_debug(cp(DBUG_PUSH).constData()); }
+
+void cMySQL::dump_debug_info()
+{
+    if (!m_conn || mysql_dump_debug_info(m_conn) != 0) raise("dump_debug_info");
+}
+
+bool cMySQL::eof() const { return !m_result || mysql_eof(m_result); }
+
+void cMySQL::escape_string(QString& to, const QString& from, long from_length)
+{
+    // The escaped text is not handed back: quoting goes through CnvSQLData.
+    Q_UNUSED(to);
+    if (!m_conn) return;
+    QByteArray f = cp(from);
+    if (from_length >= 0 && from_length < f.size()) f.truncate(from_length);
+    QByteArray out(f.size() * 2 + 1, '\0');
+    mysql_real_escape_string(m_conn, out.data(), f.constData(), static_cast<unsigned long>(f.size()));
+}
+
+void cMySQL::free_result()
+{
+    if (m_result) {
+        mysql_free_result(m_result);
+        m_result = nullptr;
+    }
+}
+
+QString cMySQL::get_client_info() const
+{
+    const char* s = mysql_get_client_info();
+    if (!s) raise("get_client_info");
+    return DecodeLibText(s);
+}
+
+QString cMySQL::get_host_info() const
+{
+    const char* s = m_conn ? mysql_get_host_info(m_conn) : nullptr;
+    if (!s) raise("get_host_info");
+    return DecodeLibText(s);
+}
+
+QString cMySQL::get_proto_info() const
+{
+    if (!m_conn) raise("get_proto_info");
+    return QString::number(mysql_get_proto_info(m_conn));
+}
+
+QString cMySQL::get_server_info() const
+{
+    const char* s = m_conn ? mysql_get_server_info(m_conn) : nullptr;
+    if (!s) raise("get_server_info");
+    return DecodeLibText(s);
+}
+
+QString cMySQL::info() const
+{
+    const char* s = m_conn ? mysql_info(m_conn) : nullptr;
+    if (!s) raise("info");
+    return DecodeLibText(s);
+}
+
+void cMySQL::Kill(long pid)
+{
+    if (!m_conn) return;
+    const QByteArray q = "KILL " + QByteArray::number(qlonglong(pid));
+    if (mysql_real_query(m_conn, q.constData(), static_cast<unsigned long>(q.size())) == 0)
+        if (MYSQL_RES* r = mysql_store_result(m_conn)) mysql_free_result(r);
+}
+
+namespace {
+// The library's list functions answer a result of their own.
+RecordsetPtr listResult(cMySQL* self, MYSQL_RES* res, RecordsetPtr (*build)(cMySQL*, MYSQL_RES*))
+{
+    if (!res) return nullptr;
+    RecordsetPtr rs = build(self, res);
+    mysql_free_result(res);
+    return rs;
+}
+} // namespace
+
+RecordsetPtr cMySQL::list_dbs(const QString& wild)
+{
+    if (!m_conn) return nullptr;
+    const QByteArray w = cp(wild);
+    return listResult(this, mysql_list_dbs(m_conn, orNull(w)), [](cMySQL* s, MYSQL_RES* r) {
+        long n = 0;
+        QString t;
+        return s->buildRecordset(r, n, t);
+    });
+}
+
+RecordsetPtr cMySQL::list_fields(const QString& table, const QString& wild)
+{
+    if (!m_conn) return nullptr;
+    const QByteArray t = cp(table), w = cp(wild);
+    return listResult(this, mysql_list_fields(m_conn, t.constData(), orNull(w)), [](cMySQL* s, MYSQL_RES* r) {
+        long n = 0;
+        QString e;
+        return s->buildRecordset(r, n, e);
+    });
+}
+
+RecordsetPtr cMySQL::list_processes()
+{
+    if (!m_conn) return nullptr;
+    return listResult(this, mysql_list_processes(m_conn), [](cMySQL* s, MYSQL_RES* r) {
+        long n = 0;
+        QString t;
+        return s->buildRecordset(r, n, t);
+    });
+}
+
+RecordsetPtr cMySQL::list_tables(const QString& wild)
+{
+    if (!m_conn) return nullptr;
+    const QByteArray w = cp(wild);
+    return listResult(this, mysql_list_tables(m_conn, orNull(w)), [](cMySQL* s, MYSQL_RES* r) {
+        long n = 0;
+        QString t;
+        return s->buildRecordset(r, n, t);
+    });
+}
+
+long cMySQL::num_fields() const { return m_result ? long(mysql_num_fields(m_result)) : 0; }
+
+long cMySQL::num_rows() const
+{
+    return m_result ? long(int32_t(uint32_t(mysql_num_rows(m_result) & 0xFFFFFFFFu))) : 0;
+}
+
+void cMySQL::data_seek(long row)
+{
+    if (m_result && row >= 0) mysql_data_seek(m_result, static_cast<unsigned long long>(row));
+}
+
+void cMySQL::ping()
+{
+    if (!m_conn || mysql_ping(m_conn) != 0) raise("ping");
+}
+
+void cMySQL::Refresh(long refresh_options)
+{
+    if (!m_conn || mysql_refresh(m_conn, static_cast<unsigned int>(refresh_options)) != 0) raise("refresh");
+}
+
+void cMySQL::select_db(const QString& db)
+{
+    m_db = db;
+    const QByteArray d = cp(db);
+    if (!m_conn || mysql_select_db(m_conn, d.constData()) != 0) raise("select_db");
+}
+
+void cMySQL::shutdown()
+{
+    if (!m_conn || mysql_shutdown(m_conn, SHUTDOWN_DEFAULT) != 0) raise("shutdown");
+}
+
+QString cMySQL::stat() const
+{
+    const char* s = m_conn ? mysql_stat(m_conn) : nullptr;
+    if (!s) raise("stat");
+    return DecodeLibText(s);
+}
+
+long cMySQL::thread_id() const
+{
+    const unsigned long id = m_conn ? mysql_thread_id(m_conn) : 0;
+    if (id == 0) raise("thread_id");
+    return long(id);
+}
+
+long cMySQL::thread_safe() const { return long(mysql_thread_safe()); }

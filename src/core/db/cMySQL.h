@@ -1,0 +1,130 @@
+#pragma once
+// The program's only way to a MySQL/MariaDB server. One instance holds one
+// connection and answers every statement with a disconnected all-text record
+// set. Text crosses the wire as CP949 bytes over a latin1 connection, so the
+// server stores and returns the bytes unchanged; no character-set statement is
+// ever sent.
+#include "core/db/Recordset.h"
+
+#include <QSet>
+#include <QString>
+#include <cstdint>
+
+struct st_mysql;
+struct st_mysql_res;
+
+// The session sql_mode pinned at every connect (and reconnect): strict for
+// transactional tables, no backslash-escape switch-off (CnvSQLData doubles
+// backslashes), no ANSI quotes.
+extern const char* const kSessionSqlMode;
+
+class cMySQL {
+public:
+    // Error 512 ("cMysql::Initialize") when the client library cannot make a connection record.
+    cMySQL();
+    ~cMySQL();
+    cMySQL(const cMySQL&) = delete;
+    cMySQL& operator=(const cMySQL&) = delete;
+
+    // Algorithm of the connect: remembered settings replaced by the non-empty
+    // ones given; the box "Error n description" unless NoErrMsg. The host may be
+    // "host", "host:port" or the path of a local server's socket.
+    bool real_connect(const QString& host = QString(), const QString& user = QString(),
+                      const QString& passwd = QString(), const QString& db = QString(), long port = 3306,
+                      const QString& unix_socket = QString(), long clientflag = 0, bool NoErrMsg = false);
+
+    // Runs a statement: a record set for a statement with a result, none otherwise
+    // (and none after a failure, which shows its box). A read that meets a lost
+    // connection is sent again once on a new connection; a statement that changes
+    // data is never sent twice (see the .cpp).
+    RecordsetPtr query(const QString& sql);
+
+    // As query, but errors whose numbers are in quietErrors show no box; the caller
+    // reads err_no()/err_description() and reports when it gives up.
+    RecordsetPtr queryQuiet(const QString& sql, const QSet<long>& quietErrors);
+
+    // Sends the first length bytes of the CP949 statement; library failures raise,
+    // with no reconnection and no box.
+    RecordsetPtr real_query(const QString& sql, long Length);
+
+    long affected_rows() const;
+    long insert_id() const;
+    long err_no() const;
+    QString err_description() const;
+
+    void create_db(const QString& name);
+    void debug_push(const QString& DBUG_PUSH);
+    void dump_debug_info();
+    bool eof() const;
+    void escape_string(QString& to, const QString& from, long from_length);
+    void free_result();
+    QString get_client_info() const;
+    QString get_host_info() const;
+    QString get_proto_info() const;
+    QString get_server_info() const;
+    QString info() const;
+    void Kill(long pid);
+    RecordsetPtr list_dbs(const QString& wild = QString());
+    RecordsetPtr list_fields(const QString& table, const QString& wild = QString());
+    RecordsetPtr list_processes();
+    RecordsetPtr list_tables(const QString& wild = QString());
+    long num_fields() const;
+    long num_rows() const;
+    void data_seek(long row);
+    void ping();
+    void Refresh(long refresh_options);
+    void select_db(const QString& db);
+    void shutdown();
+    QString stat() const;
+    long thread_id() const;
+    long thread_safe() const;
+
+    // Remembered connection settings; writing one takes effect at the next connect.
+    QString user() const { return m_user; }
+    void setUser(const QString& sUsername) { m_user = sUsername; }
+    QString password() const { return m_password; }
+    void setPassword(const QString& sPassword) { m_password = sPassword; }
+    QString host() const { return m_host; }
+    void setHost(const QString& sHost) { m_host = sHost; }
+    long port() const { return m_port; }
+    void setPort(long sPort) { m_port = sPort; }
+    QString db() const { return m_db; }
+    void setDb(const QString& db) { m_db = db; }
+    long ClientFlags() const { return m_clientFlags; }
+    void setClientFlags(long sClientFlags) { m_clientFlags = sClientFlags; }
+    QString unix_socket() const { return m_socket; }
+    void setUnix_socket(const QString& sUnix_socket) { m_socket = sUnix_socket; }
+
+    bool isConnected() const { return m_connected; }
+
+    // Whether a statement changes data, judged by its leading keyword; such a
+    // statement is never sent a second time after a lost connection.
+    static bool isWriteStatement(const QString& sql);
+
+private:
+    RecordsetPtr run(const QString& sql, const QSet<long>* quietErrors);
+    bool openConnection();
+    // Closes the broken connection, connects again and kills the old server thread.
+    bool reconnect();
+    RecordsetPtr buildRecordset(st_mysql_res* res, long& errNo, QString& errText);
+    [[noreturn]] void raise(const char* member) const;
+    void showQueryError(long n, const QString& t) const;
+
+    st_mysql* m_conn = nullptr;
+    st_mysql_res* m_result = nullptr;
+    bool m_connected = false;
+    QString m_host, m_user, m_password, m_db, m_socket;
+    long m_clientFlags = 0;
+    long m_port = 0;
+    bool m_noErrMsg = false;
+    // Errors of the last query call as the caller sees them (kept over a reconnect).
+    long m_lastErrNo = 0;
+    QString m_lastErrText;
+    bool m_lastFailed = false;
+    qint64 m_serverStart = 0;   // identifies the server instance the connection reached
+};
+
+// Decodes a library text: none gives "", bytes up to the first NUL from CP949,
+// trailing blanks removed.
+QString DecodeLibText(const char* p, unsigned long len);
+QString DecodeLibText(const char* p);

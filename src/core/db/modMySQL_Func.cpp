@@ -1,0 +1,312 @@
+#include "core/db/modMySQL_Func.h"
+#include "core/AppError.h"
+#include "core/text/HexText.h"
+#include "core/ui/MsgBox.h"
+#include "platform/Paths.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+cMySQL* g_oDB[2] = {nullptr, nullptr};
+int g_nReadDB = 0;
+bool g_bLogSQL = false;
+
+namespace {
+
+const QString kModule = QStringLiteral("modMySQL_Func");
+const long kErrTypeMismatch = 13;
+const long kErrClosed = 3704;
+const long kErrFileAccess = 75;
+const long kErrDuplicateKey = 1062;
+
+AppError typeMismatch(const QString& proc)
+{
+    return AppError(kErrTypeMismatch, QStringLiteral("Type mismatch"), kModule + QStringLiteral("::") + proc);
+}
+
+// The statement of a value-reading helper failed: it does not answer.
+AppError statementFailed(const cMySQL& db, const QString& proc)
+{
+    return AppError(db.err_no(), db.err_description(), kModule + QStringLiteral("::") + proc);
+}
+
+// The value of the first column of the first row; "" at EOF. Throws when the statement failed.
+QString readValue(const QString& sql, const QString& proc)
+{
+    cMySQL& db = ReadDB();
+    RecordsetPtr rs = db.query(sql);
+    if (!rs) {
+        if (db.affected_rows() < 0) throw statementFailed(db, proc);
+        return QString();   // a statement without a result set
+    }
+    QString v;
+    if (!rs->isEOF()) v = rs->value(0);
+    CloseRecordset(rs);
+    return v;
+}
+
+// Whole number of a text as the helpers read it; Type mismatch otherwise.
+qlonglong toNumber(const QString& s, const QString& proc)
+{
+    bool ok = false;
+    const QString t = s.trimmed();
+    qlonglong n = t.toLongLong(&ok);
+    if (!ok) {
+        const double d = t.toDouble(&ok);
+        if (!ok) throw typeMismatch(proc);
+        n = qRound64(d);
+    }
+    return n;
+}
+
+QString whereTail(const QString& sWhere) { return sWhere.isEmpty() ? QString() : QStringLiteral(" AND ") + sWhere; }
+
+QString padded(qlonglong n, int width) { return QString::number(n).rightJustified(qMax(width, 0), QLatin1Char('0')); }
+
+// Steps shared by the next-code helpers once the maximum is known.
+QString nextFromMax(const QString& maxValue, const QString& prefix, int width, const QString& proc)
+{
+    const int n = width - int(prefix.size());
+    QString result;
+    if (maxValue.isEmpty()) {
+        result = prefix + padded(1, n);
+    } else {
+        const QString tail = n > 0 ? maxValue.right(n) : QString();
+        result = prefix + padded(toNumber(tail, proc) + 1, n);
+    }
+    if (result.size() > width) {
+        ShowInfoMsg(QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다."), QString());
+        return QString();
+    }
+    return result;
+}
+
+void appendLog(const QString& sql)
+{
+    const QString file = SQLLogFile();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    if (!f.open(QIODevice::Append)) throw AppError(kErrFileAccess, QStringLiteral("Path/File access error"), kModule + QStringLiteral("::SQLExecute"));
+    const QByteArray line = SQLLogLine(sql).toLatin1() + "\r\n";
+    if (f.write(line) != line.size()) throw AppError(kErrFileAccess, QStringLiteral("Path/File access error"), kModule + QStringLiteral("::SQLExecute"));
+}
+
+} // namespace
+
+bool DBInit(const QString& sHost, const QString& sUser, const QString& sPassword, const QString& sDBName,
+            const QString& sReadHost, bool bLogSQL)
+{
+    try {
+        g_nReadDB = 0;
+        g_bLogSQL = bLogSQL;
+        // The data-access components the check stood for are part of the client
+        // library here: the check always passes.
+        DBClose();
+        g_oDB[0] = new cMySQL();
+        bool ok = g_oDB[0]->real_connect(sHost, sUser, sPassword, sDBName, 3306, QString(), 0, false);
+        if (!sReadHost.isEmpty() && sReadHost != sHost) {
+            g_nReadDB = 1;
+            g_oDB[1] = new cMySQL();
+            ok = g_oDB[1]->real_connect(sReadHost, sUser, sPassword, sDBName, 3306, QString(), 0, false) && ok;
+        }
+        return ok;
+    } catch (const std::exception& e) {
+        ReportError(e, QStringLiteral("DBInit"), UnitKind::Module, kModule);
+        return false;
+    }
+}
+
+void DBClose()
+{
+    for (cMySQL*& slot : g_oDB) {
+        if (slot) {
+            slot->free_result();
+            delete slot;
+            slot = nullptr;
+        }
+    }
+}
+
+cMySQL& ReadDB()
+{
+    cMySQL* db = g_oDB[g_nReadDB] ? g_oDB[g_nReadDB] : g_oDB[0];
+    if (!db) throw AppError(kErrClosed, QStringLiteral("Operation is not allowed when the object is closed."), kModule);
+    return *db;
+}
+
+cMySQL& WriteDB()
+{
+    if (!g_oDB[0]) throw AppError(kErrClosed, QStringLiteral("Operation is not allowed when the object is closed."), kModule);
+    return *g_oDB[0];
+}
+
+long GetRecordset(RecordsetPtr& rs, const QString& sSQL)
+{
+    cMySQL& db = ReadDB();
+    rs = db.query(sSQL);
+    return db.affected_rows();
+}
+
+QString GetSQLResult(const QString& sSQL) { return readValue(sSQL, QStringLiteral("GetSQLResult")); }
+
+bool SQLExecuteChecked(const QString& sSQL, long* rows)
+{
+    cMySQL& db = WriteDB();
+    RecordsetPtr rs = db.query(sSQL);
+    const long n = db.affected_rows();
+    CloseRecordset(rs);
+    if (rows) *rows = n < 0 ? 0 : n;
+    const bool ok = n >= 0;
+    if (ok && g_bLogSQL) appendLog(sSQL);
+    return ok;
+}
+
+long SQLExecute(const QString& sSQL, bool, bool)
+{
+    long rows = 0;
+    SQLExecuteChecked(sSQL, &rows);
+    return rows;
+}
+
+long GetSQLCount(const QString& sTable, const QString& sWhere)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + sTable;
+    if (!sWhere.isEmpty()) sql += QStringLiteral(" WHERE ") + sWhere;
+    return long(toNumber(readValue(sql, QStringLiteral("GetSQLCount")), QStringLiteral("GetSQLCount")));
+}
+
+long SQLInsertID() { return WriteDB().insert_id(); }
+
+QString GetMaxStr(const QString& sTable, const QString& sField, const QString& sWhere)
+{
+    QString sql = QStringLiteral("SELECT MAX(") + sField + QStringLiteral(") FROM ") + sTable;
+    if (!sWhere.isEmpty()) sql += QStringLiteral(" WHERE ") + sWhere;
+    return readValue(sql, QStringLiteral("GetMaxStr"));
+}
+
+long GetMaxNo(const QString& sTable, const QString& sField, const QString& sWhere)
+{
+    const QString v = GetMaxStr(sTable, sField, sWhere);
+    if (v.isEmpty()) return 0;
+    return long(toNumber(v, QStringLiteral("GetMaxNo")));
+}
+
+long GetNextNo(const QString& sTable, const QString& sField, const QString& sWhere)
+{
+    return GetMaxNo(sTable, sField, sWhere) + 1;
+}
+
+QString GetNextCode(const QString& sTable, const QString& sField, int nWidth, const QString& sPrefix, const QString& sWhere)
+{
+    if (sPrefix.size() >= nWidth) return sPrefix;
+    const int n = nWidth - int(sPrefix.size());
+    const QString zeros(n, QLatin1Char('0')), nines(n, QLatin1Char('9'));
+    QString sql = QStringLiteral("SELECT MAX(") + sField + QStringLiteral(") FROM ") + sTable + QStringLiteral(" WHERE ");
+    if (!sPrefix.isEmpty()) {
+        sql += sField + QStringLiteral(" LIKE '") + CnvSQLData(sPrefix) + QStringLiteral("%' AND RIGHT(") + sField
+            + QLatin1Char(',') + QString::number(n) + QStringLiteral(") BETWEEN '") + zeros + QStringLiteral("' AND '")
+            + nines + QLatin1Char('\'');
+    } else {
+        sql += sField + QStringLiteral(" BETWEEN '") + zeros + QStringLiteral("' AND '") + nines
+            + QStringLiteral("' AND LENGTH(") + sField + QStringLiteral(") = ") + QString::number(n) + QStringLiteral(" AND ")
+            + sField + QStringLiteral(" NOT REGEXP '[A-Z]|-'");
+    }
+    sql += whereTail(sWhere);
+    return nextFromMax(readValue(sql, QStringLiteral("GetNextCode")), sPrefix, nWidth, QStringLiteral("GetNextCode"));
+}
+
+QString GetNextCodeLike(const QString& sTable, const QString& sField, int nWidth, const QString& sPrefix, const QString& sWhere)
+{
+    const QString sql = QStringLiteral("SELECT MAX(") + sField + QStringLiteral(") FROM ") + sTable + QStringLiteral(" WHERE ")
+        + sField + QStringLiteral(" LIKE '") + CnvSQLData(sPrefix) + QStringLiteral("%'") + whereTail(sWhere);
+    return nextFromMax(readValue(sql, QStringLiteral("GetNextCodeLike")), sPrefix, nWidth, QStringLiteral("GetNextCodeLike"));
+}
+
+QString GetNextNumCode(const QString& sTable, const QString& sField, int nWidth, const QString& sWhere)
+{
+    const QString sql = QStringLiteral("SELECT MAX(") + sField + QStringLiteral(") FROM ") + sTable
+        + QStringLiteral(" WHERE LENGTH(") + sField + QStringLiteral(") = ") + QString::number(nWidth) + QStringLiteral(" AND ")
+        + sField + QStringLiteral(" NOT REGEXP '[A-Z]|-' AND ASCII(") + sField + QStringLiteral(") <> 255") + whereTail(sWhere);
+    const QString v = readValue(sql, QStringLiteral("GetNextNumCode"));
+    if (v.isEmpty()) return padded(1, nWidth);
+    return padded(toNumber(v, QStringLiteral("GetNextNumCode")) + 1, nWidth);
+}
+
+bool IsDuplicate(const QString& sTable, const QString& sField, const QString& sValue, const QString& sWhere, bool bAsk,
+                 const QString& sLabel, const QString& sShow)
+{
+    const QString cond = sField + QStringLiteral("='") + CnvSQLData(sValue) + QLatin1Char('\'') + whereTail(sWhere);
+    if (GetSQLCount(sTable, cond) == 0) return false;
+    if (!bAsk) return true;
+    const QString s = sShow.isEmpty() ? sValue : sShow;
+    const int answer = AskYesNo(QStringLiteral("『") + s + QStringLiteral("』는 이미 등록된 ") + sLabel
+                                    + QStringLiteral("입니다.\r\n\r\n그래도, 등록하시겠습니까?"),
+                                QStringLiteral("동일 ") + sLabel + QStringLiteral(" 발견"), false);
+    return answer == msg::vbNo;
+}
+
+bool ExistsNo(const QString& sTable, const QString& sField, long nNo, const QString& sWhere)
+{
+    return GetSQLCount(sTable, sField + QLatin1Char('=') + QString::number(nNo) + whereTail(sWhere)) != 0;
+}
+
+QString CnvSQLData(const QString& s)
+{
+    QString t = s;
+    const int nul = t.indexOf(QChar(0));
+    if (nul >= 0) t.truncate(nul);
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return t;
+}
+
+QString InsertWithNextCode(const std::function<QString()>& nextCode,
+                           const std::function<QString(const QString& code)>& buildSql, int tries)
+{
+    QString previous;
+    for (int attempt = 1; attempt <= qMax(tries, 1); ++attempt) {
+        const QString code = nextCode();
+        if (code.isEmpty()) return QString();
+        cMySQL& db = WriteDB();
+        const QString sql = buildSql(code);
+        RecordsetPtr rs = db.queryQuiet(sql, {kErrDuplicateKey});
+        CloseRecordset(rs);
+        if (db.affected_rows() >= 0) {
+            if (g_bLogSQL) appendLog(sql);
+            return code;
+        }
+        if (db.err_no() != kErrDuplicateKey) return QString();   // cMySQL has shown its box
+        // Another user took the code: a fresh maximum gives the next one. The
+        // same code again means the clash is not the numbered column's.
+        if (attempt == tries || code == previous) {
+            msg::showBox(QStringLiteral("Error ") + QString::number(db.err_no()) + QStringLiteral(" (") + db.err_description()
+                             + QLatin1Char(')'),
+                         QString(), msg::vbOKOnly);
+            return QString();
+        }
+        previous = code;
+    }
+    return QString();
+}
+
+QString SQLLogFile()
+{
+    return paths::dataPath(QStringLiteral("SQLLog_") + QDate::currentDate().toString(QStringLiteral("yyMMdd"))
+                           + QStringLiteral(".dat"));
+}
+
+QString SQLLogLine(const QString& sSQL)
+{
+    QString sql = sSQL;
+    // A statement that touches a password keeps none of its quoted values:
+    // the log must not hold a password in a readable or reversible form.
+    static const QRegularExpression secretWord(QStringLiteral("pass|pwd|secret"), QRegularExpression::CaseInsensitiveOption);
+    if (sql.contains(secretWord)) {
+        static const QRegularExpression literal(QStringLiteral("'(?:[^'\\\\]|''|\\\\.)*'"));
+        sql.replace(literal, QStringLiteral("'***'"));
+    }
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss"));
+    return StrToHexUni(stamp + QLatin1Char('\t') + sql + QLatin1Char(';'));
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The process's connections to the main database and the helpers through which
+// every window reads and writes it. Slot 0 is the write connection; slot 1 an
+// optional read connection that the reading helpers use when it exists.
+//
+// Value-reading helpers (GetSQLResult, GetSQLCount, GetMax…, GetNext…,
+// IsDuplicate, ExistsNo) throw AppError when their statement fails (after
+// cMySQL's own box) or the value is not a number (error 13), so the failure
+// reaches the calling procedure's trap.
+#include "core/db/Recordset.h"
+#include "core/db/cMySQL.h"
+
+#include <QString>
+#include <functional>
+
+extern cMySQL* g_oDB[2];
+extern int g_nReadDB;
+extern bool g_bLogSQL;
+
+// Opens slot 0 (and slot 1 for a distinct read host). True when every
+// connection it opened is connected.
+bool DBInit(const QString& sHost, const QString& sUser, const QString& sPassword, const QString& sDBName,
+            const QString& sReadHost = QString(), bool bLogSQL = false);
+void DBClose();
+// The slot the reading helpers use, and the write slot; AppError 3704 when closed.
+cMySQL& ReadDB();
+cMySQL& WriteDB();
+
+// Row count of a SELECT, changed rows of another statement, -1 on failure.
+// rs receives the record set, or none.
+long GetRecordset(RecordsetPtr& rs, const QString& sSQL);
+// First value of the first row; "" when there is no row.
+QString GetSQLResult(const QString& sSQL);
+// Changed rows; 0 for a failed statement too (use SQLExecuteChecked to tell them apart).
+long SQLExecute(const QString& sSQL, bool = false, bool = false);
+// Runs a write on slot 0; answers whether it succeeded, with the changed rows in *rows.
+bool SQLExecuteChecked(const QString& sSQL, long* rows = nullptr);
+long GetSQLCount(const QString& sTable, const QString& sWhere = QString());
+long SQLInsertID();
+
+QString GetMaxStr(const QString& sTable, const QString& sField, const QString& sWhere = QString());
+long GetMaxNo(const QString& sTable, const QString& sField, const QString& sWhere = QString());
+long GetNextNo(const QString& sTable, const QString& sField, const QString& sWhere = QString());
+QString GetNextCode(const QString& sTable, const QString& sField, int nWidth, const QString& sPrefix = QString(),
+                    const QString& sWhere = QString());
+QString GetNextCodeLike(const QString& sTable, const QString& sField, int nWidth, const QString& sPrefix,
+                        const QString& sWhere = QString());
+QString GetNextNumCode(const QString& sTable, const QString& sField, int nWidth, const QString& sWhere = QString());
+
+// True = treat as a duplicate. With bAsk the user may register it anyway (Yes).
+bool IsDuplicate(const QString& sTable, const QString& sField, const QString& sValue, const QString& sWhere = QString(),
+                 bool bAsk = false, const QString& sLabel = QString(), const QString& sShow = QString());
+bool ExistsNo(const QString& sTable, const QString& sField, long nNo, const QString& sWhere = QString());
+
+// The text ready to stand between apostrophes: cut at the first NUL, ' and \ doubled.
+QString CnvSQLData(const QString& s);
+
+// MAX+1 numbering between several users: inserts with nextCode()'s code through
+// buildSql(code); on a duplicate key (1062) takes the next code and tries again,
+// quietly, up to `tries` times; the box of the last failure shows only when the
+// tries are used up. Answers the code inserted, or "" (nextCode "" or a failure).
+QString InsertWithNextCode(const std::function<QString()>& nextCode,
+                           const std::function<QString(const QString& code)>& buildSql, int tries = 5);
+
+// The day's SQL log file ("SQLLog_yymmdd.dat" in the user's data folder).
+QString SQLLogFile();
+// The log line of a statement as written (hex text, no CR LF); values of
+// password columns are masked before coding.
+QString SQLLogLine(const QString& sSQL);

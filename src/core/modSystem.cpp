@@ -1,9 +1,0 @@
-#include "core/modSystem.h"
-
-#include "platform/Launcher.h"
-
-void ShellOpen(QWidget* owner, const QString& path)
-{
-    Q_UNUSED(owner);
-    launcher::OpenWithDesktop(path);
-}
