@@ -112,6 +112,19 @@ TEST(modDate2, TodayFollowsTheClockUnlessFixed)
         EXPECT_EQ(Today(), QDate(2020, 2, 2));
     }
     EXPECT_EQ(Today(), QDate::currentDate());
+    {
+        const QDateTime moment(QDate(2021, 3, 4), QTime(13, 5, 9));
+        NowOverride fixed(moment);
+        EXPECT_EQ(Now(), moment);
+        EXPECT_EQ(Today(), QDate(2021, 3, 4));
+    }
+    {
+        // A fixed day keeps the clock's time of day.
+        TodayOverride fixed(QDate(2020, 2, 2));
+        EXPECT_EQ(Now().date(), QDate(2020, 2, 2));
+        EXPECT_LE(qAbs(Now().time().secsTo(QTime::currentTime())), 2);
+    }
+    EXPECT_EQ(Today(), QDate::currentDate());
 }
 
 TEST(modDate2, WeekOfMonthText)
