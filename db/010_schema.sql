@@ -10,6 +10,8 @@
 --     different Korean words never compare equal and sort in CP949 order.
 -- A line table's document code refers to its header with ON DELETE CASCADE;
 -- both sides carry the same collation.
+-- Amounts, prices and quantities are DECIMAL(15,3), so that the server's sums
+-- are exact and the program reads them as exact decimal text.
 -- Columns are added here by each part of the program that needs them.
 
 CREATE TABLE dbversion (
@@ -87,8 +89,8 @@ CREATE TABLE product_m (
 CREATE TABLE product_d (
   pcode VARCHAR(6) COLLATE latin1_general_ci NOT NULL,
   ocode INT NOT NULL,
-  buyprice DOUBLE NOT NULL DEFAULT 0,
-  saleprice DOUBLE NOT NULL DEFAULT 0,
+  buyprice DECIMAL(15,3) NOT NULL DEFAULT 0,
+  saleprice DECIMAL(15,3) NOT NULL DEFAULT 0,
   PRIMARY KEY (pcode, ocode)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
@@ -97,7 +99,7 @@ CREATE TABLE invn_real (
   pcode VARCHAR(6) COLLATE latin1_general_ci NOT NULL,
   scode VARCHAR(4) COLLATE latin1_general_ci NOT NULL DEFAULT '',
   ocode INT NOT NULL,
-  qnt DOUBLE NOT NULL DEFAULT 0,
+  qnt DECIMAL(15,3) NOT NULL DEFAULT 0,
   PRIMARY KEY (pcode, scode, ocode)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 

@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "core/db/StartupData.h"
 #include "core/db/modMain_SQL.h"
+#include "core/text/Decimal.h"
 #include "core/db/modMySQL_Func.h"
 #include "platform/SettingsStore.h"
 
@@ -102,7 +103,8 @@ TEST_F(MainSqlTest, LookUps)
     db.execText(QStringLiteral(
         "INSERT INTO customer (code, compname) VALUES ('000001', '가나상사');"
         "INSERT INTO product_m (code, name, norm) VALUES ('000001', '볼트', 'M8'), ('000002', '너트', '');"
-        "INSERT INTO product_d (pcode, ocode, buyprice, saleprice) VALUES ('000001', 1, 100, 150), ('000002', 2, 5, 6);"
+        "INSERT INTO product_d (pcode, ocode, buyprice, saleprice) VALUES ('000001', 1, 100, 150), ('000002', 2, 5, 6),"
+        " ('%2', 1, 0.1, 0.2);"
         "INSERT INTO sale_m (code) VALUES ('240131000001');"
         "INSERT INTO sale_d (code, seq, pname) VALUES ('240131000001', 1, '볼트(M8)');"
         "INSERT INTO delcar (code, carno) VALUES (3, '12가3456');"
@@ -131,6 +133,11 @@ TEST_F(MainSqlTest, LookUps)
     // A product without a price row of the login office.
     EXPECT_EQ(GetProdPrice(QStringLiteral("000002"), 2, sale), 0);
     EXPECT_EQ(sale, -1);
+    // The exact prices; a code holding "%2" looks up that code, not the office.
+    Decimal exactSale = Decimal::fromInt(-1);
+    EXPECT_EQ(GetProdPrice(QStringLiteral("%2"), 2, exactSale), *Decimal::parse(u"0.1"));
+    EXPECT_EQ(exactSale, *Decimal::parse(u"0.2"));
+    EXPECT_EQ(GetProdPrice(QStringLiteral("000002"), 1, exactSale), Decimal());
 
     QString pname = QStringLiteral("old");
     GetPnameInSale(QStringLiteral("240131000001"), pname);

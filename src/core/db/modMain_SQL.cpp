@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/ui/MsgBox.h"
 #include "core/db/modMySQL_Func.h"
+#include "core/text/Decimal.h"
 
 namespace {
 
@@ -159,21 +160,41 @@ QString GetPCodeByName(const QString& sName, const QString& sNorm)
     }
 }
 
+namespace {
+
+// Buy and sale price of the login office's row; false when it has none.
+bool readProdPrices(const QString& sCode, Decimal& buy, Decimal& sale)
+{
+    // One call fills both places: a code holding "%2" stays a code.
+    RecordsetPtr rs = readRows(QStringLiteral("SELECT buyprice, saleprice FROM product_d WHERE pcode = %1 AND ocode = %2")
+                                   .arg(quoted(sCode), QString::number(g_nOfficeCode)));
+    const bool found = !rs->isEOF();
+    if (found) {
+        buy = Decimal::fromText(rs->value(0));
+        sale = Decimal::fromText(rs->value(1));
+    }
+    CloseRecordset(rs);
+    return found;
+}
+
+} // namespace
+
+Decimal GetProdPrice(const QString& sCode, int nKind, Decimal& salePrice)
+{
+    Decimal buy, sale;
+    if (!readProdPrices(sCode, buy, sale)) return Decimal();
+    if (nKind == 1) return sale;
+    if (nKind == 2) salePrice = sale;
+    return buy;
+}
+
 double GetProdPrice(const QString& sCode, int nKind, double& dSalePrice)
 {
-    RecordsetPtr rs = readRows(QStringLiteral("SELECT buyprice, saleprice FROM product_d WHERE pcode = %1 AND ocode = %2")
-                                   .arg(quoted(sCode))
-                                   .arg(g_nOfficeCode));
-    if (rs->isEOF()) {
-        CloseRecordset(rs);
-        return 0;
-    }
-    const double buy = rs->value(0).toDouble();
-    const double sale = rs->value(1).toDouble();
-    CloseRecordset(rs);
-    if (nKind == 1) return sale;
-    if (nKind == 2) dSalePrice = sale;
-    return buy;
+    Decimal buy, sale;
+    if (!readProdPrices(sCode, buy, sale)) return 0;
+    if (nKind == 1) return sale.toDouble();
+    if (nKind == 2) dSalePrice = sale.toDouble();
+    return buy.toDouble();
 }
 
 void GetPnameInSale(const QString& sCode, QString& sPname)

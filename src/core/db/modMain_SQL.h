@@ -3,6 +3,8 @@
 // database. Nothing is cached: every call reads the tables afresh.
 #include <QString>
 
+class Decimal;
+
 // True when the login user (g_sUserCode) may open the menu that opens window
 // sFormName; registers the menu in app_menu on first use and keeps its caption
 // current. A refusal has been shown when it answers false.
@@ -30,6 +32,8 @@ QString GetPCodeByName(const QString& sName, const QString& sNorm);
 // Price of the login office: kind 1 the sale price, else the buy price (kind 2
 // also puts the sale price into dSalePrice). 0, dSalePrice untouched, when no row.
 double GetProdPrice(const QString& sCode, int nKind, double& dSalePrice);
+// The same prices exact, as the windows that reckon money want them.
+Decimal GetProdPrice(const QString& sCode, int nKind, Decimal& salePrice);
 // A line's product name of the statement, "" when it has no line.
 void GetPnameInSale(const QString& sCode, QString& sPname);
 QString GetCarNo(long nCode);

@@ -1,0 +1,128 @@
+#pragma once
+// Exact amounts: money, prices and quantities held as whole thousandths in
+// 64 bits, sums of many of them in 128 bits. Values come from and go back to
+// decimal text (the record set's DECIMAL(15,3) text, a grid cell, a typed
+// number) and never pass through a double on the way, so totals, balances and
+// a column's SUM are exact to the last digit.
+//
+// Products and quotients (quantity x price, an amount / 1.1) are computed
+// exactly and then brought to the wanted decimals by the program's three
+// rounding rules, the same rules RoundNum, RoundUpNum and TruncNum apply to
+// doubles.
+//
+// Arithmetic that leaves the range throws AppError 6 ("Overflow"); a division
+// by zero throws AppError 11 ("Division by zero").
+#include <QString>
+#include <QStringView>
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+enum class RoundRule {
+    HalfAway,  // RoundNum: half away from zero
+    Up,        // RoundUpNum: away from zero when the rest is at least a tenth of the last unit
+    Trunc,     // TruncNum: toward zero
+};
+
+class Decimal {
+public:
+    static constexpr int kScale = 3;                // decimals held
+    static constexpr std::int64_t kOne = 1000;      // units in 1
+
+    constexpr Decimal() = default;
+    static constexpr Decimal fromUnits(std::int64_t thousandths)
+    {
+        Decimal d;
+        d.m_units = thousandths;
+        return d;
+    }
+    static Decimal fromInt(std::int64_t whole);
+
+    // A number text as a whole: blanks around it, an optional sign, digits
+    // (thousands separators allowed before the point), one optional point, an
+    // optional exponent ("1e+20", as the server writes a DOUBLE). More than
+    // three decimals are rounded half away from zero. nullopt for anything
+    // else, for the empty text and for a value out of range.
+    static std::optional<Decimal> parse(QStringView text);
+
+    // The number at the start of a text, as windows read a cell or a record
+    // set field "as a number": "" (a NULL field) and text that does not start
+    // with a number read 0, "12원" reads 12. Throws AppError 6 when the number
+    // is out of range.
+    static Decimal fromText(QStringView text);
+
+    // A double through its 15-digit decimal text (what RoundNum does to drop
+    // floating-point noise), rounded half away to thousandths. For the results
+    // of the products and quotients that stay double. Throws AppError 6 for a
+    // value that is not finite or out of range.
+    static Decimal fromDouble(double value);
+
+    constexpr std::int64_t units() const { return m_units; }
+    double toDouble() const;
+
+    // Shortest text: no separators, no trailing zeros ("1234.5", "-3", "0").
+    QString toString() const;
+    // Exactly `decimals` decimals (rounded half away from zero when fewer
+    // than three), with "," between thousands when asked: "1,234.50".
+    QString toString(int decimals, bool separators = false) const;
+
+    // Brought to 0..3 decimals by a rule.
+    Decimal round(int decimals, RoundRule rule) const;
+
+    // a x b and a / b computed exactly, then brought to `decimals` (0..3) by
+    // the rule.
+    static Decimal mul(Decimal a, Decimal b, int decimals, RoundRule rule);
+    static Decimal div(Decimal a, Decimal b, int decimals, RoundRule rule);
+
+    constexpr bool isZero() const { return m_units == 0; }
+    constexpr bool isNegative() const { return m_units < 0; }
+    Decimal abs() const;
+
+    Decimal operator-() const;
+    Decimal operator+(Decimal other) const;
+    Decimal operator-(Decimal other) const;
+    Decimal& operator+=(Decimal other) { return *this = *this + other; }
+    Decimal& operator-=(Decimal other) { return *this = *this - other; }
+    constexpr auto operator<=>(const Decimal&) const = default;
+
+private:
+    std::int64_t m_units = 0;
+};
+
+// A running total of many amounts, 128 bits wide, so that a sum of a whole
+// grid or table never overflows on the way; its text is exact at any size.
+class DecimalSum {
+public:
+    DecimalSum& operator+=(Decimal d)
+    {
+        m_units += d.units();
+        return *this;
+    }
+    DecimalSum& operator-=(Decimal d)
+    {
+        m_units -= d.units();
+        return *this;
+    }
+    DecimalSum& operator+=(const DecimalSum& s)
+    {
+        m_units += s.m_units;
+        return *this;
+    }
+    DecimalSum& operator-=(const DecimalSum& s)
+    {
+        m_units -= s.m_units;
+        return *this;
+    }
+
+    bool fitsDecimal() const;
+    // The total as a Decimal; throws AppError 6 when it leaves 64 bits.
+    Decimal value() const;
+    QString toString() const;
+    QString toString(int decimals, bool separators = false) const;
+    double toDouble() const;
+    bool isZero() const { return m_units == 0; }
+
+private:
+    __int128 m_units = 0;
+};
