@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build (or $BUILD_DIR).
+# Configures (once) and builds into ./build (or $BUILD_DIR). Arguments name the
+# targets to build (e.g. "tradedocs" for the program alone); none builds
+# everything, tests and benchmarks included. Ninja reconfigures by itself when
+# a build file changed, so an existing build folder is not configured again.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD_DIR:-$ROOT/build}
@@ -10,5 +13,9 @@ LAUNCH=()
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$ROOT")}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 command -v ccache >/dev/null && LAUNCH=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S "$ROOT" -B "$BUILD" -G Ninja "${LAUNCH[@]}" >/dev/null
-cmake --build "$BUILD" -j "$JOBS"
+if [[ ! -f "$BUILD/build.ninja" ]]; then
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja "${LAUNCH[@]}"
+fi
+TARGETS=()
+(($#)) && TARGETS=(--target "$@")
+cmake --build "$BUILD" -j "$JOBS" "${TARGETS[@]}"

@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the program. When the user has no
-# database server configured ("서버정보" / "IP" unset), a local MariaDB server is
-# used: its data, socket and log live in the user's data folder, it accepts only
-# the socket, and the user's own account signs in by socket authentication (no
-# database password exists). On first use the database is created from db/*.sql
-# and the server settings are written for the program.
-set -euo pipefail
+# Installs what is missing, builds the program, and runs it. When the user has
+# no database server configured ("서버정보" / "IP" unset), a local MariaDB
+# server is used: its data, socket and logs live in the user's data folder, it
+# accepts only the socket, and the user's own account signs in by socket
+# authentication (no database password exists). On first use the database is
+# created from db/*.sql and the server settings are written for the program.
+#
+# The server's data folder is prepared in a temporary folder with a private
+# temporary directory and renamed into place only once complete, so an
+# interrupted or failed preparation never leaves a folder that looks ready.
+# Every failure says what failed and where its log is, and exits non-zero.
+set -Eeuo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD_DIR:-$ROOT/build}
-# RUN_PREBUILT=1 (the test of this script) skips the install and the build.
-if [[ "${RUN_PREBUILT:-0}" != 1 ]]; then
-  bash "$ROOT/scripts/setup.sh"
-  bash "$ROOT/scripts/build.sh" >/dev/null
+
+fail() { echo "run.sh: $*" >&2; exit 1; }
+trap 'echo "run.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
+
+# RUN_SKIP_SETUP=1 (the test of this script) skips the package check.
+if [[ "${RUN_SKIP_SETUP:-0}" != 1 ]]; then
+  bash "$ROOT/scripts/setup.sh" || fail "installing the required packages failed (see the output above)"
 fi
+# The program alone: the tests and benchmarks are built by scripts/test.sh.
+echo "Building the program in $BUILD"
+bash "$ROOT/scripts/build.sh" tradedocs || fail "the build failed (see the output above)"
 
 TITLE="타리계산서CS_벨란Soft"
 CONFIG="${XDG_CONFIG_HOME:-$HOME/.config}/tradedocs"
@@ -20,6 +31,11 @@ DATA="${XDG_DATA_HOME:-$HOME/.local/share}/tradedocs"
 SETTINGS="$CONFIG/settings/$TITLE.ini"
 SRV="$DATA/mariadb"
 SOCK="$SRV/mysqld.sock"
+INSTALL_LOG="$SRV/install.log"
+ERROR_LOG="$SRV/error.log"
+# Written into a data folder once its preparation finished; a folder without
+# it is not taken for ready.
+READY=".prepared"
 DBNAME="taxcs_vlsoft"
 ME=$(id -un)
 
@@ -51,41 +67,121 @@ write_server_settings() {
 
 admin() { mariadb-admin --no-defaults --socket="$SOCK" -u"$ME" "$@"; }
 client() { mariadb --no-defaults --socket="$SOCK" -u"$ME" --default-character-set=latin1 "$@"; }
+# The server answers and lets this account in ("ping" alone also answers when
+# the account is refused).
+signs_in() { client -N -e "SELECT 1" >/dev/null 2>&1; }
 
 STARTED_PID=""
 stop_local_server() {
   [[ -n "$STARTED_PID" ]] || return 0
   admin shutdown >/dev/null 2>&1 || kill "$STARTED_PID" 2>/dev/null || true
   for _ in $(seq 100); do kill -0 "$STARTED_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$STARTED_PID" 2>/dev/null || true
+  wait "$STARTED_PID" 2>/dev/null || true
+  STARTED_PID=""
+}
+
+# Starts the server on the data folder and waits until it answers; a server
+# that does not come up is tried again, as the test server is.
+start_local_server() { # [attempts]
+  local attempt tries=${1:-3}
+  mkdir -p "$SRV/tmp"
+  for attempt in $(seq "$tries"); do
+    rm -f "$SOCK" "$SRV/mariadbd.pid"
+    mariadbd --no-defaults --datadir="$SRV/data" --tmpdir="$SRV/tmp" --user="$ME" --skip-networking \
+        --socket="$SOCK" --pid-file="$SRV/mariadbd.pid" --log-error="$ERROR_LOG" \
+        --skip-log-bin --innodb-buffer-pool-size=64M </dev/null >>"$ERROR_LOG" 2>&1 &
+    STARTED_PID=$!
+    for _ in $(seq 600); do
+      admin ping >/dev/null 2>&1 && return 0
+      kill -0 "$STARTED_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "run.sh: the local database server did not start (attempt $attempt of $tries); the end of $ERROR_LOG:" >&2
+    tail -n 15 "$ERROR_LOG" >&2 2>/dev/null || true
+    stop_local_server
+  done
+  return 1
+}
+
+# Prepares a fresh data folder: into a temporary folder, with a temporary
+# directory of its own (a shared one lets concurrent preparations remove each
+# other's files), renamed into place only once complete.
+prepare_data_folder() {
+  local attempt tmp itmp start
+  echo "Preparing a local database server in $SRV"
+  for attempt in 1 2 3; do
+    ((attempt == 1)) || sleep 1
+    touch "$INSTALL_LOG"
+    start=$(($(wc -l <"$INSTALL_LOG") + 1))
+    tmp=$(mktemp -d "$SRV/data.preparing.XXXXXX")
+    itmp=$(mktemp -d "$SRV/install-tmp.XXXXXX")
+    echo "=== attempt $attempt, $(date '+%Y-%m-%d %H:%M:%S')" >>"$INSTALL_LOG"
+    if mariadb-install-db --no-defaults --datadir="$tmp/data" --tmpdir="$itmp" --user="$ME" \
+          --auth-root-authentication-method=socket --auth-root-socket-user="$ME" \
+          --skip-test-db >>"$INSTALL_LOG" 2>&1 && [[ -d "$tmp/data/mysql" ]]; then
+      touch "$tmp/data/$READY"
+      mv "$tmp/data" "$SRV/data"
+      rm -rf "$tmp" "$itmp"
+      return 0
+    fi
+    echo "run.sh: preparing the local database server failed (attempt $attempt of 3); the end of $INSTALL_LOG:" >&2
+    tail -n +"$start" "$INSTALL_LOG" | tail -n 15 >&2
+    rm -rf "$tmp" "$itmp"
+  done
+  return 1
+}
+
+# A data folder without the completion mark was left by an interrupted
+# preparation (or by an earlier version of this script): it is kept only when a
+# server comes up on it and lets this account in; otherwise it is set aside,
+# never deleted, and a fresh one is prepared.
+check_unmarked_data_folder() {
+  [[ -d "$SRV/data" && ! -f "$SRV/data/$READY" ]] || return 0
+  if start_local_server 1 2>/dev/null && signs_in; then
+    touch "$SRV/data/$READY"
+    return 0
+  fi
+  stop_local_server
+  local aside
+  aside="$SRV/data.incomplete.$(date +%Y%m%d-%H%M%S)"
+  mv "$SRV/data" "$aside"
+  echo "An incomplete database folder was set aside as $aside; preparing a new one."
 }
 
 IP=$(ini_get "서버정보" IP)
 if [[ -z "$IP" || "$IP" == "$SOCK" ]]; then
+  mkdir -p "$SRV"
+  # One preparation at a time for this user.
+  exec 9>"$SRV/.lock"
+  flock 9
+  trap stop_local_server EXIT
   if ! admin ping >/dev/null 2>&1; then
-    if [[ ! -d "$SRV/data/mysql" ]]; then
-      mkdir -p "$SRV"
-      echo "Preparing a local database server in $SRV"
-      mariadb-install-db --no-defaults --datadir="$SRV/data" --user="$ME" \
-          --auth-root-authentication-method=socket --auth-root-socket-user="$ME" \
-          --skip-test-db >"$SRV/install.log" 2>&1
+    # Left-overs of an interrupted preparation.
+    rm -rf "$SRV"/data.preparing.* "$SRV"/install-tmp.*
+    check_unmarked_data_folder
+    if [[ ! -d "$SRV/data" ]]; then
+      prepare_data_folder || fail "the local database server could not be prepared; its log: $INSTALL_LOG"
     fi
-    mariadbd --no-defaults --datadir="$SRV/data" --user="$ME" --skip-networking \
-        --socket="$SOCK" --pid-file="$SRV/mariadbd.pid" --log-error="$SRV/error.log" \
-        --skip-log-bin --innodb-buffer-pool-size=64M </dev/null >/dev/null 2>&1 &
-    STARTED_PID=$!
-    trap stop_local_server EXIT
-    for _ in $(seq 300); do admin ping >/dev/null 2>&1 && break; sleep 0.1; done
-    admin ping >/dev/null
+    if [[ -z "$STARTED_PID" ]]; then
+      start_local_server || fail "the local database server did not start; its log: $ERROR_LOG"
+    fi
   fi
+  signs_in || fail "the local database server refuses the account $ME (socket $SOCK); its log: $ERROR_LOG"
   if [[ -z "$(client -N -e "SHOW DATABASES LIKE '$DBNAME'")" ]]; then
     echo "Creating the database $DBNAME"
-    client -e "CREATE DATABASE \`$DBNAME\` CHARACTER SET latin1 COLLATE latin1_bin"
+    client -e "CREATE DATABASE \`$DBNAME\` CHARACTER SET latin1 COLLATE latin1_bin" \
+      || fail "creating the database $DBNAME failed"
     for f in "$ROOT"/db/*.sql; do
       [[ -e "$f" ]] || continue
-      client "$DBNAME" < "$f" || { client -e "DROP DATABASE \`$DBNAME\`"; echo "failed: $f" >&2; exit 1; }
+      if ! client "$DBNAME" < "$f"; then
+        client -e "DROP DATABASE \`$DBNAME\`" || true
+        fail "preparing the database $DBNAME failed in $f (see the message above)"
+      fi
     done
   fi
   [[ "$IP" == "$SOCK" ]] || write_server_settings
+  exec 9>&-
 fi
 
 set +e
