@@ -41,10 +41,14 @@ QString findMySqlDriver()
 
 QString mySqlDriverPackage() { return QStringLiteral("odbc-mariadb"); }
 
-bool writeUserDsn(const QString& name, const QString& driver, const QList<QPair<QString, QString>>& attributes)
+bool writeUserDsn(const QString& name, const QString& driver, const QList<QPair<QString, QString>>& attributes,
+                  const QStringList& removed)
 {
     const QString file = userDsnFile();
     bool ok = true;
+    for (const QString& key : removed)
+        if (ini::keyNames(name, file).contains(key, Qt::CaseInsensitive))
+            ok = ini::DeletePrivateProfileEntry(name, key, file) && ok;
     for (const auto& a : attributes) ok = ini::WritePrivateProfileString(name, a.first, a.second, file) && ok;
     ok = ini::WritePrivateProfileString(QStringLiteral("ODBC Data Sources"), name, driver, file) && ok;
     return ok;

@@ -23,8 +23,10 @@ QString findMySqlDriver();
 QString mySqlDriverPackage();
 
 // Writes (or rewrites) the data source `name` with the given attributes in
-// this order (the driver among them), and lists it under [ODBC Data Sources]
-// with `driver`.
-bool writeUserDsn(const QString& name, const QString& driver, const QList<QPair<QString, QString>>& attributes);
+// this order (the driver among them), removes the attributes named in
+// `removed` (left by an earlier address of another form), and lists it under
+// [ODBC Data Sources] with `driver`. Attributes added by others stay.
+bool writeUserDsn(const QString& name, const QString& driver, const QList<QPair<QString, QString>>& attributes,
+                  const QStringList& removed = {});
 
 } // namespace odbc

@@ -161,6 +161,28 @@ TEST_F(OdbcDsn, InstalledDriverWritesTheDataSourceWithoutAsking)
     EXPECT_EQ(ini::GetPrivateProfileString("keep", "Driver", "", dsns), QStringLiteral("X"));
 }
 
+TEST_F(OdbcDsn, AddressGoesToTheAttributesTheDriverReadsItFrom)
+{
+    writeFile(drivers, "[MariaDB Unicode]\nDriver=libmaodbc.so\n");
+    // The server setting's three forms; each row rewrites the data source the
+    // previous one wrote, so a socket or port of an earlier form must not linger.
+    const struct { const char* setting; const char* server; const char* socket; const char* port; } cases[] = {
+        {"/home/kim/.local/share/tradedocs/mariadb/mysqld.sock", "localhost", "/home/kim/.local/share/tradedocs/mariadb/mysqld.sock", ""},
+        {"db.example:3307", "db.example", "", "3307"},
+        {"db.example", "db.example", "", ""},
+        {"10.0.0.5:99999", "10.0.0.5:99999", "", ""},   // no valid port: one host name, as the client reads it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        ASSERT_TRUE(SetupODBCDSN("velan_taxcs", "taxcs", "VelanSoft TarixC/S", QString::fromUtf8(c.setting), "reader"));
+        const auto value = [&](const char* key) { return ini::GetPrivateProfileString("velan_taxcs", key, "<none>", dsns); };
+        EXPECT_EQ(value("SERVER"), QString::fromUtf8(c.server));
+        EXPECT_EQ(value("SOCKET"), *c.socket ? QString::fromUtf8(c.socket) : QStringLiteral("<none>"));
+        EXPECT_EQ(value("PORT"), *c.port ? QString::fromUtf8(c.port) : QStringLiteral("<none>"));
+        EXPECT_EQ(value("UID"), QStringLiteral("reader"));
+    }
+}
+
 TEST_F(OdbcDsn, MissingDriverQuestion)
 {
     // No: start-up goes on and the data source is written all the same.

@@ -1,6 +1,7 @@
 #include "core/db/OdbcSetup.h"
 
 #include "core/AppError.h"
+#include "core/db/ServerAddress.h"
 #include "core/ui/MsgBox.h"
 #include "platform/OdbcConfig.h"
 
@@ -35,11 +36,19 @@ bool SetupODBCDSN(const QString& sDSN, const QString& sDBName, const QString& sD
 {
     if (!CheckODBCDriver()) return false;
     const QString driver = OdbcDriverName();
-    odbc::writeUserDsn(sDSN, driver,
-                       {{QStringLiteral("DATABASE"), sDBName},
-                        {QStringLiteral("DESCRIPTION"), sDescription},
-                        {QStringLiteral("Driver"), driver},
-                        {QStringLiteral("SERVER"), sServer},
-                        {QStringLiteral("UID"), sUser}});
+    // The driver takes a local socket and a port as attributes of their own: a
+    // socket path or "host:port" in SERVER is looked up as a host name.
+    const ServerAddress addr = ParseServerAddress(sServer);
+    QList<QPair<QString, QString>> attrs = {{QStringLiteral("DATABASE"), sDBName},
+                                            {QStringLiteral("DESCRIPTION"), sDescription},
+                                            {QStringLiteral("Driver"), driver},
+                                            {QStringLiteral("SERVER"), addr.host}};
+    QStringList removed;
+    if (!addr.socket.isEmpty()) attrs.append({QStringLiteral("SOCKET"), addr.socket});
+    else removed << QStringLiteral("SOCKET");
+    if (addr.portGiven) attrs.append({QStringLiteral("PORT"), QString::number(addr.port)});
+    else removed << QStringLiteral("PORT");
+    attrs.append({QStringLiteral("UID"), sUser});
+    odbc::writeUserDsn(sDSN, driver, attrs, removed);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "core/db/cMySQL.h"
+#include "core/db/ServerAddress.h"
 #include "core/AppError.h"
 #include "core/text/Cp949.h"
 #include "core/ui/MsgBox.h"
@@ -124,23 +125,10 @@ bool cMySQL::openConnection()
     mysql_options(m_conn, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
 
     // The host setting may name a local server's socket or carry ":port".
-    QString host = m_host;
-    QString sock = m_socket;
-    unsigned int port = m_port > 0 ? unsigned(m_port) : 3306u;
-    if (host.startsWith(QLatin1Char('/'))) {
-        sock = host;
-        host = QStringLiteral("localhost");
-    } else {
-        const int colon = host.lastIndexOf(QLatin1Char(':'));
-        if (colon > 0 && host.indexOf(QLatin1Char(':')) == colon) {
-            bool ok = false;
-            const int p = host.mid(colon + 1).toInt(&ok);
-            if (ok && p > 0 && p < 65536) {
-                port = unsigned(p);
-                host = host.left(colon);
-            }
-        }
-    }
+    const ServerAddress addr = ParseServerAddress(m_host, m_port > 0 ? unsigned(m_port) : 3306u);
+    const QString host = addr.host;
+    const QString sock = addr.socket.isEmpty() ? m_socket : addr.socket;
+    const unsigned int port = addr.port;
     const QByteArray h = cp(host), u = cp(m_user), pw = cp(m_password), d = cp(m_db), s = cp(sock);
     if (!mysql_real_connect(m_conn, orNull(h), orNull(u), orNull(pw), orNull(d), port, orNull(s),
                             static_cast<unsigned long>(m_clientFlags)))
