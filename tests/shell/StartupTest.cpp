@@ -159,7 +159,8 @@ TEST_F(StartupTest, InitAppChecksTheDatabaseAndPreparesTheStores)
     ASSERT_TRUE(modMain::InitApp());
     EXPECT_EQ(presenter().count(), 0) << presenter().texts().join(QStringLiteral("|")).toStdString();
     EXPECT_EQ(g_nDecAmount, 2);
-    EXPECT_EQ(ini::GetPrivateProfileString(QStringLiteral("velan_taxcs"), QStringLiteral("SERVER"), QString(),
+    // The data source names the local server's socket where the driver reads it.
+    EXPECT_EQ(ini::GetPrivateProfileString(QStringLiteral("velan_taxcs"), QStringLiteral("SOCKET"), QString(),
                                            odbc::userDsnFile()), TestDb::socket());
     const QString copy = paths::dataPath(QStringLiteral("DBS/dbReport.db"));
     EXPECT_TRUE(QFile::exists(copy));
