@@ -3,6 +3,7 @@
 // decodes every value with the same CP949 decoder into a QString, and a loop
 // that does not decode at all. Starts a throwaway server of its own.
 //   build/bench/bench_recordset
+#include "BenchServer.h"
 #include "core/text/Cp949.h"
 #include "core/db/cMySQL.h"
 
@@ -15,16 +16,10 @@
 
 namespace {
 
-const QString kState = QStringLiteral(APP_TEST_BINARY_DIR "/bench-mariadb");
-const QString kScript = QStringLiteral(APP_DATA_SOURCE_DIR "/../scripts/test-mariadb.sh");
 constexpr int kRows = 100000;
 const QByteArray kSelect = "SELECT c1, c2, c3, c4, c5, c6, c7, c8 FROM bench.t";
 
-QString socketPath()
-{
-    QFile f(kState + QStringLiteral("/socket"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
-}
+QString socketPath() { return BenchServer::socketPath(); }
 
 bool prepare(cMySQL& db)
 {
@@ -118,22 +113,15 @@ BENCHMARK(BM_PlainLoopNoDecoding)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QByteArray start = "bash '" + kScript.toUtf8() + "' start '" + kState.toUtf8() + "'";
-    const QByteArray stop = "bash '" + kScript.toUtf8() + "' stop '" + kState.toUtf8() + "'";
-    if (std::system(start.constData()) != 0) return 1;
+    BenchServer server;
+    if (!server.ok()) return 1;
     int rc = 1;
     {
         cMySQL db;
         g_db = &db;
-        if (prepare(db)) {
-            benchmark::Initialize(&argc, argv);
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
-            rc = 0;
-        }
+        if (prepare(db)) rc = BenchServer::run(argc, argv);
         g_db = nullptr;
     }
     if (MYSQL* m = plainConnection()) mysql_close(m);
-    std::system(stop.constData());
     return rc;
 }

@@ -13,6 +13,7 @@
 #include "core/db/modMain_dbPatch.h"
 #include "core/db/modReport.h"
 #include "core/db/modMySQL_Func.h"
+#include "core/text/LeadingNumber.h"
 #include "platform/AppDefaults.h"
 #include "platform/InstanceLock.h"
 #include "platform/SettingsStore.h"
@@ -116,6 +117,10 @@ void ReadServerSettings()
     g_sDBName = read(QStringLiteral("DB명"), QStringLiteral("taxcs_vlsoft"));
     g_sDBPassword = GetProtectedSetting(g_sAppName, kServer, QStringLiteral("PWD"),
                                         defaults::Get(kServer, QStringLiteral("PWD")));
+    // Seconds a statement may wait for a server that does not answer; nothing
+    // sensible (or under 1) keeps the default.
+    const double timeout = LeadingNumber(read(QStringLiteral("Timeout"), QString::number(cMySQL::kDefaultTimeout)));
+    g_nDBTimeout = timeout >= 1 && timeout <= 3600 ? int(timeout) : cMySQL::kDefaultTimeout;
 }
 
 int ConnectAndLogin()

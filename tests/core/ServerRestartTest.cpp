@@ -1,78 +1,20 @@
-// A restart of the server between two statements, on a private server of this
-// test's own (the shared test server must not be restarted under other tests).
+// A restart and a freeze of the server between statements, on a private server
+// of the test's own (the shared test server must not be restarted or stopped
+// under other tests).
 #include "ScriptedPresenter.h"
+
+#include "PrivateServer.h"
 
 #include "core/db/cMySQL.h"
 
-#include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
+#include <QElapsedTimer>
+#include <csignal>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using testsupport::presenter;
-
-namespace {
-
-class PrivateServer {
-public:
-    PrivateServer()
-    {
-        m_dir = QDir(m_tmp.path()).absolutePath();
-        m_sock = m_dir + QStringLiteral("/s.sock");
-        const QStringList args = {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_dir + QStringLiteral("/data"),
-                                  QStringLiteral("--user=") + qEnvironmentVariable("USER", QStringLiteral("root")),
-                                  QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db")};
-        QProcess install;
-        install.start(QStringLiteral("mariadb-install-db"), args);
-        m_ok = install.waitForFinished(120000) && install.exitCode() == 0;
-    }
-    ~PrivateServer() { stop(); }
-
-    bool start()
-    {
-        m_server = new QProcess;
-        m_server->setStandardInputFile(QProcess::nullDevice());
-        m_server->setStandardOutputFile(QProcess::nullDevice());
-        m_server->setStandardErrorFile(QProcess::nullDevice());
-        m_server->start(QStringLiteral("mariadbd"),
-                        {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_dir + QStringLiteral("/data"),
-                         QStringLiteral("--user=") + qEnvironmentVariable("USER", QStringLiteral("root")),
-                         QStringLiteral("--skip-networking"), QStringLiteral("--socket=") + m_sock,
-                         QStringLiteral("--pid-file=") + m_dir + QStringLiteral("/pid"),
-                         QStringLiteral("--log-error=") + m_dir + QStringLiteral("/error.log"), QStringLiteral("--skip-log-bin"),
-                         QStringLiteral("--innodb-buffer-pool-size=16M")});
-        for (int i = 0; i < 300; ++i) {
-            QProcess ping;
-            ping.start(QStringLiteral("mariadb-admin"), {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_sock,
-                                                         QStringLiteral("-uroot"), QStringLiteral("ping")});
-            if (ping.waitForFinished(5000) && ping.exitCode() == 0) return true;
-            QThread::msleep(100);
-        }
-        return false;
-    }
-
-    void stop()
-    {
-        if (!m_server) return;
-        m_server->terminate();   // SIGTERM: a clean shut-down
-        if (!m_server->waitForFinished(30000)) m_server->kill();
-        m_server->waitForFinished(5000);
-        delete m_server;
-        m_server = nullptr;
-    }
-
-    bool ok() const { return m_ok; }
-    const QString& socket() const { return m_sock; }
-
-private:
-    QTemporaryDir m_tmp{QStringLiteral("/tmp/tdr.XXXXXX")};
-    QString m_dir, m_sock;
-    QProcess* m_server = nullptr;
-    bool m_ok = false;
-};
-
-} // namespace
+using testsupport::PrivateServer;
 
 TEST(ServerRestart, StatementsAfterRestartSucceedSilently)
 {
@@ -109,4 +51,51 @@ TEST(ServerRestart, StatementsAfterRestartSucceedSilently)
         EXPECT_TRUE(presenter().boxes().first().text.endsWith(QStringLiteral("데이터베이스 서버에 접속할 수 없습니다.")))
             << presenter().texts().join(QStringLiteral("|")).toStdString();
     }
+}
+
+// A server stopped with SIGSTOP answers nothing: a write waits the time-out,
+// is reported once and never sent again; once the server runs on, the next
+// statement gets a new connection.
+TEST(ServerFreeze, WriteToAStoppedServerTimesOutOnce)
+{
+    PrivateServer server;
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(server.start());
+    cMySQL conn;
+    conn.setTimeout(2);
+    ASSERT_TRUE(conn.real_connect(server.socket(), QStringLiteral("root")));
+    conn.query(QStringLiteral("CREATE DATABASE r"));
+    conn.select_db(QStringLiteral("r"));
+    conn.query(QStringLiteral("CREATE TABLE t (id INT PRIMARY KEY AUTO_INCREMENT, v INT) ENGINE=InnoDB"));
+    ASSERT_EQ(presenter().count(), 0);
+
+    for (const bool idleFirst : {true, false}) {
+        SCOPED_TRACE(idleFirst ? "stopped while idle" : "stopped during the write");
+        presenter().reset();
+        QElapsedTimer clock;
+        clock.start();
+        std::thread stopper;
+        if (idleFirst) ASSERT_EQ(::kill(pid_t(server.pid()), SIGSTOP), 0);
+        else
+            stopper = std::thread([&server] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                ::kill(pid_t(server.pid()), SIGSTOP);
+            });
+        EXPECT_EQ(conn.query(QStringLiteral("INSERT INTO t (v) SELECT 1 FROM DUAL WHERE SLEEP(1) = 0")), nullptr);
+        if (stopper.joinable()) stopper.join();
+        const qint64 waited = clock.elapsed();
+        ::kill(pid_t(server.pid()), SIGCONT);
+        EXPECT_GE(waited, 1900);
+        EXPECT_LT(waited, 6000) << "one time-out, no new connection tried on the frozen server";
+        EXPECT_EQ(conn.affected_rows(), -1);
+        ASSERT_EQ(presenter().count(), 1) << presenter().texts().join(QStringLiteral("|")).toStdString();
+        EXPECT_TRUE(presenter().last().text.startsWith(QStringLiteral("Error 2013 ("))) << presenter().last().text.toStdString();
+
+        RecordsetPtr rs = conn.query(QStringLiteral("SELECT COUNT(*) FROM t"));
+        ASSERT_TRUE(rs);
+        EXPECT_LE(rs->value(0).toInt(), 1) << "the write was sent at most once";
+        EXPECT_EQ(presenter().count(), 1);
+        conn.query(QStringLiteral("DELETE FROM t"));
+    }
+    server.stop();
 }

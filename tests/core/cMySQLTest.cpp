@@ -269,3 +269,106 @@ TEST_F(ClientTest, SessionIsLatin1WithPinnedSqlMode)
     EXPECT_EQ(rs->value(1), QStringLiteral("latin1"));
     EXPECT_EQ(rs->value(2), QString::fromLatin1(kSessionSqlMode));
 }
+
+TEST_F(ClientTest, TransactionCommitsOrRollsBackAsOneUnit)
+{
+    db.exec("CREATE TABLE t (id INT PRIMARY KEY) ENGINE=InnoDB");
+    ASSERT_TRUE(conn.begin());
+    EXPECT_TRUE(conn.inTransaction());
+    conn.query(QStringLiteral("INSERT INTO t VALUES (1)"));
+    conn.query(QStringLiteral("INSERT INTO t VALUES (2)"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM t")), QStringLiteral("0"));   // not yet seen by others
+    EXPECT_TRUE(conn.commit());
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM t")), QStringLiteral("2"));
+
+    ASSERT_TRUE(conn.begin());
+    conn.query(QStringLiteral("INSERT INTO t VALUES (3)"));
+    EXPECT_THROW(conn.begin(), AppError);   // no nesting
+    EXPECT_TRUE(conn.rollback());
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM t")), QStringLiteral("2"));
+
+    // Inside a transaction a fresh read sees what another user committed
+    // meanwhile (a numbering clash must find the code that clashed).
+    ASSERT_TRUE(conn.begin());
+    RecordsetPtr rs = conn.query(QStringLiteral("SELECT MAX(id) FROM t"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->value(0), QStringLiteral("2"));
+    db.exec("INSERT INTO t VALUES (7)");
+    rs = conn.query(QStringLiteral("SELECT MAX(id) FROM t"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->value(0), QStringLiteral("7"));
+    EXPECT_TRUE(conn.rollback());
+    EXPECT_EQ(presenter().count(), 0);
+}
+
+// START TRANSACTION; INSERT; the connection is killed; INSERT; ROLLBACK: the
+// second INSERT must not run on a fresh autocommit connection. The loss is
+// told once, later statements fail quietly, commit fails, nothing is stored.
+TEST_F(ClientTest, TransactionCutByAKilledConnection)
+{
+    db.exec("CREATE TABLE t (id INT PRIMARY KEY) ENGINE=InnoDB");
+    for (const bool killWhileIdle : {true, false}) {
+        SCOPED_TRACE(killWhileIdle ? "killed between statements" : "killed during a statement");
+        presenter().reset();
+        ASSERT_TRUE(conn.begin());
+        conn.query(QStringLiteral("INSERT INTO t VALUES (1)"));
+        const long victim = conn.thread_id();
+        std::thread killer;
+        if (killWhileIdle) {
+            killThread(victim);
+            EXPECT_EQ(conn.query(QStringLiteral("INSERT INTO t VALUES (2)")), nullptr);
+        } else {
+            killer = std::thread([victim] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                killThread(victim);
+            });
+            EXPECT_EQ(conn.query(QStringLiteral("INSERT INTO t SELECT 2 FROM DUAL WHERE SLEEP(2) = 0")), nullptr);
+            killer.join();
+        }
+        EXPECT_TRUE(conn.transactionBroken());
+        ASSERT_EQ(presenter().count(), 1);
+        EXPECT_TRUE(presenter().last().text.startsWith(QStringLiteral("Error 2013 (")) ||
+                    presenter().last().text.startsWith(QStringLiteral("Error 2006 (")))
+            << presenter().last().text.toStdString();
+
+        // Nothing more is sent, a read neither, and nothing is shown again.
+        EXPECT_EQ(conn.query(QStringLiteral("INSERT INTO t VALUES (3)")), nullptr);
+        EXPECT_EQ(conn.affected_rows(), -1);
+        EXPECT_EQ(conn.query(QStringLiteral("SELECT COUNT(*) FROM t")), nullptr);
+        EXPECT_FALSE(conn.commit());
+        EXPECT_EQ(presenter().count(), 1);
+        EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM t")), QStringLiteral("0"));
+
+        EXPECT_TRUE(conn.rollback());
+        EXPECT_FALSE(conn.inTransaction());
+        // After the rollback the next statement runs on a new connection.
+        RecordsetPtr rs = conn.query(QStringLiteral("SELECT COUNT(*) FROM t"));
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(rs->value(0), QStringLiteral("0"));
+        EXPECT_NE(conn.thread_id(), victim);
+        EXPECT_EQ(presenter().count(), 1);
+    }
+}
+
+// A read that the server lets wait past the time-out is reported once and
+// not sent again; the next statement runs on a new connection, and the
+// abandoned statement's server thread has been ended.
+TEST_F(ClientTest, TimedOutStatementIsNotSentAgain)
+{
+    db.exec("CREATE TABLE t (id INT PRIMARY KEY, n INT) ENGINE=InnoDB");
+    db.exec("INSERT INTO t VALUES (1, 0)");
+    cMySQL slow;
+    slow.setTimeout(1);
+    ASSERT_TRUE(slow.real_connect(TestDb::socket(), QStringLiteral("root"), QString(), db.name()));
+    const long victim = slow.thread_id();
+    EXPECT_EQ(slow.query(QStringLiteral("UPDATE t SET n = n + 1 WHERE id = 1 AND SLEEP(3) = 0")), nullptr);
+    ASSERT_EQ(presenter().count(), 1);
+    EXPECT_TRUE(presenter().last().text.startsWith(QStringLiteral("Error 2013 ("))) << presenter().last().text.toStdString();
+    RecordsetPtr rs = slow.query(QStringLiteral("SELECT n FROM t"));
+    ASSERT_TRUE(rs);
+    EXPECT_NE(slow.thread_id(), victim);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT n FROM t")), QStringLiteral("0")) << "the abandoned write was ended";
+    EXPECT_EQ(presenter().count(), 1);
+}

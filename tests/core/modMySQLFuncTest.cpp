@@ -7,6 +7,7 @@
 #include "core/text/HexText.h"
 #include "core/db/modMySQL_Func.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -112,6 +113,18 @@ TEST_F(HelperTest, NextCodes)
     // A prefix with an apostrophe is quoted in the statement, not in the answer.
     EXPECT_EQ(GetNextCodeLike(T, C, 6, QStringLiteral("a'")), QStringLiteral("a'0001"));
 
+    // LIKE's wildcards and its escape character in a prefix match only themselves
+    // (stored: 249990007, 2409, 2x0005, a\b0003, a\0002).
+    codes({"249990007", "2409", "2x0005", "a\\\\b0003", "a\\\\0002"});
+    struct Like { const char* prefix; int width; const char* next; } likes[] = {
+        {"24%", 9, "24%000001"}, {"2_", 6, "2_0001"}, {"a\\", 6, "a\\0004"}, {"a\\b", 7, "a\\b0004"},
+    };
+    for (const auto& l : likes) {
+        SCOPED_TRACE(l.prefix);
+        EXPECT_EQ(GetNextCodeLike(T, C, l.width, QString::fromLatin1(l.prefix)), QString::fromLatin1(l.next));
+        EXPECT_EQ(GetNextCode(T, C, l.width, QString::fromLatin1(l.prefix)), QString::fromLatin1(l.next));
+    }
+
     codes({"0001", "0009"});
     EXPECT_EQ(GetNextNumCode(T, C, 4), QStringLiteral("0010"));
     codes({});
@@ -161,12 +174,25 @@ TEST_F(HelperTest, InsertWithNextCodeRetriesOnDuplicateKey)
     EXPECT_EQ(presenter().count(), 0);
     EXPECT_EQ(db.value(QStringLiteral("SELECT name FROM product_m WHERE code = '000004'")), QStringLiteral("우리"));
 
-    // When every try is taken, the box shows once, at the end.
-    stolen = -100;
-    EXPECT_EQ(InsertWithNextCode(next, build, 3), QString());
+    // When every try is taken until the time limit, the box shows once, at the end.
+    stolen = -1000000;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(InsertWithNextCode(next, build, NumberingRetry{3, 300, 20}), QString());
+    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_LT(clock.elapsed(), 3000);
     ASSERT_EQ(presenter().count(), 1);
-    EXPECT_EQ(presenter().last().text, QStringLiteral("Error 1062 (Duplicate entry '000007' for key 'PRIMARY')"));
-    EXPECT_EQ(GetSQLCount(T), 7);
+    EXPECT_TRUE(presenter().last().text.startsWith(QStringLiteral("Error 1062 (Duplicate entry '0")));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM product_m WHERE name = '우리'")), QStringLiteral("1"));
+
+    // A clash on another unique key: a new code cannot help, the box shows at once.
+    presenter().reset();
+    db.exec("ALTER TABLE product_m ADD UNIQUE KEY ux_name (name)");
+    stolen = 2;
+    EXPECT_EQ(InsertWithNextCode(next, build), QString());
+    ASSERT_EQ(presenter().count(), 1);
+    EXPECT_EQ(presenter().last().text, QStringLiteral("Error 1062 (Duplicate entry '우리' for key 'ux_name')"));
+
     // Another error shows its box at once and stops.
     presenter().reset();
     EXPECT_EQ(InsertWithNextCode(next, [](const QString&) { return QStringLiteral("INSERT INTO nosuch VALUES (1)"); }), QString());
@@ -229,4 +255,32 @@ TEST(HexText, EncodesAndReadsBack)
     EXPECT_EQ(HexUniToStr(StrToHexUni(QString(QChar(0x4100)))), QStringLiteral("A"));
     const QString mixed = QStringLiteral("세금 Tax-2024/01 (계산서) #1;");
     EXPECT_EQ(HexUniToStr(StrToHexUni(mixed)), mixed);
+}
+
+// Statements of one transaction stand or fall together; the reading helpers
+// read through the write connection meanwhile, so they see its own work even
+// where a separate read server is set.
+TEST_F(HelperTest, TransactionsOfTheWriteConnection)
+{
+    QFile portFile(QStringLiteral(APP_TEST_DB_STATE "/port"));
+    ASSERT_TRUE(portFile.open(QIODevice::ReadOnly));
+    const QString readHost = QStringLiteral("127.0.0.1:") + QString::fromLatin1(portFile.readAll().trimmed());
+    ASSERT_TRUE(DBInit(TestDb::socket(), QStringLiteral("root"), QString(), db.name(), readHost));
+    ASSERT_EQ(g_nReadDB, 1);
+    const QString T = QStringLiteral("product_m");
+    {
+        DbTransaction tx;
+        ASSERT_TRUE(tx.started());
+        EXPECT_TRUE(SQLExecuteChecked(QStringLiteral("INSERT INTO product_m (code) VALUES ('000001')")));
+        EXPECT_EQ(GetSQLCount(T), 1);
+        EXPECT_EQ(GetNextCode(T, QStringLiteral("code"), 6), QStringLiteral("000002"));
+    }   // left uncommitted: rolled back
+    EXPECT_EQ(GetSQLCount(T), 0);
+    {
+        DbTransaction tx;
+        EXPECT_TRUE(SQLExecuteChecked(QStringLiteral("INSERT INTO product_m (code) VALUES ('000005')")));
+        EXPECT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(db.value(QStringLiteral("SELECT GROUP_CONCAT(code) FROM product_m")), QStringLiteral("000005"));
+    EXPECT_EQ(presenter().count(), 0);
 }

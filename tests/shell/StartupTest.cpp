@@ -148,6 +148,15 @@ TEST_F(StartupTest, EmptyServerSectionUsesTheDefaults)
     settings::SaveSetting(kTitle.toLower(), kServer, QStringLiteral("ip"), QStringLiteral("db.example:3307"));
     modMain::ReadServerSettings();
     EXPECT_EQ(g_sDBHost, QStringLiteral("db.example:3307"));
+
+    // The statement time-out: a leading number of seconds, else the default.
+    struct Case { const char* value; int seconds; } cases[] = {{"", 60}, {"15", 15}, {"20초", 20}, {"0", 60}, {"abc", 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        if (*c.value) settings::SaveSetting(kTitle, kServer, QStringLiteral("Timeout"), QString::fromUtf8(c.value));
+        modMain::ReadServerSettings();
+        EXPECT_EQ(g_nDBTimeout, c.seconds);
+    }
 }
 
 TEST_F(StartupTest, InitAppChecksTheDatabaseAndPreparesTheStores)

@@ -5,6 +5,7 @@
 #include "core/ui/MsgBox.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <cstring>
 #include <errmsg.h>
@@ -18,6 +19,7 @@ const long kErrInit = 512;
 const long kErrDuplicateColumn = 3367;
 const long kGoneAway = CR_SERVER_GONE_ERROR;   // 2006
 const long kLost = CR_SERVER_LOST;             // 2013
+const long kDeadlock = 1213;                   // the server has undone the whole transaction
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -123,6 +125,11 @@ bool cMySQL::openConnection()
     mysql_options(m_conn, MYSQL_INIT_COMMAND, init.constData());
     unsigned int timeout = 15;
     mysql_options(m_conn, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    // A frozen server must not hold the program: reads and writes wait at most
+    // the time-out, then fail with 2013.
+    unsigned int rw = unsigned(m_timeout);
+    mysql_options(m_conn, MYSQL_OPT_READ_TIMEOUT, &rw);
+    mysql_options(m_conn, MYSQL_OPT_WRITE_TIMEOUT, &rw);
 
     // The host setting may name a local server's socket or carry ":port".
     const ServerAddress addr = ParseServerAddress(m_host, m_port > 0 ? unsigned(m_port) : 3306u);
@@ -138,23 +145,49 @@ bool cMySQL::openConnection()
     return true;
 }
 
-bool cMySQL::reconnect()
+bool cMySQL::reconnect(bool quiet)
 {
-    const unsigned long oldThread = m_conn && m_connected ? mysql_thread_id(m_conn) : 0;
-    const qint64 oldStart = m_serverStart;
-    if (!real_connect(QString(), QString(), QString(), QString(), 3306, QString(), 0, m_noErrMsg)) return false;
+    if (m_conn && m_connected) {
+        m_staleThread = mysql_thread_id(m_conn);
+        m_staleServerStart = m_serverStart;
+    }
+    const bool keptNoErrMsg = m_noErrMsg;
+    const bool ok = real_connect(QString(), QString(), QString(), QString(), 3306, QString(), 0, quiet || m_noErrMsg);
+    m_noErrMsg = keptNoErrMsg;
+    if (!ok) return false;
     // A half-finished statement of the broken connection must not stay on the
     // server. After a server restart the old thread id means nothing (it may
     // name another user's connection, or this one): only the same server
     // instance gets the kill.
-    const bool sameServer = oldStart > 0 && m_serverStart > 0 && qAbs(m_serverStart - oldStart) <= 2;
-    if (oldThread && sameServer && oldThread != mysql_thread_id(m_conn)) {
-        const QByteArray kill = "KILL " + QByteArray::number(qulonglong(oldThread));
+    const bool sameServer = m_staleServerStart > 0 && m_serverStart > 0 && qAbs(m_serverStart - m_staleServerStart) <= 2;
+    if (m_staleThread && sameServer && m_staleThread != mysql_thread_id(m_conn)) {
+        const QByteArray kill = "KILL " + QByteArray::number(qulonglong(m_staleThread));
         if (mysql_real_query(m_conn, kill.constData(), kill.size()) == 0) {
             if (MYSQL_RES* r = mysql_store_result(m_conn)) mysql_free_result(r);
         }
     }
+    m_staleThread = 0;
+    m_staleServerStart = 0;
     return true;
+}
+
+void cMySQL::dropConnection()
+{
+    if (m_conn && m_connected) {
+        m_staleThread = mysql_thread_id(m_conn);
+        m_staleServerStart = m_serverStart;
+    }
+    free_result();
+    if (m_conn) mysql_close(m_conn);
+    m_conn = nullptr;
+    m_connected = false;
+}
+
+void cMySQL::breakTransaction(long n, const QString& t)
+{
+    m_txBroken = true;
+    m_txErrNo = n;
+    m_txErrText = t;
 }
 
 bool cMySQL::isWriteStatement(const QString& sql)
@@ -218,10 +251,38 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
         return nullptr;
     };
 
+    // A broken transaction sends nothing more: its failure was shown when it
+    // broke, and the caller rolls back.
+    if (m_inTx && m_txBroken) {
+        m_lastFailed = true;
+        m_lastErrNo = m_txErrNo;
+        m_lastErrText = m_txErrText;
+        return nullptr;
+    }
+
     // Nothing of a write may be sent on a dead link: check it first and reconnect
-    // while nothing has been sent yet.
+    // while nothing has been sent yet. Inside a transaction a new connection
+    // would run the rest of the unit on its own: the transaction breaks instead.
+    // A server that lets the check time out does not answer: no new connection
+    // is tried now either.
     if (write) {
-        if (!m_connected || !m_conn || mysql_ping(m_conn) != 0) {
+        bool alive = m_conn && m_connected;
+        bool timedOut = false;
+        if (alive) {
+            QElapsedTimer clock;
+            clock.start();
+            alive = mysql_ping(m_conn) == 0;
+            timedOut = !alive && clock.elapsed() >= qint64(m_timeout) * 1000 - 50;
+        }
+        if (!alive) {
+            const long n = m_conn && mysql_errno(m_conn) ? long(mysql_errno(m_conn)) : kGoneAway;
+            const QString t = m_conn && mysql_errno(m_conn) ? DecodeLibText(mysql_error(m_conn))
+                                                            : QStringLiteral("MySQL server has gone away");
+            if (m_inTx || timedOut) {
+                if (m_inTx) breakTransaction(n, t);
+                dropConnection();
+                return fail(n, t);
+            }
             if (!reconnect()) {
                 m_lastFailed = true;
                 return nullptr;
@@ -233,6 +294,8 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
     for (;;) {
         long n = 0;
         QString t;
+        QElapsedTimer clock;
+        clock.start();
         if (!m_conn || !m_connected) {
             n = kGoneAway;
             t = QStringLiteral("MySQL server has gone away");
@@ -240,7 +303,7 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
             n = long(mysql_errno(m_conn));
             t = DecodeLibText(mysql_error(m_conn));
         } else {
-                    MYSQL_RES* res = mysql_store_result(m_conn);
+            MYSQL_RES* res = mysql_store_result(m_conn);
             if (!res) {
                 if (mysql_field_count(m_conn) == 0) return nullptr;   // no result set: affected_rows tells
                 n = long(mysql_errno(m_conn));
@@ -253,22 +316,91 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
             }
         }
 
-        if ((n == kGoneAway || n == kLost) && (write || !retried)) {
-            if (write) {
-                // The write may have reached the server: never send it again.
-                // Reconnect for the next statement and report the failure.
-                reconnect();
+        if (n == kGoneAway || n == kLost) {
+            // A loss after the full time-out is a server that does not answer:
+            // another try would only wait as long again.
+            const bool timedOut = n == kLost && clock.elapsed() >= qint64(m_timeout) * 1000 - 50;
+            if (m_inTx) {
+                breakTransaction(n, t);
+                dropConnection();
                 return fail(n, t);
             }
-            if (!reconnect()) {
-                m_lastFailed = true;
-                return nullptr;
+            if (timedOut) {
+                dropConnection();
+                return fail(n, t);
             }
-            retried = true;
-            continue;
+            if (write) {
+                // The write may have reached the server: never send it again.
+                // Reconnect for the next statement (quietly: this failure is
+                // the one the user hears of) and report it.
+                dropConnection();
+                reconnect(true);
+                return fail(n, t);
+            }
+            if (!retried) {
+                if (!reconnect()) {
+                    m_lastFailed = true;
+                    return nullptr;
+                }
+                retried = true;
+                continue;
+            }
         }
+        if (m_inTx && n == kDeadlock) breakTransaction(n, t);
         return fail(n, t);
     }
+}
+
+bool cMySQL::runControl(const char* sql)
+{
+    run(QString::fromLatin1(sql), nullptr);
+    return !m_lastFailed;
+}
+
+bool cMySQL::begin()
+{
+    if (m_inTx)
+        throw AppError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("cMysql::begin"));
+    // Applies to the next transaction only. Sent first, so that a dead link is
+    // replaced before the transaction starts, never inside it.
+    if (!runControl("SET TRANSACTION ISOLATION LEVEL READ COMMITTED")) return false;
+    m_inTx = true;
+    m_txBroken = false;
+    if (runControl("START TRANSACTION")) return true;
+    m_inTx = false;
+    m_txBroken = false;
+    return false;
+}
+
+bool cMySQL::commit()
+{
+    if (!m_inTx) return false;
+    if (m_txBroken) return false;
+    if (runControl("COMMIT")) {
+        m_inTx = false;
+        return true;
+    }
+    // The outcome is the server's; the transaction stays open here until the
+    // caller rolls back.
+    if (!m_txBroken) breakTransaction(m_lastErrNo, m_lastErrText);
+    return false;
+}
+
+bool cMySQL::rollback()
+{
+    if (!m_inTx) return true;
+    bool ok = true;
+    if (!m_txBroken) {
+        // A lost link has undone the transaction on the server: nothing to tell.
+        static const QSet<long> lost = {kGoneAway, kLost};
+        run(QStringLiteral("ROLLBACK"), &lost);
+        ok = !m_lastFailed || m_lastErrNo == kGoneAway || m_lastErrNo == kLost;
+    }
+    m_inTx = false;
+    m_txBroken = false;
+    m_txErrNo = 0;
+    m_txErrText.clear();
+    return ok;
 }
 
 RecordsetPtr cMySQL::buildRecordset(st_mysql_res* res, long& errNo, QString& errText)

@@ -36,7 +36,8 @@ public:
     // Runs a statement: a record set for a statement with a result, none otherwise
     // (and none after a failure, which shows its box). A read that meets a lost
     // connection is sent again once on a new connection; a statement that changes
-    // data is never sent twice (see the .cpp).
+    // data, a statement that timed out and any statement inside a transaction
+    // are never sent twice (see the .cpp).
     RecordsetPtr query(const QString& sql);
 
     // As query, but errors whose numbers are in quietErrors show no box; the caller
@@ -97,6 +98,32 @@ public:
 
     bool isConnected() const { return m_connected; }
 
+    // Seconds a statement may wait for the server to read or answer (applied at
+    // the next connect). A statement that times out is reported and not sent
+    // again; the connection is closed and the next statement opens a new one.
+    int timeout() const { return m_timeout; }
+    void setTimeout(int seconds) { m_timeout = seconds > 0 ? seconds : kDefaultTimeout; }
+    static constexpr int kDefaultTimeout = 60;
+
+    // Explicit transactions: statements between begin and commit stand or fall
+    // together. Inside one, a lost connection (or a deadlock, after which the
+    // server has undone the whole unit) breaks the transaction: the failure is
+    // shown once, nothing is sent again or run on a new connection, and every
+    // later statement fails quietly until rollback(). Transactions read what
+    // others committed meanwhile (read committed), so a fresh maximum after a
+    // numbering clash sees the code that clashed.
+    // begin: false (after the box) when the transaction could not start;
+    // calling it inside a transaction raises error 5.
+    bool begin();
+    // false when the commit failed (its box shown) or the transaction was
+    // broken (shown when it broke); the caller then rolls back.
+    bool commit();
+    // Ends the transaction, undoing its work; true when nothing of it stays on
+    // the server (a lost connection has undone it there).
+    bool rollback();
+    bool inTransaction() const { return m_inTx; }
+    bool transactionBroken() const { return m_inTx && m_txBroken; }
+
     // Whether a statement changes data, judged by its leading keyword; such a
     // statement is never sent a second time after a lost connection.
     static bool isWriteStatement(const QString& sql);
@@ -104,8 +131,14 @@ public:
 private:
     RecordsetPtr run(const QString& sql, const QSet<long>* quietErrors);
     bool openConnection();
-    // Closes the broken connection, connects again and kills the old server thread.
-    bool reconnect();
+    // Closes the broken connection, connects again and kills the old server
+    // thread; `quiet` shows no box for a failed connect.
+    bool reconnect(bool quiet = false);
+    // Closes the connection without a new one; its server thread is killed at
+    // the next connect.
+    void dropConnection();
+    void breakTransaction(long n, const QString& t);
+    bool runControl(const char* sql);
     RecordsetPtr buildRecordset(st_mysql_res* res, long& errNo, QString& errText);
     [[noreturn]] void raise(const char* member) const;
     void showQueryError(long n, const QString& t) const;
@@ -122,6 +155,15 @@ private:
     QString m_lastErrText;
     bool m_lastFailed = false;
     qint64 m_serverStart = 0;   // identifies the server instance the connection reached
+    // The server thread of a dropped connection, killed at the next connect on
+    // the same server instance, so that nothing of it stays running there.
+    unsigned long m_staleThread = 0;
+    qint64 m_staleServerStart = 0;
+    int m_timeout = kDefaultTimeout;
+    bool m_inTx = false;
+    bool m_txBroken = false;
+    long m_txErrNo = 0;
+    QString m_txErrText;
 };
 
 // Decodes a library text: none gives "", bytes up to the first NUL from CP949,

@@ -5,6 +5,9 @@
 #include "platform/Paths.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -12,6 +15,7 @@
 cMySQL* g_oDB[2] = {nullptr, nullptr};
 int g_nReadDB = 0;
 bool g_bLogSQL = false;
+int g_nDBTimeout = cMySQL::kDefaultTimeout;
 
 namespace {
 
@@ -105,10 +109,12 @@ bool DBInit(const QString& sHost, const QString& sUser, const QString& sPassword
         // library here: the check always passes.
         DBClose();
         g_oDB[0] = new cMySQL();
+        g_oDB[0]->setTimeout(g_nDBTimeout);
         bool ok = g_oDB[0]->real_connect(sHost, sUser, sPassword, sDBName, 3306, QString(), 0, false);
         if (!sReadHost.isEmpty() && sReadHost != sHost) {
             g_nReadDB = 1;
             g_oDB[1] = new cMySQL();
+            g_oDB[1]->setTimeout(g_nDBTimeout);
             ok = g_oDB[1]->real_connect(sReadHost, sUser, sPassword, sDBName, 3306, QString(), 0, false) && ok;
         }
         return ok;
@@ -131,6 +137,7 @@ void DBClose()
 
 cMySQL& ReadDB()
 {
+    if (g_oDB[0] && g_oDB[0]->inTransaction()) return *g_oDB[0];
     cMySQL* db = g_oDB[g_nReadDB] ? g_oDB[g_nReadDB] : g_oDB[0];
     if (!db) throw AppError(kErrClosed, QStringLiteral("Operation is not allowed when the object is closed."), kModule);
     return *db;
@@ -205,7 +212,7 @@ QString GetNextCode(const QString& sTable, const QString& sField, int nWidth, co
     const QString zeros(n, QLatin1Char('0')), nines(n, QLatin1Char('9'));
     QString sql = QStringLiteral("SELECT MAX(") + sField + QStringLiteral(") FROM ") + sTable + QStringLiteral(" WHERE ");
     if (!sPrefix.isEmpty()) {
-        sql += sField + QStringLiteral(" LIKE '") + CnvSQLData(sPrefix) + QStringLiteral("%' AND RIGHT(") + sField
+        sql += sField + QStringLiteral(" LIKE '") + CnvSQLData(LikeLiteral(sPrefix)) + QStringLiteral("%' AND RIGHT(") + sField
             + QLatin1Char(',') + QString::number(n) + QStringLiteral(") BETWEEN '") + zeros + QStringLiteral("' AND '")
             + nines + QLatin1Char('\'');
     } else {
@@ -220,7 +227,7 @@ QString GetNextCode(const QString& sTable, const QString& sField, int nWidth, co
 QString GetNextCodeLike(const QString& sTable, const QString& sField, int nWidth, const QString& sPrefix, const QString& sWhere)
 {
     const QString sql = QStringLiteral("SELECT MAX(") + sField + QStringLiteral(") FROM ") + sTable + QStringLiteral(" WHERE ")
-        + sField + QStringLiteral(" LIKE '") + CnvSQLData(sPrefix) + QStringLiteral("%'") + whereTail(sWhere);
+        + sField + QStringLiteral(" LIKE '") + CnvSQLData(LikeLiteral(sPrefix)) + QStringLiteral("%'") + whereTail(sWhere);
     return nextFromMax(readValue(sql, QStringLiteral("GetNextCodeLike")), sPrefix, nWidth, QStringLiteral("GetNextCodeLike"));
 }
 
@@ -262,11 +269,37 @@ QString CnvSQLData(const QString& s)
     return t;
 }
 
-QString InsertWithNextCode(const std::function<QString()>& nextCode,
-                           const std::function<QString(const QString& code)>& buildSql, int tries)
+QString LikeLiteral(const QString& s)
 {
-    QString previous;
-    for (int attempt = 1; attempt <= qMax(tries, 1); ++attempt) {
+    QString t;
+    t.reserve(s.size());
+    for (const QChar c : s) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) t += QLatin1Char('\\');
+        t += c;
+    }
+    return t;
+}
+
+namespace {
+
+// Whether a 1062 names an entry other than the code: then another unique key
+// clashed, and a new code cannot help. A text that names no entry counts as
+// the code's.
+bool clashIsOtherKey(const QString& errText, const QString& code)
+{
+    static const QRegularExpression entry(QStringLiteral("Duplicate entry '(.*)' for key"));
+    const auto m = entry.match(errText);
+    return m.hasMatch() && m.captured(1) != code;
+}
+
+} // namespace
+
+QString InsertWithNextCode(const std::function<QString()>& nextCode,
+                           const std::function<QString(const QString& code)>& buildSql, const NumberingRetry& retry)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int attempt = 1;; ++attempt) {
         const QString code = nextCode();
         if (code.isEmpty()) return QString();
         cMySQL& db = WriteDB();
@@ -278,17 +311,52 @@ QString InsertWithNextCode(const std::function<QString()>& nextCode,
             return code;
         }
         if (db.err_no() != kErrDuplicateKey) return QString();   // cMySQL has shown its box
-        // Another user took the code: a fresh maximum gives the next one. The
-        // same code again means the clash is not the numbered column's.
-        if (attempt == tries || code == previous) {
+        // Another user took the code: after a short random wait (so that the
+        // writers who clashed do not meet again) a fresh maximum gives the
+        // next one.
+        const bool outOfTime = attempt >= retry.minTries && clock.elapsed() >= retry.timeLimitMs;
+        if (outOfTime || clashIsOtherKey(db.err_description(), code)) {
             msg::showBox(QStringLiteral("Error ") + QString::number(db.err_no()) + QStringLiteral(" (") + db.err_description()
                              + QLatin1Char(')'),
                          QString(), msg::vbOKOnly);
             return QString();
         }
-        previous = code;
+        const int cap = qBound(1, 2 << qMin(attempt, 5), qMax(retry.maxBackoffMs, 1));
+        QThread::msleep(QRandomGenerator::global()->bounded(cap + 1));
     }
-    return QString();
+}
+
+QString InsertWithNextCode(const std::function<QString()>& nextCode,
+                           const std::function<QString(const QString& code)>& buildSql, int tries)
+{
+    NumberingRetry retry;
+    retry.minTries = tries;
+    return InsertWithNextCode(nextCode, buildSql, retry);
+}
+
+DbTransaction::DbTransaction() : DbTransaction(WriteDB()) {}
+
+DbTransaction::DbTransaction(cMySQL& db) : m_db(&db) { m_started = db.begin(); }
+
+DbTransaction::~DbTransaction()
+{
+    if (m_started) m_db->rollback();
+}
+
+bool DbTransaction::commit()
+{
+    if (!m_started) return false;
+    const bool ok = m_db->commit();
+    if (!ok) m_db->rollback();
+    m_started = false;
+    return ok;
+}
+
+bool DbTransaction::rollback()
+{
+    if (!m_started) return true;
+    m_started = false;
+    return m_db->rollback();
 }
 
 QString SQLLogFile()

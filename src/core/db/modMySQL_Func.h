@@ -16,6 +16,9 @@
 extern cMySQL* g_oDB[2];
 extern int g_nReadDB;
 extern bool g_bLogSQL;
+// Seconds a statement waits for the server before it fails (section "서버정보",
+// key "Timeout"); given to every connection DBInit opens.
+extern int g_nDBTimeout;
 
 // Opens slot 0 (and slot 1 for a distinct read host). True when every
 // connection it opened is connected.
@@ -23,6 +26,8 @@ bool DBInit(const QString& sHost, const QString& sUser, const QString& sPassword
             const QString& sReadHost = QString(), bool bLogSQL = false);
 void DBClose();
 // The slot the reading helpers use, and the write slot; AppError 3704 when closed.
+// While the write slot holds a transaction the reading helpers use it too, so
+// they see the transaction's own work.
 cMySQL& ReadDB();
 cMySQL& WriteDB();
 
@@ -55,12 +60,51 @@ bool ExistsNo(const QString& sTable, const QString& sField, long nNo, const QStr
 // The text ready to stand between apostrophes: cut at the first NUL, ' and \ doubled.
 QString CnvSQLData(const QString& s);
 
-// MAX+1 numbering between several users: inserts with nextCode()'s code through
-// buildSql(code); on a duplicate key (1062) takes the next code and tries again,
-// quietly, up to `tries` times; the box of the last failure shows only when the
-// tries are used up. Answers the code inserted, or "" (nextCode "" or a failure).
+// MAX+1 numbering between several users, relying on the numbered column's
+// unique key: inserts with nextCode()'s code through buildSql(code); when
+// another user took the code (1062 on it) it waits a short random while, takes
+// a fresh code and tries again, quietly, for at least `minTries` tries and as
+// long as the time limit allows. Only when the limit is reached does the last
+// failure show its box, once. A duplicate of another unique key, and any other
+// error, shows its box at once. Answers the code inserted, or "" (nextCode ""
+// or a failure); a failed insert has stored nothing.
+struct NumberingRetry {
+    int minTries = 5;
+    int timeLimitMs = 5000;
+    int maxBackoffMs = 50;
+};
+QString InsertWithNextCode(const std::function<QString()>& nextCode,
+                           const std::function<QString(const QString& code)>& buildSql, const NumberingRetry& retry);
 QString InsertWithNextCode(const std::function<QString()>& nextCode,
                            const std::function<QString(const QString& code)>& buildSql, int tries = 5);
+
+// A transaction of the write connection for statements that stand or fall
+// together: rolled back when it goes out of scope uncommitted.
+//     DbTransaction tx;
+//     if (!tx.started()) return false;
+//     … statements; on a failure: return false (rolled back) …
+//     return tx.commit();
+class DbTransaction {
+public:
+    DbTransaction();
+    explicit DbTransaction(cMySQL& db);
+    ~DbTransaction();
+    DbTransaction(const DbTransaction&) = delete;
+    DbTransaction& operator=(const DbTransaction&) = delete;
+
+    bool started() const { return m_started; }
+    // True when every statement since the start stood and the commit did.
+    bool commit();
+    bool rollback();
+
+private:
+    cMySQL* m_db = nullptr;
+    bool m_started = false;
+};
+
+// A text matched literally by LIKE: %, _ and \ escaped (the result still goes
+// through CnvSQLData before it stands between apostrophes).
+QString LikeLiteral(const QString& s);
 
 // The day's SQL log file ("SQLLog_yymmdd.dat" in the user's data folder).
 QString SQLLogFile();

@@ -1,0 +1,71 @@
+#pragma once
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace testsupport {
+
+// A MariaDB server of one test's own, for what must not happen to the shared
+// test server (a restart, a freeze). Prepared by the constructor, started and
+// stopped on demand, removed with the object.
+class PrivateServer {
+public:
+    PrivateServer()
+    {
+        m_dir = QDir(m_tmp.path()).absolutePath();
+        m_sock = m_dir + QStringLiteral("/s.sock");
+        const QStringList args = {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_dir + QStringLiteral("/data"),
+                                  QStringLiteral("--user=") + qEnvironmentVariable("USER", QStringLiteral("root")),
+                                  QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db")};
+        QProcess install;
+        install.start(QStringLiteral("mariadb-install-db"), args);
+        m_ok = install.waitForFinished(120000) && install.exitCode() == 0;
+    }
+    ~PrivateServer() { stop(); }
+
+    bool start()
+    {
+        m_server = new QProcess;
+        m_server->setStandardInputFile(QProcess::nullDevice());
+        m_server->setStandardOutputFile(QProcess::nullDevice());
+        m_server->setStandardErrorFile(QProcess::nullDevice());
+        m_server->start(QStringLiteral("mariadbd"),
+                        {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_dir + QStringLiteral("/data"),
+                         QStringLiteral("--user=") + qEnvironmentVariable("USER", QStringLiteral("root")),
+                         QStringLiteral("--skip-networking"), QStringLiteral("--socket=") + m_sock,
+                         QStringLiteral("--pid-file=") + m_dir + QStringLiteral("/pid"),
+                         QStringLiteral("--log-error=") + m_dir + QStringLiteral("/error.log"), QStringLiteral("--skip-log-bin"),
+                         QStringLiteral("--innodb-buffer-pool-size=16M")});
+        for (int i = 0; i < 300; ++i) {
+            QProcess ping;
+            ping.start(QStringLiteral("mariadb-admin"), {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_sock,
+                                                         QStringLiteral("-uroot"), QStringLiteral("ping")});
+            if (ping.waitForFinished(5000) && ping.exitCode() == 0) return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    void stop()
+    {
+        if (!m_server) return;
+        m_server->terminate();   // SIGTERM: a clean shut-down
+        if (!m_server->waitForFinished(30000)) m_server->kill();
+        m_server->waitForFinished(5000);
+        delete m_server;
+        m_server = nullptr;
+    }
+
+    bool ok() const { return m_ok; }
+    const QString& socket() const { return m_sock; }
+    qint64 pid() const { return m_server ? m_server->processId() : 0; }
+
+private:
+    QTemporaryDir m_tmp{QStringLiteral("/tmp/tdr.XXXXXX")};
+    QString m_dir, m_sock;
+    QProcess* m_server = nullptr;
+    bool m_ok = false;
+};
+
+} // namespace testsupport
