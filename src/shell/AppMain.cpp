@@ -1,4 +1,5 @@
 #include "shell/AppMain.h"
+#include "etax/ETaxWindows.h"
 #include "shell/ShellWindows.h"
 #include "shell/modMain.h"
 
@@ -11,6 +12,7 @@ int AppMain(int argc, char** argv)
     QApplication app(argc, argv);
     // The windows the menus open by name.
     RegisterShellWindows();
+    etax::RegisterETaxWindows();
     return modMain::Main();
 }
 

@@ -1,0 +1,44 @@
+#include "etax/ETaxWindows.h"
+
+#include "core/TrusBillRelay.h"
+#include "core/ui/WindowFactories.h"
+#include "etax/FrmTrusBill_Login.h"
+#include "etax/modTrusBill.h"
+
+namespace etax {
+
+namespace {
+
+// The relay operations of the issue procedures, answered by the relay module.
+class ModuleRelay final : public trusbill::Relay {
+public:
+    bool EnsureTrusBillLogin(qint32 certFlag) override { return modTrusBill::EnsureTrusBillLogin(certFlag); }
+    QString MakePubCode(const QString& bizNo, const QString& infix1, const QString& infix2) override
+    {
+        return modTrusBill::MakePubCode(bizNo, infix1, infix2);
+    }
+    QString GetTaxInvoiceTypeCode(bool taxFree, bool zeroRated) override
+    {
+        return modTrusBill::GetTaxInvoiceTypeCode(taxFree, zeroRated);
+    }
+    QString GetPurposeCode(bool claim) override { return modTrusBill::GetPurposeCode(claim); }
+    bool PublishEBills(QVector<EBillRecord>&) override
+    {
+        // No publication request is built yet: refuse, so that no invoice is
+        // marked as issued, and drop the login made for it.
+        modTrusBill::ReleaseConnector();
+        return false;
+    }
+};
+
+} // namespace
+
+void RegisterETaxWindows()
+{
+    winreg::registerFactory(QString::fromUtf8(modTrusBill::kLoginWindow),
+                            [](QWidget* parent) { return new FrmTrusBill_Login(parent); });
+    static ModuleRelay relay;
+    trusbill::setRelay(&relay);
+}
+
+} // namespace etax
