@@ -1,7 +1,8 @@
 #include "platform/NetEnum.h"
 
+#include "platform/Printers.h"
+
 #include <QFile>
-#include <QPrinterInfo>
 #include <QSet>
 #include <QSysInfo>
 
@@ -87,7 +88,7 @@ QList<MountedShare> parseNetworkMounts(const QByteArray& mountsText)
 
 LinuxEnumerator::LinuxEnumerator(QString mountsFile) : m_mountsFile(std::move(mountsFile)) {}
 
-QStringList LinuxEnumerator::printerNames() const { return QPrinterInfo::availablePrinterNames(); }
+QStringList LinuxEnumerator::printerNames() const { return printers::InstalledPrinterNames(); }
 
 std::optional<QList<NetResourceRecord>> LinuxEnumerator::enumerate(int scope, int type, int usage,
                                                                    const NetResourceRecord* parent)

@@ -57,13 +57,13 @@ struct MountedShare {
 QList<MountedShare> parseNetworkMounts(const QByteArray& mountsText);
 
 // The machine's enumeration: mounted shares from /proc/mounts (or the given
-// file) and the printers Qt knows.
+// file) and the installed printers of the printer list.
 class LinuxEnumerator : public Enumerator {
 public:
     explicit LinuxEnumerator(QString mountsFile = QStringLiteral("/proc/mounts"));
     std::optional<QList<NetResourceRecord>> enumerate(int scope, int type, int usage,
                                                       const NetResourceRecord* parent) override;
-    // Printer names; the print system's by default.
+    // Printer names: the installed devices of the printer list (Printers.h).
     virtual QStringList printerNames() const;
 
 private:
