@@ -10,6 +10,7 @@ PKGS=(
   fonts-nanum libxlsxwriter-dev libcurl4-openssl-dev libzip-dev libpugixml-dev
   mdbtools libmdb3 mdbtools-dev libsqlite3-dev unixodbc-dev odbcinst odbc-mariadb
   libsodium-dev poppler-utils xvfb xauth xdotool x11-apps netpbm
+  qt6-translations-l10n adwaita-icon-theme
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,6 +1,7 @@
 #include "shell/AppMain.h"
 #include "etax/ETaxWindows.h"
 #include "shell/ShellWindows.h"
+#include "shell/VersionInfo.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@ namespace shell {
 int AppMain(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ApplyVersionInfo();
+    LoadQtTranslations();
     // The windows the menus open by name.
     RegisterShellWindows();
     etax::RegisterETaxWindows();

@@ -24,8 +24,7 @@ QString AboutVersionText(int major, int minor, int revision)
 
 void ProgramVersion(int& major, int& minor, int& revision)
 {
-    QString v = QCoreApplication::applicationVersion();
-    if (v.isEmpty()) v = QStringLiteral("5.0.0");
+    const QString v = QCoreApplication::applicationVersion();
     const QStringList p = v.split(QLatin1Char('.'));
     major = p.value(0).toInt();
     minor = p.value(1).toInt();

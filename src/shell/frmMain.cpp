@@ -85,15 +85,14 @@ QString frmMain::WeekdayText(const QDate& date)
 
 QString frmMain::MainCaption()
 {
-    QString company = QCoreApplication::organizationName();
-    if (company.isEmpty()) company = QStringLiteral("벨란Soft");
-    QString product = QCoreApplication::applicationName();
-    if (product.isEmpty() || product.startsWith(QLatin1String("test_"))) product = QStringLiteral("타리계산서CS");
+    // Company, product and version as the version information carries them
+    // (ApplyVersionInfo puts them into the application object at start).
     QStringList ver = QCoreApplication::applicationVersion().split(QLatin1Char('.'), Qt::SkipEmptyParts);
     while (ver.size() < 3) ver << QStringLiteral("0");
-    if (ver.size() > 3) ver = ver.mid(0, 3);
-    if (QCoreApplication::applicationVersion().isEmpty()) ver = QStringList{QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("0")};
-    QString caption = company + QLatin1Char(' ') + product + QStringLiteral(" Ver.") + ver.join(QLatin1Char('.'));
+    ver = ver.mid(0, 3);
+    for (QString& part : ver) part = QString::number(part.toInt());
+    QString caption = QCoreApplication::organizationName() + QLatin1Char(' ') + QCoreApplication::applicationName()
+        + QStringLiteral(" Ver.") + ver.join(QLatin1Char('.'));
     const QString home = site::HomePage();
     if (!home.isEmpty()) caption += QStringLiteral("           홈페이지 - ") + home;
     return caption;

@@ -62,7 +62,8 @@ int Main()
     g_instanceLock = std::make_unique<platform::InstanceLock>();
     if (!g_instanceLock->tryLock()) {
         g_instanceLock.reset();
-        ShowInfoMsg(QStringLiteral("이미 프로그램이 실행 중입니다."));
+        // Shown before the title is set: the box carries it all the same.
+        ShowInfoMsg(QStringLiteral("이미 프로그램이 실행 중입니다."), QString::fromUtf8(kAppTitle));
         return 1;
     }
     // 2. The title names the program's settings and titles its boxes.

@@ -6,6 +6,7 @@
 #include "core/text/Today.h"
 #include "platform/Paths.h"
 #include "SecretStoreStandIn.h"
+#include "shell/VersionInfo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
     QTemporaryDir tmp;
     const QString root = tmp.path() + QStringLiteral("/home");
     paths::setRootOverride(root);
+    // The version information the program's start puts into the application.
+    shell::ApplyVersionInfo();
     g_sAppName = QStringLiteral("세금계산서");
     msg::setPresenter(&testsupport::presenter());
     // No test touches the desktop's keyring.

@@ -136,7 +136,7 @@ TEST(SelectColor, AnswersTheColourOrMinusOne)
 
 TEST(CommonDialogFilter, BecomesTheFileDialogsForm)
 {
-    EXPECT_EQ(ToQtFilter(kDefaultPictureFilter), QStringLiteral("Pictures (*.bmp *.jpg *.gif)"));
+    EXPECT_EQ(ToQtFilter(kDefaultPictureFilter), QStringLiteral("Pictures (*.bmp *.jpg *.gif *.png)"));
     EXPECT_EQ(ToQtFilter(QStringLiteral("Pictures (*.gif)|*.gif|All|*.*")), QStringLiteral("Pictures (*.gif);;All (*.*)"));
 }
 

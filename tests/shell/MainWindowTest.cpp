@@ -119,8 +119,8 @@ TEST_F(MainWindowTest, StartWindowFollowsTheSetting)
 
 TEST_F(MainWindowTest, CaptionNamesCompanyProductAndVersion)
 {
-    EXPECT_TRUE(main().windowTitle().startsWith(u("벨란Soft ")));
-    EXPECT_TRUE(main().windowTitle().contains(QStringLiteral(" Ver.")));
+    // The shipped defaults name no home page, so the caption ends with the version.
+    EXPECT_EQ(main().windowTitle(), u("벨란Soft 타리계산서CS Ver.5.0.0"));
     EXPECT_EQ(main().objectName(), QStringLiteral("frmMain"));
     EXPECT_EQ(main().toolbar()->objectName(), QStringLiteral("Toolbar1"));
 }

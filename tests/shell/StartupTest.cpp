@@ -13,10 +13,15 @@
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "shell/MainHooks.h"
+#include "shell/VersionInfo.h"
 #include "shell/modMain.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 using testsupport::presenter;
@@ -133,6 +138,8 @@ TEST_F(StartupTest, SecondInstanceIsRefusedAndWritesNothing)
     EXPECT_EQ(modMain::Main(), 1);
     ASSERT_EQ(presenter().count(), 1);
     EXPECT_EQ(presenter().last().text, QStringLiteral("이미 프로그램이 실행 중입니다."));
+    // Shown before the title is set, the box still carries the program's title.
+    EXPECT_EQ(presenter().last().title, QStringLiteral("타리계산서CS_벨란Soft"));
     EXPECT_EQ(presenter().last().style, 64);
     EXPECT_TRUE(settings::Applications().isEmpty());
 }
@@ -255,3 +262,19 @@ TEST_F(StartupTest, TheLoginDecidesBetweenTheMainWindowAndTheEnd)
     EXPECT_EQ(g_oFpPreview, nullptr);
     EXPECT_EQ(g_oETaxDB, nullptr);
 }
+
+namespace {
+
+TEST(QtTranslations, StandardButtonsAndDialogsSpeakKorean)
+{
+    QTranslator* t = shell::LoadQtTranslations();
+    ASSERT_NE(t, nullptr) << "Qt's Korean translations (qt6-translations-l10n) are not installed";
+    QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"), QMessageBox::Yes | QMessageBox::No);
+    // Qt's Korean translation spells the answer "아니요".
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QStringLiteral("(&Y)")).toStdString(), "예");
+    EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QStringLiteral("(&N)")).toStdString(), "아니요");
+    QCoreApplication::removeTranslator(t);
+    delete t;
+}
+
+} // namespace

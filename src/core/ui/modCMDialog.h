@@ -31,7 +31,7 @@ private:
     QWidget* m_owner;
 };
 
-inline const QString kDefaultPictureFilter = QStringLiteral("Pictures (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif");
+inline const QString kDefaultPictureFilter = QStringLiteral("Pictures (*.bmp;*.jpg;*.gif;*.png)|*.bmp;*.jpg;*.gif;*.png");
 
 // The path chosen, or "" when cancelled (the remembered folder then stays).
 QString SelectPictureFile(CommonDialog& dlg, const QString& title, const QString& fileName,
