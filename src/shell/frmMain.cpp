@@ -10,6 +10,7 @@
 #include "core/settings/SettingsSnapshot.h"
 #include "core/text/Today.h"
 #include "core/ui/WindowFactories.h"
+#include "core/ui/modGoURL.h"
 #include "platform/Launcher.h"
 #include "shell/MainData.h"
 #include "shell/MainHooks.h"
@@ -210,6 +211,11 @@ void frmMain::fillWindowMenu()
     const QList<QAction*> acts = m_windowMenu->actions();
     for (QAction* a : acts)
         if (a->property("windowEntry").toBool()) { m_windowMenu->removeAction(a); a->deleteLater(); }
+    // Closing every window is offered while there is one to close.
+    bool others = false;
+    for (QWidget* w : forms::loaded())
+        if (forms::nameOf(w).compare(kMainName, Qt::CaseInsensitive) != 0) others = true;
+    if (QAction* closeAll = menuAction(QStringLiteral("mnuAllWinClose"))) closeAll->setEnabled(others);
     const QList<QMdiSubWindow*> subs = m_mdi->subWindowList();
     if (subs.isEmpty()) return;
     QAction* sep = m_windowMenu->addSeparator();
@@ -357,6 +363,8 @@ bool frmMain::commandAvailable(MenuCmd cmd, const QString& window) const
     case MenuCmd::RemoteSupport: return bool(h.RunRemoteSupport);
     case MenuCmd::HelpDesk: return bool(h.RunHelpDesk);
     case MenuCmd::QandA: return bool(h.ShowQandA);
+    // Without the re-install routine the item could do nothing at all.
+    case MenuCmd::ReInstall: return bool(h.GoReInst);
     default: return true;
     }
 }
@@ -436,8 +444,12 @@ void frmMain::runMenuCommand(MenuCmd cmd, const QString& window, const QString& 
     case MenuCmd::CloseAll: UnloadFormsExcept(kMainName); break;
     case MenuCmd::Calculator: runCalculator(); break;
     case MenuCmd::ReInstall: runReInstall(); break;
-    case MenuCmd::PaperOrder: launcher::OpenWithDesktop(site::PaperOrderUrl()); break;
-    case MenuCmd::TroubleShooting: launcher::OpenWithDesktop(site::TroubleShootingUrl()); break;
+    case MenuCmd::PaperOrder:
+        OpenConfiguredPage(site::PaperOrderUrl(), QStringLiteral("용지주문 페이지"), QStringLiteral("WebServer"));
+        break;
+    case MenuCmd::TroubleShooting:
+        OpenConfiguredPage(site::TroubleShootingUrl(), QStringLiteral("문제해결 문서"), QStringLiteral("WebServer"));
+        break;
     case MenuCmd::Messenger: runMessenger(); break;
     case MenuCmd::QandA: if (h.ShowQandA) h.ShowQandA(); break;
     case MenuCmd::HelpDesk: if (h.RunHelpDesk) h.RunHelpDesk(); break;
@@ -460,7 +472,7 @@ void frmMain::runMessenger()
                  QStringLiteral("벨란MSN"), true) != msg::vbYes)
         return;
     // The package page opens in the browser; the program itself never runs what it offers.
-    launcher::OpenWithDesktop(site::MessengerPackageUrl());
+    OpenConfiguredPage(site::MessengerPackageUrl(), QStringLiteral("메신저 설치 파일"), QStringLiteral("WebServer"));
 }
 
 void frmMain::runReInstall()

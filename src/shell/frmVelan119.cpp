@@ -85,13 +85,17 @@ bool frmVelan119::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == Picture1 || watched == Picture2) && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        OpenWebPage(site::Velan119InfoUrl());
+        OpenWebPage(site::Velan119InfoUrl(), QStringLiteral("벨란119 안내 페이지"));
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void frmVelan119::OpenWebPage(const QString& url) { OpenURLInBrowser(url); }
+void frmVelan119::OpenWebPage(const QString& url, const QString& what)
+{
+    // Both pages live on the maker's web server.
+    OpenConfiguredPage(url, what, QStringLiteral("WebServer"));
+}
 
 void frmVelan119::btnInstall_Click()
 {
@@ -99,7 +103,7 @@ void frmVelan119::btnInstall_Click()
     // downloads nor runs it.
     if (msg::showBox(QStringLiteral("'벨란119'를 설치 하시겠습니까?"), QString(), msg::vbYesNo | msg::vbQuestion) == msg::vbNo)
         return;
-    OpenWebPage(site::Velan119DownloadUrl());
+    OpenWebPage(site::Velan119DownloadUrl(), QStringLiteral("벨란119 설치 파일"));
 }
 
 void RunHelpDesk() { RunHelpDesk(site::HelpDeskProgram()); }

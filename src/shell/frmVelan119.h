@@ -20,7 +20,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OpenWebPage(const QString& url);
+    // Opens the page; an address not configured is reported (`what` names it).
+    void OpenWebPage(const QString& url, const QString& what);
     void btnInstall_Click();
 
     QLabel* Image1;

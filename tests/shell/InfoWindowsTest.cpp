@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include "LaunchRecorder.h"
+#include "ShippedDefaults.h"
+#include "core/ui/modGoURL.h"
 
 using namespace shell;
 using testsupport::presenter;
@@ -29,6 +31,7 @@ using testsupport::presenter;
 namespace {
 
 using testsupport::LaunchRecorder;
+using testsupport::ShippedDefaults;
 
 QString executable(const QString& name)
 {
@@ -121,6 +124,8 @@ TEST(HelpDesk, StartsTheProgramOrSaysItIsMissing)
 
 TEST(Velan119, InstallAsksAndNoOpensNothing)
 {
+    ShippedDefaults shipped;
+    shipped.setWebServer(QStringLiteral("http://www.example.test"));
     LaunchRecorder rec;
     frmVelan119 w;
     auto* install = w.findChild<QPushButton*>(QStringLiteral("btnInstall"));
@@ -136,6 +141,15 @@ TEST(Velan119, InstallAsksAndNoOpensNothing)
     install->click();
     ASSERT_EQ(rec.requests.size(), 1);
     EXPECT_EQ(rec.requests[0].kind, launcher::Request::Desktop);
+    EXPECT_EQ(rec.requests[0].target, QStringLiteral("http://www.example.test/download/velan119.exe"));
+
+    // Without the maker's web server the answer Yes says what to set instead of doing nothing.
+    shipped.setWebServer(QString());
+    presenter().answer({msg::vbYes});
+    install->click();
+    EXPECT_EQ(rec.requests.size(), 1);
+    EXPECT_EQ(presenter().last().text, NotConfiguredText(QStringLiteral("벨란119 설치 파일"), QStringLiteral("WebServer")));
+    EXPECT_TRUE(presenter().last().text.startsWith(QStringLiteral("벨란119 설치 파일 주소가 설정되어 있지 않습니다.")));
 }
 
 TEST(Velan119, NoMoreTickWritesTheKeyAndCloses)

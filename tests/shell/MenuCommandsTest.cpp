@@ -1,5 +1,8 @@
 // The menu and toolbar commands, driven through the main window's actions.
 #include "MainWindowFixture.h"
+#include "ShippedDefaults.h"
+
+#include "core/ui/modGoURL.h"
 
 #include "shell/MenuTable.h"
 
@@ -285,6 +288,8 @@ TEST_F(MainWindowTest, CalculatorStartsTheConfiguredProgramOrSaysItIsMissing)
 
 TEST_F(MainWindowTest, MessengerMissingAsksAndOpensThePageOnlyOnYes)
 {
+    ShippedDefaults shipped;
+    shipped.setWebServer(QStringLiteral("http://www.example.test"));
     presenter().answer({msg::vbNo});
     main().RunMenuItem(QStringLiteral("mnu_MSN"));
     ASSERT_EQ(presenter().count(), 1);
@@ -297,10 +302,41 @@ TEST_F(MainWindowTest, MessengerMissingAsksAndOpensThePageOnlyOnYes)
     main().RunMenuItem(QStringLiteral("mnu_MSN"));
     ASSERT_EQ(launches.size(), 1);
     EXPECT_EQ(launches[0].kind, launcher::Request::Desktop);   // a page, never a program
+    EXPECT_EQ(launches[0].target, QStringLiteral("http://www.example.test/download/vlmsnpack.exe"));
+}
+
+TEST_F(MainWindowTest, PagesWithoutAnAddressSayWhichSettingToFill)
+{
+    // The shipped defaults name no web server and no remote-support page.
+    ShippedDefaults shipped;
+    const struct { const char* item; const char* what; const char* key; } cases[] = {
+        {"mnuPaperOrder", "용지주문 페이지", "WebServer"},
+        {"mnuHelpDesk_SOS", "문제해결 문서", "WebServer"},
+        {"mnu_MSN", "메신저 설치 파일", "WebServer"},   // after Yes to the installation question
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        presenter().reset();
+        presenter().answer({msg::vbYes});
+        main().RunMenuItem(u(c.item));
+        EXPECT_EQ(presenter().last().text, NotConfiguredText(u(c.what), u(c.key)));
+        EXPECT_EQ(msg::iconOf(presenter().last().style), msg::vbInformation);
+    }
+    EXPECT_TRUE(launches.isEmpty());
+
+    shipped.setWebServer(QStringLiteral("http://www.example.test/"));
+    main().RunMenuItem(QStringLiteral("mnuPaperOrder"));
+    main().RunMenuItem(QStringLiteral("mnuHelpDesk_SOS"));
+    ASSERT_EQ(launches.size(), 2);
+    EXPECT_EQ(launches[0].target, QStringLiteral("http://www.example.test/html/Order_02.php?ProductCode=0207004"));
+    EXPECT_EQ(launches[1].target, QStringLiteral("http://www.example.test/save_dir/doc/tarix_sos.hwp"));
 }
 
 TEST_F(MainWindowTest, ReInstallClosesWithoutTheQuestionOnlyWhenTheManagerStarted)
 {
+    // Without the re-install routine the item could do nothing: it is disabled.
+    EXPECT_FALSE(main().menuAction(QStringLiteral("mnuReInstall"))->isEnabled());
+
     bool answer = false;
     int closedReport = 0;
     shell::mainHooks().GoReInst = [&](const QString& folder, const QString& exe) {
@@ -309,6 +345,7 @@ TEST_F(MainWindowTest, ReInstallClosesWithoutTheQuestionOnlyWhenTheManagerStarte
         return answer;
     };
     shell::mainHooks().CloseRPTFile = [&] { ++closedReport; };
+    main().UpdateEnabled();
     main().RunMenuItem(QStringLiteral("mnuReInstall"));
     EXPECT_TRUE(main().isVisible());
     EXPECT_EQ(closedReport, 0);

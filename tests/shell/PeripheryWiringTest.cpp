@@ -3,6 +3,7 @@
 
 #include "core/ui/Twips.h"
 #include "core/ui/WindowFactories.h"
+#include "core/ui/modGoURL.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
@@ -86,6 +87,11 @@ TEST_F(PeripheryWiring, HelpDeskAndRemoteSupportItems)
     main->RunMenuItem(QStringLiteral("mnuSupport"));
     ASSERT_EQ(presenter().boxes().size(), 2);
     EXPECT_EQ(presenter().last().text, QStringLiteral("원격지원서비스를 실행하시겠습니까?"));
+    EXPECT_TRUE(launches.isEmpty());
+    // Yes without a remote-support page configured says which setting to fill.
+    presenter().answer({msg::vbYes});
+    main->RunMenuItem(QStringLiteral("mnuSupport"));
+    EXPECT_EQ(presenter().last().text, NotConfiguredText(QStringLiteral("원격지원 서비스"), QStringLiteral("RemoteSupport")));
     EXPECT_TRUE(launches.isEmpty());
 }
 
