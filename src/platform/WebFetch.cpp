@@ -1,5 +1,9 @@
 #include "platform/WebFetch.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
 #include <curl/curl.h>
 #include <mutex>
 
@@ -86,6 +90,87 @@ FetchResult fetchHead(const QString& url, int maxBytes, int timeoutSeconds)
         if (r.status == FetchStatus::Ok) r.data = sink.data;
         break;
     }
+    return r;
+}
+
+namespace {
+
+struct FileSink {
+    QSaveFile* file = nullptr;
+    qint64 written = 0;
+    qint64 maxBytes = 0;
+    bool tooLarge = false;
+    bool writeFailed = false;
+};
+
+size_t onFileData(char* ptr, size_t size, size_t nmemb, void* user)
+{
+    auto* s = static_cast<FileSink*>(user);
+    const size_t n = size * nmemb;
+    if (s->written + qint64(n) > s->maxBytes) {
+        s->tooLarge = true;
+        return 0;
+    }
+    if (s->file->write(ptr, qint64(n)) != qint64(n)) {
+        s->writeFailed = true;
+        return 0;
+    }
+    s->written += qint64(n);
+    return n;
+}
+
+} // namespace
+
+DownloadResult downloadToFile(const QString& url, const QString& path, qint64 maxBytes, int timeoutSeconds)
+{
+    DownloadResult r;
+    globalInit();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        r.error = file.errorString();
+        return r;
+    }
+    CURL* c = curl_easy_init();
+    if (!c) {
+        r.error = QStringLiteral("no transfer handle");
+        return r;
+    }
+    FileSink sink;
+    sink.file = &file;
+    sink.maxBytes = maxBytes;
+    const QByteArray u = url.toUtf8();
+    curl_easy_setopt(c, CURLOPT_URL, u.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
+    curl_easy_setopt(c, CURLOPT_USERAGENT, "TarixCS");
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(timeoutSeconds));
+    // A transfer slower than 1 byte a second for half a minute has stalled.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 30L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onFileData);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    const CURLcode rc = curl_easy_perform(c);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.httpStatus);
+    curl_easy_cleanup(c);
+
+    if (rc != CURLE_OK) {
+        r.error = sink.tooLarge ? QStringLiteral("larger than %1 bytes").arg(maxBytes)
+                  : sink.writeFailed ? file.errorString()
+                                     : QString::fromUtf8(curl_easy_strerror(rc));
+        file.cancelWriting();
+        return r;
+    }
+    if (!file.commit()) {
+        r.error = file.errorString();
+        return r;
+    }
+    r.ok = true;
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Fetches the first bytes of a short text file from the web (libcurl), always
-// a fresh copy from the server, through the platform's proxy settings.
+// a fresh copy from the server, through the platform's proxy settings; and
+// downloads a whole file to disk.
 #include <QByteArray>
 #include <QString>
 
@@ -21,5 +22,18 @@ struct FetchResult {
 
 // Reads at most maxBytes of the resource at url (http, https or file).
 FetchResult fetchHead(const QString& url, int maxBytes, int timeoutSeconds = 15);
+
+struct DownloadResult {
+    bool ok = false;
+    long httpStatus = 0;   // the server's answer, 0 when none came
+    QString error;         // why it failed
+};
+
+// Downloads the resource at url (http or https only, also after redirects)
+// into the file at path, replacing it. A failing HTTP status (400 and above),
+// more than maxBytes, a transfer that takes longer than timeoutSeconds or
+// stalls, and a file that cannot be written all fail; a failed download
+// leaves the file at path as it was.
+DownloadResult downloadToFile(const QString& url, const QString& path, qint64 maxBytes, int timeoutSeconds = 300);
 
 } // namespace web
