@@ -63,12 +63,52 @@ CREATE TABLE office (
   PRIMARY KEY (code)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
+-- Customers. The edit window writes every column on insert; the others
+-- (charge, the amounts, loginid, telno2-4 …) keep their defaults until a later
+-- part of the program writes them. compalias has no input limit, hence TEXT;
+-- the lists filter by office, hidden flag and side, and search names.
 CREATE TABLE customer (
   code VARCHAR(6) COLLATE latin1_general_ci NOT NULL,
+  ocode INT NOT NULL DEFAULT 1,
   compname VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
-  part INT NOT NULL DEFAULT 2,
+  compalias TEXT COLLATE latin1_bin NOT NULL DEFAULT '',
+  ceoname VARCHAR(20) COLLATE latin1_bin NOT NULL DEFAULT '',
+  compsn VARCHAR(15) COLLATE latin1_bin NOT NULL DEFAULT '',
+  telno1 VARCHAR(14) COLLATE latin1_bin NOT NULL DEFAULT '',
+  fax VARCHAR(14) COLLATE latin1_bin NOT NULL DEFAULT '',
+  hpno VARCHAR(14) COLLATE latin1_bin NOT NULL DEFAULT '',
+  charge VARCHAR(40) COLLATE latin1_bin NOT NULL DEFAULT '',
   taxmode INT NOT NULL DEFAULT 2,
-  PRIMARY KEY (code)
+  zipcode VARCHAR(14) COLLATE latin1_bin NOT NULL DEFAULT '',
+  addr1 VARCHAR(60) COLLATE latin1_bin NOT NULL DEFAULT '',
+  addr2 VARCHAR(40) COLLATE latin1_bin NOT NULL DEFAULT '',
+  status VARCHAR(40) COLLATE latin1_bin NOT NULL DEFAULT '',
+  item VARCHAR(40) COLLATE latin1_bin NOT NULL DEFAULT '',
+  regdate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  opendate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  closedate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  part INT NOT NULL DEFAULT 2,
+  cust_base_buy DECIMAL(15,3) NOT NULL DEFAULT 0,
+  cust_base_sale DECIMAL(15,3) NOT NULL DEFAULT 0,
+  curn_baln_buy DECIMAL(15,3) NOT NULL DEFAULT 0,
+  curn_baln_sale DECIMAL(15,3) NOT NULL DEFAULT 0,
+  multypriceno INT NOT NULL DEFAULT 0,
+  sale_dc DECIMAL(15,3) NOT NULL DEFAULT 0,
+  salestop INT NOT NULL DEFAULT 0,
+  limitbaln DECIMAL(15,3) NOT NULL DEFAULT 0,
+  loginid VARCHAR(30) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  loginpwd VARCHAR(255) COLLATE latin1_bin NOT NULL DEFAULT '',
+  email VARCHAR(40) COLLATE latin1_bin NOT NULL DEFAULT '',
+  bigo VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
+  gcode INT NOT NULL DEFAULT 1,
+  hidden INT NOT NULL DEFAULT 0,
+  telno2 VARCHAR(14) COLLATE latin1_bin NOT NULL DEFAULT '',
+  telno3 VARCHAR(14) COLLATE latin1_bin NOT NULL DEFAULT '',
+  telno4 VARCHAR(14) COLLATE latin1_bin NOT NULL DEFAULT '',
+  PRIMARY KEY (code),
+  KEY ix_customer_list (ocode, hidden, part),
+  KEY ix_customer_compname (compname),
+  KEY ix_customer_compalias (compalias(40))
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
 CREATE TABLE pclass (

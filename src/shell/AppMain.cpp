@@ -1,5 +1,6 @@
 #include "shell/AppMain.h"
 #include "etax/ETaxWindows.h"
+#include "masterdata/MasterDataWindows.h"
 #include "shell/ShellWindows.h"
 #include "shell/VersionInfo.h"
 #include "shell/modMain.h"
@@ -15,6 +16,7 @@ int AppMain(int argc, char** argv)
     LoadQtTranslations();
     // The windows the menus open by name.
     RegisterShellWindows();
+    masterdata::RegisterMasterDataWindows();
     etax::RegisterETaxWindows();
     return modMain::Main();
 }

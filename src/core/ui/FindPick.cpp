@@ -32,6 +32,19 @@ namespace {
 
 const QChar kNul(0);
 
+// Ends a local event loop when the watched window is hidden.
+class HideWatcher : public QObject {
+public:
+    explicit HideWatcher(QEventLoop& loop) : m_loop(loop) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide) m_loop.quit();
+        return false;
+    }
+private:
+    QEventLoop& m_loop;
+};
+
 // A fresh instance of a registered window, owned by the caller.
 template <class Protocol>
 QWidget* loadWindow(const QString& name, QWidget* anchor, Protocol*& protocol)
@@ -53,36 +66,6 @@ void unload(QPointer<QWidget>& w)
     w.clear();
 }
 
-// Ends a local event loop when the watched window is hidden.
-class HideWatcher : public QObject {
-public:
-    explicit HideWatcher(QEventLoop& loop) : m_loop(loop) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Hide) m_loop.quit();
-        return false;
-    }
-private:
-    QEventLoop& m_loop;
-};
-
-void showModal(QWidget* w)
-{
-    if (auto* dlg = qobject_cast<QDialog*>(w)) {
-        dlg->exec();
-        return;
-    }
-    w->setWindowFlag(Qt::Window, true);
-    w->setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    HideWatcher watcher(loop);
-    w->installEventFilter(&watcher);
-    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-    w->show();
-    if (w->isVisible()) loop.exec();
-    w->removeEventFilter(&watcher);
-}
-
 // Opens the edit window on a new record carrying the search text and answers
 // its AddedRec once it has closed ("" when nothing was saved).
 QString registerNew(const QString& sWindow, const QString& sKind, const QString& sFWord, QWidget* anchor, int nAlign)
@@ -91,7 +74,7 @@ QString registerNew(const QString& sWindow, const QString& sKind, const QString&
     QPointer<QWidget> w = loadWindow(sWindow, anchor, edit);
     edit->SetFormMode(pick::kModeNew, sKind, nullptr, sFWord);
     MoveFormToCtl(w, anchor, nAlign, 3);
-    showModal(w);
+    pick::ShowModal(w);
     const QString added = w ? edit->AddedRec() : QString();
     unload(w);
     return added;
@@ -104,6 +87,24 @@ QString searchedOrRegistered(const QString& sFWord)
 }
 
 } // namespace
+
+void pick::ShowModal(QWidget* w)
+{
+    if (auto* dlg = qobject_cast<QDialog*>(w)) {
+        dlg->exec();
+        return;
+    }
+    QPointer<QWidget> guard = w;
+    w->setWindowFlag(Qt::Window, true);
+    w->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    HideWatcher watcher(loop);
+    w->installEventFilter(&watcher);
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    w->show();
+    if (w->isVisible()) loop.exec();
+    if (guard) guard->removeEventFilter(&watcher);
+}
 
 void SplitPickResult(const QString& sResult, QString& sCode, QString& sRest)
 {
@@ -136,7 +137,7 @@ QString FindAndSelect(const QString& sKind, const QString& sPickWindow, const QS
     }
     if (n >= 2) {
         MoveFormToCtl(w, anchor, nAlign, 3);
-        showModal(w);
+        pick::ShowModal(w);
     }
     const QString result = w ? picker->Result() : QString();
     unload(w);

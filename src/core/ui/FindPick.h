@@ -18,6 +18,10 @@ QWidget* MainToolbar();
 // The horizontal alignment the callers pass: centred under the anchor.
 inline constexpr int kAlignCentre = 2;
 
+// Runs a pick or edit window modally: a QDialog with exec, any other widget as
+// an application-modal window until it hides. The caller deletes it afterwards.
+void ShowModal(QWidget* w);
+
 } // namespace pick
 
 // Common part of FindCustomer and FindProduct. Answers "1" when handled

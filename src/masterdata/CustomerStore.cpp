@@ -1,0 +1,150 @@
+#include "masterdata/CustomerStore.h"
+
+#include "core/AppError.h"
+#include "core/AppState.h"
+#include "core/db/modMySQL_Func.h"
+#include "core/text/LeadingNumber.h"
+#include "core/text/Today.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/PickWindows.h"
+#include "masterdata/MasterCodes.h"
+
+#include <QStringList>
+
+namespace masterdata {
+
+namespace {
+
+const QString kTable = QStringLiteral("customer");
+
+QString quoted(const QString& s) { return QLatin1Char('\'') + CnvSQLData(s) + QLatin1Char('\''); }
+
+QString insertSql(const CustomerRecord& r, const QString& code)
+{
+    const QStringList values = {
+        quoted(code),
+        QString::number(g_nOfficeCode),
+        quoted(r.compname),
+        quoted(r.compalias),
+        quoted(r.ceoname),
+        quoted(r.compsn),
+        quoted(r.telno1),
+        quoted(r.fax),
+        quoted(r.hpno),
+        quoted(QString()),                                   // charge
+        QString::number(r.taxmode),
+        quoted(r.zipcode),
+        quoted(r.addr1),
+        quoted(r.addr2),
+        quoted(r.status),
+        quoted(r.item),
+        quoted(Today().toString(QStringLiteral("yyyy-MM-dd"))),   // regdate
+        quoted(r.opendate),
+        quoted(QString()),                                   // closedate
+        QString::number(r.part),
+        QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+        QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+        quoted(QString()), quoted(QString()),                // loginid, loginpwd
+        quoted(r.email),
+        quoted(r.bigo),
+        QStringLiteral("1"),                                 // gcode
+        r.hidden ? QStringLiteral("1") : QStringLiteral("0"),
+    };
+    return QStringLiteral(
+               "INSERT INTO customer (code, ocode, compname, compalias, ceoname, compsn, telno1, fax, hpno, charge, "
+               "taxmode, zipcode, addr1, addr2, status, item, regdate, opendate, closedate, part, cust_base_buy, "
+               "cust_base_sale, curn_baln_buy, curn_baln_sale, multypriceno, sale_dc, salestop, limitbaln, loginid, "
+               "loginpwd, email, bigo, gcode, hidden) VALUES (")
+        + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString updateSql(const CustomerRecord& r)
+{
+    const QList<QPair<const char*, QString>> sets = {
+        {"compname", quoted(r.compname)},
+        {"compalias", quoted(r.compalias)},
+        {"ceoname", quoted(r.ceoname)},
+        {"compsn", quoted(r.compsn)},
+        {"telno1", quoted(r.telno1)},
+        {"fax", quoted(r.fax)},
+        {"hpno", quoted(r.hpno)},
+        {"taxmode", QString::number(r.taxmode)},
+        {"zipcode", quoted(r.zipcode)},
+        {"addr1", quoted(r.addr1)},
+        {"addr2", quoted(r.addr2)},
+        {"status", quoted(r.status)},
+        {"item", quoted(r.item)},
+        {"opendate", quoted(r.opendate)},
+        {"part", QString::number(r.part)},
+        {"email", quoted(r.email)},
+        {"bigo", quoted(r.bigo)},
+        {"hidden", r.hidden ? QStringLiteral("1") : QStringLiteral("0")},
+    };
+    QStringList parts;
+    for (const auto& [column, value] : sets) parts << QString::fromLatin1(column) + QStringLiteral(" = ") + value;
+    return QStringLiteral("UPDATE customer SET ") + parts.join(QStringLiteral(", ")) + QStringLiteral(" WHERE code = ")
+        + quoted(r.code);
+}
+
+} // namespace
+
+bool ReadCustomer(const QString& code, CustomerRecord& rec)
+{
+    RecordsetPtr rs;
+    if (GetRecordset(rs, QStringLiteral("SELECT * FROM customer WHERE code = ") + quoted(code)) < 0 || !rs)
+        throw AppError(ReadDB().err_no(), ReadDB().err_description(), QStringLiteral("DispRec"));
+    if (rs->isEOF()) {
+        CloseRecordset(rs);
+        return false;
+    }
+    const Recordset& r = *rs;
+    rec.hidden = LeadingNumber(r[QStringLiteral("hidden")]) != 0;
+    rec.part = int(LeadingNumber(r[QStringLiteral("part")]));
+    rec.code = r[QStringLiteral("code")];
+    rec.compname = r[QStringLiteral("compname")];
+    rec.ceoname = r[QStringLiteral("ceoname")];
+    rec.telno1 = r[QStringLiteral("telno1")];
+    rec.fax = r[QStringLiteral("fax")];
+    rec.hpno = r[QStringLiteral("hpno")];
+    rec.taxmode = int(LeadingNumber(r[QStringLiteral("taxmode")]));
+    rec.compsn = r[QStringLiteral("compsn")];
+    rec.status = r[QStringLiteral("status")];
+    rec.item = r[QStringLiteral("item")];
+    rec.zipcode = r[QStringLiteral("zipcode")];
+    rec.addr1 = r[QStringLiteral("addr1")];
+    rec.addr2 = r[QStringLiteral("addr2")];
+    rec.email = r[QStringLiteral("email")];
+    rec.bigo = r[QStringLiteral("bigo")];
+    rec.compalias = r[QStringLiteral("compalias")];
+    rec.opendate = r[QStringLiteral("opendate")];
+    CloseRecordset(rs);
+    return true;
+}
+
+bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode)
+{
+    const QString exclude = mode == pick::kModeEdit ? QStringLiteral("code <> ") + quoted(rec.code) : QString();
+    if (IsDuplicate(kTable, QStringLiteral("compname"), rec.compname, exclude, true, QStringLiteral("상호명"))) return false;
+    if (IsDuplicate(kTable, QStringLiteral("compalias"), rec.compalias, exclude, true, QStringLiteral("약칭"))) return false;
+
+    bool written = false;
+    if (mode == pick::kModeNew) {
+        if (autoCode) {
+            const QString stored = InsertWithAutoCode(kTable, rec.code, [&rec](const QString& code) { return insertSql(rec, code); });
+            if (!stored.isEmpty()) rec.code = stored;
+            written = !stored.isEmpty();
+        } else {
+            if (IsDuplicate(kTable, QStringLiteral("code"), rec.code)) {
+                ShowInfoMsg(CodeExistsText(rec.code));
+                return false;
+            }
+            written = SQLExecute(insertSql(rec, rec.code)) > 0;
+        }
+    } else {
+        written = SQLExecute(updateSql(rec)) > 0;
+    }
+    if (!written) ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+    return written;
+}
+
+} // namespace masterdata

@@ -1,0 +1,44 @@
+#pragma once
+// Reading and writing one row of `customer`: the load of the customer edit
+// window (DispRec) and its checks and write (SaveCustomer), without widgets.
+#include <QString>
+
+namespace masterdata {
+
+// The values of the customer edit window's boxes.
+struct CustomerRecord {
+    QString code;
+    QString compname;
+    QString compalias;
+    QString ceoname;
+    QString compsn;
+    QString telno1;
+    QString fax;
+    QString hpno;
+    int taxmode = 1;        // 0 no VAT, 1 VAT included, 2 VAT added
+    QString zipcode;
+    QString addr1;
+    QString addr2;
+    QString status;
+    QString item;
+    QString opendate;       // "YYYY-MM-DD" or ""
+    int part = 0;           // 0 purchase, 1 sales, 2 both
+    QString email;
+    QString bigo;
+    bool hidden = false;
+};
+
+// The row of that code; false (rec untouched) when there is none. Throws
+// AppError when the statement fails.
+bool ReadCustomer(const QString& code, CustomerRecord& rec);
+
+// The duplicate questions (company name, short name; across every office), then
+// the insert (mode 1: a new customer of the login office) or the update (mode 2)
+// of rec. autoCode: rec.code was numbered automatically, so a code another user
+// has just taken is passed over quietly and rec.code receives the code stored;
+// a typed code that exists is refused with its message. Answers whether a row
+// was written; "수정된 내용이 없거나, 자료저장을 실패하였습니다." when none was.
+// Throws AppError when a reading statement fails.
+bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode);
+
+} // namespace masterdata

@@ -1,0 +1,19 @@
+#include "masterdata/MasterDataWindows.h"
+
+#include "controls/FormHelpers.h"
+#include "core/ui/PickWindows.h"
+#include "core/ui/WindowFactories.h"
+#include "masterdata/FrmCust_save.h"
+#include "masterdata/FrmCust_sel.h"
+#include "masterdata/frmZipcode.h"
+
+namespace masterdata {
+
+void RegisterMasterDataWindows()
+{
+    winreg::registerFactory(QString::fromUtf8(pick::kCustEditWindow), [](QWidget* parent) { return new FrmCust_save(parent); });
+    winreg::registerFactory(QString::fromUtf8(pick::kCustPickWindow), [](QWidget* parent) { return new FrmCust_sel(parent); });
+    SetZipcodeWindowFactory([] { return std::make_unique<frmZipcode>(); });
+}
+
+} // namespace masterdata
