@@ -4,6 +4,7 @@
 #include "shell/ShellWindows.h"
 #include "shell/VersionInfo.h"
 #include "shell/modMain.h"
+#include "tools/ToolsWindows.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int AppMain(int argc, char** argv)
     RegisterShellWindows();
     masterdata::RegisterMasterDataWindows();
     etax::RegisterETaxWindows();
+    tools::RegisterToolsWindows();
     return modMain::Main();
 }
 

@@ -15,7 +15,7 @@
 #include "shell/MainData.h"
 #include "shell/MainHooks.h"
 #include "shell/MenuTable.h"
-#include "shell/SchedReminder.h"
+#include "tools/SchedBook.h"
 #include "shell/SiteSettings.h"
 
 #include <QAction>
@@ -612,10 +612,10 @@ void frmMain::CheckSched()
     try {
         if (cfg::Get(QString::fromUtf8(cfg::kSchedNotice)).toInt() != 1) return;
         const QDate today = Today();
-        const std::vector<SchedRow> rows = data::SchedRows(today, g_nOfficeCode);
+        const std::vector<tools::SchedRow> rows = data::SchedRows(today, g_nOfficeCode);
         if (rows.empty()) return;
-        const QString text = BuildSchedText(rows, today);
-        if (!text.isEmpty()) msg::showBox(text, u(kSchedTitle), msg::vbInformation);
+        const QString text = tools::BuildSchedText(rows, today);
+        if (!text.isEmpty()) msg::showBox(text, u(tools::kSchedTitle), msg::vbInformation);
     } catch (const AppError& e) {
         ReportError(e, QStringLiteral("CheckSched"), UnitKind::Form, kMainName);
     } catch (const std::exception& e) {

@@ -93,9 +93,28 @@ TEST_F(StartUpSequenceTest, ReminderSettingAndNothingDue)
 
     cfg::Save(u(cfg::kSchedNotice), QStringLiteral("1"));
     db.exec("DELETE FROM schedules");
-    sched(1, "2024-01-31", "10:00", "월말", 1);
+    sched(1, "2024-01-15", "10:00", "중간 정산", 1);
     main().CheckSched();
     EXPECT_EQ(presenter().count(), 0);
+}
+
+TEST_F(StartUpSequenceTest, ReminderFindsMonthEndEntriesOnTheLastDayOfShorterMonths)
+{
+    struct Case { QDate today; const char* date; int cyclic; const char* note; };
+    const Case cases[] = {
+        {QDate(2024, 4, 30), "2024-01-31", 1, "월말 정산"},
+        {QDate(2023, 2, 28), "2020-02-29", 2, "윤일 기념"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        TodayOverride day(c.today);
+        db.exec("DELETE FROM schedules");
+        sched(1, c.date, "", c.note, c.cyclic);
+        presenter().reset();
+        main().CheckSched();
+        ASSERT_EQ(presenter().count(), 1);
+        EXPECT_EQ(presenter().last().text, QStringLiteral("\r\n") + u(c.note) + QStringLiteral("\r\n\r\n"));
+    }
 }
 
 TEST_F(StartUpSequenceTest, AFailingReminderReportsAndTheStartGoesOn)
