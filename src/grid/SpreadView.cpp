@@ -70,6 +70,8 @@ void SpreadDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const Q
     const CellStyle st = sp.cellStyle(col, row);
     const bool selected = opt.state & QStyle::State_Selected;
     p->save();
+    // A text of several lines stays inside its cell.
+    p->setClipRect(opt.rect);
     p->fillRect(opt.rect, m_view->cellBackColor(col, row, selected));
     QFont f = opt.font;
     if (st.bold) f.setBold(true);

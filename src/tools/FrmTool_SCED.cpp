@@ -139,7 +139,7 @@ void FrmTool_SCED::buildControls()
     btnList->setObjectName(QStringLiteral("btnList"));
     btnRecDel = new QPushButton(u("삭제 F4  "), Picture1);
     btnRecDel->setObjectName(QStringLiteral("btnRecDel"));
-    btnRecDel->setStyleSheet(QStringLiteral("QPushButton { color: #FF0000; }"));
+    btnRecDel->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #FF0000; }"));
     btnClose = new QPushButton(u("닫기 &C   "), Picture1);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     Timer1 = new QTimer(this);
@@ -177,6 +177,8 @@ void FrmTool_SCED::buildControls()
     lay->setSpacing(0);
     lay->addWidget(Picture1);
     lay->addWidget(spList, 1);
+    // Opened, the window's keys go to the sheet.
+    setFocusProxy(spList);
 
     connect(btnMoveMonth[0], &QPushButton::clicked, this, [this] { moveMonth(-1); });
     connect(btnMoveMonth[1], &QPushButton::clicked, this, [this] { moveMonth(1); });

@@ -94,7 +94,7 @@ void FrmTool_SCED_sub::buildControls()
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnRecDel = new QPushButton(u("삭제 F4  "), this);
     btnRecDel->setObjectName(QStringLiteral("btnRecDel"));
-    btnRecDel->setStyleSheet(QStringLiteral("QPushButton { color: #FF0000; }"));
+    btnRecDel->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #FF0000; }"));
     btnClose = new QPushButton(u("닫기 &C   "), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     for (QPushButton* b : {btnNew, btnSave, btnRecDel, btnClose}) b->setAutoDefault(false);
@@ -120,6 +120,7 @@ void FrmTool_SCED_sub::buildControls()
     sp.setLock(colDone, -1, false);   // the only input of the list
     sp.setHAlign(colTime, -1, spread::HAlignCenter);
     sp.setHAlign(colCycle, -1, spread::HAlignCenter);
+    sp.setVAlign(colNote, -1, spread::VAlignTop);   // a note of several lines shows its first
     sp.setOperationMode(spread::OpModeRow);
     sp.look().selBackColor = RGBWin(253, 226, 142);
     sp.look().noBeep = true;
