@@ -365,6 +365,12 @@ double Spread::value(int col, int row) const
     return cl ? fastValue(cl->text) : 0;
 }
 
+GridNumber Spread::number(int col, int row) const
+{
+    const Cell* cl = d->valid(col, row) ? d->cell(col, row) : nullptr;
+    return cl ? GridNumber::fromText(cl->text) : GridNumber();
+}
+
 QString Spread::displayText(int col, int row) const
 {
     const Cell* cl = d->valid(col, row) ? d->cell(col, row) : nullptr;
@@ -373,7 +379,7 @@ QString Spread::displayText(int col, int row) const
         const P<CellTypeDef>* t = d->resolve(col, row, &Props::type);
         if (t && t->v.kind == CellTypeNumber) {
             if (cl->text.startsWith(QLatin1Char('#'))) return cl->text;
-            return formatNumber(fastValue(cl->text), t->v.decPlaces, t->v.showSep);
+            return GridNumber::fromText(cl->text).format(std::clamp(t->v.decPlaces, 0, 10), t->v.showSep);
         }
     }
     return cl->text;
@@ -391,6 +397,9 @@ bool Spread::setText(int col, int row, const QString& text)
             if (!isPlainNumber(text, dec)) {
                 QString s = text.trimmed();
                 s.remove(QLatin1Char(','));
+                // An exact amount is rounded exactly; a double could lose its last digits.
+                const auto exact = dec <= Decimal::kScale && !s.contains(QLatin1Char('e'), Qt::CaseInsensitive)
+                    ? Decimal::parse(s) : std::nullopt;
                 bool ok = false;
                 double v = s.toDouble(&ok);
                 if (!ok && !s.isEmpty()) {
@@ -398,7 +407,8 @@ bool Spread::setText(int col, int row, const QString& text)
                     const QChar c0 = s[0];
                     if (c0.isDigit() || ((c0 == QLatin1Char('-') || c0 == QLatin1Char('.')) && s.size() > 1)) { v = leadingNumber(s); ok = true; }
                 }
-                stored = ok ? plainNumberText(roundDec(v, dec)) : QString();
+                if (exact) stored = exact->round(dec, RoundRule::HalfAway).toString();
+                else stored = ok ? plainNumberText(roundDec(v, dec)) : QString();
             }
         }
     }
@@ -456,8 +466,8 @@ bool Spread::evaluateCell(int col, int row)
     if (!f) return false;
     Cell* cl = d->row(row)->cell(col);
     bool ok = true;
-    const double v = f->evaluate([this](int c, int r) { return value(c, r); }, &ok);
-    const QString nt = ok ? plainNumberText(v) : QStringLiteral("#REF!");
+    const GridNumber v = f->evaluate([this](int c, int r) { return number(c, r); }, &ok);
+    const QString nt = ok ? v.text() : QStringLiteral("#REF!");
     if (cl->text == nt) return false;
     cl->text = nt;
     if (row >= 1 && col >= 1) emit dataChanged(index(row - 1, col - 1), index(row - 1, col - 1));
@@ -525,16 +535,16 @@ void Spread::recalc()
     const auto fl = d->formulas();
     if (fl.empty()) return;
     std::unordered_map<quint64, int> state;   // 1 running, 2 done
-    std::function<double(int, int)> valueOf;
+    std::function<GridNumber(int, int)> valueOf;
     std::function<void(int, int)> evalCell = [&](int c, int r) {
         int& st = state[key(c, r)];
         if (st) return;
         st = 1;
         Formula* f = d->formulaAt(c, r);
         bool ok = true;
-        const double v = f->evaluate(valueOf, &ok);
+        const GridNumber v = f->evaluate(valueOf, &ok);
         Cell* cl = d->row(r)->cell(c);
-        const QString nt = ok ? plainNumberText(v) : QStringLiteral("#REF!");
+        const QString nt = ok ? v.text() : QStringLiteral("#REF!");
         state[key(c, r)] = 2;
         if (cl->text != nt) {
             cl->text = nt;
@@ -542,13 +552,13 @@ void Spread::recalc()
             emit Change(c, r);
         }
     };
-    valueOf = [&](int c, int r) -> double {
+    valueOf = [&](int c, int r) -> GridNumber {
         if (d->formulaAt(c, r)) {
             auto it = state.find(key(c, r));
             if (it == state.end()) evalCell(c, r);
-            else if (it->second == 1) return 0;   // a cycle reads 0
+            else if (it->second == 1) return GridNumber();   // a cycle reads 0
         }
-        return value(c, r);
+        return number(c, r);
     };
     for (auto [c, r] : fl) evalCell(c, r);
 }

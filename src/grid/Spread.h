@@ -57,6 +57,8 @@
 //   BeforeUserSort(col, state, defaultAction&)  a header click will sort; defaultAction 0 cancels
 //   AfterUserSort(col)
 //   SelChange()               the selected rows of a multi-select grid changed
+#include "grid/SpreadFormula.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
@@ -147,6 +149,8 @@ public:
     void setTextBlock(int col, int row, int col2, int row2, const QString& text);
     // The cell read as a number (leading number of its text, 0 when none).
     double value(int col, int row) const;
+    // The cell's text as the grid computes with it: exact for amounts.
+    GridNumber number(int col, int row) const;
     // The text as shown: number cells with their decimals and separators.
     QString displayText(int col, int row) const;
 

@@ -1,5 +1,7 @@
 #include "grid/SpreadFormula.h"
 
+#include "grid/Spread.h"
+
 #include <QStringList>
 
 #include <cmath>
@@ -228,14 +230,14 @@ QString nodeText(const Formula::Node& n, int col, int row)
     }
 }
 
-double eval(const Formula::Node& n, const std::function<double(int, int)>& cell, bool& ok)
+GridNumber eval(const Formula::Node& n, const std::function<GridNumber(int, int)>& cell, bool& ok)
 {
     using K = Formula::Node;
     switch (n.kind) {
-    case K::Number: return n.num;
+    case K::Number: return GridNumber::fromText(n.numText);
     case K::Ref: return cell(n.a.col, n.a.row);
     case K::Range: {
-        double s = 0;
+        GridNumber s;
         for (int r = std::min(n.a.row, n.b.row); r <= std::max(n.a.row, n.b.row); ++r)
             for (int c = std::min(n.a.col, n.b.col); c <= std::max(n.a.col, n.b.col); ++c) s += cell(c, r);
         return s;
@@ -243,7 +245,7 @@ double eval(const Formula::Node& n, const std::function<double(int, int)>& cell,
     case K::Neg: return -eval(*n.kids[0], cell, ok);
     case K::Paren: return eval(*n.kids[0], cell, ok);
     case K::Sum: {
-        double s = 0;
+        GridNumber s;
         for (const auto& k : n.kids) s += eval(*k, cell, ok);
         return s;
     }
@@ -251,12 +253,12 @@ double eval(const Formula::Node& n, const std::function<double(int, int)>& cell,
     case K::Sub: return eval(*n.kids[0], cell, ok) - eval(*n.kids[1], cell, ok);
     case K::Mul: return eval(*n.kids[0], cell, ok) * eval(*n.kids[1], cell, ok);
     case K::Div: {
-        const double d = eval(*n.kids[1], cell, ok);
-        if (d == 0) { ok = false; return 0; }
-        return eval(*n.kids[0], cell, ok) / d;
+        const double d = eval(*n.kids[1], cell, ok).toDouble();
+        if (d == 0) { ok = false; return GridNumber(); }
+        return GridNumber::fromDouble(eval(*n.kids[0], cell, ok).toDouble() / d);
     }
     }
-    return 0;
+    return GridNumber();
 }
 
 void visit(Formula::Node& n, const std::function<void(Formula::Node&)>& fn)
@@ -285,13 +287,13 @@ QString Formula::text(int hostCol, int hostRow) const
     return m_root ? nodeText(*m_root, hostCol, hostRow) : QString();
 }
 
-double Formula::evaluate(const std::function<double(int, int)>& cellValue, bool* ok) const
+GridNumber Formula::evaluate(const std::function<GridNumber(int, int)>& cellValue, bool* ok) const
 {
     bool good = !m_broken && m_root;
-    const double v = good ? eval(*m_root, cellValue, good) : 0;
-    if (!std::isfinite(v)) good = false;
+    const GridNumber v = good ? eval(*m_root, cellValue, good) : GridNumber();
+    if (!v.isExact() && !std::isfinite(v.toDouble())) good = false;
     if (ok) *ok = good;
-    return good ? v : 0;
+    return good ? v : GridNumber();
 }
 
 void Formula::forEachRange(const std::function<void(const FormulaRef&, const FormulaRef&)>& fn) const
@@ -321,19 +323,11 @@ void Formula::remapRows(const std::function<int(int)>& mapStart, const std::func
     });
 }
 
-QString plainNumberText(double v)
-{
-    if (!std::isfinite(v)) return QString();
-    QString s = QString::number(v, 'f', 10);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    }
-    if (s == QLatin1String("-0")) s = QStringLiteral("0");
-    return s;
-}
+namespace {
 
-double leadingNumber(const QString& text)
+// The leading number of a text as leadingNumber reads it, as the plain text
+// of its digits: sign, digits, one point; "" when it has no digit.
+QString leadingNumberText(const QString& text)
 {
     const int n = int(text.size());
     int i = 0;
@@ -349,8 +343,102 @@ double leadingNumber(const QString& text)
         else if (c.isSpace()) continue;
         else break;
     }
-    if (!digits) return 0;
-    return buf.toDouble();
+    return digits ? buf : QString();
+}
+
+// Whether a plain number text has at most three decimals once its trailing
+// zeros are dropped, so that thousandths hold it exactly.
+bool fitsThousandths(QStringView t)
+{
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    if (dot < 0) return true;
+    qsizetype end = t.size();
+    while (end > dot + 1 && t[end - 1] == QLatin1Char('0')) --end;
+    return end - dot - 1 <= Decimal::kScale;
+}
+
+} // namespace
+
+GridNumber GridNumber::fromText(const QString& text)
+{
+    if (text.isEmpty()) return GridNumber();
+    // The common case first: the plain text the grid itself stores.
+    QString t = text;
+    bool ok = false;
+    double v = t.toDouble(&ok);
+    if (!ok) {
+        t = leadingNumberText(text);
+        if (t.isEmpty()) return GridNumber();
+        v = t.toDouble();
+    } else if (t.contains(QLatin1Char('e')) || t.contains(QLatin1Char('E')) || !std::isfinite(v)) {
+        return fromDouble(v);
+    }
+    if (fitsThousandths(t))
+        if (const auto d = Decimal::parse(t)) return fromDecimal(*d);
+    return fromDouble(v);
+}
+
+GridNumber GridNumber::fromDouble(double v)
+{
+    GridNumber g;
+    g.m_exact = false;
+    g.m_dbl = v;
+    return g;
+}
+
+GridNumber GridNumber::fromDecimal(Decimal d)
+{
+    GridNumber g;
+    g.m_sum += d;
+    return g;
+}
+
+double GridNumber::toDouble() const { return m_exact ? m_sum.toDouble() : m_dbl; }
+
+QString GridNumber::text() const { return m_exact ? m_sum.toString() : plainNumberText(m_dbl); }
+
+QString GridNumber::format(int decimals, bool separators) const
+{
+    return m_exact ? m_sum.toString(decimals, separators) : formatNumber(m_dbl, decimals, separators);
+}
+
+GridNumber GridNumber::operator-() const
+{
+    if (!m_exact) return fromDouble(-m_dbl);
+    GridNumber g;
+    g.m_sum -= m_sum;
+    return g;
+}
+
+GridNumber& GridNumber::operator+=(const GridNumber& o)
+{
+    if (m_exact && o.m_exact) {
+        m_sum += o.m_sum;
+    } else {
+        m_dbl = toDouble() + o.toDouble();
+        m_exact = false;
+    }
+    return *this;
+}
+
+GridNumber& GridNumber::operator-=(const GridNumber& o) { return *this += -o; }
+
+QString plainNumberText(double v)
+{
+    if (!std::isfinite(v)) return QString();
+    QString s = QString::number(v, 'f', 10);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    }
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s;
+}
+
+double leadingNumber(const QString& text)
+{
+    const QString t = leadingNumberText(text);
+    return t.isEmpty() ? 0 : t.toDouble();
 }
 
 } // namespace spread

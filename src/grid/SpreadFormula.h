@@ -14,6 +14,8 @@
 // A parsed formula keeps every reference as an absolute position plus its style,
 // so that moving rows (insert, delete) can re-aim references and write them back
 // in the style they were typed in.
+#include "core/text/Decimal.h"
+
 #include <QString>
 
 #include <functional>
@@ -21,6 +23,42 @@
 #include <vector>
 
 namespace spread {
+
+// A number as the grid computes with it. Cell texts with at most three
+// decimals are exact (whole thousandths, summed in 128 bits), and stay exact
+// through SUM, + and −, so a column of amounts adds up to the last digit; a
+// product, a quotient, or a number with more decimals makes the value a
+// double from there on.
+class GridNumber {
+public:
+    GridNumber() = default;   // exact 0
+    // A cell's text read as a number: the leading number (thousands separators
+    // and blanks skipped); text that does not begin with a number reads 0.
+    static GridNumber fromText(const QString& text);
+    static GridNumber fromDouble(double v);
+    static GridNumber fromDecimal(Decimal d);
+
+    bool isExact() const { return m_exact; }
+    double toDouble() const;
+    // The plain text: no separators, no exponent, no trailing zeros; the empty
+    // text for a double that is not finite.
+    QString text() const;
+    // The display text with `decimals` decimals (half away from zero) and
+    // optional separators.
+    QString format(int decimals, bool separators) const;
+
+    GridNumber operator-() const;
+    GridNumber& operator+=(const GridNumber& o);
+    GridNumber& operator-=(const GridNumber& o);
+    friend GridNumber operator+(GridNumber a, const GridNumber& b) { return a += b; }
+    friend GridNumber operator-(GridNumber a, const GridNumber& b) { return a -= b; }
+    friend GridNumber operator*(const GridNumber& a, const GridNumber& b) { return fromDouble(a.toDouble() * b.toDouble()); }
+
+private:
+    bool m_exact = true;
+    DecimalSum m_sum;
+    double m_dbl = 0;
+};
 
 struct FormulaRef {
     int row = 0;          // absolute target row (1-based)
@@ -39,8 +77,9 @@ public:
     QString text(int hostCol, int hostRow) const;
 
     // The value: cellValue answers a referenced cell's number. Sets ok false
-    // when a reference is broken (#REF) or the value is not finite.
-    double evaluate(const std::function<double(int col, int row)>& cellValue, bool* ok) const;
+    // when a reference is broken (#REF), a division is by zero or the value is
+    // not finite.
+    GridNumber evaluate(const std::function<GridNumber(int col, int row)>& cellValue, bool* ok) const;
 
     // Visits every reference; ranges as (first, last) pairs, single cells as
     // (ref, ref).

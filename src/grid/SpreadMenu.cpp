@@ -46,7 +46,9 @@ void changeRowHeight(QWidget* form, spread::SpreadView* view, const QString& suf
 void changeFontSize(QWidget* form, spread::SpreadView* view, const QString& suffix)
 {
     Spread& sp = view->spread();
-    const int current = int(sp.cellStyle(1, 1).fontSize);
+    // The size shown: a cell without a size of its own shows the grid's font.
+    const double own = sp.cellStyle(1, 1).fontSize;
+    const int current = int(own > 0 ? own : view->cellFont(1, 1).pointSizeF());
     int n = 0;
     const QString answer = askNumber(QStringLiteral("변경할 글자의 크기를 입력하세요.(입력범위: 8~60, 0:기본값)"),
                                      QStringLiteral("그리드내 글자크기 변경"), current, 8, 60, n);

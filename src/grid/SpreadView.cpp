@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 
 namespace spread {
 
@@ -57,6 +58,10 @@ private:
 
 bool isEditableType(int kind) { return kind == CellTypeEdit || kind == CellTypeNumber; }
 
+// The room a cell's text is drawn in, inside the cell's rectangle.
+constexpr int kTextMarginX = 3;
+constexpr int kTextMarginY = 1;
+
 } // namespace
 
 // ---- delegate ----------------------------------------------------------------------
@@ -73,11 +78,8 @@ void SpreadDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const Q
     // A text of several lines stays inside its cell.
     p->setClipRect(opt.rect);
     p->fillRect(opt.rect, m_view->cellBackColor(col, row, selected));
-    QFont f = opt.font;
-    if (st.bold) f.setBold(true);
-    if (st.fontSize > 0) f.setPointSizeF(st.fontSize);
-    p->setFont(f);
-    const QRect r = opt.rect.adjusted(3, 1, -3, -1);
+    p->setFont(m_view->cellFont(col, row));
+    const QRect r = opt.rect.adjusted(kTextMarginX, kTextMarginY, -kTextMarginX, -kTextMarginY);
     if (st.type.kind == CellTypeCheckBox) {
         QStyleOptionButton box;
         box.state = QStyle::State_Enabled | (sp.text(col, row) == QLatin1String("1") ? QStyle::State_On : QStyle::State_Off);
@@ -433,6 +435,45 @@ void SpreadView::inputMethodEvent(QInputMethodEvent* e)
         }
     }
     QTableView::inputMethodEvent(e);
+}
+
+QFont SpreadView::cellFont(int col, int row) const
+{
+    const CellStyle st = m_sp->cellStyle(col, row);
+    QFont f = font();
+    if (st.bold) f.setBold(true);
+    if (st.fontSize > 0) f.setPointSizeF(st.fontSize);
+    return f;
+}
+
+QString SpreadView::textTipAt(const QPoint& viewportPos) const
+{
+    if (m_sp->look().textTip == 0) return QString();
+    const QModelIndex index = indexAt(viewportPos);
+    if (!index.isValid()) return QString();
+    const int col = index.column() + 1, row = index.row() + 1;
+    const int kind = m_sp->cellStyle(col, row).type.kind;
+    if (kind == CellTypeCheckBox || kind == CellTypeButton) return QString();
+    const QString text = m_sp->displayText(col, row);
+    const int room = visualRect(index).width() - 2 * kTextMarginX;
+    if (text.isEmpty() || QFontMetrics(cellFont(col, row)).horizontalAdvance(text) <= room) return QString();
+    return text;
+}
+
+bool SpreadView::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* he = static_cast<QHelpEvent*>(e);
+        const QString tip = textTipAt(he->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(he->globalPos(), tip, viewport(), visualRect(indexAt(he->pos())));
+        }
+        return true;
+    }
+    return QTableView::viewportEvent(e);
 }
 
 bool SpreadView::eventFilter(QObject* o, QEvent* e)

@@ -74,6 +74,11 @@ public:
     // The colours a cell is painted with (for the delegate and the tests).
     QColor cellBackColor(int col, int row, bool selected) const;
     QColor cellTextColor(int col, int row) const;
+    // The font a cell's text is drawn in: the grid's, with the cell's bold and size.
+    QFont cellFont(int col, int row) const;
+    // With text tips on (TextTip 1): the whole text of the cell under a point of
+    // the viewport when the cell cuts it off; the empty text otherwise.
+    QString textTipAt(const QPoint& viewportPos) const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -85,6 +90,7 @@ protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     bool focusNextPrevChild(bool next) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     friend class SpreadDelegate;

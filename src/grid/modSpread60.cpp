@@ -313,13 +313,22 @@ void InsertSubTotalRows(Spread& sp, int nRow, int nCumRows, bool bBold)
 
 namespace {
 
+using spread::GridNumber;
+
 // One group's closing, gathered while scanning and written after the rows are in.
 struct SubTotalInsert {
-    int origRow = 0;            // the rows go in before this row of the grid as it was
-    QString key;                // the group's key
-    std::vector<double> sums;   // per sum-column index
-    std::vector<double> running;
-    double height = -1;         // the height of the row the insertion pushes down
+    int origRow = 0;                // the rows go in before this row of the grid as it was
+    QString key;                    // the group's key
+    std::vector<GridNumber> sums;   // per sum-column index
+    std::vector<GridNumber> running;
+    double height = -1;             // the height of the row the insertion pushes down
+};
+
+// Puts the grid's redraw back as it was, whatever way the procedure ends.
+struct RedrawRestore {
+    Spread& sp;
+    bool keep;
+    ~RedrawRestore() { sp.setReDraw(keep); }
 };
 
 } // namespace
@@ -329,108 +338,121 @@ void InsertSubTotal(Spread& sp, int nKeyCol, const QVector<int>& nSumCols, int n
                     int nFirstCopyCol, bool bBold, int nLastCopyCol, const QString& sLabel, int nBlankRows,
                     bool bPageBreak, int nCumRows)
 {
-    try {
-        const int cum = nCumRows > 0 ? 1 : 0;
-        const int blank = nBlankRows == 1 ? 1 : 0;
-        const bool keepRedraw = sp.reDraw();
-        int trailing = 0;
-        if (bHasTotalRow && cum == 0) {
-            // the total row keeps the totals of the data rows only
-            sp.setFormula(-1, sp.maxRows(), QString());
-            trailing = 1;
-        }
-        if (sp.dataRowCnt() < trailing + 2) return;
-        const int nSums = std::max(0, std::min(nUBound + 1, int(nSumCols.size())));
-        std::vector<double> sums(std::size_t(nSums), 0.0), running(std::size_t(nSums), 0.0);
+    // Every statement is guarded: a failing one is reported and the next runs.
+    auto step = [](const std::function<void()>& fn) { guarded("InsertSubTotal", "modMain", fn); };
+    // The sum-column array as the caller declared it (indexes 0..nUBound).
+    auto sumCol = [&](int i) {
+        if (i < 0 || i >= nSumCols.size())
+            throw AppError(9, QStringLiteral("Subscript out of range"), QStringLiteral("InsertSubTotal"));
+        return nSumCols[i];
+    };
+    const int cum = nCumRows > 0 ? 1 : 0;
+    const int blank = nBlankRows == 1 ? 1 : 0;
+    RedrawRestore redraw{sp, sp.reDraw()};
+    int trailing = 0;
+    if (bHasTotalRow && cum == 0) {
+        // the total row keeps the totals of the data rows only
+        step([&] { sp.setFormula(-1, sp.maxRows(), QString()); });
+        trailing = 1;
+    }
+    if (sp.dataRowCnt() < trailing + 2) return;
+    const int nSums = std::max(0, nUBound + 1);
+    std::vector<GridNumber> sums(static_cast<std::size_t>(nSums));
+    std::vector<GridNumber> running(static_cast<std::size_t>(nSums));
 
-        // Scan the grid as it is; every insertion goes in at the scan position, so
-        // the rows still to be read keep their place relative to the original grid.
-        int cur = nStartRow;
-        QString curKey = keyText(sp, nKeyCol, bTwoKeys, cur);
-        int groupsSeen = 0;
-        const bool spare = !bHasTotalRow || cum > 0;
-        const int maxRows = sp.maxRows() + (spare ? 1 : 0);
-        const int endRow = nEndRow == 0 ? maxRows : nEndRow;
-        if (nFirstCopyCol != 0 && nLastCopyCol == 0) nLastCopyCol = nFirstCopyCol;
-        std::vector<SubTotalInsert> inserts;
-        std::vector<int> pageBreaks;
-        int inGroup = 0;
-        for (;;) {
-            QString newKey;
-            if (cur < endRow) {
-                newKey = keyText(sp, nKeyCol, bTwoKeys, cur);
-            } else {
-                if ((bHasTotalRow && groupsSeen == 0 && cum == 0) || inGroup <= 1) break;
-                newKey = curKey + QLatin1Char(' ');
-            }
-            if (newKey != curKey) {
-                if (inGroup > 1 && !curKey.contains(QStringLiteral("[전기이월]"))) {
-                    SubTotalInsert ins;
-                    ins.origRow = cur;
-                    ins.key = curKey;
-                    for (int i = 0; i < nSums; ++i) {
-                        if (nSumCols[i] <= 0) continue;
-                        running[std::size_t(i)] += sums[std::size_t(i)];
-                    }
-                    ins.sums = sums;
-                    ins.running = running;
-                    ins.height = sp.rowHeight(cur <= sp.maxRows() ? cur : sp.maxRows());
-                    if (bPageBreak && cur < maxRows) pageBreaks.push_back(cur);
-                    inserts.push_back(std::move(ins));
-                }
-                std::fill(sums.begin(), sums.end(), 0.0);
-                ++groupsSeen;
-                curKey = newKey;
-                inGroup = 0;
-            }
-            if (cur >= endRow) break;
-            if (sp.cellTag(0, cur) != kSubTotTag) {
+    // Scan the grid as it is; every insertion goes in at the scan position, so
+    // the rows still to be read keep their place relative to the original grid.
+    int cur = nStartRow;
+    QString curKey;
+    step([&] { curKey = keyText(sp, nKeyCol, bTwoKeys, cur); });
+    int groupsSeen = 0;
+    const bool spare = !bHasTotalRow || cum > 0;
+    const int maxRows = sp.maxRows() + (spare ? 1 : 0);
+    const int endRow = nEndRow == 0 ? maxRows : nEndRow;
+    if (nFirstCopyCol != 0 && nLastCopyCol == 0) nLastCopyCol = nFirstCopyCol;
+    std::vector<SubTotalInsert> inserts;
+    std::vector<int> pageBreaks;
+    int inGroup = 0;
+    for (;;) {
+        QString newKey;
+        if (cur < endRow) {
+            step([&] { newKey = keyText(sp, nKeyCol, bTwoKeys, cur); });
+        } else {
+            if ((bHasTotalRow && groupsSeen == 0 && cum == 0) || inGroup <= 1) break;
+            newKey = curKey + QLatin1Char(' ');
+        }
+        if (newKey != curKey) {
+            if (inGroup > 1 && !curKey.contains(QStringLiteral("[전기이월]"))) {
+                SubTotalInsert ins;
+                ins.origRow = cur;
+                ins.key = curKey;
                 for (int i = 0; i < nSums; ++i)
-                    if (nSumCols[i] > 0) sums[std::size_t(i)] += sp.value(nSumCols[i], cur);
+                    step([&] {
+                        if (sumCol(i) > 0) running[std::size_t(i)] += sums[std::size_t(i)];
+                    });
+                ins.sums = sums;
+                ins.running = running;
+                ins.height = sp.rowHeight(cur <= sp.maxRows() ? cur : sp.maxRows());
+                if (bPageBreak && cur < maxRows) pageBreaks.push_back(cur);
+                inserts.push_back(std::move(ins));
             }
-            ++inGroup;
-            ++cur;
+            std::fill(sums.begin(), sums.end(), GridNumber());
+            ++groupsSeen;
+            curKey = newKey;
+            inGroup = 0;
         }
-        if (inserts.empty()) return;
+        if (cur >= endRow) break;
+        if (sp.cellTag(0, cur) != kSubTotTag) {
+            for (int i = 0; i < nSums; ++i)
+                step([&] {
+                    if (const int c = sumCol(i); c > 0) sums[std::size_t(i)] += sp.number(c, cur);
+                });
+        }
+        ++inGroup;
+        ++cur;
+    }
+    if (inserts.empty()) return;
 
-        // Put every group's rows in at once, then fill them.
-        sp.setReDraw(false);
-        for (int r : pageBreaks) sp.setRowPageBreak(r, true);
-        const int perGroup = 1 + cum + blank;
-        std::vector<std::pair<int, int>> runs;
-        runs.reserve(inserts.size());
-        for (const SubTotalInsert& ins : inserts) runs.emplace_back(ins.origRow, perGroup);
-        sp.insertRowRuns(runs);   // the row past the end takes the last group's rows
-        int shift = 0;
-        for (const SubTotalInsert& ins : inserts) {
-            const int r = ins.origRow + shift;   // the sub-total row
-            shift += perGroup;
-            styleSubTotalRows(sp, r, r + cum, bBold, ins.height);
-            const double height = sp.rowHeight(r);
-            if (bKeyText) {
-                for (int k = 0; k <= cum; ++k) {
-                    sp.setText(nKeyCol, r + k, ins.key);
-                    if (nFirstCopyCol != 0)
-                        for (int c = nFirstCopyCol; c <= nLastCopyCol; ++c) sp.setText(c, r + k, GetCellText(sp, c, r - 1));
-                }
+    // Put every group's rows in at once, then fill them.
+    sp.setReDraw(false);
+    for (int r : pageBreaks) step([&] { sp.setRowPageBreak(r, true); });
+    const int perGroup = 1 + cum + blank;
+    std::vector<std::pair<int, int>> runs;
+    runs.reserve(inserts.size());
+    for (const SubTotalInsert& ins : inserts) runs.emplace_back(ins.origRow, perGroup);
+    step([&] { sp.insertRowRuns(runs); });   // the row past the end takes the last group's rows
+    int shift = 0;
+    for (const SubTotalInsert& ins : inserts) {
+        const int r = ins.origRow + shift;   // the sub-total row
+        shift += perGroup;
+        step([&] { styleSubTotalRows(sp, r, r + cum, bBold, ins.height); });
+        const double height = sp.rowHeight(r);
+        if (bKeyText) {
+            for (int k = 0; k <= cum; ++k) {
+                step([&] { sp.setText(nKeyCol, r + k, ins.key); });
+                if (nFirstCopyCol != 0)
+                    for (int c = nFirstCopyCol; c <= nLastCopyCol; ++c)
+                        step([&] { sp.setText(c, r + k, GetCellText(sp, c, r - 1)); });
             }
-            sp.setText(nLabelCol, r, sLabel);
-            if (cum) sp.setText(nLabelCol, r + 1, QStringLiteral("[누 계]"));
-            if (blank) {
+        }
+        step([&] { sp.setText(nLabelCol, r, sLabel); });
+        if (cum) step([&] { sp.setText(nLabelCol, r + 1, QStringLiteral("[누 계]")); });
+        if (blank) {
+            step([&] {
                 const int b = r + 1 + cum;
                 sp.setRowHeight(b, height * 1.5);
                 sp.addCellSpan(1, b, sp.maxCols(), 1);
-            }
-            for (int i = 0; i < nSums; ++i) {
-                if (nSumCols[i] <= 0) continue;
-                sp.setText(nSumCols[i], r, spread::plainNumberText(ins.sums[std::size_t(i)]));
-                if (cum) sp.setText(nSumCols[i], r + 1, spread::plainNumberText(ins.running[std::size_t(i)]));
-            }
-            if (nCopyCol1 > 0) sp.setText(nCopyCol1, r, GetCellText(sp, nCopyCol1, r - 1));
-            if (nCopyCol2 > 0) sp.setText(nCopyCol2, r, GetCellText(sp, nCopyCol2, r - 1));
+            });
         }
-        sp.setReDraw(keepRedraw);
-    } catch (const std::exception& e) {
-        ReportError(e, QStringLiteral("InsertSubTotal"), UnitKind::Module, QStringLiteral("modMain"));
+        for (int i = 0; i < nSums; ++i) {
+            step([&] {
+                const int c = sumCol(i);
+                if (c <= 0) return;
+                sp.setText(c, r, ins.sums[std::size_t(i)].text());
+                if (cum) sp.setText(c, r + 1, ins.running[std::size_t(i)].text());
+            });
+        }
+        if (nCopyCol1 > 0) step([&] { sp.setText(nCopyCol1, r, GetCellText(sp, nCopyCol1, r - 1)); });
+        if (nCopyCol2 > 0) step([&] { sp.setText(nCopyCol2, r, GetCellText(sp, nCopyCol2, r - 1)); });
     }
 }

@@ -33,6 +33,7 @@ std::optional<QString> ScriptedPresenter::prompt(const msg::PromptRequest& req)
     s.kind = Shown::Prompt;
     s.text = req.prompt;
     s.title = req.title;
+    s.defaultText = req.defaultText;
     m_shown.append(s);
     return a;
 }

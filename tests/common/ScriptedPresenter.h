@@ -19,6 +19,7 @@ struct Shown {
     int answer = 0;
     int delayMs = 0;
     int mode = 0;
+    QString defaultText;   // a prompt's offered answer
 };
 
 class ScriptedPresenter : public msg::Presenter {

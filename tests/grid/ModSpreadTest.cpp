@@ -348,3 +348,35 @@ TEST(SaveLastRow, TotalRowStaysLastThroughAUserSort)
     sp.setText(3, 1, QStringLiteral("100"));
     EXPECT_EQ(sp.text(3, 4), QStringLiteral("140"));
 }
+
+TEST(InsertSubTotal, GroupSumsAreExact)
+{
+    Spread sp;
+    fill(sp, {QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B")});
+    SetSpreadNumCol(sp, 3, 3);
+    const QStringList amounts = {"0.1", "0.2", "0.3", "-1000000000000.001", "-0.002"};
+    for (int r = 1; r <= 5; ++r) sp.setText(3, r, amounts[r - 1]);
+    subTotals(sp, false);
+    EXPECT_EQ(column(sp, 3), QStringLiteral("0.1|0.2|0.3|0.6|-1000000000000.001|-0.002|-1000000000000.003"));
+}
+
+// A failing step is reported and the rest goes on: a sum-column index past
+// the array fails on every use; the other columns are summed, the rows are in
+// and the grid draws again.
+TEST(InsertSubTotal, CarriesOnAfterAFailingStepAndRedrawsAgain)
+{
+    for (const bool redrawBefore : {true, false}) {
+        SCOPED_TRACE(redrawBefore);
+        presenter().reset();
+        Spread sp;
+        fill(sp, {QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B")});
+        sp.setReDraw(redrawBefore);
+        InsertSubTotal(sp, 1, {3}, 1, 2, 0, 1, false, 0, false, 0, false, 0, true, 0, QStringLiteral("[소 계]"), 0, false, 0);
+        EXPECT_EQ(column(sp, 2), QStringLiteral("||[소 계]|||[소 계]"));
+        EXPECT_EQ(column(sp, 3), QStringLiteral("10|20|30|30|40|70"));
+        EXPECT_EQ(sp.reDraw(), redrawBefore);
+        ASSERT_GE(presenter().count(), 1);
+        for (const auto& b : presenter().shown())
+            EXPECT_EQ(b.text, QStringLiteral("Error 9 (Subscript out of range) in procedure InsertSubTotal of Module modMain"));
+    }
+}

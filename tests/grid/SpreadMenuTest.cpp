@@ -88,6 +88,21 @@ TEST(SpreadMenu, RowHeightAndFontSizeAnswersAtAndBeyondTheLimits)
         if (k.command == 2 && k.font != 9) EXPECT_DOUBLE_EQ(w.sp.cellStyle(1, 0).fontSize, k.font);
         DelFormIni("FrmProd_admin");
     }
+    // A grid whose cells have no size of their own offers the size it shows;
+    // 0 then stores "0" and leaves the grid as it is.
+    {
+        MenuWindow plain;
+        plain.sp.setFontSize(-1, -1, 0);
+        const int shown = int(plain.view->cellFont(1, 1).pointSizeF());
+        ASSERT_GT(shown, 0);
+        presenter().reset();
+        presenter().answerPrompt("0");
+        RunSpreadMenuCommand(&plain.form, plain.view, 2, QString());
+        EXPECT_EQ(presenter().last().defaultText, QString::number(shown));
+        EXPECT_EQ(plain.stored("FontSize"), "0");
+        EXPECT_DOUBLE_EQ(plain.sp.cellStyle(1, 1).fontSize, 0);
+        DelFormIni("FrmProd_admin");
+    }
     MenuWindow w;
     presenter().answerPrompt("15");
     RunSpreadMenuCommand(&w.form, w.view, 1, QString());

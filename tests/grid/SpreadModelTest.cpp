@@ -275,3 +275,56 @@ TEST(SpreadFormulaText, LeadingNumberReadsAsTheWindowsDo)
     EXPECT_EQ(plainNumberText(0.1 + 0.2), QStringLiteral("0.3"));
     EXPECT_EQ(plainNumberText(-0.0), QStringLiteral("0"));
 }
+
+// SUM, + and − add amounts exactly: 100,000 random three-decimal amounts (a
+// fifth negative), whose total doubles got wrong in the last digits; the
+// expected total is built from the whole and the thousandths parts apart.
+// A product or quotient, or a number with more decimals, is a double.
+TEST(SpreadModel, SumsOfAmountsAreExact)
+{
+    constexpr int kRows = 100000;
+    Spread sp;
+    grid(sp, 3, kRows + 1);
+    sp.setReDraw(false);
+    std::uint64_t seed = 88172645463325252ull;
+    auto next = [&seed] { seed ^= seed << 13; seed ^= seed >> 7; seed ^= seed << 17; return seed; };
+    std::int64_t total = 0;
+    for (int r = 1; r <= kRows; ++r) {
+        const std::int64_t whole = std::int64_t(next() % 100000000), frac = std::int64_t(next() % 1000);
+        const bool negative = r % 5 == 0;
+        total += (negative ? -1 : 1) * (whole * 1000 + frac);
+        sp.setText(1, r, QStringLiteral("%1%2.%3").arg(negative ? "-" : "").arg(whole).arg(frac, 3, 10, QLatin1Char('0')));
+    }
+    sp.setReDraw(true);
+    ASSERT_TRUE(sp.setFormula(1, kRows + 1, QStringLiteral("SUM(R1C1:R%1C1)").arg(kRows)));
+    const QString expected = QStringLiteral("%1%2.%3")
+                                 .arg(total < 0 ? "-" : "")
+                                 .arg(std::llabs(total) / 1000)
+                                 .arg(std::llabs(total) % 1000, 3, 10, QLatin1Char('0'));
+    EXPECT_EQ(GridNumber::fromText(sp.text(1, kRows + 1)).format(3, false), expected);
+
+    sp.setText(3, 1, QStringLiteral("0.1"));
+    sp.setText(3, 2, QStringLiteral("0.2"));
+    sp.setText(3, 3, QStringLiteral("0.3"));
+    struct Case { const char* formula; const char* value; } cases[] = {
+        {"R1C3+R2C3-R3C3", "0"},   // doubles: 5.55e-17
+        {"SUM(R1C3:R3C3)-R3C3*2", "0"},
+        {"-R1C3-R2C3", "-0.3"},
+        {"R1C3*3", "0.3"},         // a double, shown as its plain text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        ASSERT_TRUE(sp.setFormula(2, 1, QString::fromLatin1(c.formula)));
+        EXPECT_EQ(sp.text(2, 1), QString::fromLatin1(c.value));
+    }
+    EXPECT_TRUE(GridNumber::fromText(QStringLiteral("1,234.500원")).isExact());
+    EXPECT_FALSE(GridNumber::fromText(QStringLiteral("0.0001")).isExact());
+    EXPECT_FALSE((GridNumber::fromText(QStringLiteral("1")) * GridNumber::fromText(QStringLiteral("2"))).isExact());
+
+    // The largest amounts keep their last digit when summed and shown.
+    sp.setText(3, 4, QStringLiteral("999999999999999.999"));
+    sp.setNumberType(2, 2, 3, true, -1e18, 1e18, true);
+    ASSERT_TRUE(sp.setFormula(2, 2, QStringLiteral("R4C3+R4C3")));
+    EXPECT_EQ(sp.text(2, 2), QStringLiteral("1999999999999999.998"));
+    EXPECT_EQ(sp.displayText(2, 2), QStringLiteral("1,999,999,999,999,999.998"));
+}

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace spread;
@@ -215,4 +216,37 @@ TEST(SpreadView, MouseEventsCheckBoxesAndButtons)
                                 QStringLiteral("right 2,2")}));
     EXPECT_EQ(sp.activeCol(), 2);
     EXPECT_EQ(sp.activeRow(), 3);
+}
+
+// Text tips (TextTip 1, set by the common look): a cell that cuts its text off
+// shows the whole text in a tip; a cell wide enough shows none, nor does a
+// grid with tips off.
+TEST(SpreadView, TextTipShowsTheWholeTextOfACutOffCell)
+{
+    SpreadView view;
+    Spread& sp = view.spread();
+    sp.setMaxCols(2);
+    CommonSpreadDesign(sp, true, true, true, true, true);
+    sp.setMaxRows(2);
+    sp.setColWidth(1, 4);
+    sp.setColWidth(2, 60);
+    const QString longText = QStringLiteral("서울특별시 강남구 테헤란로 123 벨란빌딩 4층");
+    sp.setText(1, 1, longText);
+    sp.setText(2, 1, longText);
+    sp.setText(1, 2, QStringLiteral("가"));
+    view.resize(700, 200);
+    view.show();
+    QApplication::processEvents();
+    auto centre = [&](int col, int row) { return view.visualRect(view.model()->index(row - 1, col - 1)).center(); };
+
+    EXPECT_EQ(view.textTipAt(centre(1, 1)), longText);
+    EXPECT_EQ(view.textTipAt(centre(2, 1)), QString());
+    EXPECT_EQ(view.textTipAt(centre(1, 2)), QString());
+
+    QHelpEvent help(QEvent::ToolTip, centre(1, 1), view.viewport()->mapToGlobal(centre(1, 1)));
+    QApplication::sendEvent(view.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), longText);
+
+    sp.look().textTip = 0;
+    EXPECT_EQ(view.textTipAt(centre(1, 1)), QString());
 }
