@@ -15,12 +15,19 @@ public:
     {
         m_dir = QDir(m_tmp.path()).absolutePath();
         m_sock = m_dir + QStringLiteral("/s.sock");
+        // A temporary folder of its own: preparations that share /tmp can fail
+        // when several run at once; a failed one is tried again on a clean folder.
+        QDir().mkpath(m_dir + QStringLiteral("/tmp"));
         const QStringList args = {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_dir + QStringLiteral("/data"),
+                                  QStringLiteral("--tmpdir=") + m_dir + QStringLiteral("/tmp"),
                                   QStringLiteral("--user=") + qEnvironmentVariable("USER", QStringLiteral("root")),
                                   QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db")};
-        QProcess install;
-        install.start(QStringLiteral("mariadb-install-db"), args);
-        m_ok = install.waitForFinished(120000) && install.exitCode() == 0;
+        for (int attempt = 0; attempt < 3 && !m_ok; ++attempt) {
+            QDir(m_dir + QStringLiteral("/data")).removeRecursively();
+            QProcess install;
+            install.start(QStringLiteral("mariadb-install-db"), args);
+            m_ok = install.waitForFinished(120000) && install.exitCode() == 0;
+        }
     }
     ~PrivateServer() { stop(); }
 
@@ -33,6 +40,7 @@ public:
         m_server->start(QStringLiteral("mariadbd"),
                         {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_dir + QStringLiteral("/data"),
                          QStringLiteral("--user=") + qEnvironmentVariable("USER", QStringLiteral("root")),
+                         QStringLiteral("--tmpdir=") + m_dir + QStringLiteral("/tmp"),
                          QStringLiteral("--skip-networking"), QStringLiteral("--socket=") + m_sock,
                          QStringLiteral("--pid-file=") + m_dir + QStringLiteral("/pid"),
                          QStringLiteral("--log-error=") + m_dir + QStringLiteral("/error.log"), QStringLiteral("--skip-log-bin"),
