@@ -24,6 +24,7 @@ const long kErrTypeMismatch = 13;
 const long kErrClosed = 3704;
 const long kErrFileAccess = 75;
 const long kErrDuplicateKey = 1062;
+const long kErrDeadlock = 1213;
 
 AppError typeMismatch(const QString& proc)
 {
@@ -304,18 +305,22 @@ QString InsertWithNextCode(const std::function<QString()>& nextCode,
         if (code.isEmpty()) return QString();
         cMySQL& db = WriteDB();
         const QString sql = buildSql(code);
-        RecordsetPtr rs = db.queryQuiet(sql, {kErrDuplicateKey});
+        RecordsetPtr rs = db.queryQuiet(sql, {kErrDuplicateKey, kErrDeadlock});
         CloseRecordset(rs);
         if (db.affected_rows() >= 0) {
             if (g_bLogSQL) appendLog(sql);
             return code;
         }
-        if (db.err_no() != kErrDuplicateKey) return QString();   // cMySQL has shown its box
-        // Another user took the code: after a short random wait (so that the
-        // writers who clashed do not meet again) a fresh maximum gives the
-        // next one.
+        // Another user took the code, or two inserts of the same code met in
+        // a deadlock (the server undid this one, and outside a transaction
+        // nothing else): after a short random wait, so that the writers who
+        // clashed do not meet again, a fresh maximum gives the next code.
+        // Inside a transaction a deadlock has undone the whole unit.
+        const long err = db.err_no();
+        const bool clash = err == kErrDuplicateKey || (err == kErrDeadlock && !db.inTransaction());
+        if (!clash && err != kErrDeadlock) return QString();   // cMySQL has shown its box
         const bool outOfTime = attempt >= retry.minTries && clock.elapsed() >= retry.timeLimitMs;
-        if (outOfTime || clashIsOtherKey(db.err_description(), code)) {
+        if (!clash || outOfTime || (err == kErrDuplicateKey && clashIsOtherKey(db.err_description(), code))) {
             msg::showBox(QStringLiteral("Error ") + QString::number(db.err_no()) + QStringLiteral(" (") + db.err_description()
                              + QLatin1Char(')'),
                          QString(), msg::vbOKOnly);

@@ -62,7 +62,8 @@ QString CnvSQLData(const QString& s);
 
 // MAX+1 numbering between several users, relying on the numbered column's
 // unique key: inserts with nextCode()'s code through buildSql(code); when
-// another user took the code (1062 on it) it waits a short random while, takes
+// another user took the code (1062 on it, or a deadlock of two inserts outside
+// a transaction) it waits a short random while, takes
 // a fresh code and tries again, quietly, for at least `minTries` tries and as
 // long as the time limit allows. Only when the limit is reached does the last
 // failure show its box, once. A duplicate of another unique key, and any other
