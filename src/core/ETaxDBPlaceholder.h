@@ -17,9 +17,16 @@ public:
     ETaxDB& operator=(const ETaxDB&) = delete;
 
     // Closes the connection when one is open; otherwise does nothing.
-    void ETaxDBClose() { m_db.reset(); }
-    bool isOpen() const { return m_db != nullptr; }
+    void ETaxDBClose()
+    {
+        m_db.reset();
+        m_bDBOpened = false;
+    }
+    bool isOpen() const { return m_bDBOpened; }
     const QStringList& verifiedBizNos() const { return m_verified; }
+
+    // Whether the connection is open (window tests set it to see a close).
+    bool m_bDBOpened = false;
 
 private:
     std::unique_ptr<cMySQL> m_db;

@@ -1,6 +1,7 @@
 #include "shell/AppMain.h"
 #include "etax/ETaxWindows.h"
 #include "masterdata/MasterDataWindows.h"
+#include "printing/PrintingWindows.h"
 #include "shell/ShellWindows.h"
 #include "shell/VersionInfo.h"
 #include "shell/modMain.h"
@@ -18,6 +19,7 @@ int AppMain(int argc, char** argv)
     // The windows the menus open by name.
     RegisterShellWindows();
     masterdata::RegisterMasterDataWindows();
+    printing::RegisterPrintingWindows();
     etax::RegisterETaxWindows();
     tools::RegisterToolsWindows();
     return modMain::Main();

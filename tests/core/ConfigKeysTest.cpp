@@ -52,7 +52,9 @@ TEST(ConfigKeys, PatternKeysAndMarginDefaultsPerReader)
         {"거래명세표", true, R::Printing, "-1"}, {"거래명세표", false, R::Printing, "3"},
         {"거래명세표", true, R::BatchStatement, "1"}, {"거래명세표", false, R::BatchStatement, "3"},
         {"A4일반", true, R::Printing, "1"}, {"A4일반", false, R::Printing, "1.5"},
-        {"세금계산서", true, R::MarginWindow, "0"}, {"A4일반", false, R::MarginWindow, "0"},
+        {"세금계산서", true, R::MarginWindow, "-1"}, {"거래명세표", true, R::MarginWindow, "-1"},
+        {"세금계산서", false, R::MarginWindow, "0"}, {"DM", true, R::MarginWindow, "0"},
+        {"A4일반", true, R::MarginWindow, "0"}, {"A4일반", false, R::MarginWindow, "0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(cfg::marginDefault(u(c.kind), c.top, c.reader), u(c.def)) << c.kind << c.top << int(c.reader);

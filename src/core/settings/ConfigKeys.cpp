@@ -140,8 +140,12 @@ QString marginLeftKey(const QString& kind) { return kind + QStringLiteral("_Marg
 
 QString marginDefault(const QString& kind, bool top, MarginReader reader)
 {
-    if (reader == MarginReader::MarginWindow) return QStringLiteral("0");
     const QString k = kind;
+    if (reader == MarginReader::MarginWindow) {
+        // The window shows the top of the tax invoice and the statement one centimetre up.
+        const bool raised = top && (k == QString::fromUtf8(kKindTax) || k == QString::fromUtf8(kKindStatement));
+        return raised ? QStringLiteral("-1") : QStringLiteral("0");
+    }
     if (k == QString::fromUtf8(kKindTax)) return top ? QStringLiteral("-1") : QStringLiteral("0.3");
     if (k == QString::fromUtf8(kKindStatement))
         return reader == MarginReader::BatchStatement ? (top ? QStringLiteral("1") : QStringLiteral("3"))

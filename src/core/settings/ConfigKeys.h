@@ -106,7 +106,7 @@ QString marginLeftKey(const QString& kind);                  // kind + "_Margin_
 
 // Who reads a margin key: its default depends on the reader.
 enum class MarginReader {
-    MarginWindow,      // the margin window: always "0"
+    MarginWindow,      // the margin window: top "-1" for the tax invoice and the statement, else "0"
     Printing,          // the printing code of the kind
     BatchStatement     // the batch statement window's printing
 };
