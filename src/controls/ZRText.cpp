@@ -7,6 +7,7 @@
 #include "core/ui/VbKeys.h"
 
 #include <QApplication>
+#include <QValidator>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -84,6 +85,25 @@ bool isCharacterText(const QString& text)
     return true;
 }
 
+// The database keeps text as CP949: a character without a CP949 form, and
+// NUL, never enter the field, whether typed, composed or pasted.
+class StorableTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        bool dropped = false;
+        for (qsizetype i = input.size() - 1; i >= 0; --i) {
+            if (input[i].unicode() != 0 && cp949::encodable(input[i])) continue;
+            input.remove(i, 1);
+            if (i < pos) --pos;
+            dropped = true;
+        }
+        if (dropped) QApplication::beep();
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 ZRText::ZRText(QWidget* parent)
@@ -92,6 +112,7 @@ ZRText::ZRText(QWidget* parent)
 {
     m_edit = new ZRTextEdit(this);
     m_edit->setObjectName(QStringLiteral("txtBox"));
+    m_edit->setValidator(new StorableTextValidator(m_edit));
     setFocusProxy(m_edit);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);

@@ -73,7 +73,7 @@ bool ExtractEntry(const QString& zipPath, const QString& entryName, const QStrin
         return false;
     }
     if (qint64(st.size) > maxBytes || st.size > zip_uint64_t(std::numeric_limits<qint64>::max())) {
-        setError(error, QStringLiteral("'%1' is larger than %2 bytes").arg(entryName).arg(maxBytes));
+        setError(error, QStringLiteral("'%1' is larger than %2 bytes").arg(entryName, QString::number(maxBytes)));
         return false;
     }
     Entry e;
@@ -100,7 +100,7 @@ bool ExtractEntry(const QString& zipPath, const QString& entryName, const QStrin
         total += n;
         // The size in the directory is the archive's word; what unpacks is counted.
         if (total > maxBytes) {
-            setError(error, QStringLiteral("'%1' is larger than %2 bytes").arg(entryName).arg(maxBytes));
+            setError(error, QStringLiteral("'%1' is larger than %2 bytes").arg(entryName, QString::number(maxBytes)));
             out.cancelWriting();
             return false;
         }

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace shell {
 
@@ -41,7 +40,6 @@ FrmLoginPwd::FrmLoginPwd(QWidget* parent) : QDialog(parent)
     outer->addLayout(grid);
     outer->addLayout(buttons);
 
-    new QShortcut(QKeySequence(Qt::Key_F2), this, [this] { btnSave->click(); });
     connect(btnSave, &QPushButton::clicked, this, &FrmLoginPwd::save);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
     setFixedSize(sizeHint());

@@ -2,6 +2,9 @@
 // works; keep them in step with it when a feature changes.
 #include "shell/FrmSignQandA.h"
 
+#include "core/AppState.h"
+#include "platform/SettingsStore.h"
+
 #include <QStringList>
 
 namespace shell {
@@ -43,9 +46,11 @@ const Entry kEntries[] = {
     {"단가가 인쇄되지 않습니다.",
      {"인쇄옵션에서 단가 인쇄를 선택하십시오."}},
     {"여러 컴퓨터에서 같은 자료를 함께 쓸 수 있나요?",
-     {"자료는 데이터베이스 서버(MySQL/MariaDB)에 저장되므로, 각 컴퓨터의",
-      "[환경설정]에서 같은 서버 주소와 데이터베이스를 지정하면 함께 쓸 수 있습니다.",
-      "설정을 바꾼 뒤에는 프로그램을 다시 시작하십시오."}},
+     {"자료는 데이터베이스 서버(MySQL/MariaDB)에 저장되므로, 각 컴퓨터가 같은 서버의 같은",
+      "데이터베이스를 쓰면 함께 쓸 수 있습니다. 서버는 [환경설정] 화면이 아니라 설정 파일",
+      "{settings} 의 [서버정보] 항목에 적습니다.",
+      "IP(서버 주소, 주소:포트 또는 소켓 경로), ID(계정), DB명(데이터베이스)을 모든 컴퓨터에",
+      "같게 적고 프로그램을 다시 시작하십시오."}},
     {"새 버전으로 업데이트하려면 어떻게 하나요?",
      {"[보조관리]-[최신버전 업데이트]를 이용하거나 새 설치 패키지를 설치하십시오.",
       "자료는 데이터베이스 서버에 있으므로 업데이트 후에도 그대로 남아 있습니다."}},
@@ -67,8 +72,9 @@ const Entry kEntries[] = {
      {"한 장을 시험 인쇄하여 위치가 맞으면 쓸 수 있습니다. 맞지 않으면 여백을 보정하거나",
       "당사 용지를 이용하십시오."}},
     {"백지에 양식까지 인쇄할 수 있나요?",
-     {"양식이 인쇄된 용지보다 인쇄가 느리고 잉크가 많이 들지만, 인쇄옵션에서 백지 인쇄를",
-      "선택하면 양식을 그려서 인쇄합니다."}},
+     {"아니요. 백지에 양식까지 그려 인쇄하면 양식이 인쇄된 용지보다 느리고 잉크가 많이 들므로,",
+      "거래명세표와 세금계산서는 양식지에 인쇄합니다. 전자발행한 세금계산서의 종이 사본만",
+      "백지에 양식을 그려 인쇄합니다(인쇄옵션에서 이것도 양식지에 인쇄하도록 바꿀 수 있습니다)."}},
     {"지난 날짜의 문서를 다시 인쇄할 수 있나요?",
      {"문서 창 오른쪽 목록에서 해당 문서를 선택하여 불러온 뒤 인쇄하십시오."}},
     {"빈 줄 아래에 \"이하여백\"이 인쇄됩니다.",
@@ -83,7 +89,9 @@ QString QandAText()
         lines << QStringLiteral("  Q) ") + QString::fromUtf8(e.q) << QString();
         bool first = true;
         for (const char* a : e.a) {
-            lines << (first ? QStringLiteral("  A) ") : QStringLiteral("     ")) + QString::fromUtf8(a);
+            // The settings file is named as it is on this computer.
+            const QString line = QString::fromUtf8(a).replace(QStringLiteral("{settings}"), settings::ApplicationFile(g_sAppName));
+            lines << (first ? QStringLiteral("  A) ") : QStringLiteral("     ")) + line;
             first = false;
         }
         lines << QString() << QString();

@@ -1,5 +1,7 @@
 #include "shell/frmMain.h"
 
+#include "core/text/LeadingNumber.h"
+
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/settings/ConfigKeys.h"
@@ -599,7 +601,8 @@ void frmMain::StartUp()
     // Step 11.
     CheckSched();
     // Step 12: the start window, its rights check included.
-    const int start = cfg::Get(QString::fromUtf8(cfg::kStartForm)).toInt();
+    // Read as the rest of start-up reads settings: the leading number ("3 " is 3).
+    const int start = int(LeadingNumber(cfg::Get(QString::fromUtf8(cfg::kStartForm))));
     static const char* starts[] = {nullptr, "mnuEstimate", "mnuSpecification", "mnuTax"};
     if (start >= 1 && start <= 3) {
         const MenuItemDef* it = findMenuItem(u(starts[start]));
@@ -610,7 +613,7 @@ void frmMain::StartUp()
 void frmMain::CheckSched()
 {
     try {
-        if (cfg::Get(QString::fromUtf8(cfg::kSchedNotice)).toInt() != 1) return;
+        if (int(LeadingNumber(cfg::Get(QString::fromUtf8(cfg::kSchedNotice)))) != 1) return;
         const QDate today = Today();
         const std::vector<tools::SchedRow> rows = data::SchedRows(today, g_nOfficeCode);
         if (rows.empty()) return;

@@ -120,9 +120,8 @@ long InsertSched(int officeCode, const QString& sDate, const QString& sTime, con
 {
     const QString sql = QStringLiteral("INSERT INTO schedules (ocode, sdate, stime, `note`, hidden, cyclic) "
                                        "VALUES (%1, '%2', '%3', '%4', 0, %5)")
-                            .arg(officeCode)
-                            .arg(CnvSQLData(sDate), CnvSQLData(sTime), CnvSQLData(sNote))
-                            .arg(nCycle);
+                            .arg(QString::number(officeCode), CnvSQLData(sDate), CnvSQLData(sTime), CnvSQLData(sNote),
+                                 QString::number(nCycle));
     return execRows(sql) > 0 ? SQLInsertID() : 0;
 }
 
@@ -130,10 +129,8 @@ long UpdateSched(long nSeq, int officeCode, const QString& sDate, const QString&
 {
     return execRows(QStringLiteral("UPDATE schedules SET sdate = '%1', stime = '%2', `note` = '%3', cyclic = %4 "
                                    "WHERE seq = %5 AND ocode = %6")
-                        .arg(CnvSQLData(sDate), CnvSQLData(sTime), CnvSQLData(sNote))
-                        .arg(nCycle)
-                        .arg(nSeq)
-                        .arg(officeCode));
+                        .arg(CnvSQLData(sDate), CnvSQLData(sTime), CnvSQLData(sNote), QString::number(nCycle),
+                             QString::number(nSeq), QString::number(officeCode)));
 }
 
 long DeleteSched(long nSeq, int officeCode)

@@ -6,6 +6,7 @@
 #include "core/ui/Twips.h"
 #include "core/ui/VbKeys.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -371,4 +372,22 @@ TEST_F(ZRTextTest, MarginsAndEdgeLinesLayOutTheField)
     b->setBorderStyle(1);
     EXPECT_FALSE(b->edgeLinesVisible());
     EXPECT_EQ(b->txtBox()->geometry(), QRect(0, 0, 100, 22));
+}
+
+// The database cannot hold characters CP949 lacks, nor NUL: typed, composed or
+// pasted, they never enter the field; the rest of the text does.
+TEST_F(ZRTextTest, CharactersTheDatabaseCannotHoldAreRefused)
+{
+    const QString emoji = QString::fromUtf16(u"😀"), oldHangul = QString::fromUtf16(u"ᄒᆞᆫ");
+    enter(box[0]);
+    typeText(box[0]->txtBox(), QStringLiteral("x") + emoji + QStringLiteral("y"));
+    EXPECT_EQ(box[0]->shownText(), QStringLiteral("xy"));
+    commitText(box[0]->txtBox(), oldHangul + QStringLiteral("글"));
+    EXPECT_EQ(box[0]->shownText(), QStringLiteral("xy글"));
+
+    enter(box[1]);
+    QApplication::clipboard()->setText(QStringLiteral("가") + emoji + QChar(0) + QStringLiteral("나₩ㆍ"));
+    box[1]->txtBox()->paste();   // as the field's menu pastes
+    EXPECT_EQ(box[1]->shownText(), QStringLiteral("가나₩ㆍ"));
+    EXPECT_EQ(presenter().count(), 0);
 }

@@ -42,6 +42,28 @@ TEST_F(MainSqlTest, AdministratorPassesAndRegistersTheMenu)
     EXPECT_TRUE(PassAuthority(QStringLiteral("frmcust_ADMIN"), QStringLiteral("거래처 관리(신)")));
     EXPECT_EQ(db.value("SELECT CONCAT(COUNT(*), ':', MAX(menuid), ':', MAX(bigo)) FROM app_menu"),
               QStringLiteral("1:1:거래처 관리(신)"));
+
+    // Captions holding "%1" or "%2" are stored as they are.
+    for (const QString caption : {QStringLiteral("할인 10%1"), QStringLiteral("%2 관리"), QStringLiteral("100% 할인")}) {
+        SCOPED_TRACE(caption.toStdString());
+        EXPECT_TRUE(PassAuthority(QStringLiteral("FrmCust_admin"), caption));
+        EXPECT_EQ(db.value("SELECT bigo FROM app_menu WHERE menuid = 1"), caption);
+        EXPECT_TRUE(PassAuthority(QStringLiteral("FrmDisc_") + caption.left(1), caption));
+    }
+    EXPECT_EQ(presenter().count(), 0) << presenter().texts().join(QStringLiteral("|")).toStdString();
+}
+
+// A caption refresh that cannot be written is a failure of the check: the
+// window does not open.
+TEST_F(MainSqlTest, FailedCaptionRefreshAnswersFalse)
+{
+    EXPECT_TRUE(PassAuthority(QStringLiteral("FrmCust_admin"), QStringLiteral("거래처 관리")));
+    db.exec("CREATE TRIGGER no_caption BEFORE UPDATE ON app_menu FOR EACH ROW "
+            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
+    EXPECT_FALSE(PassAuthority(QStringLiteral("FrmCust_admin"), QStringLiteral("거래처 관리 새 이름")));
+    ASSERT_FALSE(presenter().texts().isEmpty());
+    EXPECT_TRUE(presenter().last().text.endsWith(QStringLiteral("in procedure PassAuthority of Module modMain_SQL")))
+        << presenter().last().text.toStdString();
 }
 
 TEST_F(MainSqlTest, OtherUsersNeedAGrantedRight)

@@ -72,6 +72,19 @@ TEST(MsgBox, ErrMsgAndReportLine)
 
 // The real floating notice: closes on its timer, on a click and on Enter, and
 // a second notice replaces the first.
+TEST(FloatMsg, SetWindowTopMostKeepsPlaceAndSize)
+{
+    QWidget w;
+    w.setGeometry(120, 140, 300, 200);
+    w.show();
+    const QRect before = w.geometry();
+    SetWindowTopMost(&w);
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.geometry(), before);
+    SetWindowTopMost(nullptr);   // no window: nothing happens
+}
+
 TEST(FloatMsg, ClosesOnTimerClickAndEnter)
 {
     FloatMsgWindow::show(QStringLiteral("자료가 저장되었습니다."), 30, 1);  // returns after the timer
@@ -105,6 +118,10 @@ TEST(FloatMsg, ClosesOnTimerClickAndEnter)
 
     FloatMsgWindow::show(QStringLiteral("first"), 60000, 0);
     FloatMsgWindow* first = FloatMsgWindow::current();
+    // A modeless notice stays above the windows, where it was put.
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(first->isVisible());
     FloatMsgWindow::show(QStringLiteral("second"), 60000, 0);
     EXPECT_NE(FloatMsgWindow::current(), first);
     EXPECT_EQ(FloatMsgWindow::current()->label()->text(), QStringLiteral("second"));

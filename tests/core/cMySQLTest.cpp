@@ -372,3 +372,36 @@ TEST_F(ClientTest, TimedOutStatementIsNotSentAgain)
     EXPECT_EQ(db.value(QStringLiteral("SELECT n FROM t")), QStringLiteral("0")) << "the abandoned write was ended";
     EXPECT_EQ(presenter().count(), 1);
 }
+
+// A statement holding a character CP949 lacks is not sent (a '?' would be
+// stored in its place): the failure names the value, nothing is stored.
+// Characters CP949 has, ₩ among them (kept as ￦), go through.
+TEST_F(ClientTest, TextTheDatabaseCannotHoldIsRefused)
+{
+    db.exec("CREATE TABLE t (id INT PRIMARY KEY, v VARCHAR(40) COLLATE latin1_bin)");
+    struct Case { const char16_t* value; const char16_t* named; const char* code; } refused[] = {
+        {u"x😀y", u"x😀y", "1F600"},
+        {u"ᄒᆞᆫ글", u"ᄒᆞᆫ글", "1112"},   // archaic Hangul written in conjoining jamo
+        {u"ꥠ", u"ꥠ", "A960"},
+    };
+    int id = 0;
+    for (const auto& c : refused) {
+        const QString value = QString::fromUtf16(c.value);
+        SCOPED_TRACE(value.toStdString());
+        presenter().reset();
+        EXPECT_EQ(conn.query(QStringLiteral("INSERT INTO t VALUES (%1, '%2')").arg(QString::number(++id), value)), nullptr);
+        EXPECT_EQ(conn.affected_rows(), -1);
+        EXPECT_EQ(conn.err_no(), 1366);
+        ASSERT_EQ(presenter().count(), 1);
+        EXPECT_EQ(presenter().last().text, QStringLiteral("Error 1366 (저장할 수 없는 문자(U+%1)가 있습니다: '%2')")
+                                               .arg(QLatin1String(c.code), QString::fromUtf16(c.named)));
+        EXPECT_THROW(conn.real_query(QStringLiteral("SELECT '%1'").arg(value), -1), AppError);
+    }
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM t")), QStringLiteral("0"));
+
+    presenter().reset();
+    EXPECT_EQ(conn.query(QStringLiteral("INSERT INTO t VALUES (9, '똠ㆍ₩1,000')")), nullptr);
+    EXPECT_EQ(conn.affected_rows(), 1);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT v FROM t WHERE id = 9")), QStringLiteral("똠ㆍ￦1,000"));
+    EXPECT_EQ(presenter().count(), 0);
+}

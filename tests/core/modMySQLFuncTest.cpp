@@ -220,10 +220,12 @@ TEST_F(HelperTest, SqlLogWritesHexLinesWithoutPasswords)
     g_bLogSQL = true;
     SQLExecute(QStringLiteral("UPDATE product_m SET name = '나' WHERE code = '1'"));
     SQLExecute(QStringLiteral("UPDATE local_user SET passwd = 'secret12' WHERE code = '00'"));
+    SQLExecute(QStringLiteral("UPDATE nosuch SET x = 1"));   // a failed statement is logged too
     QFile f(SQLLogFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = f.readAll().split('\n');
-    ASSERT_EQ(lines.size(), 3);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(HexUniToStr(QString::fromLatin1(lines[2].trimmed())).mid(12), QStringLiteral("\tUPDATE nosuch SET x = 1;"));
     EXPECT_TRUE(lines[0].endsWith('\r'));
     const QString first = HexUniToStr(QString::fromLatin1(lines[0].trimmed()));
     EXPECT_EQ(first.mid(12), QStringLiteral("\tUPDATE product_m SET name = '나' WHERE code = '1';"));

@@ -175,6 +175,8 @@ TEST(QandA, KeepsTheDesignedSizeAndTheTextFollowsResizes)
     EXPECT_EQ(text->font().pointSize(), 9);
     EXPECT_EQ(text->toPlainText().count(QStringLiteral("\n  Q) ")), 23);
     EXPECT_EQ(text->toPlainText().count(QStringLiteral("\n  A) ")), 23);
+    // Server settings are named where they live: the settings file, not the dialog.
+    EXPECT_TRUE(text->toPlainText().contains(settings::ApplicationFile(g_sAppName) + QStringLiteral(" 의 [서버정보]")));
 
     auto* bottom = w.findChild<QFrame*>(QStringLiteral("pnlTop_0"));
     auto* close = w.findChild<QPushButton*>(QStringLiteral("btnClose"));

@@ -300,6 +300,10 @@ TEST_F(Login, PasswordChangeWindowClosesAfterThreeWrongOldPasswords)
     old->setText(QStringLiteral("bad"));
     auto* save = w->findChild<QPushButton*>(QStringLiteral("btnSave"));
     ASSERT_TRUE(save);
+    // Only the buttons act: F2 (shown on the button) is no key of the window.
+    QTest::keyClick(old->txtBox(), Qt::Key_F2);
+    QTest::keyClick(w, Qt::Key_F2);
+    EXPECT_EQ(presenter().count(), 0);
     save->click();
     save->click();
     EXPECT_TRUE(alive && alive->isVisible());

@@ -98,6 +98,7 @@ TEST_F(MainWindowTest, StartWindowFollowsTheSetting)
     const std::pair<const char*, const char*> cases[] = {
         {nullptr, "open FrmSlip_tax"}, {"1", "open FrmSlip_esti"}, {"2", "open FrmSlip_sale"},
         {"3", "open FrmSlip_tax"}, {"0", ""}, {"7", ""}, {"x", ""},
+        {" 2", "open FrmSlip_sale"}, {"1.0", "open FrmSlip_esti"}, {"3번", "open FrmSlip_tax"},   // leading numbers
     };
     for (const auto& [value, opens] : cases) {
         SCOPED_TRACE(value ? value : "missing");

@@ -90,6 +90,11 @@ TEST_F(StartUpSequenceTest, ReminderSettingAndNothingDue)
     cfg::Save(u(cfg::kSchedNotice), QStringLiteral("0"));
     main().CheckSched();
     EXPECT_EQ(presenter().count(), 0);
+    // The switch is read as its leading number, as start-up reads the others.
+    cfg::Save(u(cfg::kSchedNotice), QStringLiteral(" 1"));
+    main().CheckSched();
+    EXPECT_EQ(presenter().count(), 1);
+    presenter().reset();
 
     cfg::Save(u(cfg::kSchedNotice), QStringLiteral("1"));
     db.exec("DELETE FROM schedules");

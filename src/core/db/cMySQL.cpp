@@ -234,8 +234,61 @@ void cMySQL::showQueryError(long n, const QString& t) const
                  msg::vbOKOnly);
 }
 
+namespace {
+
+const long kErrIncorrectString = 1366;
+
+// The quoted value of a statement that holds position `at`, or the statement
+// itself when `at` stands outside every quoted value.
+QString valueAround(const QString& sql, qsizetype at)
+{
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (start < 0) {
+            if (c == QLatin1Char('\'')) start = i + 1;
+            if (i == at) break;
+            continue;
+        }
+        if (c == QLatin1Char('\\')) {
+            ++i;
+        } else if (c == QLatin1Char('\'')) {
+            if (i + 1 < sql.size() && sql[i + 1] == QLatin1Char('\'')) {
+                ++i;
+            } else {
+                if (at >= start && at < i) return sql.mid(start, i - start);
+                start = -1;
+            }
+        }
+    }
+    return sql;
+}
+
+// The failure text of a statement holding a character CP949 lacks, naming the
+// value and the character; "" when the whole statement can be sent.
+QString unencodableText(const QString& sql)
+{
+    const qsizetype bad = cp949::firstUnencodable(sql);
+    if (bad < 0) return QString();
+    const char32_t cp = sql[bad].isHighSurrogate() && bad + 1 < sql.size() ? QChar::surrogateToUcs4(sql[bad], sql[bad + 1])
+                                                                            : char32_t(sql[bad].unicode());
+    const QString code = QString::number(uint(cp), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return QStringLiteral("저장할 수 없는 문자(U+%1)가 있습니다: '%2'").arg(code, valueAround(sql, bad));
+}
+
+} // namespace
+
 RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
 {
+    // Text the database cannot hold is never sent: a '?' in its place would be
+    // stored silently.
+    if (const QString refused = unencodableText(sql); !refused.isEmpty()) {
+        m_lastFailed = true;
+        m_lastErrNo = kErrIncorrectString;
+        m_lastErrText = refused;
+        if (!quietErrors || !quietErrors->contains(m_lastErrNo)) showQueryError(m_lastErrNo, m_lastErrText);
+        return nullptr;
+    }
     const QByteArray bytes = statementBytes(sql);
     const bool write = isWriteStatement(sql);
     bool retried = false;
@@ -457,6 +510,8 @@ RecordsetPtr cMySQL::buildRecordset(st_mysql_res* res, long& errNo, QString& err
 
 RecordsetPtr cMySQL::real_query(const QString& sql, long Length)
 {
+    if (const QString refused = unencodableText(sql); !refused.isEmpty())
+        throw AppError(kErrIncorrectString, refused, QStringLiteral("cMysql::real_query"));
     QByteArray b = cp949::encode(sql);
     if (Length >= 0 && Length < b.size()) b.truncate(Length);
     m_lastFailed = false;

@@ -62,8 +62,10 @@ bool PassAuthority(const QString& sFormName, const QString& sCaption)
         } else {
             menuId = rs->value(0).toLong();
             // Kept for the people who grant rights: the caption as last used.
+            // One call fills both places: a caption holding "%1" stays a caption.
             if (rs->value(2) != sCaption)
-                SQLExecute(QStringLiteral("UPDATE app_menu SET bigo = %1 WHERE menuid = %2").arg(quoted(sCaption)).arg(menuId));
+                writeOrThrow(QStringLiteral("UPDATE app_menu SET bigo = %1 WHERE menuid = %2")
+                                 .arg(quoted(sCaption), QString::number(menuId)));
         }
         CloseRecordset(rs);
         return CheckMenuRight(g_sUserCode, menuId, sCaption);
@@ -78,7 +80,7 @@ bool CheckMenuRight(const QString& sUserCode, long nMenuID, const QString& sCapt
 {
     if (sUserCode == QLatin1String("00")) return true;
     const long n = GetSQLCount(QStringLiteral("priv_menu"),
-                               QStringLiteral("menuid = %1 AND ucode = %2").arg(nMenuID).arg(quoted(sUserCode)));
+                               QStringLiteral("menuid = %1 AND ucode = %2").arg(QString::number(nMenuID), quoted(sUserCode)));
     if (n > 0) return true;
     ShowInfoMsg(QStringLiteral("해당메뉴[") + sCaption + QStringLiteral("] 사용권한이 없습니다."));
     return false;

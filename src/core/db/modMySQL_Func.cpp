@@ -166,9 +166,9 @@ bool SQLExecuteChecked(const QString& sSQL, long* rows)
     const long n = db.affected_rows();
     CloseRecordset(rs);
     if (rows) *rows = n < 0 ? 0 : n;
-    const bool ok = n >= 0;
-    if (ok && g_bLogSQL) appendLog(sSQL);
-    return ok;
+    // The log holds every statement sent, a failed one too.
+    if (g_bLogSQL) appendLog(sSQL);
+    return n >= 0;
 }
 
 long SQLExecute(const QString& sSQL, bool, bool)
@@ -307,10 +307,8 @@ QString InsertWithNextCode(const std::function<QString()>& nextCode,
         const QString sql = buildSql(code);
         RecordsetPtr rs = db.queryQuiet(sql, {kErrDuplicateKey, kErrDeadlock});
         CloseRecordset(rs);
-        if (db.affected_rows() >= 0) {
-            if (g_bLogSQL) appendLog(sql);
-            return code;
-        }
+        if (g_bLogSQL) appendLog(sql);
+        if (db.affected_rows() >= 0) return code;
         // Another user took the code, or two inserts of the same code met in
         // a deadlock (the server undid this one, and outside a transaction
         // nothing else): after a short random wait, so that the writers who

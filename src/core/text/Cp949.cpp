@@ -103,6 +103,19 @@ QByteArray encode(const QString& text)
     return out;
 }
 
+bool encodable(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x80 || tables().enc[u] != 0;
+}
+
+qsizetype firstUnencodable(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!encodable(text[i])) return i;
+    return -1;
+}
+
 int charWidth(QChar c)
 {
     const char16_t u = c.unicode();

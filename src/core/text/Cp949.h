@@ -15,6 +15,13 @@ inline QString decode(const QByteArray& b) { return decode(b.constData(), std::s
 // other characters without a CP949 form become '?'.
 QByteArray encode(const QString& text);
 
+// Whether a UTF-16 unit has a CP949 form (ASCII, a double-byte character, or
+// ₩ written as ￦). Half of a surrogate pair never has one.
+bool encodable(QChar c);
+// The index of the first unit of the text that has no CP949 form; -1 when
+// the whole text has one.
+qsizetype firstUnencodable(const QString& text);
+
 // Bytes one character takes in CP949 (1 or 2).
 int charWidth(QChar c);
 // Bytes the whole text takes in CP949.

@@ -1,4 +1,5 @@
 #include "core/ui/FloatMsgWindow.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/Twips.h"
 
 #include <QCloseEvent>
@@ -81,7 +82,7 @@ void FloatMsgWindow::show(const QString& text, int delayMs, int mode)
         loop.exec();
     } else {
         w->QWidget::show();
-        w->raise();
+        SetWindowTopMost(w);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/ui/FloatMsgWindow.h"
+#include "core/ui/modFrmCtrl.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -151,4 +152,11 @@ bool ShowErrMsg(const QString& prompt) { return ShowErrMsg(prompt, AppError()); 
 void ShowFloatMsg(const QString& text, int delayMs, int mode)
 {
     msg::presenter().showFloat(msg::FloatRequest{text, delayMs, mode});
+}
+
+void SetWindowTopMost(QWidget* window)
+{
+    if (!window) return;
+    SetTopMost(window, false);   // keeps place and size
+    window->raise();
 }

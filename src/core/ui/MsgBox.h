@@ -92,3 +92,7 @@ bool ShowErrMsg(const QString& prompt);
 
 // The floating notice; modal callers wait until it closes.
 void ShowFloatMsg(const QString& text, int delayMs = 500, int mode = 1);
+
+class QWidget;
+// Raises a window into the top-most layer without moving or sizing it.
+void SetWindowTopMost(QWidget* window);
