@@ -75,15 +75,7 @@ void FrmCust_save::buildLayout()
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(3);
-    auto box = [this](int i, int maxBytes, int ime) {
-        auto* t = new ZRText(this);
-        MakeCtlArrayMember(t, QStringLiteral("htField"), i);
-        t->setMaxLength(maxBytes);
-        t->setMinimumHeight(t->txtBox()->sizeHint().height());
-        if (ime) t->setIMEMode(ime);
-        htField[i] = t;
-        return t;
-    };
+    auto box = [this](int i, int maxBytes, int ime) { return htField[i] = MakeFieldBox(this, i, maxBytes, ime); };
     auto label = [this](const QString& caption) { return MakeLabelPanel(this, caption); };
 
     // Row 0: code (with 자동) | side.
@@ -285,18 +277,7 @@ void FrmCust_save::ShowContinueAdd(bool checked)
 
 void FrmCust_save::applyAutoCode(bool store)
 {
-    if (store && isVisible())
-        cfg::Save(QString::fromUtf8(cfg::kNewCustAutoCode), chkAutoCode->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    if (!chkAutoCode->isEnabled()) return;
-    if (chkAutoCode->isChecked()) {
-        htField[0]->setLocked(true);
-        SetTabStop(htField[0], false);
-        htField[0]->setText(QString());
-    } else {
-        htField[0]->setLocked(false);
-        SetTabStop(htField[0], true);
-        if (isVisible()) htField[0]->setFocus(Qt::OtherFocusReason);
-    }
+    ApplyAutoCode(this, chkAutoCode, htField[0], cfg::kNewCustAutoCode, store);
 }
 
 void FrmCust_save::setBothSideEntry(bool present)
@@ -414,16 +395,7 @@ void FrmCust_save::codeBoxLeft()
     // Save and Close do their own steps: Save completes the code itself.
     QWidget* next = QApplication::focusWidget();
     if (next == btnSave || next == btnClose) return;
-    try {
-        QString code;
-        switch (CompleteTypedCode(kTable, htField[0]->Text(), code)) {
-        case CodeCompletion::Ready: htField[0]->setText(code); break;
-        case CodeCompletion::Exists: focusLater(htField[0]); break;
-        case CodeCompletion::Overflow: htField[0]->setText(QString()); break;
-        }
-    } catch (const AppError& e) {
-        ReportError(e, QStringLiteral("htField_Validate"), UnitKind::Form, kUnit);
-    }
+    CodeBoxLeft(htField[0], kTable, kUnit);
 }
 
 void FrmCust_save::compSnLeft()
@@ -474,20 +446,9 @@ bool FrmCust_save::saveSteps()
         }
     }
     const bool autoCode = m_mode == pick::kModeNew && chkAutoCode->isChecked();
-    if (autoCode) {
-        htField[0]->setText(GetNextCode(kTable, QStringLiteral("code"), kMasterCodeWidth, htField[0]->Text()));
-    } else if (m_mode == pick::kModeNew) {
-        // A typed code is completed (and checked) as on leaving its box, also
-        // when Save is pressed while the focus is still in it.
-        QString code;
-        const CodeCompletion c = CompleteTypedCode(kTable, htField[0]->Text(), code);
-        if (c != CodeCompletion::Ready) {
-            if (c == CodeCompletion::Overflow) htField[0]->setText(QString());
-            htField[0]->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
-        htField[0]->setText(code);
-    }
+    // A typed code is completed (and checked) as on leaving its box, also when
+    // Save is pressed while the focus is still in it.
+    if (m_mode == pick::kModeNew && !CodeForSave(htField[0], kTable, autoCode)) return false;
     if (CheckRequired(htField[0], QStringLiteral("코드"))) return false;
 
     CustomerRecord rec = collect();

@@ -37,15 +37,6 @@ namespace {
 const QString kUnit = QStringLiteral("FrmCust_sel");
 enum Col { ColCode = 1, ColName, ColAlias, ColCeo, ColTel, ColAddr, ColMemo, ColCount = ColMemo };
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::ClickFocus);
-    return b;
-}
-
 } // namespace
 
 FrmCust_sel::FrmCust_sel(QWidget* parent) : QDialog(parent)
@@ -93,19 +84,20 @@ void FrmCust_sel::buildLayout()
     txtInput = new QLineEdit(pnlTop);
     txtInput->setObjectName(QStringLiteral("txtInput"));
     txtInput->setMinimumWidth(TwipsToPx(2000));
-    btnShowFindFld = button(pnlTop, "btnShowFindFld", QStringLiteral("..."));
+    btnShowFindFld = MakePickButton(pnlTop, "btnShowFindFld", QStringLiteral("..."));
     btnShowFindFld->setToolTip(QStringLiteral("단축키: Shift + F3"));
     btnShowFindFld->setFixedWidth(TwipsToPx(375));
     chkViewCName = new QCheckBox(QStringLiteral("상호명(&N)"), pnlTop);
     chkViewCName->setObjectName(QStringLiteral("chkViewCName"));
     chkViewCName->setFocusPolicy(Qt::ClickFocus);
-    btnSel = button(pnlTop, "btnSel", QStringLiteral("선택 &S"));
-    btnRecAdd = button(pnlTop, "btnRecAdd", QStringLiteral("추가 F2"));
-    btnRecEdit = button(pnlTop, "btnRecEdit", QStringLiteral("수정 &E"));
-    btnClose = button(pnlTop, "btnClose", QStringLiteral("닫기 &C"));
+    btnSel = MakePickButton(pnlTop, "btnSel", QStringLiteral("선택 &S"));
+    btnRecAdd = MakePickButton(pnlTop, "btnRecAdd", QStringLiteral("추가 F2"));
+    btnRecEdit = MakePickButton(pnlTop, "btnRecEdit", QStringLiteral("수정 &E"));
+    btnClose = MakePickButton(pnlTop, "btnClose", QStringLiteral("닫기 &C"));
     auto* top = new QHBoxLayout(pnlTop);
     top->setContentsMargins(4, 3, 4, 3);
     top->addWidget(zrlimit);
+    top->addSpacing(8);
     top->addWidget(lbl);
     top->addWidget(txtInput, 1);
     top->addWidget(btnShowFindFld);
@@ -120,21 +112,14 @@ void FrmCust_sel::buildLayout()
     outer->addWidget(pnlTop);
     outer->addWidget(spList, 1);
 
-    txtInput->installEventFilter(this);
+    new SearchBoxKeys(txtInput, [this] { searchFromBox(); });
     connect(btnSel, &QPushButton::clicked, this, &FrmCust_sel::choose);
     connect(btnRecAdd, &QPushButton::clicked, this, &FrmCust_sel::addRecord);
     connect(btnRecEdit, &QPushButton::clicked, this, &FrmCust_sel::editRecord);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnShowFindFld, &QPushButton::clicked, this, &FrmCust_sel::showPicker);
     connect(chkViewCName, &QCheckBox::clicked, this, [this] { swapNameColumns(true); });
-    auto shortcut = [this](QKeySequence key, auto slot) {
-        auto* s = new QShortcut(key, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, slot);
-    };
-    shortcut(QKeySequence(Qt::Key_F2), [this] { addRecord(); });
-    shortcut(QKeySequence(Qt::Key_F3), [this] { txtInput->setFocus(Qt::ShortcutFocusReason); });
-    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { showPicker(); });
+    AddPickWindowKeys(this, txtInput, [this] { addRecord(); }, [this] { showPicker(); });
 }
 
 void FrmCust_sel::initGrid()
@@ -157,12 +142,8 @@ void FrmCust_sel::initGrid()
         if (key == vbkey::vbKeyReturn) {
             key = 0;
             choose();
-        } else if (s.maxRows() >= 2 && key == vbkey::vbKeyDown && s.activeRow() >= s.maxRows()) {
-            key = 0;
-            s.setActiveCell(s.activeCol(), 1);
-        } else if (s.maxRows() >= 2 && key == vbkey::vbKeyUp && s.activeRow() <= 1) {
-            key = 0;
-            s.setActiveCell(s.activeCol(), s.maxRows());
+        } else {
+            WrapRows(s, key);
         }
     });
     connect(&sp, &Spread::DblClick, this, [this](int col, int row) {
@@ -276,26 +257,7 @@ void FrmCust_sel::editRecord()
 
 void FrmCust_sel::openEdit(int mode, const QString& param)
 {
-    QPointer<QWidget> w = winreg::create(QString::fromUtf8(pick::kCustEditWindow), this);
-    auto* edit = dynamic_cast<pick::EditWindow*>(w.data());
-    if (!edit) {
-        delete w.data();
-        ReportError(AppError(429, QStringLiteral("The window FrmCust_save is not available"), kUnit),
-                    mode == pick::kModeNew ? QStringLiteral("btnRecAdd_Click") : QStringLiteral("btnRecEdit_Click"),
-                    UnitKind::Form, kUnit);
-        return;
-    }
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    edit->SetFormMode(mode, QString::number(m_eBMode), this, param);
-    if (mode == pick::kModeNew) {
-        if (auto* more = w->findChild<QCheckBox*>(QStringLiteral("chkContinueAdd"))) {
-            more->setVisible(true);
-            more->setChecked(false);
-        }
-    }
-    MoveFormToCtl(w, pnlTop, 2, 3);
-    pick::ShowModal(w);
-    delete w.data();
+    RunEditWindow(pick::kCustEditWindow, this, mode, QString::number(m_eBMode), param, pnlTop, kUnit);
     spList->setFocus(Qt::OtherFocusReason);
 }
 
@@ -329,26 +291,6 @@ void FrmCust_sel::searchFromBox()
     const long n = Refresh_Sheet();
     if (n == 0) ShowInfoMsg(QStringLiteral("검색된 자료가 없습니다."));
     else if (n > 0) spList->setFocus(Qt::OtherFocusReason);
-}
-
-bool FrmCust_sel::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == txtInput) {
-        if (e->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, this, [] { SelectAllText(); });
-        } else if (e->type() == QEvent::KeyPress) {
-            const int key = vbkey::fromQt(static_cast<QKeyEvent*>(e));
-            if (key == vbkey::vbKeyReturn) {
-                searchFromBox();
-                return true;
-            }
-            if (key == vbkey::vbKeyDown || key == vbkey::vbKeyUp) {
-                EnterToTab(key);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void FrmCust_sel::showEvent(QShowEvent* e)

@@ -42,7 +42,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:

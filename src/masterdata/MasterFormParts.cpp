@@ -1,9 +1,28 @@
 #include "masterdata/MasterFormParts.h"
 
+#include "controls/ZRText.h"
+#include "core/AppError.h"
+#include "core/db/modMySQL_Func.h"
+#include "core/settings/ConfigKeys.h"
+#include "core/ui/FindPick.h"
+#include "core/ui/PickWindows.h"
 #include "core/ui/Twips.h"
+#include "core/ui/VbKeys.h"
+#include "core/ui/WindowFactories.h"
+#include "core/ui/modFrmCtrl.h"
+#include "grid/Spread.h"
+#include "masterdata/MasterCodes.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
 
 namespace masterdata {
 
@@ -37,5 +56,156 @@ bool IsTabStop(const QWidget* control)
 
 WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+
+ZRText* MakeFieldBox(QWidget* form, int index, int maxBytes, int imeMode)
+{
+    auto* t = new ZRText(form);
+    MakeCtlArrayMember(t, QStringLiteral("htField"), index);
+    t->setMaxLength(maxBytes);
+    t->setMinimumHeight(t->txtBox()->sizeHint().height());
+    if (imeMode) t->setIMEMode(imeMode);
+    return t;
+}
+
+// ---- the code box ------------------------------------------------------------
+
+void ApplyAutoCode(QWidget* form, QCheckBox* chkAutoCode, ZRText* code, const char* settingKey, bool store)
+{
+    if (store && form->isVisible())
+        cfg::Save(QString::fromUtf8(settingKey), chkAutoCode->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!chkAutoCode->isEnabled()) return;
+    if (chkAutoCode->isChecked()) {
+        code->setLocked(true);
+        SetTabStop(code, false);
+        code->setText(QString());
+    } else {
+        code->setLocked(false);
+        SetTabStop(code, true);
+        if (form->isVisible()) code->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CodeBoxLeft(ZRText* code, const QString& table, const QString& formName)
+{
+    try {
+        QString completed;
+        switch (CompleteTypedCode(table, code->Text(), completed)) {
+        case CodeCompletion::Ready: code->setText(completed); break;
+        case CodeCompletion::Exists: {
+            QPointer<ZRText> box = code;
+            QTimer::singleShot(0, code, [box] {
+                if (box && box->isVisible()) box->setFocus(Qt::OtherFocusReason);
+            });
+            break;
+        }
+        case CodeCompletion::Overflow: code->setText(QString()); break;
+        }
+    } catch (const AppError& e) {
+        ReportError(e, QStringLiteral("htField_Validate"), UnitKind::Form, formName);
+    }
+}
+
+bool CodeForSave(ZRText* code, const QString& table, bool autoCode)
+{
+    if (autoCode) {
+        code->setText(GetNextCode(table, QStringLiteral("code"), kMasterCodeWidth, code->Text()));
+        return true;
+    }
+    QString completed;
+    const CodeCompletion c = CompleteTypedCode(table, code->Text(), completed);
+    if (c == CodeCompletion::Ready) {
+        code->setText(completed);
+        return true;
+    }
+    if (c == CodeCompletion::Overflow) code->setText(QString());
+    code->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+// ---- pick windows --------------------------------------------------------------
+
+QPushButton* MakePickButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::ClickFocus);
+    return b;
+}
+
+SearchBoxKeys::SearchBoxKeys(QLineEdit* box, std::function<void()> search) : QObject(box), m_search(std::move(search))
+{
+    box->installEventFilter(this);
+}
+
+bool SearchBoxKeys::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, this, [] { SelectAllText(); });
+    } else if (e->type() == QEvent::KeyPress) {
+        const int key = vbkey::fromQt(static_cast<QKeyEvent*>(e));
+        if (key == vbkey::vbKeyReturn) {
+            m_search();
+            return true;
+        }
+        if (key == vbkey::vbKeyDown || key == vbkey::vbKeyUp) {
+            EnterToTab(key);
+            return true;
+        }
+    }
+    return QObject::eventFilter(o, e);
+}
+
+void AddPickWindowKeys(QDialog* w, QLineEdit* search, const std::function<void()>& add, const std::function<void()>& picker)
+{
+    auto shortcut = [w](QKeySequence key, const std::function<void()>& act) {
+        auto* s = new QShortcut(key, w);
+        s->setContext(Qt::WindowShortcut);
+        QObject::connect(s, &QShortcut::activated, w, act);
+    };
+    shortcut(QKeySequence(Qt::Key_F2), add);
+    shortcut(QKeySequence(Qt::Key_F3), [search] { search->setFocus(Qt::ShortcutFocusReason); });
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), picker);
+}
+
+bool WrapRows(spread::Spread& sp, int& key)
+{
+    if (sp.maxRows() < 2) return false;
+    if (key == vbkey::vbKeyDown && sp.activeRow() >= sp.maxRows()) {
+        sp.setActiveCell(sp.activeCol(), 1);
+    } else if (key == vbkey::vbKeyUp && sp.activeRow() <= 1) {
+        sp.setActiveCell(sp.activeCol(), sp.maxRows());
+    } else {
+        return false;
+    }
+    key = 0;
+    return true;
+}
+
+void RunEditWindow(const char* windowName, QWidget* opener, int mode, const QString& kind, const QString& param,
+                   QWidget* anchor, const QString& formName)
+{
+    const QString name = QString::fromUtf8(windowName);
+    QPointer<QWidget> w = winreg::create(name, opener);
+    auto* edit = dynamic_cast<pick::EditWindow*>(w.data());
+    if (!edit) {
+        delete w.data();
+        ReportError(AppError(429, QStringLiteral("The window %1 is not available").arg(name), formName),
+                    mode == pick::kModeNew ? QStringLiteral("btnRecAdd_Click") : QStringLiteral("btnRecEdit_Click"),
+                    UnitKind::Form, formName);
+        return;
+    }
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    edit->SetFormMode(mode, kind, opener, param);
+    if (mode == pick::kModeNew) {
+        if (auto* more = w->findChild<QCheckBox*>(QStringLiteral("chkContinueAdd"))) {
+            more->setVisible(true);
+            more->setChecked(false);
+        }
+    }
+    MoveFormToCtl(w, anchor, 2, 3);
+    pick::ShowModal(w);
+    delete w.data();
+}
 
 } // namespace masterdata

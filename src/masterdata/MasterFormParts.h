@@ -1,10 +1,20 @@
 #pragma once
 // Pieces the master-data windows share: the label panels beside their boxes,
-// taking a control in and out of the Tab order, the hourglass pointer.
+// taking a control in and out of the Tab order, the hourglass pointer, the
+// code box of the edit windows and the search box, keys and edit-window
+// opening of the pick windows.
+#include <QObject>
 #include <QString>
+#include <functional>
 
+class QCheckBox;
+class QDialog;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QWidget;
+class ZRText;
+namespace spread { class Spread; }
 
 namespace masterdata {
 
@@ -25,5 +35,56 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+// A field box of an edit window, named "htField_<index>": its byte limit
+// (0 none) and input mode (0 leaves it), as tall as a line edit.
+ZRText* MakeFieldBox(QWidget* form, int index, int maxBytes, int imeMode);
+
+// ---- the code box of an edit window ------------------------------------------
+// The "자동" box's effect: ticked, the code box is locked, out of the Tab order
+// and empty; unticked, it is open (and focused when the window shows). The
+// state is stored under settingKey only by the user's click on a visible window.
+void ApplyAutoCode(QWidget* form, QCheckBox* chkAutoCode, ZRText* code, const char* settingKey, bool store);
+// The completion when the user leaves the code box of a new record with
+// "자동" unticked: the completed code, or the focus back for a code that
+// exists, or an empty box when no serial is left. Errors are reported as
+// procedure htField_Validate of the form.
+void CodeBoxLeft(ZRText* code, const QString& table, const QString& formName);
+// The code a save uses: numbered for "자동", otherwise the typed code
+// completed and checked as on leaving the box. False stops the save (its
+// message has been shown). Throws AppError when a statement fails.
+bool CodeForSave(ZRText* code, const QString& table, bool autoCode);
+
+// ---- pick windows --------------------------------------------------------------
+// A button of a pick window's top strip, outside the Tab order.
+QPushButton* MakePickButton(QWidget* parent, const char* name, const QString& caption);
+
+// The search box of a pick window: its text is selected when it gets the focus,
+// Enter runs the search (and goes no further), Down and Up move to the next
+// and previous control.
+class SearchBoxKeys : public QObject {
+public:
+    SearchBoxKeys(QLineEdit* box, std::function<void()> search);
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    std::function<void()> m_search;
+};
+
+// The window keys of a pick window: F2 adds, F3 focuses the search box,
+// Shift+F3 opens the search-field picker.
+void AddPickWindowKeys(QDialog* w, QLineEdit* search, const std::function<void()>& add,
+                       const std::function<void()>& picker);
+
+// Moving past the last row (before the first) with the arrows wraps round, in
+// a grid of two rows or more; true when it did (the key is then consumed).
+bool WrapRows(spread::Spread& sp, int& key);
+
+// Opens an edit window from a pick window: SetFormMode with the pick window as
+// owner, "계속 등록하기" shown unticked for a new record, placed centred below
+// anchor, run modally and deleted. A window that cannot be made is reported
+// as procedure btnRecAdd_Click / btnRecEdit_Click of formName.
+void RunEditWindow(const char* windowName, QWidget* opener, int mode, const QString& kind, const QString& param,
+                   QWidget* anchor, const QString& formName);
 
 } // namespace masterdata
