@@ -117,27 +117,60 @@ CREATE TABLE pclass (
   PRIMARY KEY (code)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
+-- Products: what a product is, for every office. Columns the edit window
+-- never writes keep their defaults (hidden 0: listed); colours are Windows
+-- RGB values (red in the low byte), white by default.
 CREATE TABLE product_m (
   code VARCHAR(6) COLLATE latin1_general_ci NOT NULL,
-  classcode VARCHAR(4) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  code2 VARCHAR(10) COLLATE latin1_bin NOT NULL DEFAULT '',
+  bcode VARCHAR(30) COLLATE latin1_bin NOT NULL DEFAULT '',
   name VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
   norm VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
-  PRIMARY KEY (code)
+  taxmode INT NOT NULL DEFAULT 1,
+  packqnt INT NOT NULL DEFAULT 0,
+  classcode VARCHAR(4) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  unit VARCHAR(10) COLLATE latin1_bin NOT NULL DEFAULT '',
+  bmanage INT NOT NULL DEFAULT 1,
+  regdate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  lastmodify VARCHAR(19) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  bigo VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
+  ccode VARCHAR(6) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  qcode INT NOT NULL DEFAULT 1,
+  pic1 VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
+  pic2 VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
+  pic3 VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
+  pic4 VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
+  pic5 VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
+  pic6 VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
+  color INT NOT NULL DEFAULT 16777215,
+  bcode2 VARCHAR(30) COLLATE latin1_bin NOT NULL DEFAULT '',
+  bcode3 VARCHAR(30) COLLATE latin1_bin NOT NULL DEFAULT '',
+  bcode4 VARCHAR(30) COLLATE latin1_bin NOT NULL DEFAULT '',
+  bcode5 VARCHAR(30) COLLATE latin1_bin NOT NULL DEFAULT '',
+  bcode6 VARCHAR(30) COLLATE latin1_bin NOT NULL DEFAULT '',
+  hidden INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (code),
+  KEY ix_product_m_classcode (classcode),
+  KEY ix_product_m_name (name, norm),
+  KEY ix_product_m_code2 (code2)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
--- Prices per product and office.
+-- Prices per product and office; a product's prices go with it.
 CREATE TABLE product_d (
   pcode VARCHAR(6) COLLATE latin1_general_ci NOT NULL,
   ocode INT NOT NULL,
   buyprice DECIMAL(15,3) NOT NULL DEFAULT 0,
   saleprice DECIMAL(15,3) NOT NULL DEFAULT 0,
-  PRIMARY KEY (pcode, ocode)
+  safeqnt DECIMAL(15,3) NOT NULL DEFAULT 0,
+  PRIMARY KEY (pcode, ocode),
+  KEY ix_product_d_ocode (ocode),
+  CONSTRAINT fk_product_d_pcode FOREIGN KEY (pcode) REFERENCES product_m (code) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
 -- Stock quantities, only read by the product pick window.
 CREATE TABLE invn_real (
   pcode VARCHAR(6) COLLATE latin1_general_ci NOT NULL,
-  scode VARCHAR(4) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  scode INT NOT NULL DEFAULT 0,
   ocode INT NOT NULL,
   qnt DECIMAL(15,3) NOT NULL DEFAULT 0,
   PRIMARY KEY (pcode, scode, ocode)

@@ -124,7 +124,7 @@ TEST_F(MainSqlTest, LookUps)
 {
     db.execText(QStringLiteral(
         "INSERT INTO customer (code, compname) VALUES ('000001', '가나상사');"
-        "INSERT INTO product_m (code, name, norm) VALUES ('000001', '볼트', 'M8'), ('000002', '너트', '');"
+        "INSERT INTO product_m (code, name, norm) VALUES ('000001', '볼트', 'M8'), ('000002', '너트', ''), ('%2', '', '');"
         "INSERT INTO product_d (pcode, ocode, buyprice, saleprice) VALUES ('000001', 1, 100, 150), ('000002', 2, 5, 6),"
         " ('%2', 1, 0.1, 0.2);"
         "INSERT INTO sale_m (code) VALUES ('240131000001');"

@@ -1,0 +1,23 @@
+#pragma once
+// The product classes (table pclass): numbering, adding, renaming and the
+// delete rule. The class grid of the product list calls these; other windows
+// only read the classes.
+#include <QString>
+
+namespace masterdata {
+
+// Validates and writes one class: mode 1 adds a class under the next free
+// four-digit code (returned in code), mode 2 renames the class of code. An
+// empty name, a name another class has, a code past 9999 and a statement that
+// fails or changes no row answer false with their message; a rename to the
+// name the class has already is a success. On false the caller shows the old
+// text again. Reading failures throw AppError.
+bool SaveProdClass(QString& code, const QString& name, int mode);
+
+// True, after its message, when products (hidden or not, of any office) carry
+// the class, which may then not be deleted.
+bool ProdClassInUse(const QString& code);
+// Deletes the class; false, after its message, when no row was deleted.
+bool DeleteProdClass(const QString& code);
+
+} // namespace masterdata
