@@ -34,6 +34,23 @@ protected:
                              QString::number(hidden)));
     }
 
+    // A product of a class with its prices in the offices given.
+    void product(const QString& code, const QString& name, const QString& norm = QString(),
+                 const QString& classcode = QStringLiteral("0001"), QList<int> offices = {1}, int hidden = 0,
+                 const QString& sale = QStringLiteral("0"))
+    {
+        db.execText(QStringLiteral("INSERT INTO product_m (code, name, norm, classcode, unit, hidden) "
+                                   "VALUES ('%1', '%2', '%3', '%4', 'EA', %5)")
+                        .arg(code, name, norm, classcode, QString::number(hidden)));
+        for (int o : offices)
+            db.execText(QStringLiteral("INSERT INTO product_d (pcode, ocode, buyprice, saleprice) VALUES ('%1', %2, 0, %3)")
+                            .arg(code, QString::number(o), sale));
+    }
+    void pclass(const QString& code, const QString& name)
+    {
+        db.execText(QStringLiteral("INSERT INTO pclass (code, name) VALUES ('%1', '%2')").arg(code, name));
+    }
+
     testsupport::TestDb db{QString(), true};
 };
 

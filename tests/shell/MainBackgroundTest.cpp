@@ -1,3 +1,4 @@
+#include "ScriptedDialog.h"
 #include "ScriptedPresenter.h"
 
 #include "core/ui/Twips.h"
@@ -13,32 +14,12 @@
 
 using namespace shell;
 using testsupport::presenter;
+using testsupport::ScriptedDialog;
 
 namespace {
 
 const QColor kRed(255, 0, 0);
 const QColor kGrey = ColorFromWin(kDefaultMainBGColor);
-
-class ScriptedDialog : public CommonDialog {
-public:
-    std::optional<QString> ShowOpen(const QString& title, const QString&, const QString& fileName, const QString&) override
-    {
-        titles << title;
-        startFile = fileName;
-        return file;
-    }
-    std::optional<long> ShowColor(const QString& title, long initial) override
-    {
-        titles << title;
-        startColor = initial;
-        return color;
-    }
-    std::optional<QString> file;
-    std::optional<long> color;
-    QStringList titles;
-    QString startFile;
-    long startColor = 0;
-};
 
 class MainBackground : public ::testing::Test {
 protected:

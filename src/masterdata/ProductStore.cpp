@@ -1,0 +1,143 @@
+#include "masterdata/ProductStore.h"
+
+#include "core/AppError.h"
+#include "core/AppState.h"
+#include "core/db/modMySQL_Func.h"
+#include "core/text/LeadingNumber.h"
+#include "core/text/Today.h"
+#include "core/text/mdlCommonVL.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/PickWindows.h"
+#include "masterdata/MasterCodes.h"
+
+#include <QStringList>
+
+namespace masterdata {
+
+namespace {
+
+const QString kTable = QStringLiteral("product_m");
+
+QString quoted(const QString& s) { return QLatin1Char('\'') + CnvSQLData(s) + QLatin1Char('\''); }
+QString now() { return Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+QString insertSql(const ProductRecord& r, const QString& code)
+{
+    QStringList v = {quoted(code),     quoted(r.code2), quoted(QString()), quoted(r.name), quoted(r.norm),
+                     QStringLiteral("1"), QStringLiteral("0"), quoted(r.classcode), quoted(r.unit), QStringLiteral("1"),
+                     quoted(Today().toString(QStringLiteral("yyyy-MM-dd"))), quoted(now()), quoted(r.bigo),
+                     quoted(QString()), QStringLiteral("1")};
+    for (const QString& p : r.pics) v << quoted(p);
+    v << QString::number(r.color);
+    for (int i = 0; i < 5; ++i) v << quoted(QString());
+    return QStringLiteral("INSERT INTO product_m (code, code2, bcode, name, norm, taxmode, packqnt, classcode, unit, "
+                          "bmanage, regdate, lastmodify, bigo, ccode, qcode, pic1, pic2, pic3, pic4, pic5, pic6, color, "
+                          "bcode2, bcode3, bcode4, bcode5, bcode6) VALUES (")
+        + v.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString updateSql(const ProductRecord& r)
+{
+    QStringList sets = {QStringLiteral("code2 = ") + quoted(r.code2), QStringLiteral("name = ") + quoted(r.name),
+                        QStringLiteral("norm = ") + quoted(r.norm), QStringLiteral("classcode = ") + quoted(r.classcode),
+                        QStringLiteral("unit = ") + quoted(r.unit), QStringLiteral("bigo = ") + quoted(r.bigo)};
+    for (int i = 0; i < 6; ++i) sets << QStringLiteral("pic%1 = ").arg(i + 1) + quoted(r.pics[size_t(i)]);
+    sets << QStringLiteral("color = ") + QString::number(r.color) << QStringLiteral("lastmodify = ") + quoted(now());
+    return QStringLiteral("UPDATE product_m SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE code = ")
+        + quoted(r.code);
+}
+
+QString pricesInsertSql(const ProductRecord& r)
+{
+    return QStringLiteral("INSERT INTO product_d (pcode, ocode, buyprice, saleprice, safeqnt) VALUES (") + quoted(r.code)
+        + QStringLiteral(", ") + QString::number(g_nOfficeCode) + QStringLiteral(", ") + r.buyprice.toString()
+        + QStringLiteral(", ") + r.saleprice.toString() + QStringLiteral(", 0)");
+}
+
+QString pricesUpdateSql(const ProductRecord& r)
+{
+    return QStringLiteral("UPDATE product_d SET buyprice = ") + r.buyprice.toString() + QStringLiteral(", saleprice = ")
+        + r.saleprice.toString() + QStringLiteral(" WHERE pcode = ") + quoted(r.code) + QStringLiteral(" AND ocode = ")
+        + QString::number(g_nOfficeCode);
+}
+
+// The two rows of a save, standing or falling together.
+bool writeProduct(int mode, ProductRecord& rec, bool autoCode)
+{
+    DbTransaction tx;
+    if (!tx.started()) return false;
+    long rows = 0;
+    if (mode == pick::kModeNew) {
+        if (autoCode) {
+            const QString stored = InsertWithAutoCode(kTable, rec.code, [&rec](const QString& code) { return insertSql(rec, code); });
+            if (stored.isEmpty()) return false;
+            rec.code = stored;
+        } else if (!SQLExecuteChecked(insertSql(rec, rec.code), &rows) || rows == 0) {
+            return false;
+        }
+        if (!SQLExecuteChecked(pricesInsertSql(rec), &rows) || rows == 0) return false;
+    } else {
+        if (!SQLExecuteChecked(updateSql(rec), &rows) || rows == 0) return false;
+        // Prices as they were are no failure: lastmodify has changed the product.
+        if (!SQLExecuteChecked(pricesUpdateSql(rec))) return false;
+    }
+    return tx.commit();
+}
+
+} // namespace
+
+long StoredColor(const QString& value)
+{
+    bool ok = false;
+    const qlonglong v = value.trimmed().toLongLong(&ok);
+    return ok && v >= 0 && v <= kWhite ? long(v) : kWhite;
+}
+
+bool ReadProduct(const QString& code, ProductRecord& rec)
+{
+    RecordsetPtr rs;
+    const QString sql = QStringLiteral("SELECT * FROM product_m p, product_d d WHERE p.code = d.pcode AND d.ocode = ")
+        + QString::number(g_nOfficeCode) + QStringLiteral(" AND p.code = ") + quoted(code);
+    if (GetRecordset(rs, sql) < 0 || !rs) throw AppError(ReadDB().err_no(), ReadDB().err_description(), QStringLiteral("DispRec"));
+    if (rs->isEOF()) {
+        CloseRecordset(rs);
+        return false;
+    }
+    const Recordset& r = *rs;
+    rec.code = r[QStringLiteral("code")];
+    rec.code2 = r[QStringLiteral("code2")];
+    rec.name = r[QStringLiteral("name")];
+    rec.norm = r[QStringLiteral("norm")];
+    rec.classcode = r[QStringLiteral("classcode")];
+    rec.unit = r[QStringLiteral("unit")];
+    rec.buyprice = Decimal::fromText(r[QStringLiteral("buyprice")]);
+    rec.saleprice = Decimal::fromText(r[QStringLiteral("saleprice")]);
+    rec.bigo = r[QStringLiteral("bigo")];
+    for (int i = 0; i < 6; ++i) rec.pics[size_t(i)] = r[QStringLiteral("pic%1").arg(i + 1)];
+    rec.color = StoredColor(r[QStringLiteral("color")]);
+    CloseRecordset(rs);
+    return true;
+}
+
+bool SaveProduct(int mode, ProductRecord& rec, bool autoCode)
+{
+    QString cond = QStringLiteral("norm = ") + quoted(rec.norm);
+    if (mode == pick::kModeEdit) cond += QStringLiteral(" AND code <> ") + quoted(rec.code);
+    if (IsDuplicate(kTable, QStringLiteral("name"), rec.name, cond, true, QStringLiteral("상품명(규격)"),
+                    AddParen(rec.name, rec.norm)))
+        return false;
+    if (!rec.code2.isEmpty()
+        && IsDuplicate(kTable, QStringLiteral("code2"), rec.code2,
+                       mode == pick::kModeEdit ? QStringLiteral("code <> ") + quoted(rec.code) : QString(), true,
+                       QStringLiteral("관리코드")))
+        return false;
+    if (mode == pick::kModeNew && !autoCode && IsDuplicate(kTable, QStringLiteral("code"), rec.code)) {
+        ShowInfoMsg(CodeExistsText(rec.code));
+        return false;
+    }
+    if (writeProduct(mode, rec, autoCode)) return true;
+    ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+    return false;
+}
+
+} // namespace masterdata

@@ -1,0 +1,44 @@
+#pragma once
+// Reading and writing one product: its row of product_m (shared by every
+// office) and its prices in the login office (product_d), without widgets.
+#include "core/text/Decimal.h"
+
+#include <QString>
+#include <array>
+
+namespace masterdata {
+
+inline constexpr long kWhite = 16777215;   // RGB(255, 255, 255), the colour of a new product
+
+struct ProductRecord {
+    QString code;
+    QString code2;        // management code
+    QString name;
+    QString norm;         // specification
+    QString classcode;
+    QString unit;
+    Decimal buyprice;
+    Decimal saleprice;
+    QString bigo;
+    std::array<QString, 6> pics;   // front, back, left, right, top, bottom
+    long color = kWhite;           // Windows RGB value
+};
+
+// A stored colour as the windows show it: a value outside 0..16777215 reads as white.
+long StoredColor(const QString& value);
+
+// The product with its prices in the login office; false (rec untouched) when
+// it has no price row there. Throws AppError when the statement fails.
+bool ReadProduct(const QString& code, ProductRecord& rec);
+
+// The duplicate questions (name with specification, management code; across
+// every office), then, in one transaction, the insert of the product and its
+// login-office prices (mode 1) or the update of both (mode 2, stamping
+// lastmodify with Now()). autoCode: a code another user has just taken is
+// passed over quietly and rec.code receives the code stored; a typed code that
+// exists is refused with its message. False, with
+// "수정된 내용이 없거나, 자료저장을 실패하였습니다.", when nothing was written.
+// Reading failures throw AppError.
+bool SaveProduct(int mode, ProductRecord& rec, bool autoCode);
+
+} // namespace masterdata
