@@ -2,7 +2,7 @@
 
 #include "controls/FormHelpers.h"
 #include "core/AppState.h"
-#include "core/ETaxDBPlaceholder.h"
+#include "core/ETaxDB.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Twips.h"
 #include "core/ui/modCMDialog.h"

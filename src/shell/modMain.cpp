@@ -2,7 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/AppState.h"
-#include "core/ETaxDBPlaceholder.h"
+#include "core/ETaxDB.h"
 #include "grid/modSpread60.h"
 #include "core/ui/MsgBox.h"
 #include "core/PrintObjects.h"

@@ -5,7 +5,7 @@
 #include "controls/WidgetTestUtil.h"
 #include "controls/ZRText.h"
 #include "core/AppState.h"
-#include "core/ETaxDBPlaceholder.h"
+#include "core/ETaxDB.h"
 #include "core/ui/Twips.h"
 #include "core/ui/WindowFactories.h"
 #include "core/ui/modCMDialog.h"

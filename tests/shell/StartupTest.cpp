@@ -3,7 +3,7 @@
 #include "TestDb.h"
 
 #include "core/AppState.h"
-#include "core/ETaxDBPlaceholder.h"
+#include "core/ETaxDB.h"
 #include "grid/modSpread60.h"
 #include "core/PrintObjects.h"
 #include "core/db/modMySQL_Func.h"

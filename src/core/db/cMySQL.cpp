@@ -130,6 +130,11 @@ bool cMySQL::openConnection()
     unsigned int rw = unsigned(m_timeout);
     mysql_options(m_conn, MYSQL_OPT_READ_TIMEOUT, &rw);
     mysql_options(m_conn, MYSQL_OPT_WRITE_TIMEOUT, &rw);
+    if (m_requireTls) {
+        my_bool on = 1;
+        mysql_options(m_conn, MYSQL_OPT_SSL_ENFORCE, &on);
+        mysql_options(m_conn, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+    }
 
     // The host setting may name a local server's socket or carry ":port".
     const ServerAddress addr = ParseServerAddress(m_host, m_port > 0 ? unsigned(m_port) : 3306u);
@@ -228,6 +233,25 @@ RecordsetPtr cMySQL::query(const QString& sql) { return run(sql, nullptr); }
 
 RecordsetPtr cMySQL::queryQuiet(const QString& sql, const QSet<long>& quietErrors) { return run(sql, &quietErrors); }
 
+RecordsetPtr cMySQL::querySecret(const QString& sql)
+{
+    m_maskErrorText = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_maskErrorText};
+    return run(sql, nullptr);
+}
+
+QString MaskQuotedText(const QString& text)
+{
+    const int first = int(text.indexOf(QLatin1Char('\'')));
+    const int last = int(text.lastIndexOf(QLatin1Char('\'')));
+    if (first < 0) return text;
+    if (first == last) return text.left(first) + QStringLiteral("'***");
+    return text.left(first) + QStringLiteral("'***'") + text.mid(last + 1);
+}
+
 void cMySQL::showQueryError(long n, const QString& t) const
 {
     msg::showBox(QStringLiteral("Error ") + QString::number(n) + QStringLiteral(" (") + t + QLatin1Char(')'), QString(),
@@ -296,7 +320,8 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
     m_lastErrNo = 0;
     m_lastErrText.clear();
 
-    auto fail = [&](long n, const QString& t) -> RecordsetPtr {
+    auto fail = [&](long n, const QString& serverText) -> RecordsetPtr {
+        const QString t = m_maskErrorText ? MaskQuotedText(serverText) : serverText;
         m_lastFailed = true;
         m_lastErrNo = n;
         m_lastErrText = t;

@@ -44,6 +44,10 @@ public:
     // reads err_no()/err_description() and reports when it gives up.
     RecordsetPtr queryQuiet(const QString& sql, const QSet<long>& quietErrors);
 
+    // As query, for a statement that carries a secret: the box of a failure
+    // shows the server's text with its quoted part masked.
+    RecordsetPtr querySecret(const QString& sql);
+
     // Sends the first length bytes of the CP949 statement; library failures raise,
     // with no reconnection and no box.
     RecordsetPtr real_query(const QString& sql, long Length);
@@ -123,6 +127,10 @@ public:
     bool rollback();
     bool inTransaction() const { return m_inTx; }
     bool transactionBroken() const { return m_inTx && m_txBroken; }
+    // From the next connect on: an encrypted connection with the server's
+    // certificate checked, or none (refused before the account is sent).
+    void setRequireTls(bool on) { m_requireTls = on; }
+    bool requireTls() const { return m_requireTls; }
 
     // Whether a statement changes data, judged by its leading keyword; such a
     // statement is never sent a second time after a lost connection.
@@ -150,6 +158,8 @@ private:
     long m_clientFlags = 0;
     long m_port = 0;
     bool m_noErrMsg = false;
+    bool m_requireTls = false;
+    bool m_maskErrorText = false;   // set while querySecret runs
     // Errors of the last query call as the caller sees them (kept over a reconnect).
     long m_lastErrNo = 0;
     QString m_lastErrText;
@@ -165,6 +175,10 @@ private:
     long m_txErrNo = 0;
     QString m_txErrText;
 };
+
+// The server's text of a failed statement with everything from its first to
+// its last apostrophe replaced by '***' (the server quotes the statement there).
+QString MaskQuotedText(const QString& text);
 
 // Decodes a library text: none gives "", bytes up to the first NUL from CP949,
 // trailing blanks removed.

@@ -16,7 +16,8 @@ QString GetProtectedSetting(const QString& app, const QString& section, const QS
 bool SaveProtectedSetting(const QString& app, const QString& section, const QString& key, const QString& value);
 
 // Whether a settings value name holds a password ("passwd", "eTaxPwd", the
-// database account's "PWD"); such values are never dumped into snapshots.
+// database account's "PWD", the e-invoice service's "ETaxDB_PWD" and
+// "ETaxFTP_PWD"); such values are never dumped into snapshots.
 bool IsSecretSettingName(const QString& key);
 
 // The notice shown once when no secret store is reachable.

@@ -1,0 +1,94 @@
+#pragma once
+// Stand-ins for the e-invoice service in window tests that need no service
+// database: an ETaxDB answering from a member table in memory, put behind
+// g_oETaxDB for one test, and a login window that verifies a scripted password.
+#include "core/AppState.h"
+#include "core/ETaxDB.h"
+#include "core/ui/WindowFactories.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QStringList>
+#include <QTimer>
+
+namespace testsupport {
+
+class ETaxDBStandIn : public ETaxDB {
+public:
+    // Member number -> password.
+    QHash<QString, QString> members;
+    // Statements given to SQLExecute_ETAX, and what it answers.
+    QStringList executed;
+    long executeAnswer = 1;
+    int closes = 0;
+
+    void ETaxDBClose() override { ++closes; }
+    long GetRecordset_ETAX(RecordsetPtr& adoRs, const QString&) override { adoRs.reset(); return 0; }
+    long GetSQLCount_ETAX(const QString&, const QString&) override { return 0; }
+    QString GetSQLResult_ETAX(const QString&) override { return QString(); }
+    long SQLExecute_ETAX(const QString& sSQL) override
+    {
+        executed << sSQL;
+        return executeAnswer;
+    }
+    long SQLInsertID_ETAX() override { return 0; }
+    bool IsJoinedMember(const QString& sCompSN) override { return members.contains(sCompSN); }
+    bool CheckPWD(const QString& sCompSN, const QString& sPWD) override
+    {
+        if (!members.contains(sCompSN) || members.value(sCompSN) != sPWD) return false;
+        addVerified(sCompSN);
+        return true;
+    }
+    bool SealUpLoad(const QString&, const QString&, bool) override { return false; }
+    long GetLeftPoint(const QString& sCompSN) override { return members.contains(sCompSN) ? 10 : -1; }
+    // Marks a number as verified, as a successful login would.
+    void verify(const QString& sCompSN) { addVerified(sCompSN); }
+};
+
+// Puts an object behind g_oETaxDB for the lifetime of this guard.
+class ScopedETaxDB {
+public:
+    explicit ScopedETaxDB(ETaxDB* db) : m_previous(g_oETaxDB) { g_oETaxDB = db; }
+    ~ScopedETaxDB() { g_oETaxDB = m_previous; }
+    ScopedETaxDB(const ScopedETaxDB&) = delete;
+    ScopedETaxDB& operator=(const ScopedETaxDB&) = delete;
+private:
+    ETaxDB* m_previous;
+};
+
+// A login window ("FrmETaxLogin") that, once shown, tries the scripted
+// password through g_oETaxDB->CheckPWD and closes; it records its Params.
+class LoginWindowStandIn : public QDialog {
+    Q_OBJECT
+public:
+    static inline QString password;
+    static inline QStringList params;   // "number|name" per call
+
+    explicit LoginWindowStandIn(QWidget* parent) : QDialog(parent) {}
+    Q_INVOKABLE bool Params(const QString& sCompSN, const QString& sCompName)
+    {
+        params << sCompSN + QLatin1Char('|') + sCompName;
+        m_sCompSN = sCompSN;
+        return true;
+    }
+    int exec() override
+    {
+        QTimer::singleShot(0, this, [this] {
+            if (g_oETaxDB) g_oETaxDB->CheckPWD(m_sCompSN, password);
+            reject();
+        });
+        return QDialog::exec();
+    }
+    // Registers it as "FrmETaxLogin" for the lifetime of the returned guard.
+    static winreg::ScopedFactory install()
+    {
+        params.clear();
+        return winreg::ScopedFactory(QStringLiteral("FrmETaxLogin"),
+                                     [](QWidget* parent) { return new LoginWindowStandIn(parent); });
+    }
+
+private:
+    QString m_sCompSN;
+};
+
+} // namespace testsupport
