@@ -2,6 +2,8 @@
 
 #include "core/TrusBillRelay.h"
 #include "core/ui/WindowFactories.h"
+#include "etax/FrmETaxLogin.h"
+#include "etax/FrmETaxPwdCng.h"
 #include "etax/FrmTrusBill_Login.h"
 #include "etax/modTrusBill.h"
 
@@ -37,6 +39,8 @@ void RegisterETaxWindows()
 {
     winreg::registerFactory(QString::fromUtf8(modTrusBill::kLoginWindow),
                             [](QWidget* parent) { return new FrmTrusBill_Login(parent); });
+    winreg::registerFactory(QStringLiteral("FrmETaxLogin"), [](QWidget* parent) { return new FrmETaxLogin(parent); });
+    winreg::registerFactory(QStringLiteral("FrmETaxPwdCng"), [](QWidget* parent) { return new FrmETaxPwdCng(parent); });
     static ModuleRelay relay;
     trusbill::setRelay(&relay);
 }

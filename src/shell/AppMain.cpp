@@ -2,6 +2,7 @@
 #include "etax/ETaxWindows.h"
 #include "masterdata/MasterDataWindows.h"
 #include "printing/PrintingWindows.h"
+#include "shell/SetSecret.h"
 #include "shell/ShellWindows.h"
 #include "shell/VersionInfo.h"
 #include "shell/modMain.h"
@@ -13,6 +14,7 @@ namespace shell {
 
 int AppMain(int argc, char** argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], "--set-secret") == 0) return RunSetSecret(argc, argv);
     QApplication app(argc, argv);
     ApplyVersionInfo();
     LoadQtTranslations();
