@@ -2,6 +2,7 @@
 
 #include "core/ui/MsgBox.h"
 #include "printing/FrmPrintPreview.h"
+#include "printing/FrmSPPrint_Preview.h"
 
 QString g_sSendName;
 QString g_sSendMail;
@@ -23,12 +24,22 @@ public:
     }
 };
 
+class DefaultGridPresenter : public GridPreviewPresenter {
+public:
+    void ShowModal(FrmSPPrint_Preview& preview) override
+    {
+        preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+        preview.exec();
+    }
+};
+
 class DefaultMail : public MailHandOff {
 public:
     void ShowEmailLogin(QWidget*) override { ShowInfoMsg(MailNotAvailableText()); }
 };
 
 PreviewPresenter* g_presenter = nullptr;
+GridPreviewPresenter* g_gridPresenter = nullptr;
 MailHandOff* g_mail = nullptr;
 
 } // namespace
@@ -46,6 +57,14 @@ bool ShowPrintPreview(FrmPrintPreview& preview)
     previewPresenter().ShowModal(preview);
     return preview.PrnOK();
 }
+
+GridPreviewPresenter& gridPreviewPresenter()
+{
+    static DefaultGridPresenter def;
+    return g_gridPresenter ? *g_gridPresenter : def;
+}
+
+void setGridPreviewPresenter(GridPreviewPresenter* p) { g_gridPresenter = p; }
 
 MailHandOff& mailHandOff()
 {

@@ -25,6 +25,7 @@ extern QString g_sFilePath;
 namespace printing {
 
 class FrmPrintPreview;
+class FrmSPPrint_Preview;
 
 class PreviewPresenter {
 public:
@@ -39,6 +40,17 @@ void setPreviewPresenter(PreviewPresenter* p);
 
 // Shows the preview through the presenter and answers its PrnOK.
 bool ShowPrintPreview(FrmPrintPreview& preview);
+
+// The same for the grid print preview (SpreadPreview): the default shows it
+// maximised and modally over the main window.
+class GridPreviewPresenter {
+public:
+    virtual ~GridPreviewPresenter() = default;
+    virtual void ShowModal(FrmSPPrint_Preview& preview) = 0;
+};
+
+GridPreviewPresenter& gridPreviewPresenter();
+void setGridPreviewPresenter(GridPreviewPresenter* p);
 
 class MailHandOff {
 public:

@@ -5,7 +5,7 @@
 #include "core/ETaxDB.h"
 #include "grid/modSpread60.h"
 #include "core/ui/MsgBox.h"
-#include "core/PrintObjects.h"
+#include "printing/cFpPreview.h"
 #include "core/db/OdbcSetup.h"
 #include "core/settings/ProtectedSetting.h"
 #include "core/db/StartupData.h"

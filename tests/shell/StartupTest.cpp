@@ -5,7 +5,7 @@
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
 #include "grid/modSpread60.h"
-#include "core/PrintObjects.h"
+#include "printing/cFpPreview.h"
 #include "core/db/modMySQL_Func.h"
 #include "platform/InstanceLock.h"
 #include "platform/IniFile.h"
