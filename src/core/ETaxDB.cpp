@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/db/ServerAddress.h"
 #include "core/db/cMySQL.h"
+#include "core/db/modMySQL_Func.h"
 #include "core/modFTP.h"
 #include "core/settings/ProtectedSetting.h"
 #include "core/settings/ServiceSettings.h"
@@ -120,6 +121,7 @@ bool ETaxDB::DBOpen()
         m_bDBOpened = false;
         auto db = std::make_unique<cMySQL>();
         db->setRequireTls(s.tls);
+        db->setTimeout(g_nDBTimeout);   // the same patience as with the main database
         if (!db->real_connect(s.host, s.user, s.password, s.name, 3306, QString(), 0, false)) return false;
         m_db = std::move(db);
         m_bDBOpened = true;
@@ -190,15 +192,7 @@ long ETaxDB::SQLExecute_ETAX(const QString& sSQL)
     return n < 0 ? 0 : n;
 }
 
-QString ETaxDB::CnvSQLData_ETAX(const QString& sData)
-{
-    QString t = sData;
-    const int nul = int(t.indexOf(QChar(0)));
-    if (nul >= 0) t.truncate(nul);
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    return t;
-}
+QString ETaxDB::CnvSQLData_ETAX(const QString& sData) { return CnvSQLData(sData); }
 
 long ETaxDB::SQLInsertID_ETAX()
 {

@@ -1,5 +1,6 @@
 #include "core/modFTP.h"
 #include "core/AppError.h"
+#include "core/db/modMySQL_Func.h"
 #include "core/ui/MsgBox.h"
 #include "platform/FtpTransfer.h"
 
@@ -29,6 +30,8 @@ bool FTP_Open(const QString& sServer, const QString& sUser, const QString& sPass
         o.password = sPassword;
         o.passive = nPassive == 1;
         o.requireTls = bRequireTls;
+        // A server that stops answering is given up after the database's time-out.
+        o.responseTimeoutSec = g_nDBTimeout;
         const ftp::Outcome r = g_session->open(o);
         if (r.ok()) return true;
         g_session.reset();

@@ -31,6 +31,7 @@ FrmETaxLogin::FrmETaxLogin(QWidget* parent) : QDialog(parent)
     txtInput->setPasswordChar(QStringLiteral("*"));
     txtInput->setIMEMode(3);   // passwords are typed without the Hangul input method
     txtInput->setAutoTab(false);
+    txtInput->setMinimumWidth(160);
     chkSave = new QCheckBox(QStringLiteral("자동 로그인"), this);
     chkSave->setObjectName(QStringLiteral("chkSave"));
     btnOK = new QPushButton(QStringLiteral("로그인(&O)"), this);

@@ -26,6 +26,7 @@ FrmETaxPwdCng::FrmETaxPwdCng(QWidget* parent) : QDialog(parent)
         MakeCtlArrayMember(txtInput[i], QStringLiteral("txtInput"), i);
         txtInput[i]->setPasswordChar(QStringLiteral("*"));
         txtInput[i]->setIMEMode(3);
+        txtInput[i]->setMinimumWidth(160);
         grid->addWidget(new QLabel(captions[i], this), i, 0);
         grid->addWidget(txtInput[i], i, 1);
     }

@@ -149,6 +149,11 @@ TEST_F(SealTest, FilesThatAreNoGifOrTooLargeAreRefusedBeforeAnyTransfer)
         EXPECT_EQ(presenter().texts(), QStringList{expected});
         EXPECT_EQ(presenter().last().style, 64);
     }
+    // A file that is not there is a trapped error of the upload.
+    presenter().reset();
+    EXPECT_FALSE(db.SealUpLoad(member, dir.filePath(QStringLiteral("없는.gif")), false));
+    EXPECT_EQ(presenter().texts(),
+              QStringList{QStringLiteral("Error 53 (File not found) in procedure SealUpLoad of Class Module ETaxDB")});
     EXPECT_EQ(rec.sessionsMade, 0);
 }
 
