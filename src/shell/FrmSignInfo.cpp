@@ -24,9 +24,11 @@ QString SignInfoText()
     };
     QStringList lines{QString()};
     for (const char* s : steps) lines << QStringLiteral("  ") + QString::fromUtf8(s) << QString();
-    lines << QString() << QStringLiteral("     위 작업이 어려우신 분은 당사로 연락주세요.") << QString()
-          << QStringLiteral("                             문의:") + site::SupportTel() << QString()
-          << QStringLiteral("                    - 벨란Soft 개발팀 -");
+    lines << QString() << QStringLiteral("     위 작업이 어려우신 분은 당사로 연락주세요.") << QString();
+    // Without a support number the "문의:" line would end in nothing: it is left out.
+    const QString tel = site::SupportTel();
+    if (!tel.isEmpty()) lines << QStringLiteral("                             문의:") + tel << QString();
+    lines << QStringLiteral("                    - 벨란Soft 개발팀 -");
     return lines.join(QLatin1Char('\n'));
 }
 

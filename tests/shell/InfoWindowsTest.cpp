@@ -206,6 +206,19 @@ TEST(SignInfo, GuideCarriesTheStepsAndCloses)
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST(SignInfo, EnquiryLineOnlyWithASupportNumber)
+{
+    ShippedDefaults shipped;
+    for (const QString& tel : {QString(), QStringLiteral("02-1234-5678")}) {
+        SCOPED_TRACE(tel.toStdString());
+        shipped.set(QStringLiteral("외부연결"), QStringLiteral("SupportTel"), tel);
+        const QString text = SignInfoText();
+        EXPECT_EQ(text.contains(QStringLiteral("문의:")), !tel.isEmpty());
+        EXPECT_TRUE(text.endsWith(QStringLiteral("연락주세요.\n\n") + (tel.isEmpty() ? QString() : QStringLiteral("                             문의:02-1234-5678\n\n"))
+                                  + QStringLiteral("                    - 벨란Soft 개발팀 -")));
+    }
+}
+
 TEST(Notices, BackupResultAndIntroNoMore)
 {
     {
