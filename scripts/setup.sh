@@ -9,7 +9,7 @@ PKGS=(
   libmariadb-dev mariadb-server mariadb-client
   fonts-nanum libxlsxwriter-dev libcurl4-openssl-dev libzip-dev libpugixml-dev
   mdbtools libmdb3 mdbtools-dev libsqlite3-dev unixodbc-dev odbcinst odbc-mariadb
-  libsodium-dev poppler-utils xvfb xauth xdotool x11-apps netpbm
+  libsodium-dev poppler-utils xvfb xauth xdotool x11-apps x11-utils netpbm
   qt6-translations-l10n adwaita-icon-theme
   python3-pyftpdlib
 )

@@ -11,7 +11,20 @@ mkdir -p "$SHOTS"
 bash "$ROOT/scripts/run.sh" &
 PID=$!
 
-shot() { xwd -root -silent 2>/dev/null | xwdtopnm 2>/dev/null | pnmtopng > "$SHOTS/$1.png" 2>/dev/null || true; }
+# A picture of the screen. Pop-up menus come out black in a capture of the
+# root window, so every top-level window is captured on its own and pasted in
+# at its place, bottom of the stack first.
+shot() {
+  local t="$SHOTS/.shot" id x y
+  xwd -root -silent 2>/dev/null | xwdtopnm > "$t.pnm" 2>/dev/null || return 0
+  while read -r id x y; do
+    xwd -id "$id" -silent 2>/dev/null | xwdtopnm > "$t.win.pnm" 2>/dev/null \
+      && pnmpaste "$t.win.pnm" "$x" "$y" "$t.pnm" > "$t.new.pnm" 2>/dev/null && mv "$t.new.pnm" "$t.pnm"
+  done < <(xwininfo -root -children 2>/dev/null \
+             | awk '$1 ~ /^0x/ && $(NF-1) !~ /^[13]x[13]\+/ { split($NF, p, "+"); if (p[2] >= 0 && p[3] >= 0) print $1, p[2], p[3] }' | tac)
+  pnmtopng "$t.pnm" > "$SHOTS/$1.png" 2>/dev/null
+  rm -f "$t.pnm" "$t.win.pnm" "$t.new.pnm"
+}
 fail() { echo "run-and-login: $*" >&2; shot failure; kill "$PID" 2>/dev/null; wait "$PID" 2>/dev/null; exit 1; }
 # Waits for a visible window whose name matches; prints its id.
 wait_window() { # regex seconds
@@ -45,6 +58,44 @@ done
 [[ -n "$MAIN" ]] || fail "no main window after the login"
 sleep 1
 shot main
+# RUN_TOUR=1 (the documentation's screenshots): each menu open, the settings
+# dialog, the after-sales window and the about window.
+if [[ "${RUN_TOUR:-0}" == 1 ]]; then
+  tour_menu() { # name keys...
+    local name=$1; shift
+    press "$MAIN" Escape; xdotool key Escape
+    for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.3; done
+    sleep 0.7
+    shot "$name"
+    xdotool key Escape Escape
+    sleep 0.3
+  }
+  tour_window() { # name title-regex keys...
+    local name=$1 title=$2 w; shift 2
+    press "$MAIN" Escape
+    for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.3; done
+    if w=$(wait_window "$title" 20); then
+      sleep 1
+      shot "$name"
+      xdotool windowfocus --sync "$w" 2>/dev/null; xdotool key Escape
+      for _ in $(seq 20); do xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 || break; sleep 0.25; done
+    else
+      echo "run-and-login: no window $title for $name" >&2
+      shot "$name-failed"
+    fi
+  }
+  tour_menu menu-1-base alt+b
+  tour_menu menu-2-work alt+p
+  tour_menu menu-3-extra alt+t
+  tour_menu menu-3-extra-background alt+t Up Right
+  tour_menu menu-4-window alt+w
+  # "도움말(&H)" and "헬프데스크(&H)" share their key: Alt+H opens them in turn.
+  tour_menu menu-5-help alt+h
+  tour_menu menu-6-helpdesk alt+h
+  tour_window settings '^환경설정$' alt+b o
+  tour_window about ' 정보$' alt+h Up Return
+  tour_window after-sales '^벨란119$' alt+h Down Return
+fi
 for _ in 1 2 3 4 5 6; do
   press "$MAIN" alt+x
   if BOX=$(wait_window '^프로그램 종료$' 10); then

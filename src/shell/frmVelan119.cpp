@@ -40,14 +40,14 @@ frmVelan119::frmVelan119(QWidget* parent)
     Image1->setWordWrap(true);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setFixedWidth(TwipsToPx(8400));
-    Image1->setContentsMargins(TwipsToPx(300), TwipsToPx(300), TwipsToPx(300), TwipsToPx(150));
+    Image1->setMargin(TwipsToPx(300));
     Image1->setText(QStringLiteral("<p style='font-size:14pt'><b>벨란119</b></p>"
                                    "<p>프로그램 사용 중 문제가 생기면 원격으로 상담원이 직접 도와드리는 "
                                    "벨란Soft의 원격 A/S 도구입니다.</p>"));
     outer->addWidget(Image1);
 
     auto* links = new QHBoxLayout;
-    links->setContentsMargins(TwipsToPx(300), 0, TwipsToPx(300), TwipsToPx(240));
+    links->setContentsMargins(TwipsToPx(300), 0, TwipsToPx(300), TwipsToPx(300));
     links->setSpacing(TwipsToPx(450));
     const auto makeLink = [this, links](const char* name, const QString& text) {
         auto* l = new QLabel(text, this);

@@ -11,6 +11,7 @@
 #include "shell/frmNotices.h"
 #include "shell/frmVelan119.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -160,6 +161,15 @@ TEST(Velan119, NoMoreTickWritesTheKeyAndCloses)
     w.findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(settings::GetSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("NoMsg벨란119")), QStringLiteral("1"));
+}
+
+TEST(Velan119, EscapeCloses)
+{
+    frmVelan119 w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(QandA, KeepsTheDesignedSizeAndTheTextFollowsResizes)
