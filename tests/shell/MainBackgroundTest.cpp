@@ -90,6 +90,20 @@ TEST_F(MainBackground, DefaultLogoOfTheInstallationIsUsed)
     EXPECT_EQ(g_nMainBGWidth, 8 * 15);
 }
 
+TEST_F(MainBackground, ShippedDefaultLogoLoadsAndTiledCoversTheColour)
+{
+    paths::setInstallDataDirOverride(QString());   // the program's own data folder
+    EXPECT_EQ(DefaultMainBGPath(), QStringLiteral(APP_DATA_SOURCE_DIR "/Image/mainbg.jpg"));
+    LoadMainBG(*area, true);
+    ASSERT_TRUE(g_bMainBGLoaded);
+    EXPECT_EQ(g_nMainBGLayout, 0);
+    // With a colour the picture never holds, no pixel of that colour is left.
+    const QImage canvas = RenderMainBG(QSize(1013, 701), 0xFF00FF, g_oMainBGPicture, 0);
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            ASSERT_NE(canvas.pixelColor(x, y), QColor(255, 0, 255)) << x << "," << y;
+}
+
 TEST_F(MainBackground, TiledPictureCoversTheClientArea)
 {
     for (const char* layout : {"0", "7", "x"}) {

@@ -13,6 +13,8 @@
 #include "shell/modCompileEnv.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
 #include <QMdiArea>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -63,11 +65,18 @@ TEST_F(PeripheryWiring, ItemsAreEnabled)
     }
 }
 
-TEST_F(PeripheryWiring, ClientAreaShowsTheBackgroundColour)
+TEST_F(PeripheryWiring, ClientAreaShowsTheShippedLogoTiled)
 {
+    QApplication::processEvents();
+    ReDrawMainBG(*main->mdiArea());
     const QBrush b = main->mdiArea()->background();
-    EXPECT_EQ(b.style(), Qt::SolidPattern);
-    EXPECT_EQ(b.color(), ColorFromWin(kDefaultMainBGColor));
+    ASSERT_EQ(b.style(), Qt::TexturePattern);
+    const QImage shown = b.textureImage().isNull() ? b.texture().toImage() : b.textureImage();
+    const QImage logo(DefaultMainBGPath());
+    ASSERT_FALSE(logo.isNull());
+    // The picture repeats from the top left corner.
+    EXPECT_EQ(shown.pixel(5, 5), logo.pixel(5, 5));
+    EXPECT_EQ(shown.pixel(logo.width() + 5, 5), logo.pixel(5, 5));
 }
 
 TEST_F(PeripheryWiring, BackgroundMenuChangesTheLayout)
