@@ -17,9 +17,12 @@ BUILD=${BUILD_DIR:-$ROOT/build}
 fail() { echo "run.sh: $*" >&2; exit 1; }
 trap 'echo "run.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 
-# RUN_SKIP_SETUP=1 (the test of this script) skips the package check.
+# RUN_SKIP_SETUP=1 (the test of this script, which runs inside a configured
+# build of an installed machine) skips the package check and the configure step.
 if [[ "${RUN_SKIP_SETUP:-0}" != 1 ]]; then
   bash "$ROOT/scripts/setup.sh" || fail "installing the required packages failed (see the output above)"
+else
+  export BUILD_SKIP_CONFIGURE=1
 fi
 # The program alone: the tests and benchmarks are built by scripts/test.sh.
 echo "Building the program in $BUILD"
