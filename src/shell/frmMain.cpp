@@ -38,7 +38,7 @@
 #include <QScreen>
 #include <QSizePolicy>
 #include <QStatusBar>
-#include <QStyle>
+#include <QIcon>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
@@ -241,23 +241,10 @@ void frmMain::buildToolbar()
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     addToolBar(Qt::TopToolBarArea, Toolbar1);
 
-    // The pictures of the image list: the style's standard icons stand in for them.
-    static const QStyle::StandardPixmap images[] = {
-        QStyle::SP_ComputerIcon,            // 1 사용자
-        QStyle::SP_FileDialogDetailedView,  // 2 견적서
-        QStyle::SP_DriveHDIcon,             // 3 상품
-        QStyle::SP_FileDialogInfoView,      // 4 스케줄
-        QStyle::SP_MessageBoxInformation,   // 5 문자팩스
-        QStyle::SP_DialogCloseButton,       // 6 종료
-        QStyle::SP_DialogHelpButton,        // 7
-        QStyle::SP_DialogSaveButton,        // 8 경비관리
-        QStyle::SP_DirHomeIcon,             // 9 거래처
-        QStyle::SP_FileDialogListView,      // 10 명세서
-        QStyle::SP_FileIcon,                // 11 계산서
-        QStyle::SP_DialogApplyButton,       // 12 용지주문
-        QStyle::SP_FileDialogContentsView,  // 13 계산기
-        QStyle::SP_DriveNetIcon,            // 14 E-TAX
-    };
+    // The pictures of the image list: one icon set of one size, compiled into
+    // the program (":/toolbar/<image>.png"), so every button has the same height
+    // and its caption lines up with the others'.
+    Toolbar1->setIconSize(QSize(32, 32));
     const auto& seps = toolSeparators();
     int index = 1;
     for (const auto& b : toolButtons()) {
@@ -268,7 +255,7 @@ void frmMain::buildToolbar()
             }
             ++index;
         }
-        auto* act = new QAction(style()->standardIcon(images[(b.image - 1) % 14]), u(b.caption), this);
+        auto* act = new QAction(QIcon(QStringLiteral(":/toolbar/%1.png").arg(b.image)), u(b.caption), this);
         act->setObjectName(QStringLiteral("Toolbar1_Button_%1").arg(b.index));
         act->setProperty(kToolIndexProp, b.index);
         if (*b.key) act->setData(u(b.key));

@@ -3,12 +3,15 @@
 
 #include "core/settings/ConfigKeys.h"
 #include "core/text/Today.h"
+#include "shell/MenuTable.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace testsupport;
 
@@ -124,4 +127,25 @@ TEST_F(MainWindowTest, CaptionNamesCompanyProductAndVersion)
     EXPECT_EQ(main().windowTitle(), u("벨란Soft 타리계산서CS Ver.5.0.0"));
     EXPECT_EQ(main().objectName(), QStringLiteral("frmMain"));
     EXPECT_EQ(main().toolbar()->objectName(), QStringLiteral("Toolbar1"));
+}
+
+TEST_F(MainWindowTest, ToolbarPicturesAreOneSetOfOneSizeShippedWithTheProgram)
+{
+    // Each button shows the picture of its image-list entry, compiled into the
+    // program, so the desktop's icon theme plays no part.
+    QSet<QByteArray> pictures;
+    for (const auto& b : shell::toolButtons()) {
+        SCOPED_TRACE(b.index);
+        const QString file = QStringLiteral(":/toolbar/%1.png").arg(b.image);
+        const QImage img(file);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.size(), QSize(48, 48));
+        const QToolButton* button = main().toolButton(b.index);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->iconSize(), QSize(32, 32));
+        EXPECT_EQ(button->icon().availableSizes(), QList<QSize>{QSize(48, 48)});
+        pictures.insert(QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes()));
+    }
+    // Only the two e-invoice buttons share a picture.
+    EXPECT_EQ(pictures.size(), int(shell::toolButtons().size()) - 1);
 }
