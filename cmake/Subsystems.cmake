@@ -45,6 +45,6 @@ function(app_tests name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       FIXTURES_REQUIRED mariadb
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;APP_TEST_DIR=${CMAKE_BINARY_DIR}/test-home"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       TIMEOUT 300)
 endfunction()
