@@ -7,6 +7,10 @@
 #include "core/ui/VbKeys.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QValidator>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -43,6 +47,18 @@ protected:
         QPointer<ZRText> owner(m_owner);
         QLineEdit::mouseReleaseEvent(e);
         if (owner && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit owner->Click();
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        // The menu's Paste goes through the box's input rules, as Ctrl+V does.
+        QPointer<QMenu> menu = createStandardContextMenu();
+        if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+            paste->disconnect();
+            QPointer<ZRText> owner(m_owner);
+            connect(paste, &QAction::triggered, this, [owner] { if (owner) owner->pasteChecked(); });
+        }
+        menu->exec(e->globalPos());
+        delete menu.data();
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
@@ -385,6 +401,7 @@ void ZRText::editKeyPress(QKeyEvent* e)
         if (!self) return;
         cancelled = code == 0;
     }
+    if (!cancelled && editingKey(e)) return;
     const QString text = e->text();
     if (!isCharacterText(text)) {
         if (!cancelled) m_edit->baseKeyPress(e);
@@ -417,6 +434,48 @@ void ZRText::editKeyPress(QKeyEvent* e)
         typed += QChar(static_cast<char16_t>(key));
     }
     insertTyped(typed);
+}
+
+bool ZRText::editingKey(QKeyEvent* e)
+{
+    // The standard editing keys work in every mode (their control characters
+    // would otherwise be judged, and refused, as typed characters).
+    if (e->matches(QKeySequence::SelectAll)) m_edit->selectAll();
+    else if (e->matches(QKeySequence::Copy)) m_edit->copy();   // a password box copies nothing
+    else if (e->matches(QKeySequence::Cut)) { if (!m_edit->isReadOnly()) m_edit->cut(); }
+    else if (e->matches(QKeySequence::Paste)) pasteChecked();
+    else return false;
+    return true;
+}
+
+void ZRText::pasteChecked()
+{
+    if (m_edit->isReadOnly()) return;
+    QString text = QGuiApplication::clipboard()->text();
+    // A single-line box takes the first line.
+    const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    if (lineEnd >= 0) text.truncate(lineEnd);
+    QString kept;
+    if (m_settings.mode() == zrtext::Number) {
+        // A number goes in as its plain value (no separators); decimals only
+        // where the box shows them and the rest of the text has no point yet.
+        const std::optional<zrtext::Decimal> value = zrtext::ReadNumber(text);
+        if (!value) {
+            if (!text.isEmpty()) QApplication::beep();
+            return;
+        }
+        const QString rest = m_edit->text().remove(std::max(0, m_edit->selectionStart()), int(m_edit->selectedText().size()));
+        const int decimals = rest.contains(QLatin1Char('.')) ? 0 : m_settings.decPlace;
+        kept = zrtext::NumberDisplay(value->rounded(decimals), decimals, false);
+    } else {
+        // Every other mode takes the characters it would take typed.
+        for (QChar ch : text) {
+            const zrtext::KeyVerdict v = zrtext::AcceptKey(m_settings, ch.unicode());
+            if (v.accepted && v.key >= 32) kept += QChar(static_cast<char16_t>(v.key));
+        }
+        if (kept.size() < text.size()) QApplication::beep();
+    }
+    insertTyped(kept);
 }
 
 std::optional<int> ZRText::pressCharacter(int key)

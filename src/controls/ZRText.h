@@ -137,6 +137,10 @@ private:
     // to use, or nothing when it is refused (with the beep).
     std::optional<int> pressCharacter(int key);
     void insertTyped(const QString& chars);
+    // The standard editing keys (select all, copy, cut, paste); true when the key was one.
+    bool editingKey(QKeyEvent* e);
+    // Pastes the clipboard's text as far as the box's input rules take it.
+    void pasteChecked();
     void applyByteCut();
     void moveFocus(bool next);
     void layoutBox();

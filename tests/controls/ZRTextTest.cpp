@@ -391,3 +391,66 @@ TEST_F(ZRTextTest, CharactersTheDatabaseCannotHoldAreRefused)
     EXPECT_EQ(box[1]->shownText(), QStringLiteral("가나₩ㆍ"));
     EXPECT_EQ(presenter().count(), 0);
 }
+
+// The standard editing keys work in every box: Ctrl+A selects the whole text,
+// so a digit typed next replaces a number box's value instead of landing
+// before it.
+TEST_F(ZRTextTest, SelectAllThenADigitReplacesANumber)
+{
+    numberBox(box[1], 0);
+    box[1]->setText(QStringLiteral("99999"));
+    enter(box[1]);
+    box[1]->txtBox()->setCursorPosition(0);   // a click put the caret at the start
+    QTest::keyClick(box[1]->txtBox(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box[1]->txtBox(), Qt::Key_1);
+    EXPECT_EQ(box[1]->shownText(), QStringLiteral("1"));
+}
+
+TEST_F(ZRTextTest, CopyAndCutInANumberBox)
+{
+    numberBox(box[1], 0);
+    box[1]->setText(QStringLiteral("1234"));
+    enter(box[1]);
+    QTest::keyClick(box[1]->txtBox(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box[1]->txtBox(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1,234"));
+    EXPECT_EQ(box[1]->shownText(), QStringLiteral("1,234"));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(box[1]->txtBox(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1,234"));
+    EXPECT_EQ(box[1]->shownText(), QString());
+}
+
+// Pasted text passes the box's input rules, as if it had been typed; a number
+// box takes a pasted number as its value.
+TEST_F(ZRTextTest, PastedTextPassesTheBoxsRules)
+{
+    const struct {
+        QVariantMap design;
+        const char* before;
+        const char* clipboard;
+        const char* shown;
+    } cases[] = {
+        {{{"AcceptType", 1}, {"ShowSeparate", true}}, "5", "1,234,000", "1,234,000"},
+        {{{"AcceptType", 1}, {"ShowSeparate", true}, {"DecPlace", 2}}, "", "12.5", "12.50"},
+        {{{"AcceptType", 1}, {"ShowSeparate", true}}, "", "-3.6", "-4"},
+        {{{"AcceptType", 1}, {"ShowSeparate", true}}, "77", "abc", "77"},   // no number: refused whole
+        {{{"AcceptType", 3}}, "", "02-123-4567", "021234567"},
+        {{{"AcceptType", 2}, {"ConvertCase", 1}}, "", "ab1c", "ABC"},
+        {{{"MaxLength", 4}}, "", "가나다", "가나"},
+        {{}, "x", "첫줄\r\n둘째 줄", "첫줄"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        auto* b = new ZRText(host.get());
+        host->layout()->addWidget(b);
+        b->ReadProperties(c.design);
+        b->setText(QString::fromUtf8(c.before));
+        enter(b);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        QTest::keyClick(b->txtBox(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(b->txtBox(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(b->shownText().toStdString(), c.shown);
+        delete b;
+    }
+}
