@@ -2,11 +2,15 @@
 // The throwaway MariaDB server a database benchmark runs against: started by
 // the constructor (through the test server's script), stopped by the
 // destructor. Benchmarks that use it are run one at a time.
+#include "core/db/cMySQL.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <functional>
 
 class BenchServer {
 public:
@@ -16,6 +20,38 @@ public:
     BenchServer& operator=(const BenchServer&) = delete;
 
     bool ok() const { return m_ok; }
+    // Connects `db` as root and makes the database "bench" afresh.
+    static bool freshDatabase(cMySQL& db)
+    {
+        if (!db.real_connect(socketPath(), QStringLiteral("root"), QString(), QString(), 3306, QString(), 0, true)) return false;
+        db.query(QStringLiteral("DROP DATABASE IF EXISTS bench"));
+        db.query(QStringLiteral("CREATE DATABASE bench CHARACTER SET latin1 COLLATE latin1_bin"));
+        return !db.err_no();
+    }
+    // Inserts `rows` rows, 1000 to a statement; rowValues(r) is the text
+    // between the parentheses of row r.
+    static bool insertRows(cMySQL& db, const QString& table, int rows, const std::function<QString(int)>& rowValues)
+    {
+        for (int base = 0; base < rows; base += 1000) {
+            const int end = std::min(rows, base + 1000);
+            QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" VALUES ");
+            for (int r = base; r < end; ++r) {
+                if (r > base) sql += QLatin1Char(',');
+                sql += QLatin1Char('(') + rowValues(r) + QLatin1Char(')');
+            }
+            if (db.query(sql) || db.affected_rows() != end - base) return false;
+        }
+        return true;
+    }
+    // The text of column c of row r: a mix of Korean and ASCII words.
+    static QString word(int r, int c)
+    {
+        static const QStringList words = {QStringLiteral("세금계산서"), QStringLiteral("ABC-123"), QStringLiteral("거래명세표 2024"),
+                                          QStringLiteral("(주)벨란"), QStringLiteral("product name"), QStringLiteral("서울시 강남구 101"),
+                                          QStringLiteral("0001234"), QStringLiteral("똠방각하 ￦1,000")};
+        return words[(r + c) % words.size()] + QString::number(r % 97);
+    }
+
     // Runs the benchmarks the command line selects; 0.
     static int run(int& argc, char** argv)
     {

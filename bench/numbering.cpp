@@ -97,11 +97,7 @@ int main(int argc, char** argv)
     int rc = 1;
     {
         cMySQL admin;
-        if (admin.real_connect(socketPath(), QStringLiteral("root"), QString(), QString(), 3306, QString(), 0, true)) {
-            admin.query(QStringLiteral("DROP DATABASE IF EXISTS bench"));
-            admin.query(QStringLiteral("CREATE DATABASE bench CHARACTER SET latin1 COLLATE latin1_bin"));
-        }
-        if (DBInit(socketPath(), QStringLiteral("root"), QString(), QStringLiteral("bench"))) rc = BenchServer::run(argc, argv);
+        if (BenchServer::freshDatabase(admin) && DBInit(socketPath(), QStringLiteral("root"), QString(), QStringLiteral("bench"))) rc = BenchServer::run(argc, argv);
         DBClose();
     }
     return rc;

@@ -1,7 +1,12 @@
 // Building a record set of 100,000 rows x 8 text columns of mixed Korean and
 // ASCII, against a plain Connector/C loop that fetches the same rows and
-// decodes every value with the same CP949 decoder into a QString, and a loop
-// that does not decode at all. Starts a throwaway server of its own.
+// decodes every value with the same CP949 decoder into a QString, a loop that
+// only decodes (into one reused buffer, so the decoder's share shows apart
+// from the strings') and a loop that does not decode at all. Every variant
+// does the same steps in the same order inside the timing: run the query,
+// take the whole result, build the values, free the library's result, then
+// free the values. Real time, median of 5 runs. Starts a throwaway server of
+// its own.
 //   build/bench/bench_recordset
 #include "BenchServer.h"
 #include "core/text/Cp949.h"
@@ -23,25 +28,14 @@ QString socketPath() { return BenchServer::socketPath(); }
 
 bool prepare(cMySQL& db)
 {
-    if (!db.real_connect(socketPath(), QStringLiteral("root"), QString(), QString(), 3306, QString(), 0, true)) return false;
-    db.query(QStringLiteral("DROP DATABASE IF EXISTS bench"));
-    db.query(QStringLiteral("CREATE DATABASE bench CHARACTER SET latin1 COLLATE latin1_bin"));
+    if (!BenchServer::freshDatabase(db)) return false;
     db.query(QStringLiteral("CREATE TABLE bench.t (id INT PRIMARY KEY, c1 VARCHAR(40), c2 VARCHAR(40), c3 VARCHAR(40), "
                             "c4 VARCHAR(40), c5 VARCHAR(40), c6 VARCHAR(40), c7 VARCHAR(40), c8 VARCHAR(40))"));
-    const QStringList words = {QStringLiteral("세금계산서"), QStringLiteral("ABC-123"), QStringLiteral("거래명세표 2024"),
-                               QStringLiteral("(주)벨란"), QStringLiteral("product name"), QStringLiteral("서울시 강남구 101"),
-                               QStringLiteral("0001234"), QStringLiteral("똠방각하 ￦1,000")};
-    for (int base = 0; base < kRows; base += 1000) {
-        QString sql = QStringLiteral("INSERT INTO bench.t VALUES ");
-        for (int r = base; r < base + 1000; ++r) {
-            if (r > base) sql += QLatin1Char(',');
-            sql += QStringLiteral("(") + QString::number(r);
-            for (int c = 0; c < 8; ++c) sql += QStringLiteral(",'") + words[(r + c) % words.size()] + QString::number(r % 97) + QLatin1Char('\'');
-            sql += QLatin1Char(')');
-        }
-        if (db.query(sql) || db.affected_rows() != 1000) return false;
-    }
-    return true;
+    return BenchServer::insertRows(db, QStringLiteral("bench.t"), kRows, [](int r) {
+        QString v = QString::number(r);
+        for (int c = 0; c < 8; ++c) v += QStringLiteral(",'") + BenchServer::word(r, c) + QLatin1Char('\'');
+        return v;
+    });
 }
 
 cMySQL* g_db = nullptr;
@@ -51,7 +45,8 @@ void BM_Recordset(benchmark::State& state)
     for (auto _ : state) {
         RecordsetPtr rs = g_db->query(QString::fromLatin1(kSelect));
         if (!rs || rs->RecordCount() != kRows) state.SkipWithError("query failed");
-        benchmark::DoNotOptimize(rs);
+        g_db->free_result();
+        rs.reset();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -82,6 +77,32 @@ void BM_PlainLoopDecoding(benchmark::State& state)
         }
         mysql_free_result(res);
         benchmark::DoNotOptimize(values.data());
+        values.clear();
+        values.shrink_to_fit();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// The decoder alone: every value decoded into one reused buffer, no string
+// made, so the decoder's own cost shows apart from the strings' allocation.
+void BM_PlainLoopDecodeOnly(benchmark::State& state)
+{
+    MYSQL* m = plainConnection();
+    std::vector<char16_t> buffer;
+    for (auto _ : state) {
+        mysql_real_query(m, kSelect.constData(), kSelect.size());
+        MYSQL_RES* res = mysql_store_result(m);
+        const unsigned n = mysql_num_fields(res);
+        std::size_t total = 0;
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            const unsigned long* len = mysql_fetch_lengths(res);
+            for (unsigned j = 0; j < n; ++j) {
+                if (buffer.size() < len[j]) buffer.resize(len[j]);
+                total += cp949::decodeInto(row[j], len[j], buffer.data());
+            }
+        }
+        mysql_free_result(res);
+        benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -104,9 +125,10 @@ void BM_PlainLoopNoDecoding(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-BENCHMARK(BM_Recordset)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainLoopDecoding)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainLoopNoDecoding)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recordset)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_PlainLoopDecoding)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_PlainLoopDecodeOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_PlainLoopNoDecoding)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 } // namespace
 

@@ -400,15 +400,18 @@ bool Spread::setText(int col, int row, const QString& text)
                 // An exact amount is rounded exactly; a double could lose its last digits.
                 const auto exact = dec <= Decimal::kScale && !s.contains(QLatin1Char('e'), Qt::CaseInsensitive)
                     ? Decimal::parse(s) : std::nullopt;
-                bool ok = false;
-                double v = s.toDouble(&ok);
-                if (!ok && !s.isEmpty()) {
-                    // text that begins with a number keeps that number; other text empties the cell
-                    const QChar c0 = s[0];
-                    if (c0.isDigit() || ((c0 == QLatin1Char('-') || c0 == QLatin1Char('.')) && s.size() > 1)) { v = leadingNumber(s); ok = true; }
+                if (exact) {
+                    stored = exact->round(dec, RoundRule::HalfAway).toString();
+                } else {
+                    bool ok = false;
+                    double v = s.toDouble(&ok);
+                    if (!ok && !s.isEmpty()) {
+                        // text that begins with a number keeps that number; other text empties the cell
+                        const QChar c0 = s[0];
+                        if (c0.isDigit() || ((c0 == QLatin1Char('-') || c0 == QLatin1Char('.')) && s.size() > 1)) { v = leadingNumber(s); ok = true; }
+                    }
+                    stored = ok ? plainNumberText(roundDec(v, dec)) : QString();
                 }
-                if (exact) stored = exact->round(dec, RoundRule::HalfAway).toString();
-                else stored = ok ? plainNumberText(roundDec(v, dec)) : QString();
             }
         }
     }

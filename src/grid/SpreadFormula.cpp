@@ -350,6 +350,7 @@ QString leadingNumberText(const QString& text)
 // zeros are dropped, so that thousandths hold it exactly.
 bool fitsThousandths(QStringView t)
 {
+    if (t.contains(QLatin1Char('e'), Qt::CaseInsensitive)) return false;
     const qsizetype dot = t.indexOf(QLatin1Char('.'));
     if (dot < 0) return true;
     qsizetype end = t.size();
@@ -363,6 +364,8 @@ GridNumber GridNumber::fromText(const QString& text)
 {
     if (text.isEmpty()) return GridNumber();
     // The common case first: the plain text the grid itself stores.
+    if (fitsThousandths(text))
+        if (const auto d = Decimal::parse(text)) return fromDecimal(*d);
     QString t = text;
     bool ok = false;
     double v = t.toDouble(&ok);

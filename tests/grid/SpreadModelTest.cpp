@@ -319,6 +319,8 @@ TEST(SpreadModel, SumsOfAmountsAreExact)
     }
     EXPECT_TRUE(GridNumber::fromText(QStringLiteral("1,234.500원")).isExact());
     EXPECT_FALSE(GridNumber::fromText(QStringLiteral("0.0001")).isExact());
+    EXPECT_FALSE(GridNumber::fromText(QStringLiteral("1e-5")).isExact());
+    EXPECT_DOUBLE_EQ(GridNumber::fromText(QStringLiteral("1e-5")).toDouble(), 1e-5);
     EXPECT_FALSE((GridNumber::fromText(QStringLiteral("1")) * GridNumber::fromText(QStringLiteral("2"))).isExact());
 
     // The largest amounts keep their last digit when summed and shown.

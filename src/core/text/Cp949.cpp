@@ -47,26 +47,23 @@ const Tables& tables()
 
 } // namespace
 
-QString decode(const char* data, std::size_t len)
+std::size_t decodeInto(const char* data, std::size_t len, char16_t* out)
 {
-    if (!data) return QString();
-    if (const void* nul = std::memchr(data, 0, len)) len = std::size_t(static_cast<const char*>(nul) - data);
-    QString out(qsizetype(len), Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    if (!data) return 0;
+    char16_t* o = out;
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     const auto* end = p + len;
     const Tables* t = nullptr;
-    char16_t* start = o;
     while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            *o++ = c;
-            ++p;
-            continue;
+        // Runs of ASCII are widened in a tight loop.
+        while (p < end && *p < 0x80) {
+            if (*p == 0) return std::size_t(o - out);
+            *o++ = *p++;
         }
+        if (p >= end) break;
         if (!t) t = &tables();
         if (p + 1 < end) {
-            const char16_t u = t->dec[(c << 8) | p[1]];
+            const char16_t u = t->dec[(*p << 8) | p[1]];
             if (u) {
                 *o++ = u;
                 p += 2;
@@ -76,7 +73,14 @@ QString decode(const char* data, std::size_t len)
         *o++ = 0xFFFD;
         ++p;
     }
-    out.truncate(qsizetype(o - start));
+    return std::size_t(o - out);
+}
+
+QString decode(const char* data, std::size_t len)
+{
+    if (!data || len == 0) return QString();
+    QString out(qsizetype(len), Qt::Uninitialized);
+    out.truncate(qsizetype(decodeInto(data, len, reinterpret_cast<char16_t*>(out.data()))));
     return out;
 }
 

@@ -9,6 +9,8 @@ namespace cp949 {
 
 // Bytes to text. Stops at the first NUL byte. Malformed bytes become U+FFFD.
 QString decode(const char* data, std::size_t len);
+// The same into a buffer of at least `len` units; answers the units written.
+std::size_t decodeInto(const char* data, std::size_t len, char16_t* out);
 inline QString decode(const QByteArray& b) { return decode(b.constData(), std::size_t(b.size())); }
 
 // Text to bytes. ₩ (U+20A9), which CP949 lacks, is written as ￦ (A3DC);

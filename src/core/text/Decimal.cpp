@@ -73,24 +73,34 @@ QString unitsText(i128 units, int decimals, bool separators)
     if (decimals < Decimal::kScale) units = roundUnits(units, decimals, RoundRule::HalfAway);
     const bool negative = units < 0;
     i128 mag = negative ? -units : units;
-    const i128 whole = mag / Decimal::kOne;
+    i128 whole = mag / Decimal::kOne;
     const int frac = int(mag % Decimal::kOne);
 
-    QString digits;
-    if (whole == 0) digits = QStringLiteral("0");
-    for (i128 w = whole; w > 0; w /= 10) digits.prepend(QChar(char16_t(u'0' + int(w % 10))));
-    if (separators)
-        for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
-
-    QString out = digits;
-    if (decimals > 0) {
-        QString f = QStringLiteral("%1").arg(frac, Decimal::kScale, 10, QLatin1Char('0'));
-        if (decimals < Decimal::kScale) f.truncate(decimals);
-        else if (decimals > Decimal::kScale) f += QString(decimals - Decimal::kScale, QLatin1Char('0'));
-        out += QLatin1Char('.') + f;
+    // Written backwards into a buffer wide enough for 128 bits with separators.
+    char buf[96];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    const int shownFrac = decimals < Decimal::kScale ? decimals : Decimal::kScale;
+    for (int i = decimals; i > Decimal::kScale; --i) *--p = '0';
+    int f = frac;
+    for (int i = Decimal::kScale; i > 0; --i) {
+        const char digit = char('0' + f % 10);
+        f /= 10;
+        if (i <= shownFrac) *--p = digit;
     }
-    if (negative && mag != 0) out.prepend(QLatin1Char('-'));
-    return out;
+    if (decimals > 0) *--p = '.';
+    int group = 0;
+    do {
+        if (separators && group == 3) {
+            *--p = ',';
+            group = 0;
+        }
+        *--p = char('0' + int(whole % 10));
+        whole /= 10;
+        ++group;
+    } while (whole > 0);
+    if (negative && mag != 0) *--p = '-';
+    return QString::fromLatin1(p, qsizetype(end - p));
 }
 
 QString shortestText(i128 units)
