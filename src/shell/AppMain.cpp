@@ -18,13 +18,18 @@ int AppMain(int argc, char** argv)
     QApplication app(argc, argv);
     ApplyVersionInfo();
     LoadQtTranslations();
+    RegisterProgramWindows();
+    return modMain::Main();
+}
+
+void RegisterProgramWindows()
+{
     // The windows the menus open by name.
     RegisterShellWindows();
     masterdata::RegisterMasterDataWindows();
     printing::RegisterPrintingWindows();
     etax::RegisterETaxWindows();
     tools::RegisterToolsWindows();
-    return modMain::Main();
 }
 
 } // namespace shell

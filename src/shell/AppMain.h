@@ -3,4 +3,6 @@
 namespace shell {
 // Runs the program: start-up in its order, the login, the main window, shut-down.
 int AppMain(int argc, char** argv);
+// Registers every subsystem's windows, as the program's start does.
+void RegisterProgramWindows();
 }

@@ -1,17 +1,21 @@
 // A new user trying every menu item and toolbar button of the program as it
-// starts (the shell's own windows registered, the real launchers and support
-// routines wired): each enabled one opens a window or dialog, starts a program
-// or page, or shows a message. Only the items the program leaves empty by
-// design may do nothing.
+// starts (every subsystem's windows registered, a fresh database, the real
+// launchers and support routines wired): each enabled one opens a window or
+// dialog, starts a program or page, or shows a message. Only the items the
+// program leaves empty by design may do nothing.
 #include "LaunchRecorder.h"
 #include "ScriptedPresenter.h"
+#include "TestDb.h"
+
+#include "core/AppState.h"
+#include "core/db/modMySQL_Func.h"
 
 #include "core/ui/FormRegistry.h"
 #include "core/ui/WindowFactories.h"
 #include "platform/SettingsStore.h"
 #include "shell/MainHooks.h"
 #include "shell/MenuTable.h"
-#include "shell/ShellWindows.h"
+#include "shell/AppMain.h"
 #include "shell/frmMain.h"
 #include "shell/modCompileEnv.h"
 
@@ -40,8 +44,12 @@ protected:
         mainHooks() = MainHooks{};
         // The administrator passes every check; the check itself is no visible outcome.
         mainHooks().PassAuthority = [](const QString&, const QString&) { return true; };
+        ASSERT_TRUE(DBInit(testsupport::TestDb::socket(), QStringLiteral("root"), QString(), db.name()));
+        g_sUserCode = QStringLiteral("00");
+        g_sLoginID = QStringLiteral("ADMIN");
+        g_nOfficeCode = 1;
         before = winreg::registeredNames();
-        RegisterShellWindows();   // as the program's start does
+        RegisterProgramWindows();   // as the program's start does
         main = new frmMain;
         main->setAttribute(Qt::WA_DeleteOnClose, false);
         main->resize(800, 600);
@@ -64,6 +72,7 @@ protected:
         for (const QString& n : winreg::registeredNames())
             if (!before.contains(n, Qt::CaseInsensitive)) winreg::unregisterFactory(n);
         mainHooks() = saved;
+        DBClose();
     }
     void closeOthers()
     {
@@ -112,6 +121,7 @@ protected:
         return seen.join(QStringLiteral("; "));
     }
 
+    testsupport::TestDb db{QString(), true};
     MainHooks saved;
     QStringList before;
     testsupport::LaunchRecorder rec;
