@@ -38,8 +38,12 @@ void InstallPeriphery()
     MainHooks& h = mainHooks();
     h.LoadMainBG = [](frmMain& w, bool editionMenu) {
         QMdiArea* area = w.mdiArea();
-        if (!area->findChild<ClientResizeWatch*>(QString(), Qt::FindDirectChildrenOnly))
+        // Marked on the area: a class without its own meta-object cannot be
+        // told apart from the area's other children by a search.
+        if (!area->property("mainBGWatch").toBool()) {
+            area->setProperty("mainBGWatch", true);
             area->viewport()->installEventFilter(new ClientResizeWatch(area));
+        }
         LoadMainBG(*area, editionMenu);
     };
     h.ReDrawMainBG = [](frmMain& w) { ReDrawMainBG(*w.mdiArea()); };

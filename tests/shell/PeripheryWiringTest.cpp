@@ -68,10 +68,11 @@ TEST_F(PeripheryWiring, ItemsAreEnabled)
 TEST_F(PeripheryWiring, ClientAreaShowsTheShippedLogoTiled)
 {
     QApplication::processEvents();
-    ReDrawMainBG(*main->mdiArea());
     const QBrush b = main->mdiArea()->background();
     ASSERT_EQ(b.style(), Qt::TexturePattern);
     const QImage shown = b.textureImage().isNull() ? b.texture().toImage() : b.textureImage();
+    // Drawn for the client area as laid out, not for its size before the layout.
+    EXPECT_EQ(shown.size(), main->mdiArea()->viewport()->size());
     const QImage logo(DefaultMainBGPath());
     ASSERT_FALSE(logo.isNull());
     // The picture repeats from the top left corner.
