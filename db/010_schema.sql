@@ -55,11 +55,24 @@ CREATE TABLE local_user (
   KEY ix_local_user_loginid (loginid)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
+-- Offices (the issuing businesses). The edit window writes every column on
+-- insert and all but code on update; widths are its input limits in bytes.
 CREATE TABLE office (
   code INT NOT NULL,
   compname VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
   compsn VARCHAR(20) COLLATE latin1_general_ci NOT NULL DEFAULT '',
   email VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
+  ceoname VARCHAR(20) COLLATE latin1_bin NOT NULL DEFAULT '',
+  zipcode VARCHAR(7) COLLATE latin1_bin NOT NULL DEFAULT '',
+  addr1 VARCHAR(60) COLLATE latin1_bin NOT NULL DEFAULT '',
+  addr2 VARCHAR(40) COLLATE latin1_bin NOT NULL DEFAULT '',
+  status VARCHAR(40) COLLATE latin1_bin NOT NULL DEFAULT '',
+  item VARCHAR(40) COLLATE latin1_bin NOT NULL DEFAULT '',
+  telno1 VARCHAR(14) COLLATE latin1_bin NOT NULL DEFAULT '',
+  telno2 VARCHAR(14) COLLATE latin1_bin NOT NULL DEFAULT '',
+  fax VARCHAR(14) COLLATE latin1_bin NOT NULL DEFAULT '',
+  hpno VARCHAR(14) COLLATE latin1_bin NOT NULL DEFAULT '',
+  bigo VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
   PRIMARY KEY (code)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 

@@ -102,8 +102,13 @@ for _ in 1 2 3 4 5 6; do
     press "$BOX" Return
     break
   fi
-  # A window the start-up opened (e.g. a modal edit window) is in the way.
-  xdotool key Escape
+  # A window the start-up opened (e.g. the modal office editor of a fresh
+  # database) is in the way: Escape closes it. Without a window manager the
+  # keyboard stays on the blocked main window where the last press put it,
+  # so each other visible window gets the focus for its Escape.
+  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    [[ "$w" == "$MAIN" ]] || press "$w" Escape
+  done
 done
 for _ in $(seq 240); do kill -0 "$PID" 2>/dev/null || break; sleep 0.25; done
 kill -0 "$PID" 2>/dev/null && fail "the program did not end"

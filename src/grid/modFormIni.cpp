@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace {
@@ -45,6 +46,16 @@ QString gridKeyWithIndex(const QString& key, int index)
     return key + QLatin1Char('_') + QString::number(index);
 }
 
+// What is placed on the screen: a child window of the main window sits in a
+// frame of the main window's client area, and the frame carries its place,
+// size and state.
+const QWidget* placed(const QWidget* form)
+{
+    if (auto* frame = qobject_cast<const QMdiSubWindow*>(form->parentWidget())) return frame;
+    return form;
+}
+QWidget* placed(QWidget* form) { return const_cast<QWidget*>(placed(static_cast<const QWidget*>(form))); }
+
 } // namespace
 
 QString FormIniPath(const QString& formName, const QString& suffix)
@@ -54,16 +65,18 @@ QString FormIniPath(const QString& formName, const QString& suffix)
 
 QString SpreadIniKey(const spread::SpreadView* view) { return view ? view->objectName() : QString(); }
 
-QRect FormPlaceTwips(const QWidget* form)
+QRect FormPlaceTwips(const QWidget* window)
 {
+    const QWidget* form = placed(window);
     return QRect(PxToTwips(form->x()), PxToTwips(form->y()), PxToTwips(form->width()), PxToTwips(form->height()));
 }
 
-void LoadFormIni(QWidget* form, bool bPosOnly, const QString& suffix)
+void LoadFormIni(QWidget* window, bool bPosOnly, const QString& suffix)
 {
-    if (!form) return;
-    const QString file = FormIniPath(form->objectName(), suffix);
+    if (!window) return;
+    const QString file = FormIniPath(window->objectName(), suffix);
     if (!QFileInfo::exists(file)) return;
+    QWidget* form = placed(window);
 
     double v = 0;
     QPoint pos = form->pos();
@@ -88,7 +101,7 @@ void LoadFormIni(QWidget* form, bool bPosOnly, const QString& suffix)
         }
     }
 
-    for (spread::SpreadView* view : form->findChildren<spread::SpreadView*>())
+    for (spread::SpreadView* view : window->findChildren<spread::SpreadView*>())
         LoadSpreadIni(view->spread(), SpreadIniKey(view), file, view->property("ctlIndex").isValid()
                                                                     ? view->property("ctlIndex").toInt() : -1);
 }
@@ -112,15 +125,17 @@ void LoadSpreadIni(spread::Spread& sp, const QString& gridKey, const QString& fi
     }
 }
 
-void SaveFormIni(QWidget* form, const QString& suffix)
+void SaveFormIni(QWidget* window, const QString& suffix)
 {
-    if (!form || !form->isVisible() || form->isMinimized()) return;
+    if (!window) return;
+    QWidget* form = placed(window);
+    if (!form->isVisible() || form->isMinimized()) return;
     ensureFolder();
-    const QString file = FormIniPath(form->objectName(), suffix);
+    const QString file = FormIniPath(window->objectName(), suffix);
     const bool maximised = form->isMaximized();
     ini::WritePrivateProfileString(kPosSection, QStringLiteral("WindowState"), maximised ? QStringLiteral("2") : QStringLiteral("0"), file);
     if (maximised) return;
-    const QRect place = FormPlaceTwips(form);
+    const QRect place = FormPlaceTwips(window);
     ini::WritePrivateProfileString(kPosSection, QStringLiteral("Left"), twipsText(place.x()), file);
     ini::WritePrivateProfileString(kPosSection, QStringLiteral("Top"), twipsText(place.y()), file);
     ini::WritePrivateProfileString(kPosSection, QStringLiteral("Width"), twipsText(place.width()), file);

@@ -10,6 +10,8 @@
 //   <grid>_ColsWidth      column number -> width (the grid's character units)
 //   <grid>_General        "FontSize", "RowHeight" ("0": the design value)
 //   <grid>_RPTCOL         column number -> "1" in reports, "0" not
+// A child window of the main window is placed by its frame in the main
+// window's client area: place, size and state are the frame's.
 // <grid> is the grid widget's object name (a control-array member is already
 // named "name_index"). Reads never create the folder; writes do. Layout values
 // are read as at most nine characters and trimmed; a non-numeric value is ignored.

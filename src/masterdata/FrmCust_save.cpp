@@ -215,32 +215,13 @@ void FrmCust_save::wireEvents()
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(chkAutoCode, &QCheckBox::clicked, this, [this] { applyAutoCode(true); });
 
-    connect(htField[0], &ZRText::KeyPress, this, [this](int& key) {
-        if (m_mode == pick::kModeEdit && (key >= 32 || key == 8)) {
-            key = 0;
-            ShowInfoMsg(QStringLiteral("코드는 수정할 수 없습니다."));
-        }
-    });
+    RefuseCodeTyping(this, htField[0], [this] { return m_mode == pick::kModeEdit; });
     connect(htField[0], &ZRText::LostFocus, this, &FrmCust_save::codeBoxLeft);
     connect(htField[1], &ZRText::LostFocus, this, [this] {
         if (htField[1]->bChanged()) htField[16]->setText(StripCompanyPrefix(htField[1]->Text()));
     });
     connect(htField[6], &ZRText::LostFocus, this, &FrmCust_save::compSnLeft);
-    connect(htField[10], &ZRText::Change, this, [this] {
-        // Only the user's change of a postal code voids the address looked up for
-        // the old one; loading a record writes both.
-        if (!m_loading) htField[11]->setText(QString());
-    });
-    connect(htField[10], &ZRText::KeyPress, this, [this](int& key) {
-        if (key != 13) return;
-        key = 0;
-        if (htField[11]->Text().isEmpty() && !htField[10]->Text().isEmpty()) {
-            FindZipcode(htField[10], htField[11], htField[12]);
-        } else {
-            focusLater(htField[9]);
-        }
-    });
-    connect(btnZipcode, &QPushButton::clicked, this, [this] { FindZipcode(htField[10], htField[11], htField[12]); });
+    WireZipcodeBoxes(this, htField[10], htField[11], htField[12], htField[9], btnZipcode, [this] { return m_loading; });
 }
 
 void FrmCust_save::showEvent(QShowEvent* e)
@@ -248,16 +229,9 @@ void FrmCust_save::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (m_shownOnce) return;
     m_shownOnce = true;
-    focusLater(htField[0]->Locked() ? static_cast<QWidget*>(htField[1]) : htField[0]);
+    FocusLater(this, htField[0]->Locked() ? static_cast<QWidget*>(htField[1]) : htField[0]);
 }
 
-void FrmCust_save::focusLater(QWidget* w)
-{
-    QPointer<QWidget> target = w;
-    QTimer::singleShot(0, this, [target] {
-        if (target && target->isVisible() && target->isEnabled()) target->setFocus(Qt::OtherFocusReason);
-    });
-}
 
 ZRText* FrmCust_save::field(int i) const { return i >= 0 && i < 17 ? htField[i] : nullptr; }
 QString FrmCust_save::Code() const { return htField[0]->Text(); }
@@ -410,7 +384,7 @@ void FrmCust_save::compSnLeft()
         htField[6]->setText(d.left(3) + QLatin1Char('-') + d.mid(3, 2) + QLatin1Char('-') + d.mid(5));
     } else if (!IDNo_Check(s)) {
         ShowInfoMsg(QStringLiteral("유효한 주민등록번호 또는 사업자등록 번호가 아닙니다."));
-        focusLater(htField[6]);
+        FocusLater(this, htField[6]);
     }
 }
 
@@ -438,13 +412,7 @@ bool FrmCust_save::saveSteps()
         if (alias.trimmed().isEmpty()) alias = htField[1]->Text();
         htField[16]->setText(alias);
     }
-    const QString mail = htField[9]->Text();
-    if (!mail.trimmed().isEmpty() && !EMail_Check(mail)) {
-        if (AskYesNo(QStringLiteral("이메일이 형식에 맞지 않습니다.\r\n그래도, 저장 하시겠습니까?")) != msg::vbYes) {
-            htField[9]->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
-    }
+    if (!ConfirmMailFormat(htField[9])) return false;
     const bool autoCode = m_mode == pick::kModeNew && chkAutoCode->isChecked();
     // A typed code is completed (and checked) as on leaving its box, also when
     // Save is pressed while the focus is still in it.

@@ -68,7 +68,6 @@ private:
     void compSnLeft();
     void save();
     bool saveSteps();
-    void focusLater(QWidget* w);
 
     int m_mode = 0;
     QPointer<QWidget> m_owner;

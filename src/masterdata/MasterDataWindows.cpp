@@ -5,6 +5,8 @@
 #include "core/ui/WindowFactories.h"
 #include "masterdata/FrmCust_save.h"
 #include "masterdata/FrmCust_sel.h"
+#include "masterdata/FrmOffice_admin.h"
+#include "masterdata/FrmOffice_save.h"
 #include "masterdata/FrmProd_save.h"
 #include "masterdata/FrmProd_sel.h"
 #include "masterdata/frmZipcode.h"
@@ -17,6 +19,8 @@ void RegisterMasterDataWindows()
     winreg::registerFactory(QString::fromUtf8(pick::kCustPickWindow), [](QWidget* parent) { return new FrmCust_sel(parent); });
     winreg::registerFactory(QString::fromUtf8(pick::kProdEditWindow), [](QWidget* parent) { return new FrmProd_save(parent); });
     winreg::registerFactory(QString::fromUtf8(pick::kProdPickWindow), [](QWidget* parent) { return new FrmProd_sel(parent); });
+    winreg::registerFactory(QStringLiteral("FrmOffice_save"), [](QWidget* parent) { return new FrmOffice_save(parent); });
+    winreg::registerFactory(QStringLiteral("FrmOffice_admin"), [](QWidget* parent) { return new FrmOffice_admin(parent); });
     SetZipcodeWindowFactory([] { return std::make_unique<frmZipcode>(); });
 }
 

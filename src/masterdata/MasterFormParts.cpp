@@ -1,10 +1,14 @@
 #include "masterdata/MasterFormParts.h"
 
+#include "controls/FormHelpers.h"
 #include "controls/ZRText.h"
 #include "core/AppError.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
+#include "core/text/MduETC.h"
 #include "core/ui/FindPick.h"
+#include "core/ui/FormRegistry.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/PickWindows.h"
 #include "core/ui/Twips.h"
 #include "core/ui/VbKeys.h"
@@ -120,6 +124,59 @@ bool CodeForSave(ZRText* code, const QString& table, bool autoCode)
     if (c == CodeCompletion::Overflow) code->setText(QString());
     code->setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+void RefuseCodeTyping(QObject* context, ZRText* code, const std::function<bool()>& isEditMode)
+{
+    QObject::connect(code, &ZRText::KeyPress, context, [isEditMode](int& key) {
+        if (isEditMode() && (key >= 32 || key == vbkey::vbKeyBack)) {
+            key = 0;
+            ShowInfoMsg(QStringLiteral("코드는 수정할 수 없습니다."));
+        }
+    });
+}
+
+// ---- the other boxes of an edit window ------------------------------------------
+
+void FocusLater(QObject* context, QWidget* control)
+{
+    QPointer<QWidget> target = control;
+    QTimer::singleShot(0, context, [target] {
+        if (target && target->isVisible() && target->isEnabled()) target->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+bool ConfirmMailFormat(ZRText* mailBox)
+{
+    const QString mail = mailBox->Text();
+    if (mail.trimmed().isEmpty() || EMail_Check(mail)) return true;
+    if (AskYesNo(QStringLiteral("이메일이 형식에 맞지 않습니다.\r\n그래도, 저장 하시겠습니까?")) == msg::vbYes) return true;
+    mailBox->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void WireZipcodeBoxes(QObject* context, ZRText* zipBox, ZRText* addrBox, ZRText* nextBox, QWidget* afterAddress,
+                      QPushButton* button, const std::function<bool()>& loading)
+{
+    // Only the user's change of a postal code voids the address looked up for
+    // the old one; loading a record writes both.
+    QObject::connect(zipBox, &ZRText::Change, context, [addrBox, loading] {
+        if (!loading()) addrBox->setText(QString());
+    });
+    QObject::connect(zipBox, &ZRText::KeyPress, context, [context, zipBox, addrBox, nextBox, afterAddress](int& key) {
+        if (key != vbkey::vbKeyReturn) return;
+        key = 0;
+        if (addrBox->Text().isEmpty() && !zipBox->Text().isEmpty()) FindZipcode(zipBox, addrBox, nextBox);
+        else FocusLater(context, afterAddress);
+    });
+    QObject::connect(button, &QPushButton::clicked, context,
+                     [zipBox, addrBox, nextBox] { FindZipcode(zipBox, addrBox, nextBox); });
+}
+
+void ShowOfficeNameInMain(const QString& name)
+{
+    QWidget* main = forms::find(QStringLiteral("frmMain"));
+    if (auto* panel = main ? main->findChild<QLabel*>(QStringLiteral("pnlUserName")) : nullptr) panel->setText(name);
 }
 
 // ---- pick windows --------------------------------------------------------------

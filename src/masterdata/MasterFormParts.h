@@ -55,8 +55,33 @@ void CodeBoxLeft(ZRText* code, const QString& table, const QString& formName);
 // message has been shown). Throws AppError when a statement fails.
 bool CodeForSave(ZRText* code, const QString& table, bool autoCode);
 
+// The code box of an edit window refuses typing in edit mode with
+// "코드는 수정할 수 없습니다.".
+void RefuseCodeTyping(QObject* context, ZRText* code, const std::function<bool()>& isEditMode);
+
+// ---- the other boxes of an edit window ------------------------------------------
+// Gives a control the focus once the current event is done, when it is still
+// visible and enabled (context: the window the request belongs to).
+void FocusLater(QObject* context, QWidget* control);
+
+// An address that is not blank and not well-formed is saved only after the
+// user's Yes; No puts the focus into the box. Answers whether to go on.
+bool ConfirmMailFormat(ZRText* mailBox);
+
+// The postal-code box and its address: a change of the postal code empties
+// the address (not while loading() says a record is being loaded); Enter
+// looks the postal code up when the address is empty, else moves on to
+// afterAddress; the button looks it up as well. A found address moves the
+// focus to nextBox.
+void WireZipcodeBoxes(QObject* context, ZRText* zipBox, ZRText* addrBox, ZRText* nextBox, QWidget* afterAddress,
+                      QPushButton* button, const std::function<bool()>& loading);
+
+// Shows an office name in the main window's office panel ("pnlUserName" of
+// the registered window "frmMain"), exactly as given: the panel is plain text.
+void ShowOfficeNameInMain(const QString& name);
+
 // ---- pick windows --------------------------------------------------------------
-// A button of a pick window's top strip, outside the Tab order.
+// A button of a window's strips (pick and list windows), outside the Tab order.
 QPushButton* MakePickButton(QWidget* parent, const char* name, const QString& caption);
 
 // The search box of a pick window: its text is selected when it gets the focus,

@@ -30,3 +30,13 @@ QString SupportTelNo()
 {
     return ConfigSetting(QStringLiteral("SupportTel"), kFallbackSupportTel);
 }
+
+QString WebMailWarnName()
+{
+    return ConfigSetting(QStringLiteral("WebMailName"), "").trimmed();
+}
+
+QString WebMailWarnDomain()
+{
+    return ConfigSetting(QStringLiteral("WebMailDomain"), "").trimmed();
+}

@@ -13,3 +13,10 @@ QString ConfigSetting(const QString& key, const char* fallback);
 QString DownloadBaseURL();
 // The support telephone number shown in the schema warning ("SupportTel").
 QString SupportTelNo();
+
+// The public web-mail service whose mail the office window warns against (the
+// receiving servers of that service refuse the program's mail), and its mail
+// domain ("WebMailName", "WebMailDomain"); "" when not set, which hides the
+// warning and its notice.
+QString WebMailWarnName();
+QString WebMailWarnDomain();

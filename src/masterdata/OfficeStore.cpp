@@ -1,0 +1,215 @@
+#include "masterdata/OfficeStore.h"
+
+#include "core/AppError.h"
+#include "core/AppState.h"
+#include "core/ETaxDB.h"
+#include "core/db/SearchCond.h"
+#include "core/db/modMySQL_Func.h"
+#include "core/settings/ConfigKeys.h"
+#include "core/text/LeadingNumber.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/PickWindows.h"
+#include "masterdata/MasterCodes.h"
+
+#include <QStringList>
+
+namespace masterdata {
+
+namespace {
+
+const QString kTable = QStringLiteral("office");
+const QString kCannotDelete =
+    QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
+
+QString quoted(const QString& s) { return QLatin1Char('\'') + CnvSQLData(s) + QLatin1Char('\''); }
+
+QString insertSql(const OfficeRecord& r, const QString& code)
+{
+    const QStringList values = {code,
+                                quoted(r.compname),
+                                quoted(r.ceoname),
+                                quoted(r.compsn),
+                                quoted(r.zipcode),
+                                quoted(r.addr1),
+                                quoted(r.addr2),
+                                quoted(r.status),
+                                quoted(r.item),
+                                quoted(r.telno1),
+                                quoted(r.telno2),
+                                quoted(r.fax),
+                                quoted(r.hpno),
+                                quoted(r.email),
+                                quoted(r.bigo)};
+    return QStringLiteral("INSERT INTO office (code, compname, ceoname, compsn, zipcode, addr1, addr2, status, item, "
+                          "telno1, telno2, fax, hpno, email, bigo) VALUES (")
+        + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString updateSql(const OfficeRecord& r)
+{
+    const QList<QPair<const char*, const QString*>> sets = {
+        {"compname", &r.compname}, {"ceoname", &r.ceoname}, {"compsn", &r.compsn}, {"status", &r.status},
+        {"item", &r.item},         {"zipcode", &r.zipcode}, {"addr1", &r.addr1},   {"addr2", &r.addr2},
+        {"telno1", &r.telno1},     {"telno2", &r.telno2},   {"fax", &r.fax},       {"hpno", &r.hpno},
+        {"email", &r.email},       {"bigo", &r.bigo},
+    };
+    QStringList parts;
+    for (const auto& [column, value] : sets) parts << QString::fromLatin1(column) + QStringLiteral(" = ") + quoted(*value);
+    return QStringLiteral("UPDATE office SET ") + parts.join(QStringLiteral(", ")) + QStringLiteral(" WHERE code = ")
+        + QString::number(r.code);
+}
+
+} // namespace
+
+bool ReadOffice(long code, OfficeRecord& rec)
+{
+    RecordsetPtr rs;
+    if (GetRecordset(rs, QStringLiteral("SELECT * FROM office WHERE code = ") + QString::number(code)) < 0 || !rs)
+        throw AppError(ReadDB().err_no(), ReadDB().err_description(), QStringLiteral("DispRec"));
+    if (rs->isEOF()) {
+        CloseRecordset(rs);
+        return false;
+    }
+    const Recordset& r = *rs;
+    rec.code = long(LeadingNumber(r[QStringLiteral("code")]));
+    rec.compname = r[QStringLiteral("compname")];
+    rec.ceoname = r[QStringLiteral("ceoname")];
+    rec.compsn = r[QStringLiteral("compsn")];
+    rec.telno1 = r[QStringLiteral("telno1")];
+    rec.telno2 = r[QStringLiteral("telno2")];
+    rec.fax = r[QStringLiteral("fax")];
+    rec.hpno = r[QStringLiteral("hpno")];
+    rec.status = r[QStringLiteral("status")];
+    rec.item = r[QStringLiteral("item")];
+    rec.zipcode = r[QStringLiteral("zipcode")];
+    rec.addr1 = r[QStringLiteral("addr1")];
+    rec.addr2 = r[QStringLiteral("addr2")];
+    rec.email = r[QStringLiteral("email")];
+    rec.bigo = r[QStringLiteral("bigo")];
+    CloseRecordset(rs);
+    return true;
+}
+
+bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode)
+{
+    const QString exclude = mode == pick::kModeEdit ? QStringLiteral("code <> ") + QString::number(rec.code) : QString();
+    if (IsDuplicate(kTable, QStringLiteral("compname"), rec.compname, exclude, true, QStringLiteral("상호"))) return false;
+
+    bool written = false;
+    if (mode == pick::kModeNew) {
+        if (autoCode) {
+            // Another user may number the same code meanwhile: the key refuses
+            // the second insert, which then takes the next free code.
+            bool first = true;
+            const QString stored = InsertWithNextCode(
+                [&]() -> QString {
+                    if (first) {
+                        first = false;
+                        return QString::number(rec.code);
+                    }
+                    return QString::number(GetNextNo(kTable, QStringLiteral("code")));
+                },
+                [&rec](const QString& code) { return insertSql(rec, code); });
+            written = !stored.isEmpty();
+            if (written) rec.code = stored.toLong();
+        } else {
+            if (ExistsNo(kTable, QStringLiteral("code"), rec.code)) {
+                ShowInfoMsg(CodeExistsText(QString::number(rec.code)));
+                return false;
+            }
+            written = SQLExecute(insertSql(rec, QString::number(rec.code))) > 0;
+        }
+    } else {
+        written = SQLExecute(updateSql(rec)) > 0;
+    }
+    if (!written) {
+        ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+        return false;
+    }
+    if (mode == pick::kModeEdit) UpdateETaxMember(rec);
+    return true;
+}
+
+void UpdateETaxMember(const OfficeRecord& rec)
+{
+    if (!g_oETaxDB || !g_oETaxDB->IsJoinedMember(rec.compsn)) return;
+    if (AskYesNo(QStringLiteral("전자계산서의 사업장 정보도 방금 수정한 정보로 변경하시겠습니까?")) != msg::vbYes) return;
+    if (!g_oETaxDB->IsPassMember(rec.compsn) && !ShowETaxMemberWindow(rec.compsn, rec.compname)) return;
+    ETaxDB* db = g_oETaxDB;
+    if (!db) return;
+    const auto q = [db](const QString& s) { return QLatin1Char('\'') + db->CnvSQLData_ETAX(s) + QLatin1Char('\''); };
+    const QString sql = QStringLiteral("UPDATE bill_velan SET companyName = ") + q(rec.compname)
+        + QStringLiteral(", chiefName = ") + q(rec.ceoname)
+        + QStringLiteral(", companyAddr = ") + q((rec.addr1 + QLatin1Char(' ') + rec.addr2).trimmed())
+        + QStringLiteral(", opt_1 = ") + q(rec.status) + QStringLiteral(", opt_2 = ") + q(rec.item)
+        + QStringLiteral(", send_mail = ") + q(rec.email) + QStringLiteral(", companytel = ") + q(rec.telno1)
+        + QStringLiteral(" WHERE companyNum = ") + q(rec.compsn);
+    if (db->SQLExecute_ETAX(sql) <= 0) ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 수정도중 오류가 발생했습니다."));
+}
+
+bool DeleteOffice(long code)
+{
+    try {
+        if (code == 1) {
+            ShowInfoMsg(QStringLiteral("시스템의 기본자료이므로 삭제할 수 없습니다.\r\n현재자료를 수정후 사용하세요."));
+            return false;
+        }
+        static const char* const places[][2] = {
+            {"customer", "거래처관리"}, {"sale_m", "매출전표"},  {"local_user", "사용자관리"},
+            {"estimate_m", "견적서"},   {"taxlist_m", "세금계산서"},
+        };
+        const QString number = QString::number(code);
+        for (const auto& p : places)
+            if (IsDataInUse(QString::fromLatin1(p[0]), QStringLiteral("ocode"), number, false, QString::fromUtf8(p[1]), true))
+                return false;
+        // The office's cash book and schedules go with it: rows left behind
+        // would reappear under a later office given the same code.
+        DbTransaction tx;
+        long rows = 0;
+        if (tx.started() && SQLExecuteChecked(QStringLiteral("DELETE FROM office WHERE code = ") + number, &rows) && rows > 0
+            && SQLExecuteChecked(QStringLiteral("DELETE FROM cashbook WHERE ocode = ") + number)
+            && SQLExecuteChecked(QStringLiteral("DELETE FROM schedules WHERE ocode = ") + number) && tx.commit())
+            return true;
+        ShowWarnMsg(kCannotDelete);
+        return false;
+    } catch (const AppError& e) {
+        ShowErrMsg(kCannotDelete, e);
+        return false;
+    }
+}
+
+QString FormatOfficeBizNo(const QString& text)
+{
+    if (text.size() != 10) return text;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return text;
+    return text.left(3) + QLatin1Char('-') + text.mid(3, 2) + QLatin1Char('-') + text.mid(5);
+}
+
+QString OfficeListSql(const QString& top, const QString& cond, const QString& limit)
+{
+    QString sql = QStringLiteral("SELECT ") + top
+        + QStringLiteral("code, compname, ceoname, compsn, telno1, telno2, hpno, addr1, addr2, bigo FROM office");
+    if (!cond.isEmpty()) sql += QStringLiteral(" WHERE ") + cond;
+    return sql + QStringLiteral(" ORDER BY code") + limit;
+}
+
+QString OfficeContact(const QString& tel1, const QString& tel2, const QString& mobile)
+{
+    if (!tel1.isEmpty()) return tel1;
+    if (!tel2.isEmpty()) return tel2;
+    return mobile;
+}
+
+long DefaultOfficeCode()
+{
+    const long code = long(LeadingNumber(cfg::Get(QString::fromUtf8(cfg::kDefaultOCode))));
+    return code == 0 ? g_nOfficeCode : code;
+}
+
+bool SaveDefaultOffice(long code)
+{
+    return cfg::Save(QString::fromUtf8(cfg::kDefaultOCode), QString::number(code));
+}
+
+} // namespace masterdata
