@@ -16,6 +16,7 @@
 #include "grid/modSpread60.h"
 #include "masterdata/MasterFormParts.h"
 #include "masterdata/OfficeStore.h"
+#include "printing/cFpPreview.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -41,8 +42,6 @@ FrmOffice_admin::FrmOffice_admin(QWidget* parent)
     cmdDefault->setFocusPolicy(Qt::ClickFocus);
     addBottomAfterWord(cmdDefault);
     connect(cmdDefault, &QPushButton::clicked, this, &FrmOffice_admin::SetDefaultOffice);
-    // Grid printing is not available yet: the button stays greyed.
-    btnPrint->setEnabled(false);
 
     SetFormStyle(this, true);
     InitSheet();
@@ -209,7 +208,9 @@ void FrmOffice_admin::SetDefaultOffice()
 
 void FrmOffice_admin::PrintList()
 {
-    // Grid printing is wired once the print entry is available.
+    if (!g_oFpPreview) return;
+    g_oFpPreview->SpreadPreview(*spList, kUnit, QStringLiteral("사업장 목록"), g_sOfficeName, QString(), 1, 0.5, 0.5, 0.5,
+                                0.5, true, 1, QString(), false);
 }
 
 } // namespace masterdata

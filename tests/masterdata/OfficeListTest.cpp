@@ -2,7 +2,10 @@
 // searches, the active row across a refresh, the default office, adding and
 // editing through the real edit window, and the delete under its reference
 // checks.
+#include "GridPreviewStandIn.h"
 #include "MasterDataFixture.h"
+#include "PdfText.h"
+#include "PrinterStandIn.h"
 #include "controls/WidgetTestUtil.h"
 
 #include "controls/ZRCombo.h"
@@ -13,6 +16,7 @@
 #include "grid/SpreadView.h"
 #include "masterdata/FrmOffice_admin.h"
 #include "masterdata/FrmOffice_save.h"
+#include "printing/cFpPreview.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -309,4 +313,27 @@ TEST_F(OfficeListTest, ADeleteIsRefusedWhileAnyPlaceUsesTheOfficeAndTakesItsCash
                                                            "경우가 발생했습니다.")}));
     EXPECT_EQ(presenter().last().style, msg::vbExclamation);
     EXPECT_EQ(column(*w, 1), (QStringList{"1", "3"}));
+}
+
+TEST_F(OfficeListTest, TheListPrintsPortraitWithItsTitleAndTheOfficeNameAfterThePreview)
+{
+    testsupport::PrinterStandIn printers;
+    testsupport::GridPreviewStandIn preview;
+    cFpPreview fp;
+    fp.SetAppName(g_sAppName);
+    g_oFpPreview = &fp;
+    g_sOfficeName = QStringLiteral("한빛상사");
+    office(2, QStringLiteral("부산지점"));
+    auto w = open();
+    preview.answer({testsupport::GridPreviewStandIn::Print});
+    click(*w, "btnPrint");
+    g_oFpPreview = nullptr;
+    ASSERT_EQ(preview.shown().size(), 1);
+    const testsupport::PdfText pdf = testsupport::ReadPdfText(printers.lastFile());
+    ASSERT_GE(pdf.pages, 1);
+    EXPECT_LT(pdf.pageWidth, pdf.pageHeight);
+    EXPECT_NE(pdf.find(QStringLiteral("사업장"), 1), nullptr);
+    EXPECT_NE(pdf.find(QStringLiteral("목록"), 1), nullptr);
+    EXPECT_NE(pdf.find(QStringLiteral("한빛상사"), 1), nullptr);
+    EXPECT_NE(pdf.find(QStringLiteral("부산지점"), 1), nullptr);
 }
