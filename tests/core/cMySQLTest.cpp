@@ -405,3 +405,26 @@ TEST_F(ClientTest, TextTheDatabaseCannotHoldIsRefused)
     EXPECT_EQ(db.value(QStringLiteral("SELECT v FROM t WHERE id = 9")), QStringLiteral("똠ㆍ￦1,000"));
     EXPECT_EQ(presenter().count(), 0);
 }
+
+TEST_F(ClientTest, TheStatementHookSeesEveryStatementSentAndRecordersNest)
+{
+    db.exec("CREATE TABLE t (v INT)");
+    StatementRecorder outer;
+    conn.query(QStringLiteral("INSERT INTO t VALUES (1)"));
+    {
+        StatementRecorder inner;
+        conn.query(QStringLiteral("  update t SET v = 2"));
+        conn.query(QStringLiteral("SELECT v FROM t"));
+        ASSERT_TRUE(conn.begin());
+        conn.query(QStringLiteral("UPDATEX"));   // refused by the server, but sent
+        conn.rollback();
+        EXPECT_EQ(inner.count(QStringLiteral("UPDATE")), 1) << "the keyword stands alone";
+        EXPECT_EQ(inner.count(QStringLiteral("SELECT")), 1);
+        EXPECT_EQ(inner.count(), 6) << inner.statements().join(QLatin1Char('\n')).toStdString();
+    }
+    conn.query(QStringLiteral("DELETE FROM t"));
+    EXPECT_EQ(outer.count(), 8);
+    EXPECT_EQ(outer.statements().first(), QStringLiteral("INSERT INTO t VALUES (1)"));
+    EXPECT_EQ(outer.statements().last(), QStringLiteral("DELETE FROM t"));
+    presenter().reset();
+}

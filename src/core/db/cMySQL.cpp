@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <cstring>
+#include <utility>
 #include <errmsg.h>
 #include <mysql.h>
 
@@ -49,7 +50,40 @@ qint64 serverStartSecs(MYSQL* m)
     return ok ? QDateTime::currentSecsSinceEpoch() - up : 0;
 }
 
+cMySQL::StatementObserver& statementObserver()
+{
+    static cMySQL::StatementObserver observer;
+    return observer;
+}
+
 } // namespace
+
+cMySQL::StatementObserver cMySQL::setStatementObserver(StatementObserver observer)
+{
+    return std::exchange(statementObserver(), std::move(observer));
+}
+
+StatementRecorder::StatementRecorder()
+{
+    m_previous = cMySQL::setStatementObserver([this](const QString& sql) {
+        m_statements.append(sql);
+        if (m_previous) m_previous(sql);
+    });
+}
+
+StatementRecorder::~StatementRecorder() { cMySQL::setStatementObserver(std::move(m_previous)); }
+
+int StatementRecorder::count(const QString& keyword) const
+{
+    int n = 0;
+    for (const QString& s : m_statements) {
+        const QString t = s.trimmed();
+        if (t.startsWith(keyword, Qt::CaseInsensitive)
+            && (t.size() == keyword.size() || !t.at(keyword.size()).isLetterOrNumber()))
+            ++n;
+    }
+    return n;
+}
 
 QString DecodeLibText(const char* p, unsigned long len)
 {
@@ -374,6 +408,7 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
         QString t;
         QElapsedTimer clock;
         clock.start();
+        if (m_conn && m_connected && statementObserver()) statementObserver()(sql);
         if (!m_conn || !m_connected) {
             n = kGoneAway;
             t = QStringLiteral("MySQL server has gone away");

@@ -8,7 +8,9 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 
 struct st_mysql;
 struct st_mysql_res;
@@ -136,6 +138,15 @@ public:
     // statement is never sent a second time after a lost connection.
     static bool isWriteStatement(const QString& sql);
 
+    // The statement hook: every statement query() and queryQuiet() send to the
+    // server (the transaction statements too) is handed, as the caller wrote
+    // it, to the observer installed here, right before it goes out; one sent
+    // again after a lost connection is handed again. Tests and benchmarks
+    // count statements with it (StatementRecorder); the program installs none.
+    // Answers the observer it replaces.
+    using StatementObserver = std::function<void(const QString& sql)>;
+    static StatementObserver setStatementObserver(StatementObserver observer);
+
 private:
     RecordsetPtr run(const QString& sql, const QSet<long>* quietErrors);
     bool openConnection();
@@ -179,6 +190,26 @@ private:
 // The server's text of a failed statement with everything from its first to
 // its last apostrophe replaced by '***' (the server quotes the statement there).
 QString MaskQuotedText(const QString& text);
+
+// Records the statements sent while it lives (the statement hook above);
+// recorders nest, each seeing the statements of its own lifetime.
+class StatementRecorder {
+public:
+    StatementRecorder();
+    ~StatementRecorder();
+    StatementRecorder(const StatementRecorder&) = delete;
+    StatementRecorder& operator=(const StatementRecorder&) = delete;
+
+    const QStringList& statements() const { return m_statements; }
+    int count() const { return int(m_statements.size()); }
+    // Statements beginning with the keyword (letter case and leading blanks ignored).
+    int count(const QString& keyword) const;
+    void clear() { m_statements.clear(); }
+
+private:
+    QStringList m_statements;
+    cMySQL::StatementObserver m_previous;
+};
 
 // Decodes a library text: none gives "", bytes up to the first NUL from CP949,
 // trailing blanks removed.
