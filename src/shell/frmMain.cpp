@@ -108,6 +108,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     g_main = this;
     forms::add(this, kMainName);
     forms::setShowHandler([this](QWidget* w) { placeWindow(w); });
+    // Windows opened by name from other windows open as children, as the menu opens them.
+    forms::setChildMaker([this](const QString& name) { return makeChild(name); });
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiClient"));
@@ -145,6 +147,7 @@ frmMain::~frmMain()
     if (g_main == this) {
         g_main = nullptr;
         forms::setShowHandler(nullptr);
+        forms::setChildMaker(nullptr);
     }
     // Final release of the main window: the end of the process's run.
     if (mainHooks().DestroyApp) mainHooks().DestroyApp();
@@ -507,18 +510,25 @@ void frmMain::placeWindow(QWidget* w)
     else w->show();
 }
 
-QWidget* frmMain::showChild(const QString& name)
+QWidget* frmMain::makeChild(const QString& name)
 {
-    if (QWidget* w = forms::find(name)) { FormFocus(w); return w; }
     QWidget* w = winreg::create(name, nullptr);
     if (!w) return nullptr;
-    forms::add(w, name);
     w->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sw = m_mdi->addSubWindow(w);
     sw->setAttribute(Qt::WA_DeleteOnClose);
     sw->setObjectName(name + QStringLiteral("_frame"));
     // The frame goes with its window, whoever unloads it.
     connect(w, &QObject::destroyed, sw, [sw] { sw->close(); });
+    return w;
+}
+
+QWidget* frmMain::showChild(const QString& name)
+{
+    if (QWidget* w = forms::find(name)) { FormFocus(w); return w; }
+    QWidget* w = makeChild(name);
+    if (!w) return nullptr;
+    forms::add(w, name);
     FormFocus(w);
     return w;
 }

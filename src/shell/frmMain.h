@@ -75,6 +75,7 @@ private:
     void runMenuCommand(MenuCmd cmd, const QString& window, const QString& rightsWindow, const QString& rightsCaption,
                  bool closeOthersFirst, int arg);
     bool commandAvailable(MenuCmd cmd, const QString& window) const;
+    QWidget* makeChild(const QString& name);
     QWidget* showChild(const QString& name);
     QWidget* showLikeChild(const QString& name);
     void showModal(const QString& name);

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QCheckBox>
 #include <gtest/gtest.h>
@@ -176,4 +178,28 @@ TEST(FrmSprRPTColTest, ListsVisibleColumnsAndSavesTheChoice)
     EXPECT_EQ(again.List1->item(2)->checkState(), Qt::Unchecked);
     again.chkAll->click();
     EXPECT_EQ(again.List1->item(1)->checkState(), Qt::Checked);
+}
+
+TEST(FormIni, AChildWindowKeepsThePlaceOfItsFrameInTheClientArea)
+{
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("FrmRPT_cashbook"));
+    QMdiSubWindow* frame = area.addSubWindow(form);
+    frame->setGeometry(30, 45, 600, 450);
+    form->show();
+    FormLayout layout;
+    layout.load(form);
+    frame->move(60, 90);
+    layout.save();
+    const QString file = FormIniPath(QStringLiteral("FrmRPT_cashbook"));
+    EXPECT_EQ(ini::GetPrivateProfileString("FormPosition", "Left", QString(), file), "900");
+    EXPECT_EQ(ini::GetPrivateProfileString("FormPosition", "Top", QString(), file), "1350");
+    EXPECT_EQ(ini::GetPrivateProfileString("FormPosition", "Width", QString(), file), "9000");
+
+    frame->setGeometry(0, 0, 300, 200);
+    LoadFormIni(form, false);
+    EXPECT_EQ(frame->geometry(), QRect(60, 90, 600, 450));
 }

@@ -16,6 +16,7 @@ struct Entry {
 struct Registry {
     QList<Entry> entries;
     ShowHandler show;
+    ChildMaker makeChild;
 
     void prune()
     {
@@ -65,7 +66,7 @@ QWidget* find(const QString& name)
 QWidget* load(const QString& name)
 {
     if (QWidget* w = find(name)) return w;
-    QWidget* w = winreg::create(name, nullptr);
+    QWidget* w = reg().makeChild ? reg().makeChild(name) : winreg::create(name, nullptr);
     if (w) add(w, w->objectName().isEmpty() ? name : w->objectName());
     return w;
 }
@@ -92,6 +93,8 @@ bool unload(QWidget* window)
 bool unload(const QString& name) { return unload(find(name)); }
 
 void setShowHandler(ShowHandler show) { reg().show = std::move(show); }
+
+void setChildMaker(ChildMaker make) { reg().makeChild = std::move(make); }
 
 void showAndActivate(QWidget* w)
 {

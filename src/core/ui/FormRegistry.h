@@ -35,6 +35,14 @@ bool unload(const QString& name);
 
 // How FormFocus shows a window; empty restores the plain top-level form.
 void setShowHandler(ShowHandler show);
+
+// How `load` makes a window that is not loaded yet: the main window installs
+// one that makes it a child window inside its client area (deleted when it
+// closes), as its menu opens windows, so a window opened by name from another
+// window lands there too. Without one, `load` makes a plain window through the
+// window's factory. The maker answers nullptr when the name has no factory.
+using ChildMaker = std::function<QWidget*(const QString& name)>;
+void setChildMaker(ChildMaker make);
 // Shows a window through the show handler, restores it when minimised and activates it.
 void showAndActivate(QWidget* window);
 
