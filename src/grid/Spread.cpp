@@ -67,7 +67,7 @@ struct Column {
     std::unique_ptr<Props> props;
     double width = -1;
     bool hidden = false;
-    bool merge = false;
+    int merge = MergeNone;
 };
 
 constexpr double kDefaultRowHeight = 13.0;
@@ -763,15 +763,31 @@ void Spread::setColHidden(int col, bool hidden)
     else d->colsDirty = true;
 }
 
-bool Spread::colMerge(int col) const
+bool Spread::colMerge(int col) const { return colMergeMode(col) != MergeNone; }
+
+void Spread::setColMerge(int col, bool merge) { setColMergeMode(col, merge ? MergeAlways : MergeNone); }
+
+int Spread::colMergeMode(int col) const
 {
-    return col >= 0 && col < int(d->cols.size()) && d->cols[std::size_t(col)].merge;
+    return col >= 0 && col < int(d->cols.size()) ? d->cols[std::size_t(col)].merge : int(MergeNone);
 }
 
-void Spread::setColMerge(int col, bool merge)
+void Spread::setColMergeMode(int col, int mode)
 {
-    applyToColumns(d->cols, col, [&](Column& c) { c.merge = merge; });
+    applyToColumns(d->cols, col, [&](Column& c) { c.merge = mode; });
     SPREAD_REPAINT();
+}
+
+bool Spread::mergedWithAbove(int col, int row) const
+{
+    // A restricted column merges only inside the runs of the column on its
+    // left (hidden or not); the first column has none and merges always.
+    for (int c = col; c >= 1; --c) {
+        const int mode = colMergeMode(c);
+        if (mode == MergeNone || row <= 1 || row > maxRows() || text(c, row - 1) != text(c, row)) return false;
+        if (mode == MergeAlways) return true;
+    }
+    return true;
 }
 
 void Spread::setRowHeadersShow(bool show)

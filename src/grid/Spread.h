@@ -86,6 +86,9 @@ enum OperationMode : int {
     OpModeNormal = 0, OpModeReadOnly = 1, OpModeRow = 2, OpModeSingle = 3, OpModeMulti = 4, OpModeExtended = 5,
 };
 
+// How a column merges equal adjacent cells.
+enum MergeMode : int { MergeNone = 0, MergeAlways = 1, MergeRestricted = 2 };
+
 // Search flags of `searchRow` / `searchCol`.
 enum SearchFlags : int { SearchPartial = 0, SearchWhole = 1, SearchCaseSensitive = 2 };
 
@@ -194,9 +197,16 @@ public:
     void setColWidth(int col, double width);
     bool colHidden(int col) const;
     void setColHidden(int col, bool hidden);
-    // Adjacent equal texts of a merged column show as one cell.
+    // Adjacent equal texts of a merged column show as one cell. A restricted
+    // column merges only where the column on its left is merged too, so a
+    // day's date is shown once per account, not across two accounts.
+    // colMerge answers any merging; setColMerge sets MergeAlways or none.
     bool colMerge(int col) const;
     void setColMerge(int col, bool merge);
+    int colMergeMode(int col) const;
+    void setColMergeMode(int col, int mode);
+    // True when the cell shows as one with the cell above it.
+    bool mergedWithAbove(int col, int row) const;
     bool rowHeadersShow() const { return m_rowHeadersShow; }
     void setRowHeadersShow(bool show);
     bool colHeadersShow() const { return m_colHeadersShow; }

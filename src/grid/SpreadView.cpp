@@ -94,7 +94,7 @@ void SpreadDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const Q
         m_view->style()->drawControl(QStyle::CE_PushButton, &btn, p, m_view);
     } else {
         const QString text = sp.displayText(col, row);
-        const bool hideRepeat = sp.colMerge(col) && row > 1 && sp.text(col, row - 1) == sp.text(col, row);
+        const bool hideRepeat = sp.mergedWithAbove(col, row);
         if (!text.isEmpty() && !hideRepeat && !(m_view->editor() && m_view->m_editCol == col && m_view->m_editRow == row)) {
             p->setPen(m_view->cellTextColor(col, row));
             int h = st.hAlign;

@@ -330,3 +330,39 @@ TEST(SpreadModel, SumsOfAmountsAreExact)
     EXPECT_EQ(sp.text(2, 2), QStringLiteral("1999999999999999.998"));
     EXPECT_EQ(sp.displayText(2, 2), QStringLiteral("1,999,999,999,999,999.998"));
 }
+
+TEST(SpreadModel, RestrictedColumnsMergeOnlyInsideTheRunsOfTheColumnOnTheirLeft)
+{
+    Spread sp;
+    sp.setMaxCols(4);
+    const char* rows[][4] = {
+        {"A", "03-01", "x", "1"},
+        {"A", "03-01", "x", "1"},
+        {"B", "03-01", "x", "1"},   // same date, another account: not merged
+        {"B", "03-02", "x", "1"},
+    };
+    sp.setMaxRows(4);
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 4; ++c) sp.setText(c, r, QString::fromUtf8(rows[r - 1][c - 1]));
+    sp.setColMergeMode(1, MergeAlways);
+    sp.setColMergeMode(2, MergeRestricted);
+    sp.setColMergeMode(3, MergeRestricted);
+    sp.setColHidden(2, true);   // a hidden column still bounds the one on its right
+    struct Case {
+        int col, row;
+        bool merged;
+    } cases[] = {
+        {1, 1, false}, {1, 2, true}, {1, 3, false}, {1, 4, true},
+        {2, 2, true},  {2, 3, false}, {2, 4, false},
+        {3, 2, true},  {3, 3, false}, {3, 4, false},
+        {4, 2, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sp.mergedWithAbove(c.col, c.row), c.merged) << c.col << "," << c.row;
+    EXPECT_TRUE(sp.colMerge(2));
+    sp.setColMerge(2, false);
+    EXPECT_EQ(sp.colMergeMode(2), MergeNone);
+    EXPECT_FALSE(sp.mergedWithAbove(3, 2)) << "the column on its left no longer merges";
+    // A restricted first column has nothing on its left: it merges as always.
+    sp.setColMergeMode(1, MergeRestricted);
+    EXPECT_TRUE(sp.mergedWithAbove(1, 2));
+}
