@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QVariant>
 
 namespace {
@@ -61,6 +62,33 @@ void SetFormStyle(QWidget* form, bool setIcon)
         panel->setPalette(pal);
     }
 }
+
+QLabel* MakeLabelPanel(QWidget* parent, const QString& caption, int widthTwips)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, ColorFromWin(0x808000));
+    p.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(p);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Raised);
+    l->setFixedWidth(TwipsToPx(widthTwips));
+    l->setContentsMargins(3, 0, 0, 0);
+    return l;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::ClickFocus);
+    return b;
+}
+
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 
 void FillCustTypeCombo(QComboBox* combo, bool addBlank)
 {

@@ -9,6 +9,8 @@
 #include <memory>
 
 class QComboBox;
+class QLabel;
+class QPushButton;
 class QWidget;
 class ZRCombo;
 
@@ -16,6 +18,23 @@ class ZRCombo;
 // the teal design colour (&H808000) turns light blue, its caption blue when it
 // begins with "*" (a required field), else black; buttons get the default pointer.
 void SetFormStyle(QWidget* form, bool setIcon = true);
+
+// A label panel in the teal design colour, which SetFormStyle turns into the
+// light-blue label look (blue caption for a required field, "*…").
+QLabel* MakeLabelPanel(QWidget* parent, const QString& caption, int widthTwips = 1215);
+
+// A push button of a window's button bar: named, taken by a click, never the
+// default button that Enter would press.
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);
+
+// The hourglass pointer while a list is read, for the life of the object.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 void FillCustTypeCombo(QComboBox* combo, bool addBlank = false);
 void FillCustTypeCombo(ZRCombo* combo, bool addBlank = false);

@@ -30,21 +30,6 @@
 
 namespace masterdata {
 
-QLabel* MakeLabelPanel(QWidget* parent, const QString& caption, int widthTwips)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, ColorFromWin(0x808000));
-    p.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(p);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Raised);
-    l->setFixedWidth(TwipsToPx(widthTwips));
-    l->setContentsMargins(3, 0, 0, 0);
-    return l;
-}
-
 void SetTabStop(QWidget* control, bool on)
 {
     const Qt::FocusPolicy policy = on ? Qt::StrongFocus : Qt::ClickFocus;
@@ -57,9 +42,6 @@ bool IsTabStop(const QWidget* control)
         if (!(w->focusPolicy() & Qt::TabFocus)) return false;
     return control != nullptr;
 }
-
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 
 ZRText* MakeFieldBox(QWidget* form, int index, int maxBytes, int imeMode)
 {
@@ -183,11 +165,7 @@ void ShowOfficeNameInMain(const QString& name)
 
 QPushButton* MakePickButton(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::ClickFocus);
-    return b;
+    return MakeButton(parent, name, caption);
 }
 
 SearchBoxKeys::SearchBoxKeys(QLineEdit* box, std::function<void()> search) : QObject(box), m_search(std::move(search))

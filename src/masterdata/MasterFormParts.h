@@ -3,6 +3,8 @@
 // taking a control in and out of the Tab order, the hourglass pointer, the
 // code box of the edit windows and the search box, keys and edit-window
 // opening of the pick windows.
+#include "controls/FormHelpers.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -18,23 +20,15 @@ namespace spread { class Spread; }
 
 namespace masterdata {
 
-// A label panel in the teal design colour, which SetFormStyle turns into the
-// light-blue label look (blue caption for a required field, "*…").
-QLabel* MakeLabelPanel(QWidget* parent, const QString& caption, int widthTwips = 1215);
+// The label panel, the hourglass pointer and the buttons live with the form
+// helpers every folder shares (controls/FormHelpers.h).
+using ::MakeLabelPanel;
+using ::WaitCursor;
 
 // Puts a control (and the focus proxy it hands its focus to) in the Tab order
 // or takes it out; a control out of the order still takes a click.
 void SetTabStop(QWidget* control, bool on);
 bool IsTabStop(const QWidget* control);
-
-// The hourglass pointer while a list is read, for the life of the object.
-class WaitCursor {
-public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // A field box of an edit window, named "htField_<index>": its byte limit
 // (0 none) and input mode (0 leaves it), as tall as a line edit.
