@@ -245,23 +245,42 @@ CREATE TABLE estimate_d (
   CONSTRAINT fk_estimate_d_mcode FOREIGN KEY (mcode) REFERENCES estimate_m (code) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
--- Cash book: entries get auto-increment ids.
+-- Cash book: entries get auto-increment ids. The account is copied into a
+-- line as text, so renaming or deleting an account leaves its lines alone.
+-- The carried balance of a period sums income - outlay over the lines before
+-- it; the two indexes hold everything that sum reads, per office and over all
+-- offices, so it never touches the rows.
 CREATE TABLE cashbook (
-  seq INT NOT NULL AUTO_INCREMENT,
+  code INT NOT NULL AUTO_INCREMENT,
   ocode INT NOT NULL DEFAULT 1,
-  PRIMARY KEY (seq)
+  sdate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  ctype INT NOT NULL DEFAULT 0,
+  subcode INT NOT NULL DEFAULT 0,
+  acntname VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
+  detail VARCHAR(255) COLLATE latin1_bin NOT NULL DEFAULT '',
+  income DECIMAL(15,3) NOT NULL DEFAULT 0,
+  outlay DECIMAL(15,3) NOT NULL DEFAULT 0,
+  PRIMARY KEY (code),
+  KEY ix_cashbook_office_balance (ocode, sdate, income, outlay),
+  KEY ix_cashbook_balance (sdate, income, outlay)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
+-- Account names of the cash book; section 0 income, 1 expense.
 CREATE TABLE accounts (
   code INT NOT NULL AUTO_INCREMENT,
   name VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
+  section SMALLINT NOT NULL DEFAULT 1,
   PRIMARY KEY (code)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
+-- Bank books and cards a cash-book line is settled through; made outside
+-- the program, only read by it.
 CREATE TABLE bankbook (
   code INT NOT NULL,
   ocode INT NOT NULL DEFAULT 1,
+  bkname VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
   name VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
+  `number` VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
   hidden INT NOT NULL DEFAULT 0,
   PRIMARY KEY (code)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;

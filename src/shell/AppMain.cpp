@@ -1,4 +1,5 @@
 #include "shell/AppMain.h"
+#include "cashbook/CashbookWindows.h"
 #include "etax/ETaxWindows.h"
 #include "masterdata/MasterDataWindows.h"
 #include "printing/PrintingWindows.h"
@@ -30,6 +31,7 @@ void RegisterProgramWindows()
     printing::RegisterPrintingWindows();
     etax::RegisterETaxWindows();
     tools::RegisterToolsWindows();
+    cashbook::RegisterCashbookWindows();
 }
 
 } // namespace shell

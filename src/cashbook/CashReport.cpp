@@ -1,0 +1,104 @@
+#include "cashbook/CashReport.h"
+#include "cashbook/modCashBook_Link.h"
+
+#include "core/db/modMySQL_Func.h"
+#include "core/text/CKoreanString.h"
+#include "core/ui/Twips.h"
+#include "grid/Spread.h"
+#include "grid/modSpread60.h"
+
+#include <vector>
+
+namespace cashbook {
+
+namespace {
+
+const long kTotalColor = RGBWin(224, 240, 224);
+
+// Record set columns of ReportSQL.
+enum Field { FAcnt, FDate, FType, FSub, FDetail, FIncome, FOutlay };
+
+// An amount as the record set writes it ("0.000", "-12.500") is 0 when it has
+// no digit but 0.
+bool isZeroAmount(const QString& text)
+{
+    for (const QChar ch : text)
+        if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9')) return false;
+    return true;
+}
+
+} // namespace
+
+QString ReportSQL(const ReportConditions& c)
+{
+    QString sql = QStringLiteral("SELECT acntname, sdate, ctype, subcode, detail, income, outlay FROM cashbook WHERE sdate BETWEEN '")
+        + CnvSQLData(c.from) + QStringLiteral("' AND '") + CnvSQLData(c.to) + QLatin1Char('\'');
+    if (c.office > 0) sql += QStringLiteral(" AND ocode = ") + QString::number(c.office);
+    if (!c.account.isEmpty()) sql += QStringLiteral(" AND ") + ContainsCondition(QStringLiteral("acntname"), c.account);
+    if (!c.detail.isEmpty()) sql += QStringLiteral(" AND ") + ContainsCondition(QStringLiteral("detail"), c.detail);
+    if (c.kind == kIncomeOnly) sql += QStringLiteral(" AND income <> 0");
+    else if (c.kind == kOutlayOnly) sql += QStringLiteral(" AND outlay <> 0");
+    sql += QStringLiteral(" ORDER BY acntname, sdate, code");
+    return sql;
+}
+
+long FillReport(spread::Spread& sp, const ReportConditions& c, SettlementNames& names)
+{
+    RecordsetPtr rs;
+    if (GetRecordset(rs, ReportSQL(c)) <= 0) rs.reset();
+    const long n = FillReportFrom(sp, rs, c, names);
+    CloseRecordset(rs);
+    return n;
+}
+
+long FillReportFrom(spread::Spread& sp, const RecordsetPtr& rs, const ReportConditions& c, SettlementNames& names)
+{
+    std::vector<int> rows;
+    bool bankBooks = false, cards = false;
+    if (rs) {
+        // LIKE on CP949 bytes also matches across two characters: keep the
+        // lines that contain the words character by character.
+        const bool filter = !c.account.isEmpty() || !c.detail.isEmpty();
+        rows.reserve(std::size_t(rs->RecordCount()));
+        for (int r = 0; r < rs->RecordCount(); ++r) {
+            if (filter && ((!c.account.isEmpty() && !ContainsText(rs->rawValue(r, FAcnt), c.account))
+                           || (!c.detail.isEmpty() && !ContainsText(rs->rawValue(r, FDetail), c.detail))))
+                continue;
+            const QString& type = rs->rawValue(r, FType);
+            if (type == QLatin1String("2")) bankBooks = true;
+            else if (type == QLatin1String("3")) cards = true;
+            rows.push_back(r);
+        }
+    }
+    names.clear();
+    if (bankBooks || cards) names.load(bankBooks, cards);
+
+    sp.setMaxRows(int(rows.size()));
+    int row = 0;
+    for (const int r : rows) {
+        ++row;
+        sp.setText(RptAcnt, row, rs->rawValue(r, FAcnt));
+        sp.setText(RptDate, row, rs->rawValue(r, FDate));
+        sp.setText(RptSettle, row, names.name(rs->rawValue(r, FType).toInt(), rs->rawValue(r, FSub).toLong()));
+        sp.setText(RptDetail, row, rs->rawValue(r, FDetail));
+        const QString& income = rs->rawValue(r, FIncome);
+        if (!isZeroAmount(income)) sp.setText(RptIncome, row, income);
+        const QString& outlay = rs->rawValue(r, FOutlay);
+        if (!isZeroAmount(outlay)) sp.setText(RptOutlay, row, outlay);
+    }
+
+    AddTotalRow(sp, RptAcnt, true, QStringLiteral("[합 계]"), kTotalColor);
+    if (row > 0) {
+        SetTotalFormula(sp, RptIncome);
+        SetTotalFormula(sp, RptOutlay);
+    }
+    // The sub-totals keep the total row's values, not its formulas: compute
+    // them now, also while the grid does not draw.
+    if (!sp.reDraw()) sp.recalc();
+    InsertSubTotal(sp, RptAcnt, {RptIncome, RptOutlay}, 1, RptDate, 0, 1, true, 0, false, 0, true, 0, true, 0,
+                   QStringLiteral("[소 계]"), 0, false, 0);
+    sp.setActiveCell(RptAcnt, 1);
+    return row;
+}
+
+} // namespace cashbook

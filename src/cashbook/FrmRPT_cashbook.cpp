@@ -1,0 +1,241 @@
+#include "cashbook/FrmRPT_cashbook.h"
+#include "cashbook/CashReport.h"
+#include "cashbook/CashbookForms.h"
+
+#include "controls/FormHelpers.h"
+#include "controls/ZRTerm.h"
+#include "controls/ZRText.h"
+#include "core/AppError.h"
+#include "core/AppState.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/modComboBox.h"
+#include "grid/SpreadMenu.h"
+#include "grid/SpreadView.h"
+#include "grid/modExcel_sp.h"
+#include "grid/modSpread60.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace cashbook {
+
+namespace {
+const QString kUnit = QStringLiteral("FrmRPT_cashbook");
+constexpr int kWidth = 11160;
+constexpr int kHeight = 9195;
+} // namespace
+
+FrmRPT_cashbook::FrmRPT_cashbook(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(kUnit);
+    setWindowTitle(QStringLiteral("계정별 입출현황"));
+    buildLayout();
+    resize(TwipsToPx(kWidth), TwipsToPx(kHeight));
+    SetFormStyle(this, true);
+    try {
+        cmbGubun->setCurrentIndex(kBoth);
+        FillOfficeCombo(hcmbBPlace, true, false);
+        hmDate->ThisMonth();
+        ComboList accounts;
+        FillAcntCombo(accounts, true);
+        ShowComboList(cmbAcnt, accounts);
+        cmbAcnt->setCurrentIndex(-1);
+        cmbAcnt->setEditText(QString());
+    } catch (const std::exception& e) {
+        ReportError(e, QStringLiteral("Form_Load"), UnitKind::Form, kUnit);
+    }
+    InitSheet();
+}
+
+FrmRPT_cashbook::~FrmRPT_cashbook() = default;
+
+spread::Spread& FrmRPT_cashbook::list() { return spList->spread(); }
+
+void FrmRPT_cashbook::buildLayout()
+{
+    auto label = [](QWidget* parent, const QString& text) { return new QLabel(text, parent); };
+
+    pnlTop = new QFrame(this);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
+    pnlTop->setFrameShape(QFrame::StyledPanel);
+    hmDate = new ZRTerm(pnlTop);
+    hmDate->setObjectName(QStringLiteral("hmDate"));
+    cmbAcnt = new QComboBox(pnlTop);
+    cmbAcnt->setObjectName(QStringLiteral("cmbAcnt"));
+    cmbAcnt->setEditable(true);
+    cmbAcnt->setInsertPolicy(QComboBox::NoInsert);
+    cmbAcnt->setMinimumWidth(TwipsToPx(1800));
+    ZRTxtDetail = new ZRText(pnlTop);
+    ZRTxtDetail->setObjectName(QStringLiteral("ZRTxtDetail"));
+    ZRTxtDetail->setMinimumWidth(TwipsToPx(1800));
+    ZRTxtDetail->setMinimumHeight(ZRTxtDetail->txtBox()->sizeHint().height());
+    btnQuery = MakeButton(pnlTop, "btnQuery", QStringLiteral("조회 F5"));
+    btnClose = MakeButton(pnlTop, "btnClose", QStringLiteral("닫기 &C"));
+    auto* top = new QHBoxLayout(pnlTop);
+    top->setContentsMargins(4, 3, 4, 3);
+    top->addWidget(label(pnlTop, QStringLiteral("기간:")));
+    top->addWidget(hmDate);
+    top->addWidget(label(pnlTop, QStringLiteral("계정:")));
+    top->addWidget(cmbAcnt);
+    top->addWidget(label(pnlTop, QStringLiteral("내역:")));
+    top->addWidget(ZRTxtDetail);
+    top->addStretch();
+    top->addWidget(btnQuery);
+    top->addWidget(btnClose);
+
+    pnlBottom = new QFrame(this);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    pnlBottom->setFrameShape(QFrame::StyledPanel);
+    hcmbBPlace = new QComboBox(pnlBottom);
+    hcmbBPlace->setObjectName(QStringLiteral("hcmbBPlace"));
+    hcmbBPlace->setMinimumWidth(TwipsToPx(2400));
+    cmbGubun = new QComboBox(pnlBottom);
+    cmbGubun->setObjectName(QStringLiteral("cmbGubun"));
+    cmbGubun->addItems({QStringLiteral("수입만"), QStringLiteral("지출만"), QStringLiteral("수입지출")});
+    btnPrint = MakeButton(pnlBottom, "btnPrint", QStringLiteral("인쇄 F7"));
+    // Stays disabled until grid printing is part of the program.
+    btnPrint->setEnabled(false);
+    btnExcel = MakeButton(pnlBottom, "btnExcel", QStringLiteral("엑셀 F8"));
+    auto* bottom = new QHBoxLayout(pnlBottom);
+    bottom->setContentsMargins(4, 3, 4, 3);
+    bottom->addWidget(label(pnlBottom, QStringLiteral("사업장:")));
+    bottom->addWidget(hcmbBPlace);
+    bottom->addWidget(cmbGubun);
+    bottom->addStretch();
+    bottom->addWidget(btnPrint);
+    bottom->addWidget(btnExcel);
+
+    pnlList = new QFrame(this);
+    pnlList->setObjectName(QStringLiteral("pnlList"));
+    spList = new spread::SpreadView(pnlList);
+    spList->setObjectName(QStringLiteral("spList"));
+    auto* listLay = new QVBoxLayout(pnlList);
+    listLay->setContentsMargins(2, 2, 2, 2);
+    listLay->addWidget(spList);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    // The window may become smaller than its controls (they are cut off);
+    // only the smallest list-window size holds.
+    outer->setSizeConstraint(QLayout::SetNoConstraint);
+    outer->addWidget(pnlTop);
+    outer->addWidget(pnlBottom);
+    outer->addWidget(pnlList, 1);
+
+    connect(btnQuery, &QPushButton::clicked, this, &FrmRPT_cashbook::query);
+    connect(btnPrint, &QPushButton::clicked, this, &FrmRPT_cashbook::PrintReport);
+    connect(btnExcel, &QPushButton::clicked, this, &FrmRPT_cashbook::ExportReport);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    for (QComboBox* c : {hcmbBPlace, cmbGubun})
+        connect(c, &QComboBox::activated, this, [this] {
+            if (isVisible()) RefreshReport();
+        });
+    // The window sees its keys before its controls.
+    auto shortcut = [this](Qt::Key key, const std::function<void()>& act) {
+        auto* s = new QShortcut(QKeySequence(key), this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, act);
+    };
+    shortcut(Qt::Key_F3, [this] { hmDate->setFocus(Qt::ShortcutFocusReason); });
+    shortcut(Qt::Key_F5, [this] { query(); });
+    shortcut(Qt::Key_F7, [this] {
+        if (btnPrint->isEnabled()) PrintReport();
+    });
+    shortcut(Qt::Key_F8, [this] { ExportReport(); });
+}
+
+void FrmRPT_cashbook::InitSheet()
+{
+    spread::Spread& sp = list();
+    CommonSpreadDesign(sp, true, true, false, true, true);
+    sp.setMaxCols(RptColCount);
+    const QString headers[] = {QStringLiteral("계정명"), QStringLiteral("일자"), QStringLiteral("구분"),
+                               QStringLiteral("내역"), QStringLiteral("수입금액"), QStringLiteral("지출금액")};
+    const double widths[] = {15.5, 10.12, 16.75, 23.87, 11, 11};
+    for (int c = 1; c <= RptColCount; ++c) {
+        sp.setText(c, 0, headers[c - 1]);
+        sp.setColWidth(c, widths[c - 1]);
+    }
+    sp.setColMergeMode(RptAcnt, spread::MergeAlways);
+    sp.setColMergeMode(RptDate, spread::MergeRestricted);
+    sp.setColMergeMode(RptSettle, spread::MergeRestricted);
+    sp.setColWidth(RptDetail, sp.colWidth(RptDetail) + sp.colWidth(RptSettle));
+    sp.setColHidden(RptSettle, true);
+    SetSpreadNumCol(sp, RptIncome, g_nDecAmount, true, -1, true);
+    SetSpreadNumCol(sp, RptOutlay, g_nDecAmount, true, -1, true);
+
+    m_layout.watchColWidths(this, spList);
+    connect(&sp, &spread::Spread::RightClick, this,
+            [this](int, int, int, int) { ShowSpreadMenu(this, spList, false, QString(), false, true); });
+}
+
+void FrmRPT_cashbook::RefreshReport()
+{
+    WaitCursor wait;
+    spread::Spread& sp = list();
+    sp.setMaxRows(0);
+    sp.setReDraw(false);
+    ReportConditions c;
+    c.from = hmDate->Text1();
+    c.to = hmDate->Text2();
+    c.office = CmbGetData(hcmbBPlace, 0);
+    c.account = cmbAcnt->currentText();
+    c.detail = ZRTxtDetail->Text();
+    c.kind = cmbGubun->currentIndex() < 0 ? kBoth : cmbGubun->currentIndex();
+    long n = 0;
+    try {
+        n = FillReport(sp, c, m_names);
+    } catch (const std::exception& e) {
+        ReportError(e, QStringLiteral("RefreshReport"), UnitKind::Form, kUnit);
+    }
+    if (n == 0 && isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500, 1);
+    sp.setActiveCell(RptAcnt, 1);
+    if (spList->isVisible()) spList->setFocus(Qt::OtherFocusReason);
+    sp.setReDraw(true);
+}
+
+void FrmRPT_cashbook::query()
+{
+    RefreshReport();
+    if (list().maxRows() > 0 && spList->isVisible()) spList->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmRPT_cashbook::PrintReport()
+{
+    // Grid printing joins here once it is part of the program.
+}
+
+QString FrmRPT_cashbook::ExportReport() { return ExportToExcelFile(list(), QStringLiteral("Sheet1"), true, false, false, true, true); }
+
+void FrmRPT_cashbook::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_placed) return;
+    m_placed = true;
+    // Placed once it stands in its frame in the main window, then the saved place.
+    PlaceTopCentre(this, kWidth, kHeight);
+    m_layout.load(this);
+}
+
+void FrmRPT_cashbook::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    KeepListWindowSize(this);
+}
+
+void FrmRPT_cashbook::closeEvent(QCloseEvent* e)
+{
+    m_names.clear();
+    m_layout.save();
+    e->accept();
+}
+
+} // namespace cashbook
