@@ -13,6 +13,7 @@
 #include "grid/SpreadView.h"
 #include "grid/modExcel_sp.h"
 #include "grid/modSpread60.h"
+#include "printing/cFpPreview.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -100,8 +101,6 @@ void FrmRPT_cashbook::buildLayout()
     cmbGubun->setObjectName(QStringLiteral("cmbGubun"));
     cmbGubun->addItems({QStringLiteral("수입만"), QStringLiteral("지출만"), QStringLiteral("수입지출")});
     btnPrint = MakeButton(pnlBottom, "btnPrint", QStringLiteral("인쇄 F7"));
-    // Stays disabled until grid printing is part of the program.
-    btnPrint->setEnabled(false);
     btnExcel = MakeButton(pnlBottom, "btnExcel", QStringLiteral("엑셀 F8"));
     auto* bottom = new QHBoxLayout(pnlBottom);
     bottom->setContentsMargins(4, 3, 4, 3);
@@ -146,9 +145,7 @@ void FrmRPT_cashbook::buildLayout()
     };
     shortcut(Qt::Key_F3, [this] { hmDate->setFocus(Qt::ShortcutFocusReason); });
     shortcut(Qt::Key_F5, [this] { query(); });
-    shortcut(Qt::Key_F7, [this] {
-        if (btnPrint->isEnabled()) PrintReport();
-    });
+    shortcut(Qt::Key_F7, [this] { PrintReport(); });
     shortcut(Qt::Key_F8, [this] { ExportReport(); });
 }
 
@@ -210,7 +207,11 @@ void FrmRPT_cashbook::query()
 
 void FrmRPT_cashbook::PrintReport()
 {
-    // Grid printing joins here once it is part of the program.
+    if (!g_oFpPreview) return;
+    g_oFpPreview->SpreadPreview(*spList, kUnit, windowTitle(), g_sOfficeName,
+                                QStringLiteral("( 기간: ") + hmDate->Text1() + QStringLiteral(" ~ ") + hmDate->Text2()
+                                    + QStringLiteral(" )"),
+                                1, 0.2, 0.2, 0.5, 0.5, true, 1, QString(), false);
 }
 
 QString FrmRPT_cashbook::ExportReport() { return ExportToExcelFile(list(), QStringLiteral("Sheet1"), true, false, false, true, true); }

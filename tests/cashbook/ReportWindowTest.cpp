@@ -1,7 +1,10 @@
 // The income-and-expense report against the real server: its rows, filters,
 // sums, export, size and the statements one query sends.
 #include "CashbookFixture.h"
+#include "GridPreviewStandIn.h"
 #include "LaunchRecorder.h"
+#include "PdfText.h"
+#include "PrinterStandIn.h"
 #include "XlsxRead.h"
 #include "controls/WidgetTestUtil.h"
 
@@ -14,6 +17,7 @@
 #include "grid/SpreadView.h"
 #include "grid/modExcel_sp.h"
 #include "platform/SettingsStore.h"
+#include "printing/cFpPreview.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -275,4 +279,35 @@ TEST_F(ReportWindowTest, TheWindowKeepsItsSmallestSize)
         QApplication::processEvents();
         EXPECT_EQ(w.size(), c.want) << c.w << "x" << c.h;
     }
+}
+
+TEST_F(ReportWindowTest, PrintsTheListWithItsHeadersAfterThePreview)
+{
+    testsupport::PrinterStandIn printers;
+    testsupport::GridPreviewStandIn preview;
+    cFpPreview fp;
+    fp.SetAppName(g_sAppName);
+    g_oFpPreview = &fp;
+    g_sOfficeName = u("한빛상사");
+    lines({{"2024-03-02", "가스비", "0", "10"}, {"2024-03-03", "가스비", "0", "15"}, {"2024-03-04", "매출", "100", "0"}});
+    FrmRPT_cashbook w;
+    showActive(&w);
+    QTest::keyClick(&w, Qt::Key_F5);
+    preview.answer({testsupport::GridPreviewStandIn::Print});
+    QTest::keyClick(&w, Qt::Key_F7);
+    g_oFpPreview = nullptr;
+    ASSERT_EQ(preview.shown().size(), 1);
+    const testsupport::PdfText pdf = testsupport::ReadPdfText(printers.lastFile());
+    ASSERT_EQ(pdf.pages, 1);
+    EXPECT_LT(pdf.pageWidth, pdf.pageHeight) << "portrait";
+    const QString page = pdf.texts(1).join(QLatin1Char(' '));
+    for (const char* text : {"계정별", "입출현황", "한빛상사", "2024-03-01", "2024-03-20", "가스비", "매출", "[소", "[합"})
+        EXPECT_TRUE(page.contains(u(text))) << text << " in " << page.toStdString();
+    // The title stands above the lines, the office at the left of the period.
+    const testsupport::PdfWord* title = pdf.find(u("입출현황"));
+    const testsupport::PdfWord* office = pdf.find(u("한빛상사"));
+    const testsupport::PdfWord* first = pdf.find(u("가스비"));
+    ASSERT_TRUE(title && office && first);
+    EXPECT_LT(title->yMax, first->yMin);
+    EXPECT_LT(office->xMax, pdf.containing(u("2024-03-01")).value(0).xMin);
 }
