@@ -315,19 +315,36 @@ bool ETaxDB::SealUpLoad(const QString& sCompSN, const QString& sImageFilePath, b
     }
 }
 
+bool ShowETaxWindow(const QString& sWindow, const std::function<bool(QWidget*)>& prepare)
+{
+    QPointer<QWidget> w = winreg::create(sWindow, forms::find(QStringLiteral("frmMain")));
+    if (!w) return false;
+    const bool ready = !prepare || prepare(w);
+    if (ready && w) {
+        forms::add(w, sWindow);
+        pick::ShowModal(w);
+    }
+    delete w.data();
+    return ready;
+}
+
 bool ShowETaxMemberWindow(const QString& sCompSN, const QString& sCompName, const QString& sWindow)
 {
     if (!g_oETaxDB) return false;
-    QPointer<QWidget> w = winreg::create(sWindow, forms::find(QStringLiteral("frmMain")));
-    if (w) {
+    ShowETaxWindow(sWindow, [&](QWidget* w) {
         bool ready = false;
         QMetaObject::invokeMethod(w, "Params", Qt::DirectConnection, Q_RETURN_ARG(bool, ready), Q_ARG(QString, sCompSN),
                                   Q_ARG(QString, sCompName));
-        if (ready && w) {
-            forms::add(w, sWindow);
-            pick::ShowModal(w);
-        }
-        delete w.data();
-    }
+        return ready;
+    });
     return g_oETaxDB->IsPassMember(sCompSN);
+}
+
+bool EnsureETaxMember(const QString& sCompSN, const QString& sCompName, const QString& sJoinQuestion)
+{
+    if (!g_oETaxDB) return false;
+    if (g_oETaxDB->IsPassMember(sCompSN)) return true;
+    if (g_oETaxDB->IsJoinedMember(sCompSN)) return ShowETaxMemberWindow(sCompSN, sCompName);
+    if (!sJoinQuestion.isEmpty() && AskYesNo(sJoinQuestion) != msg::vbYes) return false;
+    return ShowETaxMemberWindow(sCompSN, sCompName, QStringLiteral("FrmETaxJoin"));
 }

@@ -20,9 +20,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class cMySQL;
+class QWidget;
 
 class ETaxDB {
 public:
@@ -90,11 +92,24 @@ private:
 // The text shown when the service's connection settings are incomplete.
 QString ETaxSettingsMissingText();
 
+// Shows a window of the service by name ("FrmETaxSeal", "FrmETaxJoin" …)
+// modally with the main window as owner, and unloads it when it closes: made
+// through the window registry, handed to `prepare` first (Params, or filling
+// its controls; false leaves it unshown). Answers whether it was shown; false
+// when no such window is registered.
+bool ShowETaxWindow(const QString& sWindow, const std::function<bool(QWidget*)>& prepare = {});
+
 // Shows a window of the service that proves a member (by default the login
-// window "FrmETaxLogin"; the join window of the sign-up works the same way):
-// made through the window registry, given sCompSN and sCompName through its
-// Params (invoked by name), shown modally with the main window as owner and
-// unloaded again. Answers IsPassMember of the number afterwards; false when
-// no such window is registered or there is no ETaxDB object.
+// window "FrmETaxLogin"; the sign-up window "FrmETaxJoin" works the same way):
+// given sCompSN and sCompName through its Params (invoked by name), then shown
+// as ShowETaxWindow does. Answers IsPassMember of the number afterwards; false
+// when no such window is registered or there is no ETaxDB object.
 bool ShowETaxMemberWindow(const QString& sCompSN, const QString& sCompName,
                           const QString& sWindow = QStringLiteral("FrmETaxLogin"));
+
+// The one way a window makes sure of a member of the service before it goes
+// on (the mail e-issue, the seal upload): a number verified in this run passes
+// at once; otherwise a number with a member row gets the login window and any
+// other number the sign-up window "FrmETaxJoin" — after sJoinQuestion, when
+// one is given, answered Yes (default No). Answers IsPassMember afterwards.
+bool EnsureETaxMember(const QString& sCompSN, const QString& sCompName, const QString& sJoinQuestion = QString());

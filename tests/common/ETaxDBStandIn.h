@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 namespace testsupport {
 
@@ -56,39 +57,72 @@ private:
     ETaxDB* m_previous;
 };
 
-// A login window ("FrmETaxLogin") that, once shown, tries the scripted
-// password through g_oETaxDB->CheckPWD and closes; it records its Params.
-class LoginWindowStandIn : public QDialog {
+// A window of the service that proves a member, standing in for the login or
+// the sign-up window: it records its Params as "number|name" and, once shown,
+// does its part for the number and closes.
+class MemberWindowStandIn : public QDialog {
     Q_OBJECT
 public:
-    static inline QString password;
-    static inline QStringList params;   // "number|name" per call
-
-    explicit LoginWindowStandIn(QWidget* parent) : QDialog(parent) {}
+    MemberWindowStandIn(QWidget* parent, QStringList& params, std::function<void(const QString&)> act)
+        : QDialog(parent), m_params(params), m_act(std::move(act)) {}
     Q_INVOKABLE bool Params(const QString& sCompSN, const QString& sCompName)
     {
-        params << sCompSN + QLatin1Char('|') + sCompName;
+        m_params << sCompSN + QLatin1Char('|') + sCompName;
         m_sCompSN = sCompSN;
         return true;
     }
     int exec() override
     {
         QTimer::singleShot(0, this, [this] {
-            if (g_oETaxDB) g_oETaxDB->CheckPWD(m_sCompSN, password);
+            if (g_oETaxDB) m_act(m_sCompSN);
             reject();
         });
         return QDialog::exec();
     }
-    // Registers it as "FrmETaxLogin" for the lifetime of the returned guard.
+
+private:
+    QStringList& m_params;
+    std::function<void(const QString&)> m_act;
+    QString m_sCompSN;
+};
+
+// A login window ("FrmETaxLogin") that tries the scripted password through
+// g_oETaxDB->CheckPWD.
+struct LoginWindowStandIn {
+    static inline QString password;
+    static inline QStringList params;   // "number|name" per call
+
+    // Registers it for the lifetime of the returned guard.
     static winreg::ScopedFactory install()
     {
         params.clear();
-        return winreg::ScopedFactory(QStringLiteral("FrmETaxLogin"),
-                                     [](QWidget* parent) { return new LoginWindowStandIn(parent); });
+        return winreg::ScopedFactory(QStringLiteral("FrmETaxLogin"), [](QWidget* parent) {
+            return new MemberWindowStandIn(parent, params, [](const QString& n) { g_oETaxDB->CheckPWD(n, password); });
+        });
     }
+};
 
-private:
-    QString m_sCompSN;
+// A sign-up window ("FrmETaxJoin") that, when `joins` is set, joins the number
+// with the scripted password (into the stand-in's member table when
+// g_oETaxDB is an ETaxDBStandIn) and verifies it.
+struct JoinWindowStandIn {
+    static inline bool joins = true;
+    static inline QString password = QStringLiteral("joined");
+    static inline QStringList params;   // "number|name" per call
+
+    // Registers it for the lifetime of the returned guard.
+    static winreg::ScopedFactory install()
+    {
+        params.clear();
+        joins = true;
+        return winreg::ScopedFactory(QStringLiteral("FrmETaxJoin"), [](QWidget* parent) {
+            return new MemberWindowStandIn(parent, params, [](const QString& n) {
+                if (!joins) return;
+                if (auto* standIn = dynamic_cast<ETaxDBStandIn*>(g_oETaxDB)) standIn->members.insert(n, password);
+                g_oETaxDB->CheckPWD(n, password);
+            });
+        });
+    }
 };
 
 } // namespace testsupport
