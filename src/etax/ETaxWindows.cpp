@@ -2,8 +2,10 @@
 
 #include "core/TrusBillRelay.h"
 #include "core/ui/WindowFactories.h"
+#include "etax/FrmETaxJoin.h"
 #include "etax/FrmETaxLogin.h"
 #include "etax/FrmETaxPwdCng.h"
+#include "etax/FrmETaxSeal.h"
 #include "etax/FrmTrusBill_Login.h"
 #include "etax/modTrusBill.h"
 
@@ -41,6 +43,8 @@ void RegisterETaxWindows()
                             [](QWidget* parent) { return new FrmTrusBill_Login(parent); });
     winreg::registerFactory(QStringLiteral("FrmETaxLogin"), [](QWidget* parent) { return new FrmETaxLogin(parent); });
     winreg::registerFactory(QStringLiteral("FrmETaxPwdCng"), [](QWidget* parent) { return new FrmETaxPwdCng(parent); });
+    winreg::registerFactory(QStringLiteral("FrmETaxJoin"), [](QWidget* parent) { return new FrmETaxJoin(parent); });
+    winreg::registerFactory(QStringLiteral("FrmETaxSeal"), [](QWidget* parent) { return new FrmETaxSeal(parent); });
     static ModuleRelay relay;
     trusbill::setRelay(&relay);
 }

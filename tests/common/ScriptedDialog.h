@@ -10,10 +10,12 @@ namespace testsupport {
 
 class ScriptedDialog : public CommonDialog {
 public:
-    std::optional<QString> ShowOpen(const QString& title, const QString&, const QString& fileName, const QString&) override
+    std::optional<QString> ShowOpen(const QString& title, const QString&, const QString& fileName,
+                                    const QString& fileFilter) override
     {
         titles << title;
         startFile = fileName;
+        filter = fileFilter;
         return file;
     }
     std::optional<long> ShowColor(const QString& title, long initial) override
@@ -26,6 +28,7 @@ public:
     std::optional<long> color;      // nullopt: cancelled
     QStringList titles;
     QString startFile;
+    QString filter;
     long startColor = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/settings/ProtectedSetting.h"
 #include "core/text/Cp949.h"
+#include "core/text/MduETC.h"
 #include "platform/SettingsStore.h"
 
 #include <QCryptographicHash>
@@ -130,6 +131,16 @@ QString TestBizNo(int variant)
     QString digits;
     for (int i = 0; digits.size() < 9; ++i) digits += QString::number(quint8(h.at(i)) % 10);
     return QStringLiteral("9") + digits.left(2) + QLatin1Char('-') + digits.mid(2, 2) + QLatin1Char('-') + digits.mid(4, 5);
+}
+
+QString ValidTestBizNo(int variant)
+{
+    QString number = TestBizNo(variant);
+    for (char d = '0'; d <= '9'; ++d) {
+        number[number.size() - 1] = QLatin1Char(d);
+        if (BizNo_Check(number)) break;
+    }
+    return number;
 }
 
 } // namespace testsupport

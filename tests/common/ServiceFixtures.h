@@ -63,5 +63,7 @@ public:
 // A business number for the running test, different for every test (tests
 // run in parallel and share the FTP root): "9" digits and dashes, "999-99-99999" form.
 QString TestBizNo(int variant = 0);
+// The same with its last digit made the check digit, so that it passes BizNo_Check.
+QString ValidTestBizNo(int variant = 0);
 
 } // namespace testsupport
