@@ -229,19 +229,43 @@ CREATE TABLE taxlist_d (
   CONSTRAINT fk_taxlist_d_code FOREIGN KEY (code) REFERENCES taxlist_m (code) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
--- Estimates; the lines carry the estimate's code in mcode.
+-- Estimates; the lines carry the estimate's code in mcode. The text columns
+-- are as wide as the estimate window lets a user type (bytes); vattype is the
+-- estimate's VAT mode (0 separate, 1 included, 2 exempt), a label only: the
+-- lines carry no VAT. The pick window lists an office's estimates by date.
 CREATE TABLE estimate_m (
   code VARCHAR(12) COLLATE latin1_general_ci NOT NULL,
   ocode INT NOT NULL DEFAULT 1,
   ccode VARCHAR(6) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  estidate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  derivedate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  title VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
+  amount DECIMAL(15,3) NOT NULL DEFAULT 0,
+  vattype INT NOT NULL DEFAULT 1,
+  refer VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
+  validate VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
+  paytype VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
+  bigo VARCHAR(1000) COLLATE latin1_bin NOT NULL DEFAULT '',
+  state INT NOT NULL DEFAULT 0,
   PRIMARY KEY (code),
-  KEY ix_estimate_m_ccode (ccode)
+  KEY ix_estimate_m_ccode (ccode),
+  KEY ix_estimate_m_date (ocode, estidate)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
+-- Estimate lines, numbered by seq within their estimate (gaps stay); pcode is
+-- the product ('000000' for a name typed freely).
 CREATE TABLE estimate_d (
   mcode VARCHAR(12) COLLATE latin1_general_ci NOT NULL,
   seq INT NOT NULL,
+  pcode VARCHAR(6) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  pname VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
+  pnorm VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
+  unit VARCHAR(10) COLLATE latin1_bin NOT NULL DEFAULT '',
+  qnt DECIMAL(15,3) NOT NULL DEFAULT 0,
+  price DECIMAL(15,3) NOT NULL DEFAULT 0,
+  amount DECIMAL(15,3) NOT NULL DEFAULT 0,
   PRIMARY KEY (mcode, seq),
+  KEY ix_estimate_d_pcode (pcode),
   CONSTRAINT fk_estimate_d_mcode FOREIGN KEY (mcode) REFERENCES estimate_m (code) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 

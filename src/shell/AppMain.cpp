@@ -1,5 +1,6 @@
 #include "shell/AppMain.h"
 #include "cashbook/CashbookWindows.h"
+#include "estimates/EstimateWindows.h"
 #include "etax/ETaxWindows.h"
 #include "masterdata/MasterDataWindows.h"
 #include "printing/PrintingWindows.h"
@@ -29,6 +30,7 @@ void RegisterProgramWindows()
     RegisterShellWindows();
     masterdata::RegisterMasterDataWindows();
     printing::RegisterPrintingWindows();
+    estimates::RegisterEstimateWindows();
     etax::RegisterETaxWindows();
     tools::RegisterToolsWindows();
     cashbook::RegisterCashbookWindows();

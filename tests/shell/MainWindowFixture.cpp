@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "core/db/modMain_SQL.h"
+#include "core/db/modMySQL_Func.h"
 #include "shell/MenuTable.h"
 
 #include <QCloseEvent>
@@ -91,6 +93,22 @@ void MainWindowTest::registerAllWindows()
         done.insert(w);
         registerWindow(w, b.cmd == shell::MenuCmd::EditHeadOffice);
     }
+}
+
+void MainWindowDbTest::SetUp()
+{
+    m_registeredBefore = winreg::registeredNames();
+    MainWindowTest::SetUp();
+    ASSERT_TRUE(DBInit(TestDb::socket(), QStringLiteral("root"), QString(), db.name()));
+    shell::mainHooks().PassAuthority = &::PassAuthority;
+}
+
+void MainWindowDbTest::TearDown()
+{
+    MainWindowTest::TearDown();
+    for (const QString& n : winreg::registeredNames())
+        if (!m_registeredBefore.contains(n, Qt::CaseInsensitive)) winreg::unregisterFactory(n);
+    DBClose();
 }
 
 } // namespace testsupport

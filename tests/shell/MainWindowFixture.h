@@ -4,6 +4,7 @@
 // starting programs. Events are logged in order so tests can check that a
 // rights check comes before closing other windows, and that before opening.
 #include "ScriptedPresenter.h"
+#include "TestDb.h"
 
 #include "core/AppState.h"
 #include "core/ui/WindowFactories.h"
@@ -66,6 +67,19 @@ protected:
     bool launchAnswer = true;
     QPointer<shell::frmMain> m_main;
     std::vector<std::unique_ptr<winreg::ScopedFactory>> factories;
+};
+
+// A main window on a fresh database of its own with the real rights check;
+// the window factories a test registers are removed again afterwards.
+class MainWindowDbTest : public MainWindowTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TestDb db{QString(), true};
+
+private:
+    QStringList m_registeredBefore;
 };
 
 } // namespace testsupport

@@ -2,7 +2,6 @@
 // its menu item and toolbar button, the rights check guards it, one instance
 // opens, and the window's reminder switch decides the next start's reminder.
 #include "MainWindowFixture.h"
-#include "TestDb.h"
 
 #include "core/db/modMain_SQL.h"
 #include "core/db/modMySQL_Func.h"
@@ -21,22 +20,7 @@ using namespace testsupport;
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-class SchedWiringTest : public MainWindowTest {
-protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        ASSERT_TRUE(DBInit(TestDb::socket(), QStringLiteral("root"), QString(), db.name()));
-        shell::mainHooks().PassAuthority = &::PassAuthority;
-    }
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        winreg::unregisterFactory(QStringLiteral("FrmTool_SCED"));
-        DBClose();
-    }
-    TestDb db{QString(), true};
-};
+class SchedWiringTest : public MainWindowDbTest {};
 } // namespace
 
 TEST_F(SchedWiringTest, RegistrationEnablesTheMenuItemAndToolbarButton)

@@ -1,0 +1,198 @@
+#include "estimates/EstimateStore.h"
+
+#include "core/AppError.h"
+#include "core/AppState.h"
+#include "core/db/modMySQL_Func.h"
+#include "core/settings/ConfigKeys.h"
+#include "core/text/LeadingNumber.h"
+
+#include <QDate>
+
+namespace estimates {
+
+namespace {
+
+constexpr int kCodeWidth = 12;
+constexpr int kMaxOfficeCode = 32767;
+
+RecordsetPtr readRows(const QString& sql, const char* procedure)
+{
+    RecordsetPtr rs;
+    if (GetRecordset(rs, sql) < 0 || !rs)
+        throw AppError(ReadDB().err_no(), ReadDB().err_description(), QString::fromLatin1(procedure));
+    return rs;
+}
+
+QString whereCode(const QString& code) { return QStringLiteral(" WHERE code = ") + SqlText(code); }
+
+QString whereLine(const QString& code, long seq)
+{
+    return QStringLiteral(" WHERE mcode = ") + SqlText(code) + QStringLiteral(" and seq = ") + QString::number(seq);
+}
+
+} // namespace
+
+int VatTypeOfOption(int option)
+{
+    switch (option) {
+    case 0: return 1;
+    case 1: return 0;
+    default: return 2;
+    }
+}
+
+int OptionOfVatType(const QString& vattype)
+{
+    const QString t = vattype.trimmed();
+    if (t == QStringLiteral("0")) return 1;
+    if (t == QStringLiteral("1")) return 0;
+    return 2;
+}
+
+Decimal LineAmount(Decimal qnt, Decimal price) { return Decimal::mul(qnt, price, 0, RoundRule::HalfAway); }
+
+QString EstimateCodePrefix(const QString& estidate, const QString& userCode)
+{
+    const QDate d = QDate::fromString(estidate, QStringLiteral("yyyy-MM-dd"));
+    const QString user = userCode.isEmpty() ? QStringLiteral("00") : userCode.left(2).rightJustified(2, QLatin1Char('0'));
+    return d.toString(QStringLiteral("yyMMdd")) + user;
+}
+
+int SupplierOfficeCode()
+{
+    const double v = LeadingNumber(cfg::Get(QString::fromUtf8(cfg::kDefaultOCode)));
+    if (v < 1 || v > kMaxOfficeCode) return g_nOfficeCode;
+    return int(v);
+}
+
+const QStringList& HeaderColumns()
+{
+    static const QStringList cols = {QStringLiteral("estidate"), QStringLiteral("derivedate"), QStringLiteral("title"),
+                                     QStringLiteral("amount"),   QStringLiteral("vattype"),    QStringLiteral("refer"),
+                                     QStringLiteral("validate"), QStringLiteral("paytype"),    QStringLiteral("bigo")};
+    return cols;
+}
+
+const QStringList& LineColumns()
+{
+    static const QStringList cols = {QStringLiteral("pname"), QStringLiteral("pnorm"), QStringLiteral("qnt"),
+                                     QStringLiteral("unit"),  QStringLiteral("price"), QStringLiteral("amount")};
+    return cols;
+}
+
+QString SqlText(const QString& value) { return QLatin1Char('\'') + CnvSQLData(value) + QLatin1Char('\''); }
+
+QString SqlNumber(Decimal value) { return value.toString(); }
+
+QString InsertEstimateHeader(const QString& prefix, const EstimateHeader& h, bool* overflow)
+{
+    bool noSerial = false;
+    const QString stored = InsertWithNextCode(
+        [&]() -> QString {
+            const QString next = GetNextCodeLike(QStringLiteral("estimate_m"), QStringLiteral("code"), kCodeWidth, prefix);
+            noSerial = next.isEmpty();
+            return next;
+        },
+        [&](const QString& code) {
+            return QStringLiteral("INSERT INTO estimate_m (code, ocode, ccode, estidate, derivedate, title, amount, vattype, "
+                                  "refer, validate, paytype, bigo, state) VALUES (")
+                + SqlText(code) + QStringLiteral(", ") + QString::number(h.ocode) + QStringLiteral(", ") + SqlText(h.ccode)
+                + QStringLiteral(", ") + SqlText(h.estidate) + QStringLiteral(", ") + SqlText(h.derivedate)
+                + QStringLiteral(", ") + SqlText(h.title) + QStringLiteral(", ") + SqlNumber(h.amount) + QStringLiteral(", ")
+                + QString::number(h.vattype) + QStringLiteral(", ") + SqlText(h.refer) + QStringLiteral(", ")
+                + SqlText(h.validate) + QStringLiteral(", ") + SqlText(h.paytype) + QStringLiteral(", ") + SqlText(h.bigo)
+                + QStringLiteral(", ") + QString::number(h.state) + QLatin1Char(')');
+        });
+    if (overflow) *overflow = noSerial;
+    return stored;
+}
+
+long InsertEstimateLine(const QString& code, const EstimateLine& line)
+{
+    // The line's key is (mcode, seq): the server reports a clash as
+    // "code-seq", which is what the numbering compares, so a number another
+    // user has just taken is passed over like a taken code.
+    const QString keyPrefix = code + QLatin1Char('-');
+    const QString stored = InsertWithNextCode(
+        [&]() {
+            return keyPrefix
+                + QString::number(GetNextNo(QStringLiteral("estimate_d"), QStringLiteral("seq"),
+                                            QStringLiteral("mcode = ") + SqlText(code)));
+        },
+        [&](const QString& key) {
+            return QStringLiteral("INSERT INTO estimate_d (mcode, seq, pcode, pname, pnorm, unit, qnt, price, amount) VALUES (")
+                + SqlText(code) + QStringLiteral(", ") + key.mid(keyPrefix.size()) + QStringLiteral(", ")
+                + SqlText(line.pcode) + QStringLiteral(", ") + SqlText(line.pname) + QStringLiteral(", ")
+                + SqlText(line.pnorm) + QStringLiteral(", ") + SqlText(line.unit) + QStringLiteral(", ")
+                + SqlNumber(line.qnt) + QStringLiteral(", ") + SqlNumber(line.price) + QStringLiteral(", ")
+                + SqlNumber(line.amount) + QLatin1Char(')');
+        });
+    if (stored.isEmpty()) return -1;
+    return stored.mid(keyPrefix.size()).toLong();
+}
+
+bool UpdateEstimateColumn(const QString& code, const QString& column, const QString& literal, long* rows)
+{
+    if (!HeaderColumns().contains(column)) return false;
+    return SQLExecuteChecked(QStringLiteral("UPDATE estimate_m SET ") + column + QStringLiteral(" = ") + literal
+                                 + whereCode(code),
+                             rows);
+}
+
+bool MoveEstimateTotal(const QString& code, Decimal change)
+{
+    if (change.isZero()) return true;
+    const QString sign = change.isNegative() ? QStringLiteral(" - ") : QStringLiteral(" + ");
+    return SQLExecuteChecked(QStringLiteral("UPDATE estimate_m SET amount = amount") + sign + SqlNumber(change.abs())
+                             + whereCode(code));
+}
+
+bool UpdateEstimateLine(const QString& code, long seq, const QString& setPart, long* rows)
+{
+    return SQLExecuteChecked(QStringLiteral("UPDATE estimate_d SET ") + setPart + whereLine(code, seq), rows);
+}
+
+Decimal StoredLineAmount(const QString& code, long seq)
+{
+    return Decimal::fromText(GetSQLResult(QStringLiteral("SELECT amount FROM estimate_d") + whereLine(code, seq)));
+}
+
+bool DeleteEstimateLine(const QString& code, long seq, long* rows)
+{
+    return SQLExecuteChecked(QStringLiteral("DELETE FROM estimate_d") + whereLine(code, seq), rows);
+}
+
+bool DeleteEstimate(const QString& code, long* rows)
+{
+    return SQLExecuteChecked(QStringLiteral("DELETE FROM estimate_m") + whereCode(code), rows);
+}
+
+RecordsetPtr ReadEstimateHeader(const QString& code)
+{
+    return readRows(QStringLiteral("SELECT * FROM estimate_m") + whereCode(code), "DispMaster");
+}
+
+RecordsetPtr ReadEstimateLines(const QString& code)
+{
+    return readRows(QStringLiteral("SELECT * FROM estimate_d WHERE mcode = ") + SqlText(code) + QStringLiteral(" ORDER BY seq"),
+                    "DispDetail");
+}
+
+RecordsetPtr ReadSupplierOffice(int officeCode)
+{
+    return readRows(QStringLiteral("SELECT * FROM office WHERE code = ") + QString::number(officeCode), "Form_Load");
+}
+
+bool ReadCustomerPhones(const QString& ccode, QString& telno, QString& fax)
+{
+    RecordsetPtr rs = readRows(QStringLiteral("SELECT telno1, fax FROM customer WHERE code = ") + SqlText(ccode), "ShowCustInfo");
+    const bool found = !rs->isEOF();
+    if (found) {
+        telno = rs->value(0);
+        fax = rs->value(1);
+    }
+    CloseRecordset(rs);
+    return found;
+}
+
+} // namespace estimates

@@ -1,0 +1,111 @@
+#pragma once
+// The estimate tables without windows: the statements of the estimate window
+// (header and lines), its numbering, the VAT-mode mapping and the line amount.
+//
+// Every function that writes answers whether its statement stood; the
+// database client has shown its own box for a failed one. Reading helpers
+// throw AppError when their statement fails, so that the calling procedure's
+// trap reports it.
+#include "core/db/Recordset.h"
+#include "core/text/Decimal.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace estimates {
+
+// The header row as the first line inserts it (`code` is given by the numbering).
+struct EstimateHeader {
+    int ocode = 1;
+    QString ccode;
+    QString estidate;
+    QString derivedate;
+    QString title;
+    Decimal amount;
+    int vattype = 1;
+    QString refer;
+    QString validate;
+    QString paytype;
+    QString bigo;
+    int state = 0;
+};
+
+// One line as it is inserted (`seq` is given by the numbering).
+struct EstimateLine {
+    QString pcode;
+    QString pname;
+    QString pnorm;
+    QString unit;
+    Decimal qnt;
+    Decimal price;
+    Decimal amount;
+};
+
+// The estimate's VAT mode (`vattype`) of the window's options: option 0
+// "부가세 포함" is 1, option 1 "별도" is 0, option 2 "면세" is 2; and back, a
+// stored 0 shows "별도", 1 "부가세 포함", anything else "면세".
+int VatTypeOfOption(int option);
+int OptionOfVatType(const QString& vattype);
+
+// A line amount: quantity × unit price made whole, halves away from zero.
+Decimal LineAmount(Decimal qnt, Decimal price);
+
+// The 8-character code prefix: the estimate date (YYYY-MM-DD) as yymmdd and
+// the user's code ("00" when none).
+QString EstimateCodePrefix(const QString& estidate, const QString& userCode);
+
+// The office whose row supplies the estimate's supplier block: the setting
+// "DefaultOCode"; 0, a text that is not a number or a value outside the
+// office codes means the login office.
+int SupplierOfficeCode();
+
+// Column names the window writes; any other name is refused.
+const QStringList& HeaderColumns();
+const QStringList& LineColumns();
+
+// A value as a SQL literal: the text between apostrophes (CnvSQLData), a
+// number as its plain decimal text.
+QString SqlText(const QString& value);
+QString SqlNumber(Decimal value);
+
+// Inserts the header under the next free code of the prefix; a code another
+// user has just taken is passed over quietly. Answers the code stored, ""
+// when nothing was inserted; *overflow tells that the prefix had no serial
+// left (the numbering's notice has been shown, nothing was sent).
+QString InsertEstimateHeader(const QString& prefix, const EstimateHeader& h, bool* overflow = nullptr);
+
+// Inserts a line as the next `seq` of the estimate (one above the highest),
+// passing over a number another user has just taken. Answers the seq, -1
+// when nothing was inserted.
+long InsertEstimateLine(const QString& code, const EstimateLine& line);
+
+// "UPDATE estimate_m SET column = value WHERE code = …" for a column of
+// HeaderColumns() and a value already written as a literal (SqlText /
+// SqlNumber). False for a refused statement (or column); rows receives the
+// changed rows.
+bool UpdateEstimateColumn(const QString& code, const QString& column, const QString& literal, long* rows = nullptr);
+
+// Moves the stored total by a change: "SET amount = amount + change", so that
+// the lines of two users editing one estimate both count.
+bool MoveEstimateTotal(const QString& code, Decimal change);
+
+// "UPDATE estimate_d SET <setPart> WHERE mcode = … and seq = n".
+bool UpdateEstimateLine(const QString& code, long seq, const QString& setPart, long* rows = nullptr);
+// The stored amount of a line (0 when it has none); throws AppError when the query fails.
+Decimal StoredLineAmount(const QString& code, long seq);
+
+// Deletes one line / the whole estimate (the lines go with it); rows receives
+// the rows deleted.
+bool DeleteEstimateLine(const QString& code, long seq, long* rows);
+bool DeleteEstimate(const QString& code, long* rows);
+
+// The header row (none when there is no such estimate) and the lines in seq
+// order; throw AppError when the query fails.
+RecordsetPtr ReadEstimateHeader(const QString& code);
+RecordsetPtr ReadEstimateLines(const QString& code);
+// The office row of the supplier (none when missing).
+RecordsetPtr ReadSupplierOffice(int officeCode);
+// A customer's telephone and fax; false when there is no such customer.
+bool ReadCustomerPhones(const QString& ccode, QString& telno, QString& fax);
+
+} // namespace estimates

@@ -1,0 +1,161 @@
+#pragma once
+// The estimate window "견적서": a header (number, customer, dates, title,
+// reference, validity, payment terms, total with its words, VAT mode, memo)
+// above the line grid. There is no save button: the first line typed creates
+// the header row with its code, and from then on every header field is
+// written when it is left and every line when its cell edit ends. The window
+// also loads an estimate chosen in the pick window (DispData), deletes a
+// whole estimate, deletes one line (F4) and starts the print.
+//
+// One shared instance, a child window of the main window, opened through the
+// window registry as "FrmSlip_esti". The procedures are public so that the
+// pick window and the tests reach them.
+#include "core/db/Recordset.h"
+#include "core/text/Decimal.h"
+#include "grid/modFormIni.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class ZRDate;
+class ZRText;
+class ucFindBox;
+namespace spread { class Spread; class SpreadView; }
+
+namespace estimates {
+
+class FrmSlip_esti : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmSlip_esti(QWidget* parent = nullptr);
+    ~FrmSlip_esti() override;
+
+    // ---- header (the window) -------------------------------------------------
+    // Shows the estimate of that code (header, then lines).
+    Q_INVOKABLE void DispData(const QString& sCode);
+    void DispMaster(const QString& sCode);
+    void ClearForm(bool bKeepCust);
+    void ShowCustInfo();
+    // Writes one header column of the shown estimate: the value between
+    // apostrophes with bQuote, else its number. False without a code (after
+    // the warning), for a column the window does not write, or when the
+    // statement failed.
+    bool UpdateMaster(const QString& sColName, const QString& vValue, bool bQuote);
+    // "새 견적서(&N)": an empty estimate, the customer emptied, no grid rows.
+    void NewEstimate();
+    // "전체삭제".
+    void DeleteEstimate();
+
+    // ---- lines (the grid) ----------------------------------------------------
+    void InitSheet();
+    void DispDetail();
+    void AddEmptyRow();
+    // Column 7 of the row (-2: the active row) as a number; 0 for the entry row.
+    long GetRowSeq(int nRow) const;
+    // Saves the entry row as a new line (and the header when no code is shown).
+    bool SaveNewRow(int nRow, long& nSeq);
+    // Writes one column of a saved line and moves the total by the change of its amount.
+    bool UpdateDetail(const QString& sBillNo, long nBillSEQ, const QString& sColName, const QString& vNewValue, int nRow);
+    // F4 in the grid.
+    void DeleteLine();
+
+    // The shown estimate code ("" for a new estimate).
+    QString code() const;
+    // The memo as stored (lines joined by CR LF).
+    QString memoText() const;
+    void setMemoText(const QString& text);
+    // The VAT option chosen (0 "부가세 포함", 1 "별도", 2 "면세").
+    int vatOption() const;
+    // The total box's value.
+    Decimal totalAmount() const;
+    spread::Spread& sheet() const;
+    // The identifier (line column) of a grid column, "" for columns without one.
+    QString colIdentifier(int col) const;
+    // The supplier row read at load (none when the office is missing).
+    const RecordsetPtr& supplier() const { return m_rsSupplier; }
+
+    // Controls, named as the window's design names them.
+    QFrame* pnlTop = nullptr;
+    QFrame* pnlList = nullptr;
+    QLabel* lblCode = nullptr;
+    ZRDate* hdField[2] = {nullptr, nullptr};
+    ucFindBox* fbCust = nullptr;
+    QLabel* pnlInfo[2] = {nullptr, nullptr};
+    ZRText* htField[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};   // 0, 3 and 4 exist
+    QComboBox* cboField[2] = {nullptr, nullptr};
+    QLabel* lblHanKum = nullptr;
+    QRadioButton* OptVat[3] = {nullptr, nullptr, nullptr};
+    QPlainTextEdit* txtBigo = nullptr;
+    QLabel* picSign = nullptr;
+    QPushButton* btnFind = nullptr;
+    QPushButton* btnPrnterSetup = nullptr;
+    QPushButton* btnNew = nullptr;
+    QPushButton* btnRecDel = nullptr;
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnClose = nullptr;
+    spread::SpreadView* spList = nullptr;
+
+    // Byte widths of the header boxes and the line cells (their columns).
+    static constexpr int kTitleBytes = 100;
+    static constexpr int kReferBytes = 100;
+    static constexpr int kValidateBytes = 50;
+    static constexpr int kPayTypeBytes = 100;
+    static constexpr int kBigoBytes = 1000;
+
+    // The window's frame fits it as it is (its design size at first).
+    QSize sizeHint() const override { return size(); }
+
+signals:
+    // The estimate code shown changed (a new estimate: "").
+    void codeChanged(const QString& code);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildControls();
+    void wireEvents();
+    void setCode(const QString& code);
+    void customerFound(bool bSucc);
+    void headerFieldLeft(QWidget* field);
+    void vatChosen(int option);
+    void updateHanKum();
+    void openPickWindow();
+    void openPrintOptions();
+    void followRegistry();
+    void layoutPanels();
+    // Grid events.
+    void onEditMode(int col, int row, int mode, bool changeMade);
+    void editEnded(int col, int row, bool changeMade);
+    void onGridKeyDown(int& keyCode);
+    void onLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
+    void gridEnter();
+    bool pickProduct(int row, QString& newText);
+    // Adds the change to the total box and to the stored total.
+    void moveTotal(Decimal change);
+    int entryRow() const;
+
+    RecordsetPtr m_rsSupplier;
+    FormLayout m_layout;
+    bool m_loading = false;
+    bool m_shownOnce = false;
+    // The text a header field had when it got the focus.
+    QString m_entryValue;
+    // Grid state: the cell's text when its edit began, the Enter and Up flags.
+    QString m_cellEntryText;
+    bool m_bEnterKey = false;
+    bool m_bUpKey = false;
+    QStringList m_colIds;
+};
+
+} // namespace estimates
