@@ -1170,6 +1170,11 @@ void Spread::endUserEdit(int col, int row, const QString& newText, bool commit)
     if (changed) emit Change(col, row);
 }
 
+void Spread::userSelectBlock(int col, int row, int col2, int row2)
+{
+    emit BlockSelected(std::min(col, col2), std::min(row, row2), std::max(col, col2), std::max(row, row2));
+}
+
 void Spread::userButtonClick(int col, int row)
 {
     const CellStyle st = cellStyle(col, row);

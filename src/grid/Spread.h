@@ -57,6 +57,8 @@
 //   BeforeUserSort(col, state, defaultAction&)  a header click will sort; defaultAction 0 cancels
 //   AfterUserSort(col)
 //   SelChange()               the selected rows of a multi-select grid changed
+//   BlockSelected(col, row, col2, row2)  the user dragged over a block of cells
+//                             (normal mode with block selection allowed)
 #include "grid/SpreadFormula.h"
 
 #include <QAbstractTableModel>
@@ -311,6 +313,9 @@ public:
     // Answers the old text while an edit runs.
     QString editStartText() const { return m_editStart; }
     void userButtonClick(int col, int row);
+    // The user selected the block between two cells (any corners): raises
+    // BlockSelected with the block's first and last column and row.
+    void userSelectBlock(int col, int row, int col2, int row2);
     // Raises events from the view.
     void raiseKeyDown(int& keyCode, int shift) { emit KeyDown(keyCode, shift); }
     void raiseKeyPress(int& keyAscii) { emit KeyPress(keyAscii); }
@@ -343,6 +348,7 @@ signals:
     void BeforeUserSort(int col, int state, int& defaultAction);
     void AfterUserSort(int col);
     void SelChange();
+    void BlockSelected(int col, int row, int col2, int row2);
 
     // For a view: the active cell moved, the look / rows / columns changed, a
     // repaint is due, the grid wants the focus.

@@ -536,6 +536,8 @@ void SpreadView::mousePressEvent(QMouseEvent* e)
     }
     const int col = idx.column() + 1, row = idx.row() + 1;
     if (e->button() != Qt::LeftButton) return;   // only the left button moves the active cell
+    m_pressCol = col;
+    m_pressRow = row;
     {
         if ((col != m_sp->activeCol() || row != m_sp->activeRow()) && !userMove(col, row)) return;
         if (m_editor) finishEdit(true);
@@ -551,6 +553,15 @@ void SpreadView::mousePressEvent(QMouseEvent* e)
 void SpreadView::mouseReleaseEvent(QMouseEvent* e)
 {
     QTableView::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && m_pressCol > 0) {
+        // A drag from one cell to another selects a block (blocks allowed: option 4).
+        const QModelIndex idx = indexAt(e->position().toPoint());
+        const int pressCol = m_pressCol, pressRow = m_pressRow;
+        m_pressCol = m_pressRow = 0;
+        if (idx.isValid() && m_sp->operationMode() == OpModeNormal && (m_sp->look().selectBlockOptions & 4)
+            && (idx.column() + 1 != pressCol || idx.row() + 1 != pressRow))
+            m_sp->userSelectBlock(pressCol, pressRow, idx.column() + 1, idx.row() + 1);
+    }
     if (e->button() == Qt::RightButton) {
         const QModelIndex idx = indexAt(e->position().toPoint());
         const QPoint g = e->globalPosition().toPoint();

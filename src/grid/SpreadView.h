@@ -113,6 +113,7 @@ private:
     SpreadDelegate* m_delegate = nullptr;
     QLineEdit* m_editor = nullptr;
     int m_editCol = 0, m_editRow = 0;
+    int m_pressCol = 0, m_pressRow = 0;   // where the left button went down
     bool m_syncing = false;
 };
 

@@ -28,12 +28,12 @@ QString FindProgram(const QString& program)
     return QStandardPaths::findExecutable(program);
 }
 
-bool StartProgram(const QString& program, const QStringList& args)
+bool StartProgram(const QString& program, const QStringList& args, const QString& workingDir)
 {
-    if (standIn()) return standIn()(Request{Request::Program, program, args});
+    if (standIn()) return standIn()(Request{Request::Program, program, args, workingDir});
     const QString path = FindProgram(program);
     if (path.isEmpty()) return false;
-    return QProcess::startDetached(path, args);
+    return QProcess::startDetached(path, args, workingDir);
 }
 
 bool OpenWithDesktop(const QString& target)

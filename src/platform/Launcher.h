@@ -12,8 +12,10 @@ namespace launcher {
 // bare name found on PATH; "" when neither.
 QString FindProgram(const QString& program);
 
-// Starts a program detached with a normal window; false when it cannot be found or started.
-bool StartProgram(const QString& program, const QStringList& args = QStringList());
+// Starts a program detached with a normal window, in workingDir when one is
+// given; false when it cannot be found or started.
+bool StartProgram(const QString& program, const QStringList& args = QStringList(),
+                  const QString& workingDir = QString());
 
 // Opens a web address or a file with the desktop's handler; false when nothing took it.
 bool OpenWithDesktop(const QString& target);
@@ -23,6 +25,7 @@ struct Request {
     enum Kind { Program, Desktop } kind = Program;
     QString target;
     QStringList args;
+    QString workingDir;   // programs only; "" keeps the program's own
 };
 // Installs a stand-in that answers in place of the real launch; nullptr restores it.
 void setStandIn(std::function<bool(const Request&)> standIn);

@@ -8,11 +8,15 @@ namespace paths {
 namespace {
 QString g_root;
 QString g_install;
+QString g_program;
 const QString kApp = QStringLiteral("tradedocs");
 }
 
 void setRootOverride(const QString& root) { g_root = root; }
 void setInstallDataDirOverride(const QString& dir) { g_install = dir; }
+void setProgramDirOverride(const QString& dir) { g_program = dir; }
+
+QString programDir() { return g_program.isEmpty() ? QCoreApplication::applicationDirPath() : g_program; }
 
 QString configDir()
 {
