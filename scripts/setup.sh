@@ -11,7 +11,7 @@ PKGS=(
   mdbtools libmdb3 mdbtools-dev libsqlite3-dev unixodbc-dev odbcinst odbc-mariadb
   libsodium-dev poppler-utils xvfb xauth xdotool x11-apps x11-utils netpbm
   qt6-translations-l10n adwaita-icon-theme
-  python3-pyftpdlib
+  python3-pyftpdlib python3-aiosmtpd
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -34,7 +34,7 @@ void globalInit()
 
 } // namespace
 
-FetchResult fetchHead(const QString& url, int maxBytes, int timeoutSeconds)
+FetchResult fetchHead(const QString& url, int maxBytes, int timeoutSeconds, bool httpsOnly)
 {
     FetchResult r;
     globalInit();
@@ -53,8 +53,10 @@ FetchResult fetchHead(const QString& url, int maxBytes, int timeoutSeconds)
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, httpsOnly ? "https" : "http,https,file");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, httpsOnly ? "https" : "http,https");
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_USERAGENT, "TarixCS");
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(timeoutSeconds));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, long(timeoutSeconds) * 2);

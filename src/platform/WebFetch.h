@@ -20,8 +20,9 @@ struct FetchResult {
     QString error;    // libcurl's text on failure
 };
 
-// Reads at most maxBytes of the resource at url (http, https or file).
-FetchResult fetchHead(const QString& url, int maxBytes, int timeoutSeconds = 15);
+// Reads at most maxBytes of the resource at url (http, https or file; with
+// httpsOnly only https, redirects included, with the server's certificate checked).
+FetchResult fetchHead(const QString& url, int maxBytes, int timeoutSeconds = 15, bool httpsOnly = false);
 
 struct DownloadResult {
     bool ok = false;

@@ -56,7 +56,11 @@ private:
 
 } // namespace
 
-QStringList SettableSecrets() { return {QStringLiteral("ETaxDB_PWD"), QStringLiteral("ETaxFTP_PWD")}; }
+QStringList SettableSecrets()
+{
+    return {QStringLiteral("ETaxDB_PWD"), QStringLiteral("ETaxFTP_PWD"), QStringLiteral("EMailDB_PWD"),
+            QStringLiteral("EMailSMTP_PWD")};
+}
 
 int SetSecretCommand(const QStringList& args, QIODevice& input, QTextStream& err)
 {

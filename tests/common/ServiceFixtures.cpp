@@ -54,13 +54,7 @@ ServiceDb::ServiceDb() : m_db(hashName("s_"))
     m_db.exec(ddl.readAll());
     m_user = m_db.name();
     m_password = QString::number(QRandomGenerator::global()->generate64(), 16);
-    const QByteArray u = m_user.toUtf8(), p = m_password.toUtf8(), d = m_db.name().toUtf8();
-    for (const char* host : {"localhost", "127.0.0.1"}) {
-        const QByteArray account = "'" + u + "'@'" + host + "'";
-        m_db.exec("DROP USER IF EXISTS " + account);
-        m_db.exec("CREATE USER " + account + " IDENTIFIED BY '" + p + "'");
-        m_db.exec("GRANT SELECT, INSERT, UPDATE, DELETE ON `" + d + "`.* TO " + account);
-    }
+    CreateServiceAccount(m_db, m_user, m_password, {"SELECT, INSERT, UPDATE, DELETE ON `" + m_db.name().toUtf8() + "`.*"});
     configure();
 }
 
@@ -75,9 +69,23 @@ void ServiceDb::configure()
 
 ServiceDb::~ServiceDb()
 {
+    DropServiceAccount(m_db, m_user);
+}
+
+void CreateServiceAccount(TestDb& db, const QString& user, const QString& password, const QList<QByteArray>& grants)
+{
+    for (const char* host : {"localhost", "127.0.0.1"}) {
+        const QByteArray account = "'" + user.toUtf8() + "'@'" + host + "'";
+        db.exec("DROP USER IF EXISTS " + account);
+        db.exec("CREATE USER " + account + " IDENTIFIED BY '" + password.toUtf8() + "'");
+        for (const QByteArray& grant : grants) db.exec("GRANT " + grant + " TO " + account);
+    }
+}
+
+void DropServiceAccount(TestDb& db, const QString& user)
+{
     try {
-        for (const char* host : {"localhost", "127.0.0.1"})
-            m_db.exec("DROP USER IF EXISTS '" + m_user.toUtf8() + "'@'" + host + "'");
+        for (const char* host : {"localhost", "127.0.0.1"}) db.exec("DROP USER IF EXISTS '" + user.toUtf8() + "'@'" + host + "'");
     } catch (const std::exception&) {
         // The database goes with TestDb either way.
     }

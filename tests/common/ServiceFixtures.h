@@ -6,9 +6,16 @@
 #include "TestDb.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace testsupport {
+
+// An account of the test server (at localhost and 127.0.0.1) for a stand-in
+// service database, holding only the grants given, each as
+// "PRIVILEGES ON object" (the account is added); and its removal.
+void CreateServiceAccount(TestDb& db, const QString& user, const QString& password, const QList<QByteArray>& grants);
+void DropServiceAccount(TestDb& db, const QString& user);
 
 // The service's database for one test: created from tests/fixtures/
 // etax_service.sql (bill_velan, bill_publish) with an account of its own that

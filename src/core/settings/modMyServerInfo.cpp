@@ -38,12 +38,14 @@ void SetManageDBHostName(const QString& sHost)
     ini::WritePrivateProfileString(QStringLiteral("manageserver"), QStringLiteral("ip"), sHost, ManageServerConfigFile());
 }
 
-QString FetchManageDBIP() { return GetCSManageDBIP(QStringLiteral("cs_manageip.txt")); }
+QString FetchManageDBIP(bool httpsOnly) { return GetCSManageDBIP(QStringLiteral("cs_manageip.txt"), httpsOnly); }
 
-QString GetCSManageDBIP(const QString& sFileName)
+QString GetCSManageDBIP(const QString& sFileName, bool httpsOnly)
 {
     try {
-        const web::FetchResult r = web::fetchHead(DownloadBaseURL() + sFileName, kFetchBytes);
+        const QString base = DownloadBaseURL();
+        if (httpsOnly && !base.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) return QString();
+        const web::FetchResult r = web::fetchHead(base + sFileName, kFetchBytes, 15, httpsOnly);
         switch (r.status) {
         case web::FetchStatus::InitFailed:
             msg::showBox(QStringLiteral("InternetOpen() 실패!"), QString(), msg::vbOKOnly);
