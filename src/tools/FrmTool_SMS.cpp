@@ -107,10 +107,13 @@ void FrmTool_SMS::buildControls()
     hdDate->setObjectName(QStringLiteral("hdDate"));
     auto* dealLabel = new QLabel(QStringLiteral("이후 무거래(명세표 기준)"), filterFrame);
     MakeCtlArrayMember(dealLabel, QStringLiteral("Label1"), 0);
+    hmDate->setMinimumWidth(300);
+    hdDate->setMinimumWidth(140);
     filterLay->addWidget(fbCust, 0, 1, 1, 2);
-    filterLay->addWidget(hmDate, 1, 1, 1, 2);
+    filterLay->addWidget(hmDate, 1, 1, 1, 2, Qt::AlignLeft);
     filterLay->addWidget(hdDate, 2, 1);
     filterLay->addWidget(dealLabel, 2, 2);
+    filterLay->setColumnStretch(2, 1);
 
     chkAllSel = new QCheckBox(QStringLiteral("전체선택(&A)"), this);
     chkAllSel->setObjectName(QStringLiteral("chkAllSel"));
@@ -135,11 +138,8 @@ void FrmTool_SMS::buildControls()
     spList->setObjectName(QStringLiteral("spList"));
 
     auto* top = new QHBoxLayout;
-    auto* leftCol = new QVBoxLayout;
-    leftCol->addWidget(custFrame);
-    leftCol->addWidget(phoneFrame);
-    top->addLayout(leftCol);
-    top->addWidget(filterFrame, 1);
+    top->addWidget(custFrame);
+    top->addWidget(phoneFrame, 1);
     auto* mid = new QHBoxLayout;
     mid->addWidget(chkAllSel);
     mid->addStretch();
@@ -153,6 +153,7 @@ void FrmTool_SMS::buildControls()
     bottom->addWidget(btnClose);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
+    outer->addWidget(filterFrame);
     outer->addLayout(mid);
     outer->addWidget(spList, 1);
     outer->addLayout(bottom);
@@ -218,9 +219,9 @@ void FrmTool_SMS::setupGrid()
     sp.setText(kColNote, 0, QStringLiteral("비고"));
     sp.setColWidth(0, 4);
     sp.setColWidth(kColTick, 3);
-    sp.setColWidth(kColName, 18);
-    sp.setColWidth(kColTel, 22);
-    sp.setColWidth(kColNote, 11);
+    sp.setColWidth(kColName, 15);
+    sp.setColWidth(kColTel, 18);
+    sp.setColWidth(kColNote, 10);
     sp.setHAlign(kColNote, -1, spread::HAlignRight);
     sp.lookChanged();
 }
