@@ -113,7 +113,7 @@ FrmSendMail::FrmSendMail(EmailDB& db, QWidget* parent) : QDialog(parent), m_db(d
         if (i == 1) grid->addWidget(colouredLabel(QStringLiteral("※ 보내는 메일 변경불가"), this, Qt::red), row++, 1);
         if (i == 3) {
             // The web-mail service whose spam setting refuses these mails, when one is named.
-            const QString portal = ConfigSetting(QStringLiteral("WebMailName"), "").trimmed();
+            const QString portal = WebMailWarnName();
             LabPortal = colouredLabel(QStringLiteral("※ ") + portal
                                           + QStringLiteral(" 메일은 스팸 설정으로 수신되지 않을 수 있으니 보내지 마십시오."),
                                       this, Qt::red);
