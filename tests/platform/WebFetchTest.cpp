@@ -140,3 +140,20 @@ TEST(WebFetch, DownloadsAWholeFileOnlyOverHttpWithinItsLimit)
     EXPECT_FALSE(web::downloadToFile(fileUrl("local"), paths::dataPath(QStringLiteral("other.bin")), 100, 5).ok);
     EXPECT_FALSE(QFileInfo::exists(paths::dataPath(QStringLiteral("other.bin"))));
 }
+
+TEST(WebFetch, HttpsOnlyReadsNothingThatCameOtherwise)
+{
+    // The same address text over http and from a file: read when any way
+    // will do, never when only https will.
+    {
+        OneShotServer server(httpResponse(200, "10.0.0.9"));
+        EXPECT_EQ(web::fetchHead(server.url("/cs_manageip.txt"), 20, 5).data, QByteArray("10.0.0.9"));
+    }
+    OneShotServer server(httpResponse(200, "10.0.0.9"));
+    const web::FetchResult overHttp = web::fetchHead(server.url("/cs_manageip.txt"), 20, 5, true);
+    EXPECT_EQ(overHttp.status, web::FetchStatus::OpenFailed);
+    EXPECT_TRUE(overHttp.data.isEmpty());
+    const web::FetchResult fromFile = web::fetchHead(fileUrl("10.0.0.9"), 20, 5, true);
+    EXPECT_EQ(fromFile.status, web::FetchStatus::OpenFailed);
+    EXPECT_TRUE(fromFile.data.isEmpty());
+}

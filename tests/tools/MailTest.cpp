@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -310,6 +312,31 @@ TEST_F(MailTest, NothingIsChargedWithoutAUnitOrBeforeTheChecksPass)
         FrmSendMail w(db);
         w.btnClose->click();
     }
+    EXPECT_EQ(svc.restcnt(code), 3);
+    EXPECT_EQ(svc.logRows(), 0);
+}
+
+TEST_F(MailTest, ASuccessfulLoginHidesTheWindowAndOpensTheMailWindowModally)
+{
+    tools::FrmEmailLogin w(db);
+    w.show();
+    w.txtUserID->setText(u("velan"));
+    w.txtPassword->setText(u("wrong"));
+    w.cmdOK->click();
+    bool mailShown = false, loginHidden = false;
+    QTimer::singleShot(0, [&] {
+        auto* mail = qobject_cast<FrmSendMail*>(QApplication::activeModalWidget());
+        mailShown = mail && mail->isVisible() && mail->TxtRecMail->text() == to;
+        loginHidden = !w.isVisible();
+        if (mail) mail->btnClose->click();
+    });
+    w.txtPassword->setText(u("Secret1"));
+    w.cmdOK->click();
+    EXPECT_TRUE(mailShown);
+    EXPECT_TRUE(loginHidden);
+    // Still loaded, its counter kept: the second try succeeded.
+    EXPECT_FALSE(w.unloadRequested());
+    EXPECT_EQ(w.logic().counter(), 2);
     EXPECT_EQ(svc.restcnt(code), 3);
     EXPECT_EQ(svc.logRows(), 0);
 }
