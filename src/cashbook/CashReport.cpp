@@ -2,7 +2,6 @@
 #include "cashbook/modCashBook_Link.h"
 
 #include "core/db/modMySQL_Func.h"
-#include "core/text/CKoreanString.h"
 #include "core/ui/Twips.h"
 #include "grid/Spread.h"
 #include "grid/modSpread60.h"
@@ -17,15 +16,6 @@ const long kTotalColor = RGBWin(224, 240, 224);
 
 // Record set columns of ReportSQL.
 enum Field { FAcnt, FDate, FType, FSub, FDetail, FIncome, FOutlay };
-
-// An amount as the record set writes it ("0.000", "-12.500") is 0 when it has
-// no digit but 0.
-bool isZeroAmount(const QString& text)
-{
-    for (const QChar ch : text)
-        if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9')) return false;
-    return true;
-}
 
 } // namespace
 
@@ -53,25 +43,7 @@ long FillReport(spread::Spread& sp, const ReportConditions& c, SettlementNames& 
 
 long FillReportFrom(spread::Spread& sp, const RecordsetPtr& rs, const ReportConditions& c, SettlementNames& names)
 {
-    std::vector<int> rows;
-    bool bankBooks = false, cards = false;
-    if (rs) {
-        // LIKE on CP949 bytes also matches across two characters: keep the
-        // lines that contain the words character by character.
-        const bool filter = !c.account.isEmpty() || !c.detail.isEmpty();
-        rows.reserve(std::size_t(rs->RecordCount()));
-        for (int r = 0; r < rs->RecordCount(); ++r) {
-            if (filter && ((!c.account.isEmpty() && !ContainsText(rs->rawValue(r, FAcnt), c.account))
-                           || (!c.detail.isEmpty() && !ContainsText(rs->rawValue(r, FDetail), c.detail))))
-                continue;
-            const QString& type = rs->rawValue(r, FType);
-            if (type == QLatin1String("2")) bankBooks = true;
-            else if (type == QLatin1String("3")) cards = true;
-            rows.push_back(r);
-        }
-    }
-    names.clear();
-    if (bankBooks || cards) names.load(bankBooks, cards);
+    const std::vector<int> rows = SelectLines(rs, {FAcnt, FDetail, FType}, c.account, c.detail, names);
 
     sp.setMaxRows(int(rows.size()));
     int row = 0;
@@ -82,9 +54,9 @@ long FillReportFrom(spread::Spread& sp, const RecordsetPtr& rs, const ReportCond
         sp.setText(RptSettle, row, names.name(rs->rawValue(r, FType).toInt(), rs->rawValue(r, FSub).toLong()));
         sp.setText(RptDetail, row, rs->rawValue(r, FDetail));
         const QString& income = rs->rawValue(r, FIncome);
-        if (!isZeroAmount(income)) sp.setText(RptIncome, row, income);
+        if (!IsZeroAmount(income)) sp.setText(RptIncome, row, income);
         const QString& outlay = rs->rawValue(r, FOutlay);
-        if (!isZeroAmount(outlay)) sp.setText(RptOutlay, row, outlay);
+        if (!IsZeroAmount(outlay)) sp.setText(RptOutlay, row, outlay);
     }
 
     AddTotalRow(sp, RptAcnt, true, QStringLiteral("[합 계]"), kTotalColor);

@@ -2,8 +2,12 @@
 #include "cashbook/modCashBook_Link.h"
 
 #include "core/ui/modComboBox.h"
+#include "grid/SpreadMenu.h"
+#include "grid/SpreadView.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QShortcut>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -60,6 +64,60 @@ bool KeepListWindowSize(QWidget* form)
 void SetRedCaption(QPushButton* button)
 {
     button->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #FF0000; }"));
+}
+
+void FillAccountBox(QComboBox* combo)
+{
+    ComboList accounts;
+    FillAcntCombo(accounts, true);
+    ShowComboList(combo, accounts);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+}
+
+CashListWindow::CashListWindow(QWidget* parent, const QString& name, int widthTwips, int heightTwips)
+    : QWidget(parent), m_widthTwips(widthTwips), m_heightTwips(heightTwips)
+{
+    setObjectName(name);
+    resize(TwipsToPx(widthTwips), TwipsToPx(heightTwips));
+}
+
+void CashListWindow::addKey(Qt::Key key, std::function<void()> act)
+{
+    auto* s = new QShortcut(QKeySequence(key), this);
+    s->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(s, &QShortcut::activated, this, std::move(act));
+}
+
+void CashListWindow::watchGrid(spread::SpreadView* view)
+{
+    m_layout.watchColWidths(this, view);
+    connect(&view->spread(), &spread::Spread::RightClick, this,
+            [this, view](int, int, int, int) { ShowSpreadMenu(this, view, false, QString(), false, true); });
+}
+
+void CashListWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_shown) return;
+    m_shown = true;
+    // Placed once it stands in its frame in the main window, then the saved place.
+    PlaceTopCentre(this, m_widthTwips, m_heightTwips);
+    m_layout.load(this);
+    firstShown();
+}
+
+void CashListWindow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    KeepListWindowSize(this);
+}
+
+void CashListWindow::closeEvent(QCloseEvent* e)
+{
+    released();
+    m_layout.save();
+    e->accept();
 }
 
 } // namespace cashbook

@@ -1,6 +1,5 @@
 #include "cashbook/FrmRPT_cashbook.h"
 #include "cashbook/CashReport.h"
-#include "cashbook/CashbookForms.h"
 
 #include "controls/FormHelpers.h"
 #include "controls/ZRTerm.h"
@@ -9,20 +8,17 @@
 #include "core/AppState.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/modComboBox.h"
-#include "grid/SpreadMenu.h"
 #include "grid/SpreadView.h"
 #include "grid/modExcel_sp.h"
 #include "grid/modSpread60.h"
 #include "printing/cFpPreview.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace cashbook {
@@ -33,22 +29,16 @@ constexpr int kWidth = 11160;
 constexpr int kHeight = 9195;
 } // namespace
 
-FrmRPT_cashbook::FrmRPT_cashbook(QWidget* parent) : QWidget(parent)
+FrmRPT_cashbook::FrmRPT_cashbook(QWidget* parent) : CashListWindow(parent, kUnit, kWidth, kHeight)
 {
-    setObjectName(kUnit);
     setWindowTitle(QStringLiteral("계정별 입출현황"));
     buildLayout();
-    resize(TwipsToPx(kWidth), TwipsToPx(kHeight));
     SetFormStyle(this, true);
     try {
         cmbGubun->setCurrentIndex(kBoth);
         FillOfficeCombo(hcmbBPlace, true, false);
         hmDate->ThisMonth();
-        ComboList accounts;
-        FillAcntCombo(accounts, true);
-        ShowComboList(cmbAcnt, accounts);
-        cmbAcnt->setCurrentIndex(-1);
-        cmbAcnt->setEditText(QString());
+        FillAccountBox(cmbAcnt);
     } catch (const std::exception& e) {
         ReportError(e, QStringLiteral("Form_Load"), UnitKind::Form, kUnit);
     }
@@ -68,6 +58,7 @@ void FrmRPT_cashbook::buildLayout()
     pnlTop->setFrameShape(QFrame::StyledPanel);
     hmDate = new ZRTerm(pnlTop);
     hmDate->setObjectName(QStringLiteral("hmDate"));
+    hmDate->setFixedSize(hmDate->size());   // the period box keeps its design size in the layout
     cmbAcnt = new QComboBox(pnlTop);
     cmbAcnt->setObjectName(QStringLiteral("cmbAcnt"));
     cmbAcnt->setEditable(true);
@@ -137,16 +128,10 @@ void FrmRPT_cashbook::buildLayout()
         connect(c, &QComboBox::activated, this, [this] {
             if (isVisible()) RefreshReport();
         });
-    // The window sees its keys before its controls.
-    auto shortcut = [this](Qt::Key key, const std::function<void()>& act) {
-        auto* s = new QShortcut(QKeySequence(key), this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, act);
-    };
-    shortcut(Qt::Key_F3, [this] { hmDate->setFocus(Qt::ShortcutFocusReason); });
-    shortcut(Qt::Key_F5, [this] { query(); });
-    shortcut(Qt::Key_F7, [this] { PrintReport(); });
-    shortcut(Qt::Key_F8, [this] { ExportReport(); });
+    addKey(Qt::Key_F3, [this] { hmDate->setFocus(Qt::ShortcutFocusReason); });
+    addKey(Qt::Key_F5, [this] { query(); });
+    addKey(Qt::Key_F7, [this] { PrintReport(); });
+    addKey(Qt::Key_F8, [this] { ExportReport(); });
 }
 
 void FrmRPT_cashbook::InitSheet()
@@ -169,9 +154,7 @@ void FrmRPT_cashbook::InitSheet()
     SetSpreadNumCol(sp, RptIncome, g_nDecAmount, true, -1, true);
     SetSpreadNumCol(sp, RptOutlay, g_nDecAmount, true, -1, true);
 
-    m_layout.watchColWidths(this, spList);
-    connect(&sp, &spread::Spread::RightClick, this,
-            [this](int, int, int, int) { ShowSpreadMenu(this, spList, false, QString(), false, true); });
+    watchGrid(spList);
 }
 
 void FrmRPT_cashbook::RefreshReport()
@@ -215,28 +198,5 @@ void FrmRPT_cashbook::PrintReport()
 }
 
 QString FrmRPT_cashbook::ExportReport() { return ExportToExcelFile(list(), QStringLiteral("Sheet1"), true, false, false, true, true); }
-
-void FrmRPT_cashbook::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (m_placed) return;
-    m_placed = true;
-    // Placed once it stands in its frame in the main window, then the saved place.
-    PlaceTopCentre(this, kWidth, kHeight);
-    m_layout.load(this);
-}
-
-void FrmRPT_cashbook::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    KeepListWindowSize(this);
-}
-
-void FrmRPT_cashbook::closeEvent(QCloseEvent* e)
-{
-    m_names.clear();
-    m_layout.save();
-    e->accept();
-}
 
 } // namespace cashbook

@@ -3,10 +3,8 @@
 // period by account, with a sub-total per account and the total, printed or
 // exported to Excel. A child window of the main window, opened by the cash
 // book's "현황 (&L)"; it writes nothing.
+#include "cashbook/CashbookForms.h"
 #include "cashbook/modCashBook_Link.h"
-#include "grid/modFormIni.h"
-
-#include <QWidget>
 
 class QComboBox;
 class QFrame;
@@ -17,7 +15,7 @@ namespace spread { class Spread; class SpreadView; }
 
 namespace cashbook {
 
-class FrmRPT_cashbook : public QWidget {
+class FrmRPT_cashbook : public CashListWindow {
     Q_OBJECT
 public:
     explicit FrmRPT_cashbook(QWidget* parent = nullptr);
@@ -47,9 +45,7 @@ public:
     spread::SpreadView* spList = nullptr;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void released() override { m_names.clear(); }
 
 private:
     void buildLayout();
@@ -57,8 +53,6 @@ private:
     void query();
 
     SettlementNames m_names;
-    FormLayout m_layout;
-    bool m_placed = false;
 };
 
 } // namespace cashbook

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/db/modMySQL_Func.h"
+#include "core/text/CKoreanString.h"
 
 namespace cashbook {
 
@@ -135,6 +136,36 @@ QString SettlementNames::name(int nType, long nSubcode) const
 QString ContainsCondition(const QString& column, const QString& text)
 {
     return column + QStringLiteral(" LIKE '%") + CnvSQLData(LikeLiteral(text)) + QStringLiteral("%'");
+}
+
+std::vector<int> SelectLines(const RecordsetPtr& rs, const LineFields& f, const QString& account, const QString& detail,
+                             SettlementNames& names)
+{
+    std::vector<int> rows;
+    bool bankBooks = false, cards = false;
+    if (rs) {
+        const bool filter = !account.isEmpty() || !detail.isEmpty();
+        rows.reserve(std::size_t(rs->RecordCount()));
+        for (int r = 0; r < rs->RecordCount(); ++r) {
+            if (filter && ((!account.isEmpty() && !ContainsText(rs->rawValue(r, f.account), account))
+                           || (!detail.isEmpty() && !ContainsText(rs->rawValue(r, f.detail), detail))))
+                continue;
+            const QString& type = rs->rawValue(r, f.type);
+            if (type == QLatin1String("2")) bankBooks = true;
+            else if (type == QLatin1String("3")) cards = true;
+            rows.push_back(r);
+        }
+    }
+    names.clear();
+    if (bankBooks || cards) names.load(bankBooks, cards);
+    return rows;
+}
+
+bool IsZeroAmount(const QString& text)
+{
+    for (const QChar ch : text)
+        if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9')) return false;
+    return true;
 }
 
 } // namespace cashbook

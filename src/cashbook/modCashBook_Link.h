@@ -11,12 +11,15 @@
 // the amounts received (income) and paid (outlay), DECIMAL(15,3). Amounts stay
 // exact: they are read as the record set's text into Decimal and summed by
 // the server or in DecimalSum, never through a double.
+#include "core/db/Recordset.h"
 #include "core/text/Decimal.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <vector>
 
 namespace cashbook {
 
@@ -86,5 +89,21 @@ private:
 // confirmed character by character with ContainsText, because LIKE on CP949
 // bytes also matches across two characters.
 QString ContainsCondition(const QString& column, const QString& text);
+
+// The fields of a list's record set that SelectLines reads.
+struct LineFields {
+    int account, detail, type;
+};
+
+// The rows of a list's record set (none: no rows) whose account and
+// description contain the words character by character (an empty word keeps
+// every row), since the statement's LIKE on CP949 bytes also matches across
+// two characters; loads into `names` the bank books and cards those rows
+// need. Row numbers of the record set, in order.
+std::vector<int> SelectLines(const RecordsetPtr& rs, const LineFields& f, const QString& account, const QString& detail,
+                             SettlementNames& names);
+
+// A record-set amount ("0.000", "-12.500") is 0 when it has no digit but 0.
+bool IsZeroAmount(const QString& text);
 
 } // namespace cashbook
