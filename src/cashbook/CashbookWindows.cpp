@@ -1,5 +1,6 @@
 #include "cashbook/CashbookWindows.h"
 #include "cashbook/FrmRPT_cashbook.h"
+#include "cashbook/FrmSlip_inout.h"
 
 #include "core/ui/WindowFactories.h"
 
@@ -7,6 +8,7 @@ namespace cashbook {
 
 void RegisterCashbookWindows()
 {
+    winreg::registerFactory(QStringLiteral("FrmSlip_inout"), [](QWidget* parent) { return new FrmSlip_inout(parent); });
     winreg::registerFactory(QStringLiteral("FrmRPT_cashbook"), [](QWidget* parent) { return new FrmRPT_cashbook(parent); });
 }
 

@@ -1,0 +1,188 @@
+#include "cashbook/CashBookSheet.h"
+#include "cashbook/CashbookForms.h"
+#include "cashbook/modCashBook_Link.h"
+
+#include "core/AppError.h"
+#include "core/db/modMySQL_Func.h"
+#include "core/text/Decimal.h"
+#include "core/ui/MsgBox.h"
+#include "grid/Spread.h"
+#include "grid/modSpread60.h"
+
+#include <vector>
+
+namespace cashbook {
+
+namespace {
+
+const QString kUnit = QStringLiteral("FrmSlip_inout");
+
+// Record set columns of SlipListSQL.
+enum Field { FCode, FDate, FType, FSub, FAcnt, FDetail, FIncome, FOutlay };
+
+// A cell as SQL takes it: its plain value, empty = 0.
+QString amountOf(const spread::Spread& sp, int col, int row) { return Decimal::fromText(sp.text(col, row)).toString(); }
+QString codeOf(const spread::Spread& sp, int col, int row) { return QString::number(sp.text(col, row).trimmed().toLong()); }
+QString quoted(const QString& text) { return QLatin1Char('\'') + CnvSQLData(text) + QLatin1Char('\''); }
+
+} // namespace
+
+QString SlipListSQL(const SlipConditions& c)
+{
+    QString sql = QStringLiteral("SELECT code, sdate, ctype, subcode, acntname, detail, income, outlay FROM cashbook WHERE sdate BETWEEN ")
+        + quoted(c.from) + QStringLiteral(" AND ") + quoted(c.to);
+    if (c.office > 0) sql += QStringLiteral(" AND ocode = ") + QString::number(c.office);
+    if (!c.account.isEmpty()) sql += QStringLiteral(" AND ") + ContainsCondition(QStringLiteral("acntname"), c.account);
+    if (!c.detail.isEmpty()) sql += QStringLiteral(" AND ") + ContainsCondition(QStringLiteral("detail"), c.detail);
+    if (c.kind == kSlipIncomeOnly) sql += QStringLiteral(" AND income <> 0");
+    else if (c.kind == kSlipOutlayOnly) sql += QStringLiteral(" AND outlay <> 0");
+    if (c.type > 0) {
+        sql += QStringLiteral(" AND ctype = ") + QString::number(c.type);
+        if (c.subcode > 0) sql += QStringLiteral(" AND subcode = ") + QString::number(c.subcode);
+    }
+    sql += QStringLiteral(" ORDER BY sdate, code");
+    return sql;
+}
+
+long LoadCashBook(spread::Spread& sp, const SlipConditions& c, SettlementNames& names, const QString& lastDate)
+{
+    sp.setMaxRows(0);
+    const Decimal carried = GetCashBookPrevBaln(c.from, c.type, c.subcode, c.account, c.office);
+    sp.setMaxRows(1);
+    sp.setText(SlipDate, 1, QString::fromUtf8(kCarriedLabel));
+    sp.setText(SlipBalance, 1, carried.toString());
+    sp.setLock(-1, 1, true);
+    sp.setForeColor(-1, 1, kIncomeColor);
+
+    RecordsetPtr rs;
+    if (GetRecordset(rs, SlipListSQL(c)) <= 0) rs.reset();
+    const std::vector<int> rows = SelectLines(rs, {FAcnt, FDetail, FType}, c.account, c.detail, names);
+
+    sp.setMaxRows(int(rows.size()) + 1);
+    int row = 1;
+    for (const int r : rows) {
+        ++row;
+        const int type = rs->rawValue(r, FType).toInt();
+        sp.setText(SlipKey, row, rs->rawValue(r, FCode));
+        sp.setText(SlipDate, row, rs->rawValue(r, FDate));
+        sp.setText(SlipTypeCode, row, rs->rawValue(r, FType));
+        sp.setText(SlipType, row, GetSTLTypeName(type));
+        sp.setText(SlipSubCode, row, rs->rawValue(r, FSub));
+        sp.setText(SlipSub, row, names.name(type, rs->rawValue(r, FSub).toLong()));
+        sp.setText(SlipAcnt, row, rs->rawValue(r, FAcnt));
+        sp.setText(SlipDetail, row, rs->rawValue(r, FDetail));
+        const QString& income = rs->rawValue(r, FIncome);
+        if (!IsZeroAmount(income)) {
+            sp.setText(SlipIncome, row, income);
+            sp.setForeColor(-1, row, kIncomeColor);
+        }
+        const QString& outlay = rs->rawValue(r, FOutlay);
+        if (!IsZeroAmount(outlay)) sp.setText(SlipOutlay, row, outlay);
+    }
+    CloseRecordset(rs);
+
+    AddEntryRow(sp, lastDate);
+    CalcBalance(sp, 2);
+    SetTotalFormulas(sp);
+    sp.setActiveCell(SlipAcnt, sp.maxRows());
+    return long(rows.size());
+}
+
+void AddEntryRow(spread::Spread& sp, const QString& lastDate)
+{
+    const int row = sp.maxRows() + 1;
+    sp.setMaxRows(row);
+    sp.setText(SlipDate, row, lastDate);
+    if (sp.maxRows() > 2) {
+        for (int c = SlipTypeCode; c <= SlipSub; ++c) sp.setText(c, row, sp.text(c, row - 1));
+    } else {
+        sp.setText(SlipTypeCode, row, QStringLiteral("1"));
+        sp.setText(SlipType, row, GetSTLTypeName(kCash));
+        sp.setText(SlipSubCode, row, QStringLiteral("1"));
+        sp.setText(SlipSub, row, GetSTLTypeName(kCash));
+    }
+    SetTotalFormulas(sp);
+}
+
+long GetRowCode(const spread::Spread& sp, int row)
+{
+    if (row < 1 || row > sp.maxRows()) return 0;
+    return sp.text(SlipKey, row).trimmed().toLong();
+}
+
+void SetTotalFormulas(spread::Spread& sp)
+{
+    if (sp.maxRows() <= 0) return;
+    SetColSumFormula(sp, SlipIncome, SlipIncomeSum);
+    SetColSumFormula(sp, SlipOutlay, SlipOutlaySum);
+}
+
+void CalcBalance(spread::Spread& sp, int startRow)
+{
+    const int last = sp.maxRows() - 1;   // the entry row keeps no balance
+    if (startRow < 2 || startRow > last) return;
+    // Many rows are rewritten with the drawing held back, then shown at once.
+    const bool hold = sp.reDraw() && last > startRow;
+    if (hold) sp.setReDraw(false);
+    Decimal balance;
+    bool reported = false;
+    auto report = [&](const std::exception& e) {
+        if (!reported) ReportError(e, QStringLiteral("CalcBalance"), UnitKind::Form, kUnit);
+        reported = true;
+    };
+    try {
+        balance = Decimal::fromText(sp.text(SlipBalance, startRow - 1));
+    } catch (const std::exception& e) {
+        report(e);
+    }
+    for (int r = startRow; r <= last; ++r) {
+        try {
+            balance = balance + Decimal::fromText(sp.text(SlipIncome, r)) - Decimal::fromText(sp.text(SlipOutlay, r));
+            sp.setText(SlipBalance, r, balance.toString());
+        } catch (const std::exception& e) {
+            report(e);
+        }
+    }
+    if (hold) sp.setReDraw(true);
+}
+
+QString InsertLineSQL(const spread::Spread& sp, int row, long office)
+{
+    return QStringLiteral("INSERT INTO cashbook (ocode, sdate, ctype, subcode, acntname, detail, income, outlay) VALUES (")
+        + QString::number(office) + QStringLiteral(", ") + quoted(sp.text(SlipDate, row)) + QStringLiteral(", ")
+        + codeOf(sp, SlipTypeCode, row) + QStringLiteral(", ") + codeOf(sp, SlipSubCode, row) + QStringLiteral(", ")
+        + quoted(sp.text(SlipAcnt, row)) + QStringLiteral(", ") + quoted(sp.text(SlipDetail, row)) + QStringLiteral(", ")
+        + amountOf(sp, SlipIncome, row) + QStringLiteral(", ") + amountOf(sp, SlipOutlay, row) + QLatin1Char(')');
+}
+
+QString UpdateLineSQL(const spread::Spread& sp, long code, int col, int row, const QString& newText)
+{
+    QString set;
+    switch (col) {
+    case SlipDate: set = QStringLiteral("sdate = ") + quoted(newText); break;
+    case SlipSub:
+        set = QStringLiteral("ctype = ") + codeOf(sp, SlipTypeCode, row) + QStringLiteral(", subcode = ")
+            + codeOf(sp, SlipSubCode, row);
+        break;
+    case SlipAcnt: set = QStringLiteral("acntname = ") + quoted(newText); break;
+    case SlipDetail: set = QStringLiteral("detail = ") + quoted(newText); break;
+    case SlipOutlay: set = QStringLiteral("outlay = ") + Decimal::fromText(newText).toString(); break;
+    case SlipIncome: set = QStringLiteral("income = ") + Decimal::fromText(newText).toString(); break;
+    default: return QString();
+    }
+    return QStringLiteral("UPDATE cashbook SET ") + set + QStringLiteral(" WHERE code = ") + QString::number(code);
+}
+
+bool DeleteEntry(long code)
+{
+    if (code <= 0) {
+        ShowWarnMsg(QStringLiteral("코드 정의 오류입니다."));
+        return false;
+    }
+    if (SQLExecute(QStringLiteral("DELETE FROM cashbook WHERE code = ") + QString::number(code)) > 0) return true;
+    ShowWarnMsg(QStringLiteral("자료를 삭제 할 수 없습니다.") + QStringLiteral("\r\n\r\n")
+                + QStringLiteral("이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
+    return false;
+}
+
+} // namespace cashbook

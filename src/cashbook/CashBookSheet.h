@@ -1,0 +1,87 @@
+#pragma once
+// The cash book's grid without its window (FrmSlip_inout): the carried-forward
+// row, one row per line of the period with its running balance, the entry row
+// last, the column sums, and the statements one line's insert, update and
+// delete send. Amounts are exact: cells hold plain decimal text, balances are
+// added in Decimal and written back as plain text.
+//
+// Rows: 1 "[전기이월]" (locked) with the carried balance in the balance
+// column; 2 .. n-1 the saved lines, each with its code in column 1; n the entry
+// row, whose code stays empty until its account is chosen and it is inserted.
+#include "core/db/Recordset.h"
+
+#include <QString>
+
+namespace spread { class Spread; }
+
+namespace cashbook {
+
+class SettlementNames;
+
+enum SlipCol : int {
+    SlipKey = 1,       // cashbook.code (hidden)
+    SlipDate,          // sdate
+    SlipTypeCode,      // ctype (hidden)
+    SlipType,          // its name (hidden)
+    SlipSubCode,       // subcode (hidden)
+    SlipSub,           // its name (hidden)
+    SlipAcnt,          // acntname
+    SlipDetail,        // detail
+    SlipOutlay,        // 지출
+    SlipIncome,        // 수입
+    SlipBalance,       // running balance (locked)
+    SlipIncomeSum,     // row 1: the sum of the income column (hidden)
+    SlipOutlaySum,     // row 1: the sum of the outlay column (hidden)
+    SlipColCount = SlipOutlaySum,
+};
+
+// The income / expense option of the window.
+enum SlipKind : int { kSlipIncomeOnly = 0, kSlipOutlayOnly = 1, kSlipBoth = 2 };
+
+struct SlipConditions {
+    QString from, to;   // the period, both included
+    long office = 0;    // 0: every office
+    QString account;    // contained in the account name ("" none)
+    QString detail;     // contained in the description ("" none)
+    int kind = kSlipBoth;
+    int type = 0;       // settlement type (0 all)
+    long subcode = 0;   // settlement detail (0 all)
+};
+
+// The carried-forward row's text.
+inline const char* kCarriedLabel = "[전기이월]";
+
+// The lines of the conditions ordered by date, then code.
+QString SlipListSQL(const SlipConditions& c);
+
+// The load of a query into the grid (set up with SlipColCount columns): the
+// carried balance of the period (its exact account, type, detail and office),
+// the lines from row 2 (income rows in the income colour), the entry row with
+// lastDate, the balances and the sums; the cursor on the entry row's account.
+// At most four statements: the carried balance, the list and the names of
+// bank books and cards the lines need. Answers the lines listed.
+long LoadCashBook(spread::Spread& sp, const SlipConditions& c, SettlementNames& names, const QString& lastDate);
+
+// Appends the entry row: the date given; the settlement of the row above it
+// when the grid then has more than two rows, else cash ("현금", detail 1).
+// Then SetTotalFormulas.
+void AddEntryRow(spread::Spread& sp, const QString& lastDate);
+// The code in column 1 of a row (0 for an empty cell or a row outside the grid).
+long GetRowCode(const spread::Spread& sp, int row);
+// Row 1 of the sum columns: the sums of the income and outlay columns.
+void SetTotalFormulas(spread::Spread& sp);
+// The running balance from a row down to the row above the entry row,
+// continuing from the balance of the row above it. A failing row is reported
+// (CalcBalance of FrmSlip_inout) and the next row computed.
+void CalcBalance(spread::Spread& sp, int startRow);
+
+// The statements of one line: its insert with the office given (every value
+// read from the row), and the update of the edited column ("" for a column
+// that is not stored).
+QString InsertLineSQL(const spread::Spread& sp, int row, long office);
+QString UpdateLineSQL(const spread::Spread& sp, long code, int col, int row, const QString& newText);
+// Deletes one line; false after its warning ("코드 정의 오류입니다." for a code
+// not above 0, "자료를 삭제 할 수 없습니다." … when no row went).
+bool DeleteEntry(long code);
+
+} // namespace cashbook
