@@ -189,21 +189,36 @@ CREATE TABLE invn_real (
   PRIMARY KEY (pcode, scode, ocode)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
--- Transaction statements.
+-- Transaction statements. The statement window inserts the header with its
+-- first line and then writes one column at a time; prebaln / curbaln are the
+-- balances before and after the statement (전미수, 미수금). A line's item text
+-- holds a product name and its specification in parentheses (up to 202 bytes).
+-- dc is always 0.
 CREATE TABLE sale_m (
   code VARCHAR(12) COLLATE latin1_general_ci NOT NULL,
   ocode INT NOT NULL DEFAULT 1,
   ccode VARCHAR(6) COLLATE latin1_general_ci NOT NULL DEFAULT '',
   dealdate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
   taxlistno VARCHAR(12) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  bigo VARCHAR(255) COLLATE latin1_bin NOT NULL DEFAULT '',
+  prebaln DECIMAL(15,3) NOT NULL DEFAULT 0,
+  curbaln DECIMAL(15,3) NOT NULL DEFAULT 0,
   PRIMARY KEY (code),
-  KEY ix_sale_m_ccode (ccode)
+  KEY ix_sale_m_ccode (ccode),
+  KEY ix_sale_m_dealdate (dealdate),
+  KEY ix_sale_m_taxlistno (taxlistno)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
 CREATE TABLE sale_d (
   code VARCHAR(12) COLLATE latin1_general_ci NOT NULL,
   seq INT NOT NULL,
-  pname VARCHAR(200) COLLATE latin1_bin NOT NULL DEFAULT '',
+  pname VARCHAR(255) COLLATE latin1_bin NOT NULL DEFAULT '',
+  unit VARCHAR(20) COLLATE latin1_bin NOT NULL DEFAULT '',
+  qnt DECIMAL(15,3) NOT NULL DEFAULT 0,
+  price DECIMAL(15,3) NOT NULL DEFAULT 0,
+  amount DECIMAL(15,3) NOT NULL DEFAULT 0,
+  tax DECIMAL(15,3) NOT NULL DEFAULT 0,
+  dc DECIMAL(15,3) NOT NULL DEFAULT 0,
   PRIMARY KEY (code, seq),
   CONSTRAINT fk_sale_d_code FOREIGN KEY (code) REFERENCES sale_m (code) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;

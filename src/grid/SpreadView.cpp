@@ -146,7 +146,17 @@ void SpreadView::init()
     setVerticalHeader(new SpreadHeader(Qt::Vertical, this));
     m_delegate = new SpreadDelegate(this);
     setItemDelegate(m_delegate);
+    // Rows the grid removes move the view's current index by themselves (to a
+    // neighbouring row); the active cell is the grid's and stays where it is,
+    // as when the window deletes a row under the cursor. Connected before the
+    // view's own handlers, so the flag is up when they move the index; taken
+    // down after them.
+    connect(m_sp, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_rowsRemoving = true; });
     setModel(m_sp);
+    connect(m_sp, &QAbstractItemModel::rowsRemoved, this, [this] {
+        m_rowsRemoving = false;
+        syncActive(m_sp->activeCol(), m_sp->activeRow());
+    });
     setEditTriggers(QAbstractItemView::NoEditTriggers);   // edits start from our key handling
     setWordWrap(false);
     setTabKeyNavigation(false);
@@ -299,7 +309,7 @@ void SpreadView::syncActive(int col, int row)
 void SpreadView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (m_syncing || !current.isValid()) return;
+    if (m_syncing || m_rowsRemoving || !current.isValid()) return;
     m_syncing = true;
     m_sp->setActiveCell(current.column() + 1, current.row() + 1);
     m_syncing = false;

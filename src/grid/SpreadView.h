@@ -115,6 +115,7 @@ private:
     int m_editCol = 0, m_editRow = 0;
     int m_pressCol = 0, m_pressRow = 0;   // where the left button went down
     bool m_syncing = false;
+    bool m_rowsRemoving = false;
 };
 
 } // namespace spread

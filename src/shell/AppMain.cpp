@@ -8,6 +8,7 @@
 #include "shell/ShellWindows.h"
 #include "shell/VersionInfo.h"
 #include "shell/modMain.h"
+#include "statements/StatementsWindows.h"
 #include "tools/ToolsWindows.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ void RegisterProgramWindows()
     RegisterShellWindows();
     masterdata::RegisterMasterDataWindows();
     printing::RegisterPrintingWindows();
+    statements::RegisterStatementsWindows();
     estimates::RegisterEstimateWindows();
     etax::RegisterETaxWindows();
     tools::RegisterToolsWindows();

@@ -39,6 +39,7 @@ const std::vector<KeyInfo>& catalogue()
         {kSaleReceivable, "0", kConfig},
         {kSaleReceivable2, "0", kConfig},
         {kSaleVatDefault, "0", kConfig},
+        {kSaleSkipPrintOption, "0", kConfig},
         {kSaleToTaxLineForm, "0", kConfig},
         {kTaxPeriodIndex, "0", kConfig},
         {kTaxSearchValue, "1", kConfig},

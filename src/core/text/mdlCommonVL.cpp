@@ -1,6 +1,7 @@
 #include "core/text/mdlCommonVL.h"
 
 #include "core/AppError.h"
+#include "core/text/Decimal.h"
 
 #include <cmath>
 
@@ -114,6 +115,13 @@ QString FormatNum(double value, int decimals, bool separators, bool showZero)
     if (value == 0 && !showZero) return QString();
     const int shown = (value == std::trunc(value)) ? 0 : decimals;
     return FormatWithDecPattern(value, GetDecFormat(shown, separators, showZero));
+}
+
+QString FormatNum(const Decimal& value, int decimals, bool separators, bool showZero)
+{
+    if (value.isZero() && !showZero) return QString();
+    const bool whole = value.round(0, RoundRule::Trunc) == value;
+    return value.toString(whole ? 0 : qBound(0, decimals, Decimal::kScale), separators);
 }
 
 namespace {

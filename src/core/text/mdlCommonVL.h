@@ -33,6 +33,9 @@ QString FormatWithDecPattern(double value, const QString& pattern);
 // The display text of a value: "" for 0 unless showZero; a whole value shows
 // no decimals, any other the given count.
 QString FormatNum(double value, int decimals, bool separators = true, bool showZero = false);
+// The same for an exact amount (no double on the way).
+class Decimal;
+QString FormatNum(const Decimal& value, int decimals, bool separators = true, bool showZero = false);
 
 // Bring a value to the given count of decimals through its 15-digit decimal
 // text: RoundNum half away from zero, RoundUpNum away from zero when the rest

@@ -1,0 +1,30 @@
+#pragma once
+// The names under which the document windows and the windows they open are
+// registered (winreg) and opened by name (FormFocus). A window that opens
+// another one of a sibling folder reaches it only through these names, so that
+// each folder builds and tests alone. A window name that has no factory yet
+// leaves its button disabled.
+namespace winname {
+
+// Statements.
+inline constexpr const char* kSale = "FrmSlip_sale";
+inline constexpr const char* kSaleBatch = "FrmSlip_sale2";
+inline constexpr const char* kSaleToTax = "FrmSaleToTax";
+inline constexpr const char* kSaleSumToTax = "FrmSaleSumToTax";
+// Tax invoices.
+inline constexpr const char* kTax = "FrmSlip_tax";
+inline constexpr const char* kTaxPick = "FrmSlip_tax_sel";
+// Print options, margins and seals.
+inline constexpr const char* kSalePrintOptions = "FrmPrn_saleopt";
+inline constexpr const char* kTaxPrintOptions = "FrmPrn_Options";
+inline constexpr const char* kSealSave = "FrmSealSave";
+// Master data.
+inline constexpr const char* kOfficeEdit = "FrmOffice_save";
+// Reports.
+inline constexpr const char* kSaleReport = "FrmRPT_sale_date";
+// Electronic tax invoices.
+inline constexpr const char* kETaxManage = "FrmETax_manage";
+inline constexpr const char* kETaxSeal = "FrmETaxSeal";
+inline constexpr const char* kTrusBillManage = "FrmTrusBill_Manage";
+
+} // namespace winname

@@ -1,0 +1,78 @@
+#include "masterdata/DocumentParts.h"
+
+#include "core/db/modMySQL_Func.h"
+
+namespace masterdata {
+
+namespace {
+
+bool readBlock(const QString& sql, QStringList& labels, QString* taxmode)
+{
+    RecordsetPtr rs;
+    GetRecordset(rs, sql);
+    if (!rs || rs->isEOF()) {
+        CloseRecordset(rs);
+        return false;
+    }
+    QStringList values;
+    for (const QString& col : PartyBlockColumns()) values << (rs->columnIndex(col) >= 0 ? (*rs)[col] : QString());
+    if (taxmode) *taxmode = rs->columnIndex(QStringLiteral("taxmode")) >= 0 ? (*rs)[QStringLiteral("taxmode")] : QString();
+    CloseRecordset(rs);
+    labels = values;
+    return true;
+}
+
+} // namespace
+
+const QStringList& PartyBlockColumns()
+{
+    static const QStringList cols = {QStringLiteral("compsn"), QStringLiteral("ceoname"), QStringLiteral("addr1"),
+                                     QStringLiteral("addr2"),  QStringLiteral("status"),  QStringLiteral("item"),
+                                     QStringLiteral("telno1"), QStringLiteral("fax")};
+    return cols;
+}
+
+bool ReadOfficeBlock(long code, QStringList& labels)
+{
+    return readBlock(QStringLiteral("SELECT * FROM office WHERE code = ") + QString::number(code), labels, nullptr);
+}
+
+bool ReadCustomerBlock(const QString& code, QStringList& labels, QString& taxmode)
+{
+    return readBlock(QStringLiteral("SELECT * FROM customer WHERE code = '") + CnvSQLData(code) + QLatin1Char('\''), labels,
+                     &taxmode);
+}
+
+QStringList PeriodItems()
+{
+    return {QStringLiteral("전체"), QStringLiteral("분기"), QStringLiteral("반기"), QStringLiteral("연간")};
+}
+
+bool PeriodOfItem(const QString& item, const QDate& today, QString& from, QString& to)
+{
+    const QString y = QString::number(today.year());
+    const int m = today.month();
+    auto day = [&y](int month, int d) {
+        return y + QStringLiteral("-%1-%2").arg(month, 2, 10, QLatin1Char('0')).arg(d, 2, 10, QLatin1Char('0'));
+    };
+    if (item == QStringLiteral("전체")) {
+        from.clear();
+        to.clear();
+    } else if (item == QStringLiteral("분기")) {
+        const int first = (m - 1) / 3 * 3 + 1;
+        static const int lastDay[] = {31, 30, 30, 31};
+        from = day(first, 1);
+        to = day(first + 2, lastDay[(m - 1) / 3]);
+    } else if (item == QStringLiteral("반기")) {
+        from = day(m <= 6 ? 1 : 7, 1);
+        to = day(m <= 6 ? 6 : 12, m <= 6 ? 30 : 31);
+    } else if (item == QStringLiteral("연간")) {
+        from = day(1, 1);
+        to = day(12, 31);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace masterdata

@@ -1,0 +1,33 @@
+#pragma once
+// What the document windows (statements, tax invoices) read of the master
+// data for their party blocks, and the period their customer-following list
+// takes from its period list.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace masterdata {
+
+// The eight columns a party block shows, in the order of its labels 0..7:
+// compsn, ceoname, addr1, addr2, status, item, telno1, fax.
+const QStringList& PartyBlockColumns();
+
+// The party block of office `code`: false (labels untouched) when the office
+// has no row or the query failed (the query layer has told the user). A column
+// the office table does not hold reads as the empty text.
+bool ReadOfficeBlock(long code, QStringList& labels);
+
+// The party block of customer `code` and its VAT mode (`taxmode` as stored;
+// "" when the column is missing): false when there is no such customer.
+bool ReadCustomerBlock(const QString& code, QStringList& labels, QString& taxmode);
+
+// The period of a period list's item ("전체", "분기", "반기", "연간") around
+// today: "전체" gives two empty dates (no date filter), the others the calendar
+// quarter, half-year or year of today. False for any other item (nothing is
+// selected): the caller's dates stay as they are.
+bool PeriodOfItem(const QString& item, const QDate& today, QString& from, QString& to);
+
+// The items of the period lists, in their order (indexes 0..3).
+QStringList PeriodItems();
+
+} // namespace masterdata

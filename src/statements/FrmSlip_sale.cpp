@@ -1,0 +1,1442 @@
+#include "statements/FrmSlip_sale.h"
+
+#include "controls/FormHelpers.h"
+#include "controls/ZRDate.h"
+#include "controls/ZRTerm.h"
+#include "controls/ZRText.h"
+#include "controls/ucFindBox.h"
+#include "core/AppError.h"
+#include "core/AppState.h"
+#include "core/db/modMySQL_Func.h"
+#include "core/settings/ConfigKeys.h"
+#include "core/text/LeadingNumber.h"
+#include "core/text/LineAmounts.h"
+#include "core/text/Today.h"
+#include "core/text/mdlCommonVL.h"
+#include "core/ui/FindPick.h"
+#include "core/ui/FormRegistry.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/PickWindows.h"
+#include "core/ui/Twips.h"
+#include "core/ui/VbKeys.h"
+#include "core/ui/WindowFactories.h"
+#include "core/ui/WindowNames.h"
+#include "core/ui/modComboBox.h"
+#include "core/ui/modFrmCtrl.h"
+#include "core/ui/modWinApi.h"
+#include "grid/SpreadMenu.h"
+#include "grid/SpreadView.h"
+#include "grid/modExcel_sp.h"
+#include "grid/modSpread60.h"
+#include "masterdata/DocumentParts.h"
+#include "statements/SaleStore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTimer>
+
+#include <functional>
+
+namespace statements {
+
+namespace {
+
+const QString kUnit = QStringLiteral("FrmSlip_sale");
+const long kFocusColour = RGBWin(255, 224, 192);
+const long kTotalRowColour = RGBWin(224, 240, 224);
+const long kDetailSelColour = RGBWin(254, 254, 186);
+const QString kListTotalLabel = QStringLiteral("[합 계]");
+constexpr int kMinDetailRows = 15;
+
+// Grid columns of the lines.
+enum DetailCol : int { cKey = 1, cItem, cUnit, cQty, cPrice, cSupply, cVat, cSupplySum, cVatSum, cQtySum };
+// Columns of the list.
+enum ListCol : int { lDate = 1, lCust, lCount, lTotal, lCode };
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+void place(QWidget* w, int x, int y, int wd = -1, int ht = -1)
+{
+    w->move(TwipsToPx(x), TwipsToPx(y));
+    if (wd > 0 && ht > 0) w->resize(TwipsToPx(wd), TwipsToPx(ht));
+    else if (wd > 0) w->resize(TwipsToPx(wd), w->sizeHint().height());
+    else w->resize(w->sizeHint());
+}
+
+void setBack(QWidget* w, long bgr)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, ColorFromWin(bgr));
+    p.setColor(QPalette::Button, ColorFromWin(bgr));
+    w->setPalette(p);
+}
+
+void setTextColour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::ButtonText, c);
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+QFont fontOf(const char* family, double pt, bool bold = false)
+{
+    QFont f(QString::fromUtf8(family));
+    f.setPointSizeF(pt);
+    f.setBold(bold);
+    return f;
+}
+
+bool inside(const QWidget* w, const QWidget* of) { return w && of && (w == of || of->isAncestorOf(w)); }
+
+Decimal cellNumber(const Spread& sp, int col, int row) { return Decimal::fromText(GetCellText(sp, col, row)); }
+
+// The blank statement form behind the paper controls: title, the supplier and
+// receiver blocks with their captions, and the total line.
+class StatementPaper : public QWidget {
+public:
+    explicit StatementPaper(QWidget* parent) : QWidget(parent) { setAutoFillBackground(false); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const QColor ink(40, 90, 160);
+        p.setPen(QPen(ink, 1));
+        auto T = [](int twips) { return TwipsToPx(twips); };
+        auto line = [&](int x1, int y1, int x2, int y2) { p.drawLine(T(x1), T(y1), T(x2), T(y2)); };
+        auto text = [&](int x, int y, int w, int h, const QString& s, int flags = Qt::AlignCenter) {
+            p.drawText(QRect(T(x), T(y), T(w), T(h)), flags, s);
+        };
+        // Title row.
+        p.setFont(fontOf("굴림", 9));
+        text(60, 240, 560, 330, QStringLiteral("일자"));
+        p.setFont(fontOf("굴림", 16, true));
+        text(3600, 200, 3000, 420, QStringLiteral("거 래 명 세 표"));
+        // The two party blocks.
+        const int top = 620, bottom = 2130;
+        p.drawRect(T(30), T(top), T(8625), T(bottom - top));
+        line(4440, top, 4440, bottom);
+        for (int y : {990, 1380, 1770}) line(30, y, 8655, y);
+        line(600, top, 600, bottom);
+        line(4500 - 20, top, 4500 - 20, bottom);
+        p.setFont(fontOf("굴림", 7.5));
+        const QStringList caps = {QStringLiteral("등록번호"), QStringLiteral("상  호"), QStringLiteral("주  소"),
+                                  QStringLiteral("업  태")};
+        const int rows[] = {top, 990, 1380, 1770, bottom};
+        for (int i = 0; i < 4; ++i) {
+            text(35, rows[i], 560, rows[i + 1] - rows[i], caps[i]);
+            text(3925, rows[i], 550, rows[i + 1] - rows[i], caps[i]);
+        }
+        text(2700, 990, 270, 390, QStringLiteral("성명"));
+        text(6610, 990, 270, 390, QStringLiteral("성명"));
+        text(1700, 1770, 400, 360, QStringLiteral("종목"));
+        text(5710, 1770, 400, 360, QStringLiteral("종목"));
+        // Whose block is whose, in the blocks' top corners.
+        p.setPen(QPen(QColor(200, 60, 60), 1));
+        text(630, top + 10, 700, 150, QStringLiteral("[공급자]"), Qt::AlignLeft | Qt::AlignTop);
+        text(4510, top + 10, 900, 150, QStringLiteral("[공급받는자]"), Qt::AlignLeft | Qt::AlignTop);
+        p.setPen(QPen(ink, 1));
+        // The total line under the grid.
+        p.setFont(fontOf("굴림", 8));
+        line(30, 7060, 8655, 7060);
+        line(30, 7440, 8655, 7440);
+        p.setFont(fontOf("굴림", 7.5));
+        text(35, 7060, 630, 380, QStringLiteral("공급가액"));
+        text(1890, 7060, 480, 380, QStringLiteral("세액"));
+        text(3470, 7060, 480, 380, QStringLiteral("합계"));
+        text(5030, 7060, 590, 380, QStringLiteral("전미수"));
+        text(6620, 7060, 570, 380, QStringLiteral("미수금"));
+    }
+};
+
+} // namespace
+
+FrmSlip_sale::FrmSlip_sale(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QString::fromUtf8(winname::kSale));
+    setWindowTitle(QStringLiteral("거래명세표"));
+    setFixedSize(TwipsToPx(15180), TwipsToPx(8790));
+    buildLeft();
+    buildRight();
+    wireEvents();
+    updateAvailability();
+    connect(&winreg::notifier(), &winreg::Notifier::changed, this, &FrmSlip_sale::updateAvailability);
+
+    // Opening, in the order of the design.
+    SetFormStyle(this, true);
+    SetImeHangul(true, spDetl);
+    fbCust->setFilterVal(QStringLiteral("1"));
+    fbCust2->setFilterVal(QStringLiteral("1"));
+    htDate->ThisMonth();
+    chkSkipOption->setChecked(cfg::Get(u(cfg::kSaleSkipPrintOption)) == QStringLiteral("1"));
+    m_sCurrencySign = cfg::Get(u(cfg::kSaleCurrencySign)).trimmed();
+    if (g_bCheckVatBaseAuto) {
+        const int i = int(LeadingNumber(cfg::Get(u(cfg::kSaleVatDefault))));
+        if (i >= 0 && i <= 2) selectVatOption(i);
+    }
+    InitSheets();
+    FillPeriodCombo();
+    chkSearch->setChecked(cfg::Get(u(cfg::kSailSearchValue)) == QStringLiteral("1"));
+    chkAutoUncollect->setChecked(int(LeadingNumber(cfg::Get(u(cfg::kSaleReceivable)))) == 1);
+    m_sSealPath.clear();
+    m_bLoading = false;
+    openAtStart();
+}
+
+FrmSlip_sale::~FrmSlip_sale() = default;
+
+spread::Spread& FrmSlip_sale::detail() { return spDetl->spread(); }
+spread::Spread& FrmSlip_sale::list() { return spMast->spread(); }
+
+// ---- layout -------------------------------------------------------------------
+
+void FrmSlip_sale::buildLeft()
+{
+    pnlLeft = new QFrame(this);
+    pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
+    pnlLeft->setFrameShape(QFrame::Panel);
+    place(pnlLeft, 0, 0, 8835, 8790);
+    picBoard = new QFrame(pnlLeft);
+    picBoard->setObjectName(QStringLiteral("picBoard"));
+    picBoard->setAutoFillBackground(true);
+    picBoard->setPalette(QPalette(Qt::white));
+    place(picBoard, 45, 45, 8745, 8700);
+
+    pnlVat = new QFrame(picBoard);
+    pnlVat->setObjectName(QStringLiteral("pnlVat"));
+    pnlVat->setFrameShape(QFrame::StyledPanel);
+    place(pnlVat, 45, 45, 2940, 465);
+    const char* vatCaptions[] = {"VAT포함", "VAT별도", "면세"};
+    for (int i = 0; i < 3; ++i) {
+        OptVat[i] = new QRadioButton(u(vatCaptions[i]), pnlVat);
+        MakeCtlArrayMember(OptVat[i], QStringLiteral("OptVat"), i);
+        place(OptVat[i], 60 + i * 960, 90, 930, 300);
+    }
+    OptVat[0]->setChecked(true);
+
+    auto button = [this](QWidget* parent, const char* name, const QString& caption, int x, int y, int w = 1200,
+                         int h = 450) {
+        auto* b = new QPushButton(caption, parent);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setAutoDefault(false);
+        b->setFont(fontOf("굴림", 8.5));
+        place(b, x, y, w, h);
+        return b;
+    };
+    btnNew = button(picBoard, "btnNew", QStringLiteral("신규입력 &N"), 3420, 45);
+    btnBigo = button(picBoard, "btnBigo", QStringLiteral("비고입력"), 4680, 45);
+    btnRecDel = button(picBoard, "btnRecDel", QStringLiteral("삭제"), 5940, 45);
+    setTextColour(btnRecDel, Qt::red);
+    btnMoveTax = button(picBoard, "btnMoveTax", QStringLiteral("계산서 화면"), 7200, 45);
+    setTextColour(btnMoveTax, Qt::blue);
+
+    picPaper = new StatementPaper(picBoard);
+    picPaper->setObjectName(QStringLiteral("picPaper"));
+    place(picPaper, 0, 540, 8685, 7470);
+
+    picSign = new QLabel(picPaper);
+    picSign->setObjectName(QStringLiteral("picSign"));
+    picSign->setToolTip(QStringLiteral("도장삭제: DEL키"));
+    picSign->setVisible(false);
+    place(picSign, 225, 5895, 1725, 1725);
+
+    chkAutoUncollect = new QCheckBox(QStringLiteral("미수계산"), picBoard);
+    chkAutoUncollect->setObjectName(QStringLiteral("chkAutoUncollect"));
+    place(chkAutoUncollect, 60, 8212, 1050, 300);
+    btnOptions = button(picBoard, "btnOptions", QStringLiteral("환경설정"), 1125, 8055, 600);
+    btnPrintSale = button(picBoard, "btnPrintSale", QStringLiteral("명세표발행 F6"), 1740, 8055, 1545);
+    btnPrintSale2 = button(picBoard, "btnPrintSale2", QStringLiteral("일괄발행"), 3300, 8055, 1245);
+    const char* taxCaptions[] = {"종이계산서F9", "전자발행(구) F8", "전자발행(신) F7"};
+    const int taxX[] = {7200, 5880, 4560};
+    for (int i = 0; i < 3; ++i) {
+        btnPrintTax[i] = button(picBoard, "btnPrintTax", u(taxCaptions[i]), taxX[i], 8055, 1305);
+        MakeCtlArrayMember(btnPrintTax[i], QStringLiteral("btnPrintTax"), i);
+    }
+    setTextColour(btnPrintTax[2], Qt::red);
+    setTextColour(btnPrintTax[0], Qt::blue);
+    chkSkipOption = new QCheckBox(QStringLiteral("인쇄옵션 생략"), picBoard);
+    chkSkipOption->setObjectName(QStringLiteral("chkSkipOption"));
+    chkSkipOption->setVisible(false);
+    place(chkSkipOption, 5580, 540);
+
+    // The paper controls.
+    auto label = [this](const char* name, int x, int y, int w, int h, const QFont& f, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
+        auto* l = new QLabel(picPaper);
+        l->setObjectName(QString::fromUtf8(name));
+        l->setFont(f);
+        l->setAlignment(a);
+        place(l, x, y, w, h);
+        return l;
+    };
+    auto* cntCaption = label("Label1_0", 90, 0, 495, 240, fontOf("굴림", 9));
+    cntCaption->setText(QStringLiteral("건수:"));
+    lblListCnt = label("lblListCnt", 585, 0, 400, 240, fontOf("굴림", 9));
+    lblBigo = label("lblBigo", 990, 0, 7440, 240, fontOf("굴림", 9));
+
+    hdField0 = new ZRDate(picPaper);
+    MakeCtlArrayMember(hdField0, QStringLiteral("hdField"), 0);
+    hdField0->setFont(fontOf("굴림체", 9));
+    place(hdField0, 620, 240, 1455, 330);
+    lblSN = label("lblSN", 2115, 315, 1000, 240, fontOf("굴림", 9), Qt::AlignCenter);
+    lblDispTax = label("lblDispTax", 6750, 315, 1800, 240, fontOf("굴림", 9), Qt::AlignCenter);
+
+    cboBPlace[0] = new QComboBox(picPaper);
+    MakeCtlArrayMember(cboBPlace[0], QStringLiteral("cboBPlace"), 0);
+    place(cboBPlace[0], 620, 1035, 1770, 300);
+    btnUserEdit = new QPushButton(QStringLiteral("..."), picPaper);
+    btnUserEdit->setObjectName(QStringLiteral("btnUserEdit"));
+    btnUserEdit->setAutoDefault(false);
+    place(btnUserEdit, 2385, 1035, 300, 285);
+
+    fbCust = new ucFindBox(picPaper);
+    fbCust->setObjectName(QStringLiteral("fbCust"));
+    fbCust->setBAddNew(true);
+    fbCust->setCodeShow(false);
+    fbCust->setIMEMode(10);
+    place(fbCust, 4500, 1020, 1785, 345);
+    btnCustEdit = new QPushButton(QStringLiteral("..."), picPaper);
+    btnCustEdit->setObjectName(QStringLiteral("btnCustEdit"));
+    btnCustEdit->setAutoDefault(false);
+    place(btnCustEdit, 6300, 1050, 300, 285);
+
+    // Index, supplier place, receiver place, width of each, font.
+    struct Party { int frX, frY, toX, toY, frW, toW; };
+    const Party parties[8] = {
+        {630, 675, 4545, 675, 3255, 3795}, {2970, 1110, 6885, 1110, 900, 1700}, {620, 1410, 4500, 1410, 3280, 4100},
+        {620, 1575, 4500, 1575, 3280, 4100}, {615, 1800, 4500, 1800, 1080, 1200}, {2115, 1800, 6120, 1800, 1780, 2480},
+        {620, 2300, 4500, 2300, 1500, 1500}, {2200, 2300, 6100, 2300, 1500, 1500},
+    };
+    for (int i = 0; i < 8; ++i) {
+        const QFont f = i == 0 ? fontOf("굴림", 14.25, true) : (i == 1 ? font() : fontOf("굴림", 8.25));
+        const Qt::Alignment a = i == 0 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
+        const int h = i == 0 ? 300 : (i == 1 ? 240 : 165);
+        lblDispFr[i] = label("lblDispFr", parties[i].frX, parties[i].frY, parties[i].frW, h, f, a);
+        MakeCtlArrayMember(lblDispFr[i], QStringLiteral("lblDispFr"), i);
+        lblDispTo[i] = label("lblDispTo", parties[i].toX, parties[i].toY, parties[i].toW, h, f, a);
+        MakeCtlArrayMember(lblDispTo[i], QStringLiteral("lblDispTo"), i);
+        if (i >= 6) {
+            lblDispFr[i]->setVisible(false);
+            lblDispTo[i]->setVisible(false);
+        }
+    }
+
+    btnRowDel = new QPushButton(QStringLiteral("한줄삭제"), picPaper);
+    btnRowDel->setObjectName(QStringLiteral("btnRowDel"));
+    btnRowDel->setToolTip(QStringLiteral("한줄삭제(F4)"));
+    btnRowDel->setAutoDefault(false);
+    setTextColour(btnRowDel, Qt::blue);
+    place(btnRowDel, 90, 2175, 795, 330);
+
+    spDetl = new SpreadView(picPaper);
+    spDetl->setObjectName(QStringLiteral("spDetl"));
+    place(spDetl, 60, 2535, 8610, 4500);
+
+    const int totX[] = {675, 2385, 3960}, totW[] = {1200, 1070, 1060};
+    for (int i = 0; i < 3; ++i) {
+        lblDispTot[i] = label("lblDispTot", totX[i], 7170, totW[i], 240, fontOf("굴림", 9, true), Qt::AlignRight | Qt::AlignVCenter);
+        MakeCtlArrayMember(lblDispTot[i], QStringLiteral("lblDispTot"), i);
+    }
+    const int balX[] = {5625, 7200};
+    for (int i = 0; i < 2; ++i) {
+        htbaln[i] = new ZRText(picPaper);
+        MakeCtlArrayMember(htbaln[i], QStringLiteral("htbaln"), i);
+        htbaln[i]->ReadProperties({{QStringLiteral("AcceptType"), 1}, {QStringLiteral("ShowSeparate"), true}});
+        htbaln[i]->setDecPlace(qBound(0, g_nDecAmount, 3));
+        htbaln[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        htbaln[i]->setText(QStringLiteral("0"));
+        place(htbaln[i], balX[i], 7090, i == 0 ? 990 : 1380, 300);
+    }
+
+    // The Tab order of the paper: date, office, customer, lines, balances.
+    const QList<QWidget*> order = {hdField0, cboBPlace[0], fbCust, spDetl, htbaln[0], htbaln[1]};
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    for (QPushButton* b : {btnNew, btnBigo, btnRecDel, btnMoveTax, btnOptions, btnPrintSale, btnPrintSale2, btnUserEdit,
+                           btnCustEdit, btnRowDel, btnPrintTax[0], btnPrintTax[1], btnPrintTax[2]})
+        b->setFocusPolicy(Qt::ClickFocus);
+}
+
+void FrmSlip_sale::buildRight()
+{
+    pnlRight = new QFrame(this);
+    pnlRight->setObjectName(QStringLiteral("pnlRight"));
+    pnlRight->setFrameShape(QFrame::Panel);
+    place(pnlRight, 8865, 0, 6315, 8790);
+
+    pnlLabel2 = new QLabel(QStringLiteral("거래명세표 조회"), pnlRight);
+    pnlLabel2->setObjectName(QStringLiteral("pnlLabel_2"));
+    place(pnlLabel2, 45, 45, 3045, 375);
+    SetTitleLabel(pnlLabel2);
+
+    auto button = [this](const char* name, const QString& caption, int x, int y, int w, int h = 375) {
+        auto* b = new QPushButton(caption, pnlRight);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::ClickFocus);
+        place(b, x, y, w, h);
+        return b;
+    };
+    btnPrint2 = button("btnPrint2", QStringLiteral("인쇄"), 3150, 45, 375);
+    btnPrint2->setToolTip(QStringLiteral("목록 인쇄"));
+    btnExcel = button("btnExcel", QStringLiteral("XLS"), 3555, 45, 375);
+    btnExcel->setToolTip(QStringLiteral("엑셀로 보내기"));
+    btnSaleList = button("btnSaleList", QStringLiteral("매출현황"), 3960, 45, 1125);
+    btnClose = button("btnClose", QStringLiteral("닫기 &C"), 5130, 45, 1125);
+
+    auto caption = [this](const char* name, const QString& text, int x, int y) {
+        auto* l = new QLabel(text, pnlRight);
+        l->setObjectName(QString::fromUtf8(name));
+        place(l, x, y, 800, 300);
+        return l;
+    };
+    caption("Label1_1", QStringLiteral("거 래 처:"), 90, 540);
+    fbCust2 = new ucFindBox(pnlRight);
+    fbCust2->setObjectName(QStringLiteral("fbCust2"));
+    fbCust2->setCodeShow(false);
+    fbCust2->setIMEMode(10);
+    place(fbCust2, 900, 540, 2895, 300);
+    btnDelCustomer = button("btnDelCustomer", QStringLiteral("전체조회"), 3825, 540, 930, 300);
+    cboBPlace[1] = new QComboBox(pnlRight);
+    MakeCtlArrayMember(cboBPlace[1], QStringLiteral("cboBPlace"), 1);
+    place(cboBPlace[1], 4815, 540, 1455, 300);
+
+    caption("Label1_3", QStringLiteral("거래기간:"), 90, 945);
+    htDate = new ZRTerm(pnlRight);
+    htDate->setObjectName(QStringLiteral("htDate"));
+    htDate->setFont(fontOf("굴림체", 9.75));
+    htDate->SetEasyDateShowPos(2);
+    place(htDate, 900, 900, 3885, 390);
+    btnQuery = button("btnQuery", QStringLiteral("조회 F5"), 5130, 900, 1125);
+
+    chkSearch = new QCheckBox(QStringLiteral("거래처 검색 후 내역 자동 조회"), pnlRight);
+    chkSearch->setObjectName(QStringLiteral("chkSearch"));
+    place(chkSearch, 90, 1410, 3600, 270);
+    caption("Label2", QStringLiteral("기간 :"), 3300, 1395);
+    cmbPeriod = new QComboBox(pnlRight);
+    cmbPeriod->setObjectName(QStringLiteral("cmbPeriod"));
+    place(cmbPeriod, 3825, 1350, 870, 300);
+
+    spMast = new SpreadView(pnlRight);
+    spMast->setObjectName(QStringLiteral("spMast"));
+    place(spMast, 45, 1710, 6210, 7020);
+}
+
+void FrmSlip_sale::InitSheets()
+{
+    Spread& sp = detail();
+    sp.setMaxCols(cQtySum);
+    CommonSpreadDesign(sp, false, false, false, false, false);
+    sp.setMaxRows(kMinDetailRows);
+    sp.look().selBackColor = kDetailSelColour;
+    sp.look().processTab = true;
+    sp.look().refStyle = 2;
+    const char* heads[] = {"", "품목(규격)", "단위", "수량", "단가", "금액", "세액", "", "", ""};
+    const double widths[] = {0, 23, 5, 7, 10, 12, 10, 0, 0, 0};
+    for (int c = cKey; c <= cQtySum; ++c) {
+        sp.setText(c, 0, u(heads[c - 1]));
+        if (widths[c - 1] > 0) sp.setColWidth(c, widths[c - 1]);
+    }
+    for (int c : {int(cKey), int(cSupplySum), int(cVatSum), int(cQtySum)}) sp.setColHidden(c, true);
+    sp.setColWidth(0, 3);
+    SetSpreadNumCol(sp, cQty, g_nDecQty, true, -1, true);
+    SetSpreadNumCol(sp, cPrice, g_nDecPrice, true, -1, true);
+    for (int c : {int(cSupply), int(cVat), int(cSupplySum), int(cVatSum)}) SetSpreadNumCol(sp, c, g_nDecAmount, true, -1, true);
+    SetSpreadNumCol(sp, cQtySum, g_nDecQty, true, -1, true);
+    sp.setLock(-1, -1, true);
+    sp.lookChanged();
+
+    Spread& ls = list();
+    ls.setMaxCols(lCode);
+    CommonSpreadDesign(ls, true, true, true, true, true);
+    const char* listHeads[] = {"일자", "거래처명", "건수", "합계액", "ROWKEY"};
+    const double listWidths[] = {10, 21, 4, 11, 8};
+    for (int c = lDate; c <= lCode; ++c) {
+        ls.setText(c, 0, u(listHeads[c - 1]));
+        ls.setColWidth(c, listWidths[c - 1]);
+    }
+    ls.setColWidth(0, 3);
+    ls.setColHidden(lCode, true);
+    SetSpreadNumCol(ls, lTotal, g_nDecPrice, true, -1, true);
+    ls.setColMerge(lDate, true);
+    ls.lookChanged();
+}
+
+void FrmSlip_sale::FillPeriodCombo()
+{
+    const QSignalBlocker block(cmbPeriod);
+    cmbPeriod->clear();
+    cmbPeriod->addItems(masterdata::PeriodItems());
+    const int i = int(LeadingNumber(cfg::Get(u(cfg::kSalePeriodIndex))));
+    cmbPeriod->setCurrentIndex(i >= 0 && i < cmbPeriod->count() ? i : -1);
+}
+
+void FrmSlip_sale::openAtStart()
+{
+    // The supplier combo with the default office (its click shows the block),
+    // then the office filter: the same offices after "전체 사업장".
+    try {
+        {
+            const QSignalBlocker block(cboBPlace[0]);
+            FillOfficeCombo(cboBPlace[0], false, false);
+        }
+        officeClicked();
+        const QSignalBlocker block(cboBPlace[1]);
+        CmbCopyList(cboBPlace[0], cboBPlace[1], true);
+        cboBPlace[1]->insertItem(0, QStringLiteral("전체 사업장"), QVariant::fromValue(0LL));
+        cboBPlace[1]->setCurrentIndex(0);
+    } catch (const AppError& e) {
+        ReportError(e, QStringLiteral("Form_Load"), UnitKind::Form, kUnit);
+    }
+    Query();
+}
+
+void FrmSlip_sale::updateAvailability()
+{
+    auto has = [](const char* name) { return winreg::hasFactory(QString::fromUtf8(name)); };
+    btnOptions->setEnabled(has(winname::kSalePrintOptions));
+    btnPrintSale2->setEnabled(has(winname::kSaleBatch));
+    for (QPushButton* b : btnPrintTax) b->setEnabled(has(winname::kSaleToTax));
+    btnMoveTax->setEnabled(has(winname::kTax));
+    btnSaleList->setEnabled(has(winname::kSaleReport));
+    btnUserEdit->setEnabled(has(winname::kOfficeEdit));
+    btnCustEdit->setEnabled(has(pick::kCustEditWindow));
+    // Printing the statement and the list is this window's own code, still to come.
+    btnPrintSale->setEnabled(false);
+    btnPrint2->setEnabled(false);
+}
+
+// ---- events -----------------------------------------------------------------------
+
+void FrmSlip_sale::wireEvents()
+{
+    Spread& sp = detail();
+    connect(&sp, &Spread::EditMode, this, &FrmSlip_sale::spDetl_EditMode);
+    connect(&sp, &Spread::LeaveCell, this, &FrmSlip_sale::detailLeaveCell);
+    connect(&sp, &Spread::KeyDown, this, &FrmSlip_sale::detailKeyDown);
+    connect(&sp, &Spread::Advance, this, &FrmSlip_sale::detailAdvance);
+    connect(&sp, &Spread::Change, this, &FrmSlip_sale::detailChange);
+
+    Spread& ls = list();
+    connect(&ls, &Spread::LeaveCell, this, &FrmSlip_sale::listLeaveCell);
+    connect(&ls, &Spread::KeyDown, this, &FrmSlip_sale::listKeyDown);
+    connect(&ls, &Spread::BeforeUserSort, this, [this](int, int, int&) {
+        Spread& l = list();
+        if (l.maxRows() > 0) l.setMaxRows(l.maxRows() - 1);
+    });
+    connect(&ls, &Spread::AfterUserSort, this, [this](int) { AddListTotalRow(); });
+    connect(&ls, &Spread::RightClick, this, [this](int, int, int, int) { ShowSpreadMenu(this, spMast, false, QString(), true, false); });
+    connect(&ls, &Spread::KeyDown, this, [this](int& key, int shift) { SpreadHotKey(list(), key, shift); });
+
+    for (int i = 0; i < 3; ++i)
+        connect(OptVat[i], &QRadioButton::clicked, this, [this, i](bool on) {
+            if (on) OptVat_Click(i);
+        });
+    connect(btnNew, &QPushButton::clicked, this, &FrmSlip_sale::NewSlip);
+    connect(btnBigo, &QPushButton::clicked, this, &FrmSlip_sale::EnterRemark);
+    connect(btnRecDel, &QPushButton::clicked, this, &FrmSlip_sale::DeleteSlip);
+    connect(btnMoveTax, &QPushButton::clicked, this, &FrmSlip_sale::MoveToTax);
+    connect(btnOptions, &QPushButton::clicked, this, &FrmSlip_sale::OpenPrintOptions);
+    connect(btnUserEdit, &QPushButton::clicked, this, &FrmSlip_sale::EditOffice);
+    connect(btnCustEdit, &QPushButton::clicked, this, &FrmSlip_sale::EditCustomer);
+    connect(btnRowDel, &QPushButton::clicked, this, &FrmSlip_sale::DeleteLine);
+    connect(btnExcel, &QPushButton::clicked, this, &FrmSlip_sale::ExportList);
+    connect(btnSaleList, &QPushButton::clicked, this, &FrmSlip_sale::OpenSaleReport);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnQuery, &QPushButton::clicked, this, &FrmSlip_sale::Query);
+    connect(btnDelCustomer, &QPushButton::clicked, this, [this] {
+        fbCust2->setText(QString());
+        fbCust2->setCode(QString());
+        Query();
+    });
+
+    connect(cboBPlace[0], &QComboBox::currentIndexChanged, this, [this](int) { officeClicked(); });
+    connect(cboBPlace[1], &QComboBox::currentIndexChanged, this, [this](int) {
+        if (isVisibleNow()) Query();
+    });
+    for (QComboBox* c : cboBPlace) c->installEventFilter(this);
+    connect(fbCust, &ucFindBox::AfterFind, this, &FrmSlip_sale::custAfterFind);
+    connect(hdField0, &ZRDateBase::DateClick, this, &FrmSlip_sale::dateLeft);
+    connect(hdField0, &ZRDateBase::KeyDown, this, [this](int& key, int) {
+        if (key != vbkey::vbKeyReturn) return;
+        key = 0;
+        fbCust->txtName()->setFocus(Qt::TabFocusReason);
+    });
+    for (int i = 0; i < 2; ++i) {
+        connect(htbaln[i], &ZRText::GotFocus, this, [this, i] { setBack(htbaln[i]->txtBox(), kFocusColour); });
+        connect(htbaln[i], &ZRText::LostFocus, this, [this, i] {
+            setBack(htbaln[i]->txtBox(), RGBWin(255, 255, 255));
+            balanceLeft(i);
+        });
+    }
+
+    connect(chkAutoUncollect, &QCheckBox::clicked, this, [this](bool on) {
+        if (isVisibleNow()) cfg::Save(u(cfg::kSaleReceivable), on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    connect(chkSearch, &QCheckBox::clicked, this, [this](bool on) {
+        if (isVisibleNow()) cfg::Save(u(cfg::kSailSearchValue), on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    connect(chkSkipOption, &QCheckBox::clicked, this, [this](bool on) {
+        if (isVisibleNow()) cfg::Save(u(cfg::kSaleSkipPrintOption), on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    connect(cmbPeriod, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (isVisibleNow() && i >= 0) cfg::Save(u(cfg::kSalePeriodIndex), QString::number(i));
+    });
+
+    // Focus of the header controls: colour and the value held when entered.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!isVisibleNow()) return;
+        auto entered = [&](QWidget* c) { return inside(now, c) && !inside(old, c); };
+        auto left = [&](QWidget* c) { return inside(old, c) && !inside(now, c); };
+        const bool fromHere = old && isAncestorOf(old);
+        if (left(hdField0)) {
+            hdField0->SetBackColor(RGBWin(255, 255, 255));
+            dateLeft();
+        }
+        if (left(cboBPlace[0])) setBack(cboBPlace[0], RGBWin(255, 255, 255));
+        if (left(fbCust)) fbCust->setBackColor(Qt::white);
+        if (entered(hdField0)) {
+            hdField0->SetBackColor(kFocusColour);
+            m_sFocusText = hdField0->Text();
+        }
+        if (entered(cboBPlace[0])) {
+            setBack(cboBPlace[0], kFocusColour);
+            m_sFocusText = QString::number(CmbGetData(cboBPlace[0], -1));
+        }
+        if (entered(fbCust)) {
+            fbCust->setBackColor(ColorFromWin(kFocusColour));
+            m_sFocusText = fbCust->code();
+        }
+        if (entered(spDetl) && fromHere) detailGotFocus();
+    });
+
+    // The window's keys (it sees them before the focused control).
+    auto key = [this](Qt::Key k, std::function<void()> action) {
+        auto* s = new QShortcut(QKeySequence(k), this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, std::move(action));
+    };
+    key(Qt::Key_F3, [this] { fbCust->txtName()->setFocus(Qt::ShortcutFocusReason); });
+    key(Qt::Key_F5, [this] { Query(); });
+    key(Qt::Key_F6, [this] { if (btnPrintSale->isEnabled()) btnPrintSale->click(); });
+    key(Qt::Key_F7, [this] { if (btnPrintTax[2]->isEnabled()) btnPrintTax[2]->click(); });
+    key(Qt::Key_F8, [this] { if (btnPrintTax[1]->isEnabled()) btnPrintTax[1]->click(); });
+    key(Qt::Key_F9, [this] { if (btnPrintTax[0]->isEnabled()) btnPrintTax[0]->click(); });
+}
+
+bool FrmSlip_sale::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && (o == cboBPlace[0] || o == cboBPlace[1])) {
+        const int code = vbkey::fromQt(static_cast<QKeyEvent*>(e));
+        if (code == vbkey::vbKeyReturn || code == vbkey::vbKeyRight || code == vbkey::vbKeyLeft) {
+            EnterToTabLR(code);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void FrmSlip_sale::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_bShownOnce) return;
+    m_bShownOnce = true;
+    // The window opens in the top left corner of the main window's client area.
+    if (auto* sw = qobject_cast<QMdiSubWindow*>(parentWidget())) sw->move(0, 0);
+}
+
+// ---- the VAT option ------------------------------------------------------------------
+
+int FrmSlip_sale::VatOption() const { return m_nVatOption; }
+
+void FrmSlip_sale::selectVatOption(int index)
+{
+    if (index < 0 || index > 2 || OptVat[index]->isChecked()) return;
+    OptVat[index]->setChecked(true);
+    OptVat_Click(index);
+}
+
+void FrmSlip_sale::OptVat_Click(int index)
+{
+    m_nVatOption = index;
+    if (!isVisibleNow()) return;
+    cfg::Save(u(cfg::kSaleVatDefault), QString::number(index));
+    if (m_sSlipCode.isEmpty()) return;
+    Spread& sp = detail();
+    sp.setOperationMode(spread::OpModeRow);
+    const QString rule = QStringLiteral("----------------------------------------------");
+    const int answer = AskYesNoCancel(
+        QStringLiteral("현재 선택된 전표의 부가세를 어떻게 처리할지를 선택하세요.\r\n\r\n"
+                       "전표내 모든 거래내역(화면좌측)의 부가세를 새로 계산할까요?\r\n\r\n"
+                       "(단, 수량/단가가 입력된 자료만 처리됩니다.)\r\n\r\n\r\n")
+            + rule
+            + QStringLiteral("\r\n\r\n[    예    ] : 모두 새로 계산\r\n\r\n"
+                             "[ 아니오 ] : 선택된 하나의 순번만 새로 계산\r\n\r\n"
+                             "[ 취   소 ] : 현재상태를 유지(새로 계산안함)\r\n\r\n")
+            + rule,
+        QString(), msg::vbDefaultButton3);
+    sp.setOperationMode(spread::OpModeNormal);
+    try {
+        if (answer == msg::vbYes) {
+            recomputeRows(1, newEntryRow(), index);
+        } else if (answer == msg::vbNo) {
+            const int r = sp.activeRow();
+            if (cellNumber(sp, cKey, r).isZero()) {
+                sp.setOperationMode(spread::OpModeRow);
+                ShowInfoMsg(QStringLiteral("현재 선택된 순번은 자료가 입력되어\r\n있지 않아 계산을 할 수 없습니다."));
+                sp.setOperationMode(spread::OpModeNormal);
+                spDetl->setFocus();
+                return;
+            }
+            recomputeRows(r, r, index);
+        }
+    } catch (const AppError& e) {
+        ReportError(e, QStringLiteral("OptVat_Click"), UnitKind::Form, kUnit);
+    }
+    flushBalance();
+    spDetl->setFocus();
+}
+
+void FrmSlip_sale::recomputeRows(int first, int last, int mode)
+{
+    Spread& sp = detail();
+    bool told = false;
+    for (int r = first; r <= last; ++r) {
+        const Decimal amount = lineamt::LineAmount(cellNumber(sp, cQty, r), cellNumber(sp, cPrice, r));
+        if (amount.isZero()) continue;
+        const lineamt::Split s = lineamt::SplitAmount(amount, mode, g_nDecAmount, g_nVatRound, cellNumber(sp, cVat, r));
+        if (!s.ruleKnown && !told) {
+            ShowWarnMsg(lineamt::UnknownVatRuleText(g_nVatRound));
+            told = true;
+        }
+        if (s.supply == cellNumber(sp, cSupply, r) && s.vat == cellNumber(sp, cVat, r)) continue;
+        sp.setText(cSupply, r, s.supply.toString());
+        sp.setText(cVat, r, s.vat.toString());
+        SaveDetail(r);
+    }
+}
+
+// ---- the line grid ------------------------------------------------------------------
+
+int FrmSlip_sale::newEntryRow() const { return spDetl->spread().dataRowCnt(); }
+
+void FrmSlip_sale::SetTotalFormulas()
+{
+    // Row 1 of each hidden column sums its source column over every row (the
+    // rest of the hidden columns is never written, so only row 1 is set).
+    Spread& sp = detail();
+    const QString rows = QString::number(sp.maxRows());
+    for (auto [src, tgt] : {std::pair{int(cSupply), int(cSupplySum)}, {int(cVat), int(cVatSum)}, {int(cQty), int(cQtySum)}}) {
+        const QString c = QString::number(src);
+        sp.setFormula(tgt, 1, QStringLiteral("SUM(R1C") + c + QStringLiteral(":R") + rows + QLatin1Char('C') + c + QLatin1Char(')'));
+    }
+}
+
+void FrmSlip_sale::UnlockDetailRow(int nRow) { detail().setLock(-1, nRow, false); }
+
+void FrmSlip_sale::AddNewEntryRow()
+{
+    Spread& sp = detail();
+    const int lines = sp.dataRowCnt();
+    if (sp.maxRows() == lines) sp.setMaxRows(lines + 1);
+    UnlockDetailRow(lines + 1);
+    lblListCnt->setText(QStringLiteral("%1").arg(lines, 3, 10, QLatin1Char('0')));
+    sp.setText(cKey, lines + 1, QStringLiteral("0"));
+    SetTotalFormulas();
+}
+
+bool FrmSlip_sale::CalcAmountTax(Decimal dOldQty, Decimal dOldPrice, Decimal& dSupply, Decimal& dTax, int nRow)
+{
+    const Spread& sp = detail();
+    const Decimal q = cellNumber(sp, cQty, nRow);
+    const Decimal p = cellNumber(sp, cPrice, nRow);
+    if (q == dOldQty && p == dOldPrice) return false;
+    const Decimal supply = cellNumber(sp, cSupply, nRow);
+    const Decimal vat = cellNumber(sp, cVat, nRow);
+    const int mode = supply.isZero() ? VatOption() : lineamt::SavedLineMode(supply, vat, dOldQty, dOldPrice);
+    const lineamt::Split s = lineamt::SplitAmount(lineamt::LineAmount(q, p), mode, g_nDecAmount, g_nVatRound, vat);
+    if (!s.ruleKnown) ShowWarnMsg(lineamt::UnknownVatRuleText(g_nVatRound));
+    dSupply = s.supply;
+    dTax = s.vat;
+    return true;
+}
+
+void FrmSlip_sale::spDetl_EditMode(int col, int row, int mode, bool changeMade)
+{
+    Spread& sp = detail();
+    if (mode == 1) {
+        m_sEditText = sp.text(col, row);
+        m_bEnterPressed = false;
+        return;
+    }
+    try {
+        if (changeMade && row < newEntryRow() - 1 && !m_sEditText.isEmpty()) {
+            if (!ReallyEdit(sp, m_sEditText, col, row, true)) return;
+        }
+        if (!changeMade && !(col == cItem && m_bEnterPressed && sp.text(cItem, row).isEmpty())) return;
+        if (col == cItem) {
+            productLookup(row);
+        } else {
+            if (col == cQty || col == cPrice) {
+                const Decimal old = Decimal::fromText(m_sEditText);
+                Decimal supply, tax;
+                const bool calc = col == cQty ? CalcAmountTax(old, cellNumber(sp, cPrice, row), supply, tax, row)
+                                              : CalcAmountTax(cellNumber(sp, cQty, row), old, supply, tax, row);
+                if (calc) {
+                    sp.setText(cSupply, row, supply.toString());
+                    sp.setText(cVat, row, tax.toString());
+                }
+            }
+            SaveDetail(row);
+        }
+    } catch (const std::exception& e) {
+        ReportError(e, QStringLiteral("spDetl_EditMode"), UnitKind::Form, kUnit);
+    }
+    flushBalance();
+}
+
+void FrmSlip_sale::productLookup(int row)
+{
+    Spread& sp = detail();
+    QString code;
+    const QString record = FindProduct(sp.text(cItem, row), code, pick::MainToolbar(), pick::kAlignCentre, true, true, QString());
+    spDetl->setFocus();
+    if (code.isEmpty()) {
+        sp.setText(cItem, row, m_sEditText);
+        return;
+    }
+    const QStringList f = record.split(QChar(0));
+    const QString name = f.value(0), spec = f.value(1);
+    sp.setText(cItem, row, spec.isEmpty() ? name : name + QLatin1Char('(') + spec + QLatin1Char(')'));
+    sp.setText(cQty, row, QStringLiteral("1"));
+    for (int c : {int(cPrice), int(cSupply), int(cVat)}) sp.setText(c, row, QStringLiteral("0"));
+    if (LeadingNumber(code) != 0) {
+        sp.setText(cUnit, row, f.value(4));
+        sp.setText(cPrice, row, Decimal::fromText(f.value(3)).toString());
+        Decimal supply, tax;
+        if (CalcAmountTax(Decimal(), Decimal(), supply, tax, row)) {
+            sp.setText(cSupply, row, supply.toString());
+            sp.setText(cVat, row, tax.toString());
+        }
+    }
+    SaveDetail(row);
+}
+
+bool FrmSlip_sale::SaveDetail(int row)
+{
+    Spread& sp = detail();
+    try {
+        const bool isNew = row == newEntryRow();
+        if (isNew && m_sSlipCode.isEmpty()) {
+            SaleHeader h;
+            h.ocode = CmbGetData(cboBPlace[0], 0);
+            h.ccode = fbCust->code();
+            h.dealdate = hdField0->Text();
+            h.bigo = lblBigo->text();
+            h.prebaln = Decimal::fromText(htbaln[0]->Text());
+            h.curbaln = Decimal::fromText(htbaln[1]->Text());
+            bool overflow = false;
+            const QString code = InsertSaleHeader(SaleCodePrefix(h.dealdate, g_sUserCode), h, &overflow);
+            if (code.isEmpty()) {
+                // The numbering has told of an exhausted serial itself.
+                if (!overflow) ShowWarnMsg(QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."));
+                return false;
+            }
+            m_sSlipCode = code;
+            lblSN->setText(code.right(6).left(2) + QLatin1Char('-') + code.right(4));
+            // The new statement's row goes just above the list's total row.
+            Spread& ls = list();
+            const int at = std::max(1, ls.maxRows());
+            const bool hadTotal = ls.maxRows() > 0;
+            ls.setMaxRows(ls.maxRows() + 1);
+            if (hadTotal) ls.insertRows(at, 1);
+            ls.setText(lDate, at, h.dealdate);
+            ls.setText(lCust, at, fbCust->Text());
+            ls.setText(lCount, at, QStringLiteral("1"));
+            ls.setText(lTotal, at, grandTotal().toString());
+            ls.setText(lCode, at, code);
+            if (hadTotal) SetTotalFormula(ls, lTotal);
+            else AddListTotalRow();
+            ls.setActiveCell(lDate, at);
+        }
+        SaleLine line;
+        line.seq = row;
+        line.pname = sp.text(cItem, row);
+        line.unit = sp.text(cUnit, row);
+        line.qnt = cellNumber(sp, cQty, row);
+        line.price = cellNumber(sp, cPrice, row);
+        line.amount = cellNumber(sp, cSupply, row);
+        line.tax = cellNumber(sp, cVat, row);
+        const bool ok = isNew ? InsertSaleLine(m_sSlipCode, line) : UpdateSaleLine(m_sSlipCode, line);
+        if (!ok) {
+            ShowWarnMsg(QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row)
+                        + QStringLiteral("번째줄에서 오류가 발생했습니다."));
+            return false;
+        }
+        if (isNew) {
+            sp.setText(cKey, row, QString::number(row));
+            AddNewEntryRow();
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ReportError(e, QStringLiteral("SaveDetail"), UnitKind::Form, kUnit);
+        return false;
+    }
+}
+
+void FrmSlip_sale::detailKeyDown(int& key, int)
+{
+    if (key == vbkey::vbKeyReturn) {
+        key = 0;
+        enterInGrid();
+        return;
+    }
+    if (key == vbkey::vbKeyF4) {
+        key = 0;
+        if (detail().activeRow() < 1) return;
+        DeleteLine();
+        if (!m_sSlipCode.isEmpty()) spDetl->setFocus();
+    }
+}
+
+void FrmSlip_sale::enterInGrid()
+{
+    QPointer<FrmSlip_sale> self(this);
+    Spread& sp = detail();
+    if (spDetl->editor()) {
+        m_bEnterPressed = true;
+        spDetl->finishEdit(true);
+    } else {
+        // An unchanged cell ends its edit too: Enter on an empty item opens the
+        // product look-up.
+        const int col = sp.activeCol(), row = sp.activeRow();
+        if (col < 1 || row < 1 || sp.isLocked(col, row)) return;
+        sp.beginUserEdit(col, row);
+        m_bEnterPressed = true;
+        sp.endUserEdit(col, row, sp.text(col, row), false);
+    }
+    if (!self) return;
+    // Then Enter moves on as Tab does.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(spDetl, &tab);
+}
+
+void FrmSlip_sale::detailLeaveCell(int col, int row, int newCol, int newRow, bool& cancel)
+{
+    Spread& sp = detail();
+    const int entry = newEntryRow();
+    if (newRow == row) {
+        if (row != entry - 1 || !m_bEnterPressed) return;
+        if (col == cItem) {
+            cancel = true;
+            sp.setActiveCell(cQty, row);
+        } else if ((col == cQty || col == cPrice) && !cellNumber(sp, cSupply, row).isZero()) {
+            cancel = true;
+            sp.setActiveCell(cItem, row + 1);
+        }
+        return;
+    }
+    if (newRow == entry && newCol != cItem && sp.text(cItem, entry).isEmpty()) {
+        cancel = true;
+        sp.setActiveCell(cItem, entry);
+    }
+}
+
+void FrmSlip_sale::detailAdvance(bool next)
+{
+    if (next) htbaln[0]->txtBox()->setFocus(Qt::TabFocusReason);
+    else fbCust->txtName()->setFocus(Qt::BacktabFocusReason);
+}
+
+void FrmSlip_sale::detailGotFocus()
+{
+    if (cboBPlace[0]->currentIndex() < 0) {
+        cboBPlace[0]->setFocus(Qt::OtherFocusReason);
+        ShowInfoMsg(QStringLiteral("공급자가 입력되지 않았습니다."));
+        return;
+    }
+    if (fbCust->code().isEmpty()) {
+        fbCust->txtName()->setFocus(Qt::OtherFocusReason);
+        ShowInfoMsg(QStringLiteral("공급받는자가 입력되지 않았습니다.\r\n\r\n상호입력후 엔터키를 눌러주세요."));
+    }
+}
+
+void FrmSlip_sale::detailChange(int col, int row)
+{
+    if (row != 1 || (col != cSupplySum && col != cVatSum)) return;
+    showTotals();
+}
+
+// ---- totals and balances --------------------------------------------------------------
+
+Decimal FrmSlip_sale::grandTotal() const
+{
+    const Spread& sp = spDetl->spread();
+    return Decimal::fromText(sp.text(cSupplySum, 1)) + Decimal::fromText(sp.text(cVatSum, 1));
+}
+
+void FrmSlip_sale::showTotals()
+{
+    const Spread& sp = detail();
+    const Decimal supply = Decimal::fromText(sp.text(cSupplySum, 1));
+    const Decimal vat = Decimal::fromText(sp.text(cVatSum, 1));
+    const Decimal total = supply + vat;
+    lblDispTot[0]->setText(m_sCurrencySign + FormatNum(supply, g_nDecAmount, true, true));
+    lblDispTot[1]->setText(m_sCurrencySign + FormatNum(vat, g_nDecAmount, true, true));
+    lblDispTot[2]->setText(m_sCurrencySign + FormatNum(total, g_nDecAmount, true, true));
+    if (m_bLoading) return;
+    if (!m_sSlipCode.isEmpty()) {
+        Spread& ls = list();
+        const int r = ls.activeRow();
+        if (r >= 1 && r < ls.maxRows()) ls.setText(lTotal, r, total.toString());
+    }
+    // The balance is stored once the edit that changed the totals is done
+    // (both total cells change for one line); a statement still being created
+    // stores it right after its header.
+    if (chkAutoUncollect->isChecked()) {
+        m_bBalancePending = true;
+        QTimer::singleShot(0, this, &FrmSlip_sale::flushBalance);
+    }
+}
+
+void FrmSlip_sale::flushBalance()
+{
+    if (!m_bBalancePending) return;
+    m_bBalancePending = false;
+    if (m_bLoading || m_sSlipCode.isEmpty() || !chkAutoUncollect->isChecked()) return;
+    const Decimal value = Decimal::fromText(htbaln[0]->Text()) + grandTotal();
+    htbaln[1]->setText(value.toString());
+    UpdateSaleField(QStringLiteral("curbaln"), value.toString(), false);
+}
+
+void FrmSlip_sale::balanceLeft(int index)
+{
+    if (index == 0 && chkAutoUncollect->isChecked())
+        htbaln[1]->setText((Decimal::fromText(htbaln[0]->Text()) + grandTotal()).toString());
+    if (m_sSlipCode.isEmpty() || !htbaln[index]->bChanged()) return;
+    if (index == 0) {
+        if (UpdateSaleField(QStringLiteral("prebaln"), htbaln[0]->Text(), false))
+            UpdateSaleField(QStringLiteral("curbaln"), htbaln[1]->Text(), false);
+    } else {
+        UpdateSaleField(QStringLiteral("curbaln"), htbaln[1]->Text(), false);
+    }
+}
+
+bool FrmSlip_sale::UpdateSaleField(const QString& sField, const QString& vValue, bool bQuote)
+{
+    if (m_sSlipCode.isEmpty()) {
+        ShowWarnMsg(QStringLiteral("전표코드 정의 오류입니다."));
+        return false;
+    }
+    try {
+        return bQuote ? UpdateSaleText(m_sSlipCode, sField, vValue)
+                      : UpdateSaleNumber(m_sSlipCode, sField, Decimal::fromText(vValue));
+    } catch (const AppError& e) {
+        ReportError(e, QStringLiteral("UpdateSaleField"), UnitKind::Form, kUnit);
+        return false;
+    }
+}
+
+// ---- header controls ----------------------------------------------------------------------
+
+void FrmSlip_sale::dateLeft()
+{
+    const QString text = hdField0->Text();
+    if (text == m_sFocusText || m_sSlipCode.isEmpty()) return;
+    m_sFocusText = text;
+    if (!UpdateSaleField(QStringLiteral("dealdate"), text, true)) return;
+    Spread& ls = list();
+    const int r = ls.activeRow();
+    if (r >= 1 && r < ls.maxRows()) ls.setText(lDate, r, text);
+}
+
+void FrmSlip_sale::officeClicked()
+{
+    const long code = CmbGetData(cboBPlace[0], -1);
+    if (QString::number(code) == m_sFocusText) return;
+    m_sFocusText = QString::number(code);
+    ShowSupplier(code);
+    if (!m_sSlipCode.isEmpty()) UpdateSaleField(QStringLiteral("ocode"), QString::number(code), false);
+}
+
+void FrmSlip_sale::ShowSupplier(long nCode)
+{
+    QStringList labels;
+    if (!masterdata::ReadOfficeBlock(nCode, labels)) return;
+    m_nSupplierCode = nCode;
+    for (int i = 0; i < 8; ++i) lblDispFr[i]->setText(labels.value(i));
+}
+
+void FrmSlip_sale::ShowBuyer(const QString& sCode)
+{
+    QStringList labels;
+    QString taxmode;
+    if (!masterdata::ReadCustomerBlock(sCode, labels, taxmode)) return;
+    for (int i = 0; i < 8; ++i) lblDispTo[i]->setText(labels.value(i));
+    // Customer VAT modes: 0 none, 1 included, 2 separate.
+    if (taxmode == QStringLiteral("0")) selectVatOption(lineamt::voExempt);
+    else if (taxmode == QStringLiteral("1")) selectVatOption(lineamt::voIncluded);
+    else if (taxmode == QStringLiteral("2")) selectVatOption(lineamt::voSeparate);
+}
+
+void FrmSlip_sale::custAfterFind(bool succ)
+{
+    Spread& sp = detail();
+    if (!succ) {
+        if (fbCust->Text().isEmpty()) {
+            sp.setTextBlock(cKey, 1, cVat, sp.maxRows(), QString());
+            m_bGridCleared = true;
+        }
+        return;
+    }
+    const QString code = fbCust->code();
+    if (code == m_sFocusText) {
+        // The same customer again after the box was emptied, whose lines the
+        // grid no longer shows: the statement is shown again as stored.
+        if (!m_sSlipCode.isEmpty() && m_bGridCleared) LoadSale(m_sSlipCode);
+        return;
+    }
+    m_sFocusText = code;
+    if (!m_sSlipCode.isEmpty()) ClearForm(true);
+    Refresh_Sheet();
+    ShowBuyer(code);
+    if (chkSearch->isChecked()) followCustomer();
+}
+
+void FrmSlip_sale::followCustomer()
+{
+    fbCust2->setText(fbCust->Text());
+    fbCust2->setCode(fbCust->code());
+    QString from = htDate->Text1(), to = htDate->Text2();
+    if (masterdata::PeriodOfItem(cmbPeriod->currentIndex() >= 0 ? cmbPeriod->currentText() : QString(), Today(), from, to)) {
+        htDate->SetText1(from);
+        htDate->SetText2(to);
+    }
+    Refresh_Sheet();
+}
+
+// ---- clearing and loading ---------------------------------------------------------------------
+
+void FrmSlip_sale::ClearForm(bool bKeepCust)
+{
+    m_sSlipCode.clear();
+    lblSN->clear();
+    lblDispTax->setText(QStringLiteral("(계산서 미발행분)"));
+    setTextColour(lblDispTax, Qt::black);
+    lblDispTax->setProperty("tag", QString());
+    if (!bKeepCust) {
+        for (QLabel* l : lblDispTo) l->clear();
+        fbCust->setText(QString());
+        fbCust->setCode(QString());
+    }
+    hdField0->ToDay();
+    lblBigo->clear();
+    htbaln[0]->setText(QStringLiteral("0"));
+    htbaln[1]->setText(QStringLiteral("0"));
+    Spread& sp = detail();
+    const bool redraw = sp.reDraw();
+    sp.setReDraw(false);
+    sp.setMaxRows(kMinDetailRows);
+    ClearSheet(sp);
+    sp.setLock(-1, -1, true);
+    AddNewEntryRow();
+    sp.setReDraw(redraw);
+    sp.setActiveCell(cItem, 1);
+    lblListCnt->setText(QStringLiteral("000"));
+    m_bGridCleared = false;
+}
+
+bool FrmSlip_sale::LoadSale(const QString& code)
+{
+    // A copy: the caller may pass the window's own code, which clearing empties.
+    const QString sCode = code;
+    m_bLoading = true;
+    ClearForm(false);
+    if (sCode.isEmpty()) {
+        m_bLoading = false;
+        return true;
+    }
+    SaleHeader h;
+    if (!ReadSaleHeader(sCode, h)) {
+        ShowInfoMsg(QStringLiteral("명세표 자료를 찾을 수 없습니다.(코드:") + sCode + QLatin1Char(')'));
+        m_bLoading = false;
+        return false;
+    }
+    m_sSlipCode.clear();
+    const long serial = long(LeadingNumber(h.code.right(6)));
+    lblSN->setText(QStringLiteral("%1-%2").arg(serial / 10000, 2, 10, QLatin1Char('0')).arg(serial % 10000, 4, 10, QLatin1Char('0')));
+    if (!h.taxlistno.isEmpty()) {
+        lblDispTax->setText(QStringLiteral("(계산서 발행분)"));
+        setTextColour(lblDispTax, Qt::red);
+        lblDispTax->setProperty("tag", h.taxlistno);
+    }
+    if (h.ocode != CmbGetData(cboBPlace[0], -1)) CmbFindData(cboBPlace[0], h.ocode, true);
+    fbCust->FindName(h.ccode);
+    ShowBuyer(h.ccode);
+    hdField0->SetText(h.dealdate);
+    lblBigo->setText(h.bigo);
+    htbaln[0]->setText(h.prebaln.toString());
+    htbaln[1]->setText(h.curbaln.toString());
+    m_sSlipCode = h.code;
+
+    Spread& sp = detail();
+    sp.setReDraw(false);
+    const std::vector<SaleLine> lines = ReadSaleLines(h.code);
+    int most = 0;
+    for (const SaleLine& l : lines) most = std::max(most, l.seq);
+    if (most > kMinDetailRows) sp.setMaxRows(most);
+    for (const SaleLine& l : lines) {
+        if (l.seq < 1) continue;
+        sp.setText(cItem, l.seq, l.pname);
+        sp.setText(cUnit, l.seq, l.unit);
+        sp.setText(cQty, l.seq, l.qnt.toString());
+        sp.setText(cPrice, l.seq, l.price.toString());
+        sp.setText(cSupply, l.seq, l.amount.toString());
+        sp.setText(cVat, l.seq, l.tax.toString());
+        sp.setText(cKey, l.seq, h.code);
+        UnlockDetailRow(l.seq);
+    }
+    sp.setReDraw(true);
+    AddNewEntryRow();
+    sp.setActiveCell(cItem, newEntryRow());
+    m_bLoading = false;
+    return true;
+}
+
+// ---- the list ------------------------------------------------------------------------------------
+
+void FrmSlip_sale::AddListTotalRow()
+{
+    Spread& ls = list();
+    AddTotalRow(ls, lDate, true, kListTotalLabel, kTotalRowColour);
+    SetTotalFormula(ls, lTotal);
+}
+
+void FrmSlip_sale::Refresh_Sheet(bool)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Spread& ls = list();
+    ls.setReDraw(false);
+    ls.setMaxRows(0);
+    const long ocode = cboBPlace[1]->currentIndex() > 0 ? CmbGetData(cboBPlace[1], 0) : 0;
+    RecordsetPtr rs;
+    GetRecordset(rs, SaleListSql(htDate->Text1(), htDate->Text2(), fbCust2->code(), ocode));
+    if (rs) {
+        ls.setMaxRows(rs->RecordCount());
+        int r = 0;
+        for (; !rs->isEOF(); rs->MoveNext()) {
+            ++r;
+            ls.setText(lDate, r, (*rs)[QStringLiteral("dealdate")]);
+            ls.setText(lCust, r, (*rs)[QStringLiteral("compname")]);
+            ls.setText(lCount, r, (*rs)[QStringLiteral("cnt")]);
+            ls.setText(lTotal, r, (*rs)[QStringLiteral("sumamt")]);
+            ls.setText(lCode, r, (*rs)[QStringLiteral("code")]);
+        }
+    }
+    AddListTotalRow();
+    ls.setActiveCell(lDate, ls.maxRows());
+    CloseRecordset(rs);
+    ls.setReDraw(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void FrmSlip_sale::listLeaveCell(int, int row, int, int newRow, bool& cancel)
+{
+    if (newRow == row || newRow < 1) return;
+    if (!LoadSale(GetCellText(list(), lCode, newRow))) cancel = true;
+}
+
+void FrmSlip_sale::listKeyDown(int& key, int)
+{
+    if (key == vbkey::vbKeyLeft) {
+        key = 0;
+        fbCust->txtName()->setFocus(Qt::OtherFocusReason);
+    } else if (key == vbkey::vbKeyF4) {
+        key = 0;
+        DeleteSlip();
+    }
+}
+
+// ---- commands -------------------------------------------------------------------------------------
+
+void FrmSlip_sale::NewSlip()
+{
+    Spread& ls = list();
+    ls.setActiveCell(lDate, ls.maxRows());
+    ClearForm(false);
+    if (isVisibleNow() && fbCust->isVisible()) fbCust->txtName()->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmSlip_sale::Query()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Refresh_Sheet();
+    NewSlip();
+    if (isVisibleNow()) spMast->setFocus();
+    QApplication::restoreOverrideCursor();
+}
+
+void FrmSlip_sale::removeListRow()
+{
+    SpreadDelRow(list(), -2, true, true);
+}
+
+void FrmSlip_sale::DeleteSlip()
+{
+    Spread& ls = list();
+    const QString code = GetCellText(ls, lCode, -2);
+    if (code.isEmpty()) {
+        ShowInfoMsg(QStringLiteral("삭제할 명세표를 우측목록에서 먼저 선택하세요."));
+        return;
+    }
+    if (AskYesNo(QStringLiteral("현재 화면의 명세표를 삭제하시겠습니까?"), QStringLiteral("명세표 삭제")) != msg::vbYes) {
+        spMast->setFocus();
+        return;
+    }
+    if (DeleteSale(code) <= 0) {
+        ShowInfoMsg(QStringLiteral("삭제도중 오류가 발생하였습니다."));
+        return;
+    }
+    removeListRow();
+    if (ls.maxRows() > 1) LoadSale(GetCellText(ls, lCode, -2));
+    else NewSlip();
+}
+
+void FrmSlip_sale::DeleteLine()
+{
+    if (m_sSlipCode.isEmpty()) return;
+    Spread& sp = detail();
+    const int r = sp.activeRow();
+    if (cellNumber(sp, cKey, r).isZero()) {
+        ShowInfoMsg(QStringLiteral("삭제할 줄을 먼저 선택하세요."));
+        spDetl->setFocus();
+        return;
+    }
+    sp.setOperationMode(spread::OpModeRow);
+    const int answer = AskYesNo(QStringLiteral("정말로 선택된 거래내역을 삭제하시겠습니까"));
+    sp.setOperationMode(spread::OpModeNormal);
+    spDetl->setFocus();
+    if (answer != msg::vbYes) return;
+    try {
+        const QString code = m_sSlipCode;
+        if (SaleLineCount(code) > 1) {
+            if (DeleteSaleLine(code, r) <= 0) {
+                ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
+                spDetl->setFocus();
+                return;
+            }
+            RenumberSaleLines(code, r);
+            SpreadDelRow(sp, r, true, false);
+            const int last = newEntryRow();
+            for (int i = r; i < last; ++i)
+                if (!sp.text(cKey, i).isEmpty()) sp.setText(cKey, i, QString::number(i));
+            sp.setText(cKey, last, QStringLiteral("0"));
+            lblListCnt->setText(QStringLiteral("%1").arg(last - 1, 3, 10, QLatin1Char('0')));
+            SetTotalFormulas();
+            flushBalance();
+        } else {
+            if (DeleteSale(code) <= 0) {
+                ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
+                spDetl->setFocus();
+                return;
+            }
+            removeListRow();
+            NewSlip();
+        }
+    } catch (const AppError& e) {
+        ReportError(e, QStringLiteral("btnRowDel_Click"), UnitKind::Form, kUnit);
+    }
+}
+
+void FrmSlip_sale::EnterRemark()
+{
+    const std::optional<QString> answer = msg::InputBox(
+        QStringLiteral("비고를 입력하세요.\r\n\r\n([취소]버튼 클릭시 비고가 삭제됩니다.)"), QString(), lblBigo->text());
+    const QString typed = answer.value_or(QString());
+    if (typed == lblBigo->text()) return;
+    const QString remark = typed.trimmed().isEmpty() ? QString() : typed;
+    lblBigo->setText(remark);
+    if (!m_sSlipCode.isEmpty()) UpdateSaleField(QStringLiteral("bigo"), remark, true);
+}
+
+void FrmSlip_sale::EditOffice()
+{
+    QPointer<QWidget> w = winreg::create(QString::fromUtf8(winname::kOfficeEdit), window());
+    if (!w) return;
+    const QString code = QString::number(CmbGetData(cboBPlace[0], -1));
+    if (auto* edit = dynamic_cast<pick::EditWindow*>(w.data()))
+        edit->SetFormMode(pick::kModeEdit, QString(), this, code);
+    else
+        QMetaObject::invokeMethod(w, "SetFormMode", Qt::DirectConnection, Q_ARG(int, pick::kModeEdit),
+                                  Q_ARG(QWidget*, this), Q_ARG(QString, code));
+    MoveFormToCtl(w, cboBPlace[0], 0, 3);
+    pick::ShowModal(w);
+    delete w.data();
+    cboBPlace[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmSlip_sale::EditCustomer()
+{
+    if (fbCust->code().isEmpty()) {
+        ShowInfoMsg(QStringLiteral("공급받는자의 사업자 정보를 변경하는 버튼입니다.\r\n먼저 공급받는자를 입력후 엔터를 치세요."));
+    } else if (QPointer<QWidget> w = winreg::create(QString::fromUtf8(pick::kCustEditWindow), window())) {
+        if (auto* edit = dynamic_cast<pick::EditWindow*>(w.data())) edit->SetFormMode(pick::kModeEdit, QStringLiteral("0"), this, fbCust->code());
+        MoveFormToCtl(w, btnCustEdit, 2, 3);
+        pick::ShowModal(w);
+        delete w.data();
+    }
+    fbCust->txtName()->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmSlip_sale::SyncUpdateBPlace(QWidget* Frm, int eUpdateMode)
+{
+    if (eUpdateMode == pick::kModeNew) return;
+    const long code = CmbGetData(cboBPlace[0], -1);
+    if (eUpdateMode == pick::kModeEdit) {
+        const QString name = pick::EditFieldText(Frm, 1);
+        if (cboBPlace[0]->currentIndex() >= 0) cboBPlace[0]->setItemText(cboBPlace[0]->currentIndex(), name);
+        const int i = CmbFindData(cboBPlace[1], code, false);
+        if (i >= 0) cboBPlace[1]->setItemText(i, name);
+    }
+    ShowSupplier(code);
+}
+
+void FrmSlip_sale::SyncUpdateCust(QWidget* Frm, int eUpdateMode)
+{
+    if (eUpdateMode == pick::kModeNew) return;
+    if (eUpdateMode == pick::kModeEdit) {
+        fbCust->setText(pick::EditFieldText(Frm, 1));
+        fbCust->setCode(pick::EditFieldText(Frm, 0));
+    }
+    ShowBuyer(fbCust->code());
+}
+
+void FrmSlip_sale::OpenPrintOptions()
+{
+    QPointer<QWidget> w = winreg::create(QString::fromUtf8(winname::kSalePrintOptions), window());
+    if (!w) return;
+    pick::ShowModal(w);
+    delete w.data();
+}
+
+void FrmSlip_sale::ExportList()
+{
+    ExportToExcelFile(list(), QStringLiteral("Sheet1"), true, false, false, true, true);
+}
+
+void FrmSlip_sale::MoveToTax() { FormFocus(QString::fromUtf8(winname::kTax)); }
+
+void FrmSlip_sale::OpenSaleReport() { FormFocus(QString::fromUtf8(winname::kSaleReport)); }
+
+} // namespace statements

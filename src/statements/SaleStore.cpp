@@ -1,0 +1,155 @@
+#include "statements/SaleStore.h"
+
+#include "core/db/modMySQL_Func.h"
+#include "core/text/LeadingNumber.h"
+
+namespace statements {
+
+namespace {
+
+QString q(const QString& s) { return QLatin1Char('\'') + CnvSQLData(s) + QLatin1Char('\''); }
+QString n(Decimal d) { return d.toString(); }
+
+} // namespace
+
+QString SaleCodePrefix(const QString& dealdate, const QString& userCode)
+{
+    const QString d = QString(dealdate).remove(QLatin1Char('-'));
+    QString user = userCode.trimmed();
+    bool numeric = false;
+    const int u = user.toInt(&numeric);
+    if (user.isEmpty()) user = QStringLiteral("00");
+    else if (numeric && u >= 0) user = QStringLiteral("%1").arg(u, 2, 10, QLatin1Char('0'));
+    return d.mid(2, 6) + user.left(2);
+}
+
+QString InsertSaleHeader(const QString& prefix, const SaleHeader& h, bool* overflow)
+{
+    bool noCode = false;
+    const QString code = InsertWithNextCode(
+        [&] {
+            const QString c = GetNextCodeLike(QStringLiteral("sale_m"), QStringLiteral("code"), 12, prefix);
+            noCode = c.isEmpty();
+            return c;
+        },
+        [&](const QString& c) {
+            return QStringLiteral("INSERT INTO sale_m (code, ocode, ccode, dealdate, taxlistno, bigo, prebaln, curbaln) "
+                                  "VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
+                .arg(q(c), QString::number(h.ocode), q(h.ccode), q(h.dealdate), q(h.taxlistno), q(h.bigo), n(h.prebaln),
+                     n(h.curbaln));
+        });
+    if (overflow) *overflow = noCode;
+    return code;
+}
+
+bool InsertSaleLine(const QString& code, const SaleLine& l)
+{
+    return SQLExecuteChecked(
+        QStringLiteral("INSERT INTO sale_d (code, seq, pname, unit, qnt, price, amount, tax, dc) "
+                       "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, 0)")
+            .arg(q(code), QString::number(l.seq), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax)));
+}
+
+bool UpdateSaleLine(const QString& code, const SaleLine& l)
+{
+    return SQLExecuteChecked(
+        QStringLiteral("UPDATE sale_d SET pname = %1, unit = %2, qnt = %3, price = %4, amount = %5, tax = %6 "
+                       "WHERE code = %7 AND seq = %8")
+            .arg(q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax), q(code), QString::number(l.seq)));
+}
+
+bool UpdateSaleText(const QString& code, const QString& column, const QString& value)
+{
+    return SQLExecuteChecked(QStringLiteral("UPDATE sale_m SET %1 = %2 WHERE code = %3").arg(column, q(value), q(code)));
+}
+
+bool UpdateSaleNumber(const QString& code, const QString& column, Decimal value)
+{
+    return SQLExecuteChecked(QStringLiteral("UPDATE sale_m SET %1 = %2 WHERE code = %3").arg(column, n(value), q(code)));
+}
+
+long DeleteSale(const QString& code)
+{
+    long rows = 0;
+    if (!SQLExecuteChecked(QStringLiteral("DELETE FROM sale_m WHERE code = ") + q(code), &rows)) return -1;
+    return rows;
+}
+
+long DeleteSaleLine(const QString& code, int seq)
+{
+    long rows = 0;
+    if (!SQLExecuteChecked(QStringLiteral("DELETE FROM sale_d WHERE code = %1 AND seq = %2").arg(q(code)).arg(seq), &rows))
+        return -1;
+    return rows;
+}
+
+bool RenumberSaleLines(const QString& code, int seq)
+{
+    return SQLExecuteChecked(
+        QStringLiteral("UPDATE sale_d SET seq= seq - 1 WHERE code = %1 AND seq > %2 ORDER BY seq").arg(q(code)).arg(seq));
+}
+
+long SaleLineCount(const QString& code)
+{
+    return GetSQLCount(QStringLiteral("sale_d"), QStringLiteral("code = ") + q(code));
+}
+
+bool ReadSaleHeader(const QString& code, SaleHeader& h)
+{
+    RecordsetPtr rs;
+    GetRecordset(rs, QStringLiteral("SELECT * FROM sale_m WHERE code = ") + q(code));
+    if (!rs || rs->isEOF()) {
+        CloseRecordset(rs);
+        return false;
+    }
+    const Recordset& r = *rs;
+    h.code = r[QStringLiteral("code")];
+    h.ocode = long(LeadingNumber(r[QStringLiteral("ocode")]));
+    h.ccode = r[QStringLiteral("ccode")];
+    h.dealdate = r[QStringLiteral("dealdate")];
+    h.taxlistno = r[QStringLiteral("taxlistno")];
+    h.bigo = r[QStringLiteral("bigo")];
+    h.prebaln = Decimal::fromText(r[QStringLiteral("prebaln")]);
+    h.curbaln = Decimal::fromText(r[QStringLiteral("curbaln")]);
+    CloseRecordset(rs);
+    return true;
+}
+
+std::vector<SaleLine> ReadSaleLines(const QString& code)
+{
+    std::vector<SaleLine> lines;
+    RecordsetPtr rs;
+    GetRecordset(rs, QStringLiteral("SELECT * FROM sale_d WHERE code = ") + q(code) + QStringLiteral(" ORDER BY seq"));
+    if (!rs) return lines;
+    lines.reserve(std::size_t(rs->RecordCount()));
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        const Recordset& r = *rs;
+        SaleLine l;
+        l.seq = int(LeadingNumber(r[QStringLiteral("seq")]));
+        l.pname = r[QStringLiteral("pname")];
+        l.unit = r[QStringLiteral("unit")];
+        l.qnt = Decimal::fromText(r[QStringLiteral("qnt")]);
+        l.price = Decimal::fromText(r[QStringLiteral("price")]);
+        l.amount = Decimal::fromText(r[QStringLiteral("amount")]);
+        l.tax = Decimal::fromText(r[QStringLiteral("tax")]);
+        lines.push_back(l);
+    }
+    CloseRecordset(rs);
+    return lines;
+}
+
+QString SaleListSql(const QString& from, const QString& to, const QString& ccode, long ocode)
+{
+    QString sql = QStringLiteral(
+        "SELECT m.code, m.dealdate, c.compname, COUNT(*) AS cnt, SUM(d.amount+d.tax) AS sumamt"
+        " FROM sale_m AS m, sale_d AS d, customer AS c"
+        " WHERE m.code = d.code AND m.ccode = c.code");
+    if (!from.isEmpty() && !to.isEmpty())
+        sql += QStringLiteral(" AND m.dealdate BETWEEN %1 AND %2").arg(q(from), q(to));
+    if (!ccode.isEmpty()) sql += QStringLiteral(" AND m.ccode = ") + q(ccode);
+    if (ocode > 0) sql += QStringLiteral(" AND m.ocode = ") + QString::number(ocode);
+    sql += QStringLiteral(" GROUP BY m.code, m.dealdate, c.compname ORDER BY m.dealdate, c.compname, m.code");
+    return sql;
+}
+
+} // namespace statements

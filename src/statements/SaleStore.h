@@ -1,0 +1,79 @@
+#pragma once
+// The statement records as the statement window writes and reads them:
+// `sale_m` (the header, one row per statement) and `sale_d` (its lines, keyed
+// by code and line number). No widgets: every routine takes values and answers
+// whether the statement it sent stood. Texts go through CnvSQLData; numbers
+// are written as the plain text of exact decimals.
+#include "core/text/Decimal.h"
+
+#include <QString>
+#include <vector>
+
+namespace statements {
+
+struct SaleHeader {
+    QString code;
+    long ocode = 1;
+    QString ccode;
+    QString dealdate;   // "YYYY-MM-DD"
+    QString taxlistno;
+    QString bigo;
+    Decimal prebaln;
+    Decimal curbaln;
+};
+
+struct SaleLine {
+    int seq = 0;
+    QString pname;
+    QString unit;
+    Decimal qnt;
+    Decimal price;
+    Decimal amount;
+    Decimal tax;
+};
+
+// The first eight characters of a statement code: the date as yymmdd and the
+// user code as two characters ("00" when there is none).
+QString SaleCodePrefix(const QString& dealdate, const QString& userCode);
+
+// Numbers the statement (the highest code beginning with prefix, plus one)
+// and inserts its header row with the values of h (its code ignored). Answers the code
+// stored, or "" when nothing was stored: *overflow tells whether that was
+// because the serial of the prefix would pass 9999 (its notice shown by the
+// numbering). Another window of the same user taking the same code at the
+// same moment is passed over quietly. Throws AppError when the numbering's
+// query fails.
+QString InsertSaleHeader(const QString& prefix, const SaleHeader& h, bool* overflow = nullptr);
+
+// The line's INSERT / UPDATE; true when the statement stood (an UPDATE that
+// changes nothing stands).
+bool InsertSaleLine(const QString& code, const SaleLine& line);
+bool UpdateSaleLine(const QString& code, const SaleLine& line);
+
+// One-column update of a header: the value as text in quotes, or as a number.
+bool UpdateSaleText(const QString& code, const QString& column, const QString& value);
+bool UpdateSaleNumber(const QString& code, const QString& column, Decimal value);
+
+// Deletes a statement (its lines go with it): the rows deleted, -1 on failure.
+long DeleteSale(const QString& code);
+// Deletes one line: the rows deleted, -1 on failure.
+long DeleteSaleLine(const QString& code, int seq);
+// Moves the lines behind seq up by one, in line order, so that the (code, seq)
+// key never meets a line not yet moved.
+bool RenumberSaleLines(const QString& code, int seq);
+// The stored lines of a statement. Throws AppError when the query fails.
+long SaleLineCount(const QString& code);
+
+// The header of a code: false when there is none (or the query failed, which
+// the query layer has told).
+bool ReadSaleHeader(const QString& code, SaleHeader& h);
+// The lines of a statement in line order (none after a failed query).
+std::vector<SaleLine> ReadSaleLines(const QString& code);
+
+// The statement list's query: statements with at least one line and a customer
+// row, one row per statement (code, dealdate, compname, cnt, sumamt), in the
+// period when both dates are given, of one customer when ccode is not empty,
+// of one office when ocode > 0.
+QString SaleListSql(const QString& from, const QString& to, const QString& ccode, long ocode);
+
+} // namespace statements
