@@ -36,3 +36,18 @@ void ReportError(const AppError& err, const QString& procedure, UnitKind kind, c
 
 // Same, for a non-AppError exception caught by a trapping procedure.
 void ReportError(const std::exception& err, const QString& procedure, UnitKind kind, const QString& unit);
+
+// Runs one step of a procedure that traps its errors: a failure is reported
+// with the report line and answered false, so the procedure goes on with its
+// next step.
+template <class Step>
+bool TrapStep(const QString& procedure, UnitKind kind, const QString& unit, Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        ReportError(e, procedure, kind, unit);
+        return false;
+    }
+}

@@ -63,13 +63,7 @@ bool previewPastFirstPage()
 // One step of a trapping operation: a failure is reported and the next step runs.
 void step(const QString& procedure, const std::function<void()>& fn)
 {
-    try {
-        fn();
-    } catch (const AppError& e) {
-        ReportError(e, procedure, UnitKind::Module, kModule);
-    } catch (const std::exception& e) {
-        ReportError(e, procedure, UnitKind::Module, kModule);
-    }
+    TrapStep(procedure, UnitKind::Module, kModule, fn);
 }
 
 QStringList splitCrLf(const QString& text) { return text.split(QStringLiteral("\r\n")); }
