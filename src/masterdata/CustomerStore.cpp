@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
 #include "core/text/Today.h"
@@ -145,6 +146,29 @@ bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode)
     }
     if (!written) ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
     return written;
+}
+
+QString CustListSql(const QString& top, int part, bool showHidden, const QString& cond, const QString& limit)
+{
+    QString sql = QStringLiteral("SELECT ") + top
+        + QStringLiteral("c.compname, c.compalias, c.ceoname, c.telno1, c.compsn, c.addr1, c.addr2, c.bigo, c.code, "
+                         "c.fax, c.hpno, c.email, c.taxmode, c.zipcode, c.loginid, c.status, c.item, c.hidden "
+                         "FROM customer c WHERE c.ocode = ")
+        + QString::number(g_nOfficeCode);
+    if (!showHidden) sql += QStringLiteral(" AND c.hidden = 0");
+    sql += QStringLiteral(" AND c.part = ") + QString::number(part);
+    if (!cond.isEmpty()) sql += QStringLiteral(" AND ") + cond;
+    return sql + QStringLiteral(" ORDER BY c.compalias, c.compname, c.code") + limit;
+}
+
+bool DeleteCustomer(const QString& code)
+{
+    // The products' supplier goes with the customer: a customer added later
+    // under the same code must not inherit them.
+    return DeleteMasterRecord(QStringLiteral("ccode"), code, true,
+                              {{"sale_m", "매출전표"}, {"taxlist_m", "세금계산서"}, {"estimate_m", "견적서"}},
+                              QStringLiteral("DELETE FROM customer WHERE code = ") + quoted(code),
+                              {QStringLiteral("UPDATE product_m SET ccode = '' WHERE ccode = ") + quoted(code)});
 }
 
 } // namespace masterdata

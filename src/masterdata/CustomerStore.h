@@ -41,4 +41,17 @@ bool ReadCustomer(const QString& code, CustomerRecord& rec);
 // Throws AppError when a reading statement fails.
 bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode);
 
+// The customer list's statement: the customers of the login office on one
+// trade side (part 0 purchase, 1 sales; customers of both sides, part 2, are
+// listed under neither), hidden ones only with showHidden, the search
+// condition ("" none), ordered by short name, name and code; top and limit
+// are the row limit's texts.
+QString CustListSql(const QString& top, int part, bool showHidden, const QString& cond, const QString& limit);
+
+// Deletes a customer unless a statement, a tax invoice or an estimate uses it
+// (asked in that order, the first one named in the message); the products
+// that name it as their supplier forget it in the same transaction. Answers
+// whether it was deleted; every refusal and failure has been told to the user.
+bool DeleteCustomer(const QString& code);
+
 } // namespace masterdata

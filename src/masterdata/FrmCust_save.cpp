@@ -242,6 +242,9 @@ QString FrmCust_save::TelNo() const { return htField[3]->Text(); }
 QString FrmCust_save::Addr1() const { return htField[11]->Text(); }
 QString FrmCust_save::Addr2() const { return htField[12]->Text(); }
 QString FrmCust_save::Memo() const { return htField[13]->Text(); }
+int FrmCust_save::Side() const { return cmbField->ListIndex(); }
+int FrmCust_save::VatType() const { return cmbVatType->ListIndex(); }
+bool FrmCust_save::Hidden() const { return chkHidden->isChecked(); }
 
 void FrmCust_save::ShowContinueAdd(bool checked)
 {

@@ -49,6 +49,11 @@ public:
     QString Addr1() const;
     QString Addr2() const;
     QString Memo() const;
+    // The trade side chosen (0 purchase, 1 sales, 2 both), the VAT mode's
+    // index and whether the customer is hidden.
+    int Side() const;
+    int VatType() const;
+    bool Hidden() const;
     // The box of field index i (0…16; nullptr for indices without a box).
     ZRText* field(int i) const;
 

@@ -1,5 +1,7 @@
 #include "masterdata/MasterCodes.h"
 
+#include "core/AppError.h"
+#include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/MsgBox.h"
 
@@ -8,6 +10,30 @@ namespace masterdata {
 QString CodeExistsText(const QString& code)
 {
     return QStringLiteral("『") + code + QStringLiteral("』는 이미 존재하는 코드입니다.");
+}
+
+QString CannotDeleteText()
+{
+    return QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
+}
+
+bool DeleteMasterRecord(const QString& column, const QString& value, bool quoted, std::initializer_list<UsePlace> places,
+                        const QString& deleteSql, const QStringList& along)
+{
+    try {
+        for (const UsePlace& p : places)
+            if (IsDataInUse(QString::fromLatin1(p.table), column, value, quoted, QString::fromUtf8(p.place), true)) return false;
+        DbTransaction tx;
+        long rows = 0;
+        bool done = tx.started() && SQLExecuteChecked(deleteSql, &rows) && rows > 0;
+        for (const QString& sql : along) done = done && SQLExecuteChecked(sql);
+        if (done && tx.commit()) return true;
+        ShowWarnMsg(CannotDeleteText());
+        return false;
+    } catch (const AppError& e) {
+        ShowErrMsg(CannotDeleteText(), e);
+        return false;
+    }
 }
 
 CodeCompletion CompleteTypedCode(const QString& table, const QString& typed, QString& code)

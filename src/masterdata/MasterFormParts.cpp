@@ -218,7 +218,7 @@ bool WrapRows(spread::Spread& sp, int& key)
 }
 
 void RunEditWindow(const char* windowName, QWidget* opener, int mode, const QString& kind, const QString& param,
-                   QWidget* anchor, const QString& formName)
+                   QWidget* anchor, const QString& formName, bool continueTicked)
 {
     const QString name = QString::fromUtf8(windowName);
     QPointer<QWidget> w = winreg::create(name, opener);
@@ -235,7 +235,7 @@ void RunEditWindow(const char* windowName, QWidget* opener, int mode, const QStr
     if (mode == pick::kModeNew) {
         if (auto* more = w->findChild<QCheckBox*>(QStringLiteral("chkContinueAdd"))) {
             more->setVisible(true);
-            more->setChecked(false);
+            more->setChecked(continueTicked);
         }
     }
     MoveFormToCtl(w, anchor, 2, 3);

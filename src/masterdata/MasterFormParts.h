@@ -99,11 +99,12 @@ void AddPickWindowKeys(QDialog* w, QLineEdit* search, const std::function<void()
 // a grid of two rows or more; true when it did (the key is then consumed).
 bool WrapRows(spread::Spread& sp, int& key);
 
-// Opens an edit window from a pick window: SetFormMode with the pick window as
-// owner, "계속 등록하기" shown unticked for a new record, placed centred below
-// anchor, run modally and deleted. A window that cannot be made is reported
-// as procedure btnRecAdd_Click / btnRecEdit_Click of formName.
+// Opens an edit window from a pick or list window: SetFormMode with the
+// opener as owner, "계속 등록하기" shown for a new record (ticked by the list
+// windows, unticked by the pick windows), placed centred below anchor, run
+// modally and deleted. A window that cannot be made is reported as procedure
+// btnRecAdd_Click / btnRecEdit_Click of formName.
 void RunEditWindow(const char* windowName, QWidget* opener, int mode, const QString& kind, const QString& param,
-                   QWidget* anchor, const QString& formName);
+                   QWidget* anchor, const QString& formName, bool continueTicked = false);
 
 } // namespace masterdata

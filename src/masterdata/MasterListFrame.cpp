@@ -176,13 +176,14 @@ void MasterListFrame::wireFrame()
         auto* s = new QShortcut(seq, this);
         s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(s, &QShortcut::activated, this, slot);
+        return s;
     };
     key(QKeySequence(Qt::Key_F2), [this] { AddRecord(); });
     key(QKeySequence(Qt::Key_F3), [this] { htName->setFocus(Qt::ShortcutFocusReason); });
     key(QKeySequence(Qt::ALT | Qt::Key_F3), [this] { htName->setFocus(Qt::ShortcutFocusReason); });
     key(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { cmbFindKey->setFocus(Qt::ShortcutFocusReason); });
     key(QKeySequence(Qt::CTRL | Qt::Key_F3), [this] { cmbFindOP->setFocus(Qt::ShortcutFocusReason); });
-    key(QKeySequence(Qt::Key_F4), [this] { keyF4(); });
+    m_f4 = key(QKeySequence(Qt::Key_F4), [this] { keyF4(); });
     key(QKeySequence(Qt::Key_F5), [this] { keyF5(); });
     key(QKeySequence(Qt::Key_F7), [this] { PrintList(); });
     key(QKeySequence(Qt::Key_F8), [this] { ExportList(); });
@@ -214,6 +215,8 @@ void MasterListFrame::wireFrame()
             [this](int, int, int, int) { ShowSpreadMenu(this, spList, false, QString(), false, true); });
     m_layout.watchColWidths(this, spList);
 }
+
+void MasterListFrame::leaveF4ToGrids() { m_f4->setEnabled(false); }
 
 QString MasterListFrame::searchCondition() const
 {

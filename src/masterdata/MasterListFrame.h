@@ -23,6 +23,7 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QShortcut;
 class Recordset;
 class ZRCombo;
 class ZRLimit;
@@ -61,7 +62,7 @@ protected:
     virtual void queryClicked();
     // Enter in the search word: refresh, then the grid takes the focus when it has rows.
     virtual void wordEntered();
-    // F4 and F5 for windows whose grids handle them themselves.
+    // F4 and F5 as the window handles them.
     virtual void keyF4() { DeleteRecord(); }
     virtual void keyF5() { RefreshList(); }
     // Runs once the window is shown for the first time, placed and laid out.
@@ -75,6 +76,9 @@ protected:
     // reported) leaves the grid empty and answers -1.
     long fillList(const QString& sql, const std::function<void(const Recordset&, int row)>& writeRow, int activeCol,
                   bool notifyEmpty, const QString& procedure);
+
+    // F4 left to the grids, for a window whose grids each delete their own rows.
+    void leaveF4ToGrids();
 
     // The search keys: captions with the column lists they search.
     void setFindKeys(const QList<QPair<QString, QString>>& keys, int selected);
@@ -123,6 +127,7 @@ private:
     bool m_shown = false;
     bool m_adjusting = false;
     FormLayout m_layout;
+    QShortcut* m_f4 = nullptr;
     QHBoxLayout* m_topLayout = nullptr;
     QHBoxLayout* m_bottomLayout = nullptr;
     QHBoxLayout* m_listLayout = nullptr;

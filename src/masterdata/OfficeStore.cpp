@@ -18,8 +18,6 @@ namespace masterdata {
 namespace {
 
 const QString kTable = QStringLiteral("office");
-const QString kCannotDelete =
-    QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
 
 QString quoted(const QString& s) { return QLatin1Char('\'') + CnvSQLData(s) + QLatin1Char('\''); }
 
@@ -149,33 +147,22 @@ void UpdateETaxMember(const OfficeRecord& rec)
 
 bool DeleteOffice(long code)
 {
-    try {
-        if (code == 1) {
-            ShowInfoMsg(QStringLiteral("시스템의 기본자료이므로 삭제할 수 없습니다.\r\n현재자료를 수정후 사용하세요."));
-            return false;
-        }
-        static const char* const places[][2] = {
-            {"customer", "거래처관리"}, {"sale_m", "매출전표"},  {"local_user", "사용자관리"},
-            {"estimate_m", "견적서"},   {"taxlist_m", "세금계산서"},
-        };
-        const QString number = QString::number(code);
-        for (const auto& p : places)
-            if (IsDataInUse(QString::fromLatin1(p[0]), QStringLiteral("ocode"), number, false, QString::fromUtf8(p[1]), true))
-                return false;
-        // The office's cash book and schedules go with it: rows left behind
-        // would reappear under a later office given the same code.
-        DbTransaction tx;
-        long rows = 0;
-        if (tx.started() && SQLExecuteChecked(QStringLiteral("DELETE FROM office WHERE code = ") + number, &rows) && rows > 0
-            && SQLExecuteChecked(QStringLiteral("DELETE FROM cashbook WHERE ocode = ") + number)
-            && SQLExecuteChecked(QStringLiteral("DELETE FROM schedules WHERE ocode = ") + number) && tx.commit())
-            return true;
-        ShowWarnMsg(kCannotDelete);
-        return false;
-    } catch (const AppError& e) {
-        ShowErrMsg(kCannotDelete, e);
+    if (code == 1) {
+        ShowInfoMsg(QStringLiteral("시스템의 기본자료이므로 삭제할 수 없습니다.\r\n현재자료를 수정후 사용하세요."));
         return false;
     }
+    // The office's cash book and schedules go with it: rows left behind would
+    // reappear under a later office given the same code.
+    const QString number = QString::number(code);
+    return DeleteMasterRecord(QStringLiteral("ocode"), number, false,
+                              {{"customer", "거래처관리"},
+                               {"sale_m", "매출전표"},
+                               {"local_user", "사용자관리"},
+                               {"estimate_m", "견적서"},
+                               {"taxlist_m", "세금계산서"}},
+                              QStringLiteral("DELETE FROM office WHERE code = ") + number,
+                              {QStringLiteral("DELETE FROM cashbook WHERE ocode = ") + number,
+                               QStringLiteral("DELETE FROM schedules WHERE ocode = ") + number});
 }
 
 QString FormatOfficeBizNo(const QString& text)

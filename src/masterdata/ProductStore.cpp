@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
 #include "core/text/Today.h"
@@ -138,6 +139,25 @@ bool SaveProduct(int mode, ProductRecord& rec, bool autoCode)
     if (writeProduct(mode, rec, autoCode)) return true;
     ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
     return false;
+}
+
+QString ProdListSql(const QString& top, const QString& classCode, bool all, const QString& cond, const QString& limit)
+{
+    QString sql = QStringLiteral("SELECT ") + top
+        + QStringLiteral("classcode, c.name AS cname, p.code, p.name AS pname, norm, buyprice, saleprice, bigo, p.code2, "
+                         "p.color FROM product_m p, pclass c, product_d d "
+                         "WHERE p.classcode = c.code AND p.code = d.pcode AND p.hidden = 0");
+    if (!all) sql += QStringLiteral(" AND classcode = ") + quoted(classCode);
+    sql += QStringLiteral(" AND d.ocode = ") + QString::number(g_nOfficeCode);
+    if (!cond.isEmpty()) sql += QStringLiteral(" AND ") + cond;
+    return sql + QStringLiteral(" ORDER BY p.name, norm, p.code") + limit;
+}
+
+bool DeleteProduct(const QString& code)
+{
+    // The price rows of every office go with the product row (the key's cascade).
+    return DeleteMasterRecord(QStringLiteral("pcode"), code, true, {{"estimate_d", "견적서"}},
+                              QStringLiteral("DELETE FROM product_m WHERE code = ") + quoted(code));
 }
 
 } // namespace masterdata

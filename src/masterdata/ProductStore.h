@@ -41,4 +41,16 @@ bool ReadProduct(const QString& code, ProductRecord& rec);
 // Reading failures throw AppError.
 bool SaveProduct(int mode, ProductRecord& rec, bool autoCode);
 
+// The product list's statement: the products (not hidden) with a price row of
+// the login office, of one class (classCode) or of every class (all), with the
+// search condition ("" none), ordered by name, specification and code; top and
+// limit are the row limit's texts. Columns: classcode, cname, code, pname,
+// norm, buyprice, saleprice, bigo, code2, color.
+QString ProdListSql(const QString& top, const QString& classCode, bool all, const QString& cond, const QString& limit);
+
+// Deletes a product unless an estimate line uses it (the message names
+// "견적서"); its prices in every office go with it. Answers whether it was
+// deleted; every refusal and failure has been told to the user.
+bool DeleteProduct(const QString& code);
+
 } // namespace masterdata

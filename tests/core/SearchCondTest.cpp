@@ -22,8 +22,10 @@ TEST(SearchCondTest, MatchCondPerOperatorWithQuoting)
         {QStringLiteral("s*"), QStringLiteral("벨란"), QStringLiteral(" LIKE '벨란%'")},
         {QStringLiteral("*s"), QStringLiteral("벨란"), QStringLiteral(" LIKE '%벨란'")},
         {QStringLiteral("="), QStringLiteral("벨란"), QStringLiteral(" = '벨란'")},
-        // Apostrophes and backslashes doubled; the LIKE wildcards keep their meaning.
-        {QStringLiteral("*s*"), QStringLiteral("O'Neil\\%_"), QStringLiteral(" LIKE '%O''Neil\\\\%_%'")},
+        // Apostrophes doubled; a backslash is doubled for the text and again for
+        // LIKE, so it is matched as itself; the LIKE wildcards keep their meaning.
+        {QStringLiteral("*s*"), QStringLiteral("O'Neil\\%_"), QStringLiteral(" LIKE '%O''Neil\\\\\\\\%_%'")},
+        {QStringLiteral("="), QStringLiteral("a\\b"), QStringLiteral(" = 'a\\\\b'")},
         {QStringLiteral("="), QStringLiteral("a'b") + QChar(0) + QStringLiteral("cut"), QStringLiteral(" = 'a''b'")},
         {QStringLiteral("~"), QStringLiteral("x"), QString()},
         {QString(), QStringLiteral("x"), QString()},

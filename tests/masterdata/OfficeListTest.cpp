@@ -6,7 +6,7 @@
 #include "MasterDataFixture.h"
 #include "PdfText.h"
 #include "PrinterStandIn.h"
-#include "controls/WidgetTestUtil.h"
+#include "ListTestHelpers.h"
 
 #include "controls/ZRCombo.h"
 #include "controls/ZRText.h"
@@ -19,11 +19,14 @@
 #include "printing/cFpPreview.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <memory>
 
 using masterdata::FrmOffice_admin;
+using mdtest::click;
+using mdtest::search;
 using masterdata::FrmOffice_save;
 using testsupport::presenter;
 
@@ -39,20 +42,9 @@ protected:
                         .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra, QString::number(code), name,
                              values.isEmpty() ? QString() : QStringLiteral(", ") + values));
     }
-    std::unique_ptr<FrmOffice_admin> open()
-    {
-        auto w = std::make_unique<FrmOffice_admin>();
-        showActive(w.get());
-        QApplication::processEvents();
-        return w;
-    }
+    std::unique_ptr<FrmOffice_admin> open() { return mdtest::openList<FrmOffice_admin>(); }
     static Spread& grid(FrmOffice_admin& w) { return w.list(); }
-    static QStringList column(FrmOffice_admin& w, int col)
-    {
-        QStringList texts;
-        for (int r = 1; r <= grid(w).maxRows(); ++r) texts << grid(w).text(col, r);
-        return texts;
-    }
+    static QStringList column(FrmOffice_admin& w, int col) { return mdtest::column(w.list(), col); }
     // The codes whose name is bold.
     static QStringList boldCodes(FrmOffice_admin& w)
     {
@@ -61,23 +53,8 @@ protected:
             if (grid(w).cellStyle(2, r).bold) codes << grid(w).text(1, r);
         return codes;
     }
-    static void click(FrmOffice_admin& w, const char* name)
-    {
-        w.findChild<QPushButton*>(QString::fromLatin1(name))->click();
-    }
-    static void search(FrmOffice_admin& w, int key, int op, const QString& word)
-    {
-        w.findChild<ZRCombo*>(QStringLiteral("cmbFindKey"))->setListIndex(key);
-        w.findChild<ZRCombo*>(QStringLiteral("cmbFindOP"))->setListIndex(op);
-        w.findChild<ZRText*>(QStringLiteral("htName"))->setText(word);
-        click(w, "btnQuery");
-    }
-    static QString count(FrmOffice_admin& w) { return w.findChild<QLabel*>(QStringLiteral("lblRecCount"))->text(); }
-    static void selectCode(FrmOffice_admin& w, const QString& code)
-    {
-        for (int r = 1; r <= grid(w).maxRows(); ++r)
-            if (grid(w).text(1, r) == code) grid(w).setActiveCell(2, r);
-    }
+    static QString count(FrmOffice_admin& w) { return mdtest::labelText(w, "lblRecCount"); }
+    static void selectCode(FrmOffice_admin& w, const QString& code) { mdtest::selectRow(w.list(), 1, code); }
 };
 
 } // namespace
@@ -336,4 +313,16 @@ TEST_F(OfficeListTest, TheListPrintsPortraitWithItsTitleAndTheOfficeNameAfterThe
     EXPECT_NE(pdf.find(QStringLiteral("목록"), 1), nullptr);
     EXPECT_NE(pdf.find(QStringLiteral("한빛상사"), 1), nullptr);
     EXPECT_NE(pdf.find(QStringLiteral("부산지점"), 1), nullptr);
+}
+
+TEST_F(OfficeListTest, Screenshot)
+{
+    db.execText(QStringLiteral("UPDATE office SET compname = '한빛상사(본사)', compsn = '123-45-67890', ceoname = '홍길동', "
+                               "telno1 = '02-123-4567', addr1 = '서울 중구 세종대로', addr2 = '110' WHERE code = 1"));
+    office(2, QStringLiteral("한빛상사(부산지점)"), QStringLiteral("compsn, ceoname, hpno, addr1, bigo"),
+           QStringLiteral("'234-56-78901', '김영희', '010-2345-6789', '부산 해운대구', '지점'"));
+    auto w = open();
+    const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/artifacts");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/FrmOffice_admin.png")));
 }

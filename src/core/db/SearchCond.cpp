@@ -22,7 +22,10 @@ const QStringList& SearchTypeItems()
 
 QString MakeMatchCond(const QString& sOperator, const QString& sValue)
 {
-    const QString v = CnvSQLData(sValue);
+    // In a LIKE pattern a backslash escapes the character after it, so a typed
+    // backslash is doubled once more to be matched as itself.
+    const bool like = sOperator != QStringLiteral("=");
+    const QString v = CnvSQLData(like ? QString(sValue).replace(QLatin1Char('\\'), QStringLiteral("\\\\")) : sValue);
     if (sOperator == QStringLiteral("*s*")) return QStringLiteral(" LIKE '%") + v + QStringLiteral("%'");
     if (sOperator == QStringLiteral("s*")) return QStringLiteral(" LIKE '") + v + QStringLiteral("%'");
     if (sOperator == QStringLiteral("*s")) return QStringLiteral(" LIKE '%") + v + QLatin1Char('\'');

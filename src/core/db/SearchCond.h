@@ -15,7 +15,8 @@ enum enMatchMode : int { mmContains = 0, mmStarts = 1, mmEnds = 2, mmEqual = 3 }
 const QStringList& SearchTypeItems();
 
 // The condition tail of an operator for a value (quoted with CnvSQLData); "%" and
-// "_" in the value keep their LIKE meaning. An unknown operator answers "".
+// "_" in the value keep their LIKE meaning, a backslash is matched as itself.
+// An unknown operator answers "".
 QString MakeMatchCond(const QString& sOperator, const QString& sValue);
 
 // The condition on one column ("col LIKE '%v%'") or, for a comma-separated
