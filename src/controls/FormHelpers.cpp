@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVariant>
 
@@ -202,6 +203,19 @@ void SelectComboByItemData(QComboBox* combo, long value)
             return;
         }
     }
+}
+
+bool PlaceChildFrame(QWidget* form, int topPx)
+{
+    auto* frame = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
+    if (!frame) return false;
+    frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    frame->adjustSize();
+    if (QWidget* area = frame->parentWidget())
+        frame->move(std::max(0, (area->width() - frame->width()) / 2), topPx < 0 ? frame->y() : topPx);
+    frame->show();
+    return true;
 }
 
 void SetFocusSafe(QWidget* control, bool force)

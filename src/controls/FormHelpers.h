@@ -51,6 +51,12 @@ void FillComboFromSQL(QComboBox* combo, const QString& table, const QString& tex
 long GetZRComboItemData(ZRCombo* combo, long defaultValue = 0);
 void SelectComboByItemData(QComboBox* combo, long value);
 
+// A child window in its frame of the main window's client area: a fixed
+// border without the maximise button, the frame fitted to the window and
+// centred on the client area's width, at topPx from its top (the top kept
+// when negative). False (nothing done) for a window that has no such frame.
+bool PlaceChildFrame(QWidget* form, int topPx = -1);
+
 // Unless force, does nothing for a disabled or hidden control; then focuses it.
 void SetFocusSafe(QWidget* control, bool force = false);
 // The name without "(주)", "(유)" and "㈜", wherever they stand.

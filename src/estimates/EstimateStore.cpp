@@ -195,4 +195,25 @@ bool ReadCustomerPhones(const QString& ccode, QString& telno, QString& fax)
     return found;
 }
 
+QString EstimateListSql(int office, const QString& from, const QString& to, const QString& ccode)
+{
+    QString sql = QStringLiteral("SELECT m.estidate, m.ccode, c.compname, m.amount, count(*) as cnt, m.title, m.derivedate, m.code, m.state"
+                                 " FROM estimate_m AS m, estimate_d AS d, customer AS c"
+                                 " WHERE m.code = d.mcode AND m.ccode = c.code"
+                                 " AND m.ocode = ")
+        + QString::number(office) + QStringLiteral(" AND estidate between ") + SqlText(from) + QStringLiteral(" and ")
+        + SqlText(to);
+    if (!ccode.isEmpty()) sql += QStringLiteral(" and m.ccode = ") + SqlText(ccode);
+    return sql + QStringLiteral(" GROUP BY m.estidate, m.ccode, c.compname, m.amount, m.title, m.derivedate, m.code, m.state"
+                                " ORDER BY m.code");
+}
+
+QString EstimateStateText(const QString& state)
+{
+    const QString t = state.trimmed();
+    if (t == QStringLiteral("1")) return QStringLiteral("매출");
+    if (t == QStringLiteral("2")) return QStringLiteral("주문");
+    return QString();
+}
+
 } // namespace estimates

@@ -108,4 +108,13 @@ RecordsetPtr ReadSupplierOffice(int officeCode);
 // A customer's telephone and fax; false when there is no such customer.
 bool ReadCustomerPhones(const QString& ccode, QString& telno, QString& fax);
 
+// The pick window's list: the estimates of an office dated within the period
+// (bounds included) that have at least one line, of one customer when ccode
+// is not empty, ordered by code; with the customer's name and the line count.
+// Columns: estidate, ccode, compname, amount, cnt, title, derivedate, code, state.
+QString EstimateListSql(int office, const QString& from, const QString& to, const QString& ccode);
+
+// The word of an estimate's state: 1 "매출", 2 "주문", anything else "".
+QString EstimateStateText(const QString& state);
+
 } // namespace estimates

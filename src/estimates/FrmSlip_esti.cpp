@@ -29,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -87,6 +86,7 @@ FrmSlip_esti::FrmSlip_esti(QWidget* parent) : QWidget(parent)
     // Load, in its order.
     SetFormStyle(this, true);
     fbCust->setFilterVal(QStringLiteral("1"));
+    m_sealPath.clear();
     picSign->clear();
     try {
         m_rsSupplier = ReadSupplierOffice(SupplierOfficeCode());
@@ -133,8 +133,6 @@ void FrmSlip_esti::buildControls()
     btnClose = button("btnClose", QStringLiteral("닫기 &C"), 9720);
     btnNew->setEnabled(false);
     btnRecDel->setEnabled(false);
-    // The print is wired by the print part of this window; until then it waits.
-    btnPrint->setEnabled(false);
     for (int i = 0; i < 2; ++i) {
         auto* line = new QFrame(pnlTop);
         line->setObjectName(QStringLiteral("Line_%1").arg(i));
@@ -276,6 +274,7 @@ void FrmSlip_esti::wireEvents()
     connect(btnPrnterSetup, &QPushButton::clicked, this, &FrmSlip_esti::openPrintOptions);
     connect(btnNew, &QPushButton::clicked, this, &FrmSlip_esti::NewEstimate);
     connect(btnRecDel, &QPushButton::clicked, this, &FrmSlip_esti::DeleteEstimate);
+    connect(btnPrint, &QPushButton::clicked, this, &FrmSlip_esti::PrintEsti);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     // F3 and F7 act as their buttons, and only while those are enabled.
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
@@ -608,15 +607,9 @@ void FrmSlip_esti::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (m_shownOnce) return;
     m_shownOnce = true;
-    // In the main window's frame: a fixed border without the maximise button,
-    // in the middle of the client area's width.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                              | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-        frame->adjustSize();
-        if (QWidget* area = frame->parentWidget()) frame->move(std::max(0, (area->width() - frame->width()) / 2), frame->y());
-        frame->show();
-    }
+    // In the main window's frame: a fixed border, in the middle of the client
+    // area's width; the frame carries the saved place.
+    if (PlaceChildFrame(this)) m_layout.load(this);
 }
 
 void FrmSlip_esti::resizeEvent(QResizeEvent* e)

@@ -12,6 +12,7 @@
 // pick window and the tests reach them.
 #include "core/db/Recordset.h"
 #include "core/text/Decimal.h"
+#include "estimates/EstimatePrint.h"
 #include "grid/modFormIni.h"
 
 #include <QString>
@@ -28,6 +29,7 @@ class ZRDate;
 class ZRText;
 class ucFindBox;
 namespace spread { class Spread; class SpreadView; }
+namespace printing { class FrmPrintPreview; }
 
 namespace estimates {
 
@@ -65,6 +67,20 @@ public:
     bool UpdateDetail(const QString& sBillNo, long nBillSEQ, const QString& sColName, const QString& vNewValue, int nRow);
     // F4 in the grid.
     void DeleteLine();
+
+    // ---- print -----------------------------------------------------------------
+    // "인쇄 F7": the preview, then the printer after the user's Print.
+    void PrintEsti();
+    // The page of the current page number: frame, header, blocks, captions, memo.
+    void PrintEsti_Form();
+    // Grid row nRow as item line nLine (1..20) of the current page.
+    void PrintEsti_Data(int nRow, int nLine);
+    // The seal picture of the remembered path into picSign.
+    void LoadSealImg();
+    // The sender, recipient and subject of the preview's mail button.
+    void SetMailInfo(printing::FrmPrintPreview& prv);
+    // The seal path the last run loaded.
+    const QString& sealPath() const { return m_sealPath; }
 
     // The shown estimate code ("" for a new estimate).
     QString code() const;
@@ -156,6 +172,15 @@ private:
     bool m_bEnterKey = false;
     bool m_bUpKey = false;
     QStringList m_colIds;
+    // Print state of a run.
+    QString m_sealPath;
+    int m_sealFlag = 1;
+    bool m_printTotals = true;
+    PrintColumns m_printCols;
+    int m_pageNo = 1;
+    int m_pageCount = 1;
+    DecimalSum m_qtySum;
+    DecimalSum m_amountSum;
 };
 
 } // namespace estimates

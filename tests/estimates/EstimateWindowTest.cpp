@@ -538,8 +538,8 @@ TEST_F(EstimateTest, TheWindowKeepsItsMinimumSizeAndItsButtonsFollowTheRegistry)
     EXPECT_EQ(presenter().last().text, QStringLiteral("전표코드 정의 오류입니다."));
 
     // The search waits for the pick window; F3 does nothing meanwhile.
+    winreg::unregisterFactory(QStringLiteral("FrmEsti_sel"));
     EXPECT_FALSE(w.btnFind->isEnabled());
-    EXPECT_FALSE(w.btnPrint->isEnabled());
     presenter().reset();
     QTest::keyClick(w.spList, Qt::Key_F3);
     EXPECT_EQ(forms::find(QStringLiteral("FrmEsti_sel")), nullptr);

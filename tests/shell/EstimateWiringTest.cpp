@@ -6,7 +6,10 @@
 #include "core/db/modMain_SQL.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
+#include "core/text/Today.h"
 #include "estimates/EstimateWindows.h"
+#include "estimates/FrmEsti_sel.h"
+#include "grid/Spread.h"
 #include "estimates/FrmSlip_esti.h"
 
 #include <QAction>
@@ -14,13 +17,33 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace testsupport;
 
 namespace {
 
-class EstimateWiringTest : public MainWindowDbTest {};
+class EstimateWiringTest : public MainWindowDbTest {
+protected:
+    // The estimate window opened by the menu as the administrator, the main window at 1024 × 768.
+    estimates::FrmSlip_esti* openEstimateWindow()
+    {
+        estimates::RegisterEstimateWindows();
+        g_sUserCode = QStringLiteral("00");
+        main().resize(1024, 768);
+        main().RunMenuItem(QStringLiteral("mnuEstimate"));
+        return qobject_cast<estimates::FrmSlip_esti*>(main().loadedWindow(QStringLiteral("FrmSlip_esti")));
+    }
+    // A picture of the main window, kept in the build folder ("artifacts/<name>").
+    void saveShot(const QString& name)
+    {
+        const QImage shot = main().grab().toImage();
+        const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/artifacts");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
+    }
+};
 } // namespace
 
 TEST_F(EstimateWiringTest, RegistrationEnablesTheMenuItemAndToolbarButtonAndTheRightsCheckGuardsThem)
@@ -69,16 +92,30 @@ TEST_F(EstimateWiringTest, ScreenshotOfASavedEstimate)
     db.execText(QStringLiteral("INSERT INTO estimate_d (mcode, seq, pcode, pname, pnorm, unit, qnt, price, amount) VALUES "
                                "('250314010001', 1, '000101', '볼트', 'M8', 'EA', 3, 1200, 3600), "
                                "('250314010001', 2, '000000', '시공비', '', '식', 1, 2350, 2350)"));
-    estimates::RegisterEstimateWindows();
-    g_sUserCode = QStringLiteral("00");
-    main().resize(1024, 768);
-    main().RunMenuItem(QStringLiteral("mnuEstimate"));
-    auto* w = qobject_cast<estimates::FrmSlip_esti*>(main().loadedWindow(QStringLiteral("FrmSlip_esti")));
+    estimates::FrmSlip_esti* w = openEstimateWindow();
     ASSERT_NE(w, nullptr);
     w->DispData(QStringLiteral("250314010001"));
     QApplication::processEvents();
-    const QImage shot = main().grab().toImage();
-    const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/artifacts");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(shot.save(dir + QStringLiteral("/FrmSlip_esti.png")));
+    saveShot(QStringLiteral("FrmSlip_esti.png"));
+}
+
+// A picture of the search window over the estimate window ("artifacts/FrmEsti_sel.png").
+TEST_F(EstimateWiringTest, ScreenshotOfTheSearchWindow)
+{
+    db.execText(QStringLiteral("INSERT INTO customer (code, compname, compalias, part) VALUES ('000001', '한빛상사', '한빛상사', 1)"));
+    const QString prefix = Today().toString(QStringLiteral("yyMMdd")) + QStringLiteral("01");
+    const QString date = Today().toString(QStringLiteral("yyyy-MM-dd"));
+    db.execText(QStringLiteral("INSERT INTO estimate_m (code, ocode, ccode, estidate, derivedate, title, amount, state) VALUES ('")
+                + prefix + QStringLiteral("0001', 1, '000001', '") + date + QStringLiteral("', '', '공구 납품', 5950, 1), ('") + prefix
+                + QStringLiteral("0002', 1, '000001', '") + date + QStringLiteral("', '', '배관 자재', 1200000, 2)"));
+    db.execText(QStringLiteral("INSERT INTO estimate_d (mcode, seq, pname) SELECT code, 1, '볼트' FROM estimate_m"));
+    estimates::FrmSlip_esti* w = openEstimateWindow();
+    ASSERT_NE(w, nullptr);
+    w->btnFind->click();
+    QApplication::processEvents();
+    QWidget* sel = main().loadedWindow(QStringLiteral("FrmEsti_sel"));
+    ASSERT_NE(sel, nullptr);
+    EXPECT_NE(qobject_cast<QMdiSubWindow*>(sel->parentWidget()), nullptr);
+    EXPECT_EQ(qobject_cast<estimates::FrmEsti_sel*>(sel)->list().maxRows(), 2);
+    saveShot(QStringLiteral("FrmEsti_sel.png"));
 }

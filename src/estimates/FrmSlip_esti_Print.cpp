@@ -1,0 +1,373 @@
+// The estimate print: the whole A4 page drawn in centimetres, first into the
+// preview, then, after the user's Print, onto the printer; the seal picture
+// and the mail details of the preview.
+#include "estimates/FrmSlip_esti.h"
+
+#include "controls/ZRDate.h"
+#include "controls/ZRText.h"
+#include "controls/ucFindBox.h"
+#include "core/AppError.h"
+#include "core/AppState.h"
+#include "core/db/modMain_SQL.h"
+#include "core/db/modMySQL_Func.h"
+#include "core/settings/ConfigKeys.h"
+#include "core/text/LeadingNumber.h"
+#include "core/text/mdlCommonVL.h"
+#include "core/ui/MsgBox.h"
+#include "estimates/EstimatePrint.h"
+#include "estimates/EstimateStore.h"
+#include "grid/Spread.h"
+#include "grid/SpreadView.h"
+#include "grid/modSpread60.h"
+#include "printing/FrmPrintPreview.h"
+#include "printing/PreviewSeam.h"
+#include "printing/modPrnOption.h"
+#include "printing/modSpreadPrint.h"
+#include "printing/modVBPrint.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <functional>
+
+namespace estimates {
+
+using namespace printing;
+
+namespace {
+
+const QString kUnit = QStringLiteral("FrmSlip_esti");
+const QString kKindA4 = QString::fromUtf8(cfg::kKindA4);
+constexpr int kLinesPerPage = 20;
+constexpr double kLinePitch = 0.8;
+
+QString setting(const char* key) { return cfg::Get(QString::fromUtf8(key)); }
+bool settingIsOne(const char* key) { return LeadingNumber(setting(key)) == 1; }
+
+// One step of the page frame: a failure is reported and drawing goes on.
+void formStep(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ReportError(e, QStringLiteral("PrintEsti_Form"), UnitKind::Module, kUnit);
+    }
+}
+
+void line(double x1, double y1, double x2, double y2, int width) { PrintLine_abs(x1, y1, x2, y2, width); }
+void centred(double x, double y, const QString& text, int size = 10, bool bold = false)
+{
+    PrintText_abs(x, y, text, 0, size, bold, QString(), 1);
+}
+void left(double x, double y, const QString& text, int size = 10, bool bold = false)
+{
+    PrintText_abs(x, y, text, 0, size, bold, QString(), 0);
+}
+void rightAt(double x, double y, const QString& text, int size = 10, bool bold = false)
+{
+    PrintText_abs(x, y, text, 0, size, bold, QString(), 2);
+}
+
+} // namespace
+
+void FrmSlip_esti::PrintEsti()
+{
+    if (code().isEmpty()) {
+        ShowInfoMsg(QStringLiteral("등록된 견적 내역이 없습니다. 견적 내역을 등록하신 후 인쇄를 하세요."));
+        return;
+    }
+    if (!PrinterInstalled()) return;
+
+    // The options are read at each run.
+    const QString printer = cfg::Get(cfg::printerKey(kKindA4)).trimmed();
+    const double marginLeft = LeadingNumber(
+        PrnSetting(cfg::marginLeftKey(kKindA4), cfg::marginDefault(kKindA4, false, cfg::MarginReader::Printing)));
+    const double marginTop = LeadingNumber(
+        PrnSetting(cfg::marginTopKey(kKindA4), cfg::marginDefault(kKindA4, true, cfg::MarginReader::Printing)));
+    m_printTotals = setting(cfg::kEstiPrintTotal) == QStringLiteral("1");
+    const QString sealPath = cfg::Get(QStringLiteral("견적서_공급자도장경로"));
+    if (sealPath != m_sealPath) {
+        m_sealPath = sealPath;
+        LoadSealImg();
+    }
+    m_sealFlag = int(LeadingNumber(setting(cfg::kEstiPrintSeal)));
+
+    const spread::Spread& sp = sheet();
+    std::array<double, kPrintColumns> widths{};
+    for (int i = 0; i < kPrintColumns; ++i) {
+        const int col = kPrintGridCols[i];
+        widths[i] = sp.colHidden(col) ? 0 : sp.colWidth(col);
+    }
+    m_printCols = LayoutPrintColumns(widths);
+    m_pageCount = EstimatePageCount(sp.maxRows());
+    m_qtySum = DecimalSum();
+    m_amountSum = DecimalSum();
+
+    for (int pass = 0; pass < 2; ++pass) {
+        std::unique_ptr<FrmPrintPreview> prv;
+        if (pass == 0) {
+            prv = FrmPrintPreview::Load();
+            SetMailInfo(*prv);
+            PrnInit(prv->picPaperTarget(), printer, marginLeft, marginTop, 1, vbCentimeters);
+        } else {
+            PrnInit(nullptr, printer, marginLeft, marginTop, 1, vbCentimeters);
+        }
+        m_pageNo = 1;
+        int lineNo = 1;
+        PrintEsti_Form();
+        for (int row = 1; row <= sp.maxRows() - 1; ++row) {
+            if (lineNo > kLinesPerPage) {
+                PrnNewPage();
+                ++m_pageNo;
+                lineNo = 1;
+                PrintEsti_Form();
+            }
+            PrintEsti_Data(row, lineNo);
+            ++lineNo;
+            // The sums of the preview pass serve the printer pass too.
+            if (pass == 0) {
+                m_qtySum += Decimal::fromText(GetCellText(sp, 3, row));
+                m_amountSum += Decimal::fromText(GetCellText(sp, 6, row));
+            }
+        }
+        formStep([&] {
+            if (lineNo <= kLinesPerPage)
+                left(m_printCols.left[0] + 0.2, 8.05 + (lineNo - 1) * kLinePitch, QStringLiteral("==== 이 하 여 백 ===="), 9);
+            // The totals on the last page only.
+            if (m_printTotals) {
+                if (m_printCols.printed(3))
+                    rightAt(m_printCols.left[4] - 0.1, 24.05, FormatNum(m_qtySum.toDouble(), g_nDecQty, true, true), 10, true);
+                if (m_printCols.printed(5))
+                    rightAt(17.9, 24.05, FormatNum(m_amountSum.toDouble(), g_nDecAmount, true, true), 10, true);
+            }
+        });
+        if (pass == 1) {
+            if (!PrnEndDoc()) ShowInfoMsg(PrintFailedText());
+        } else {
+            const bool print = ShowPrintPreview(*prv);
+            prv.reset();
+            if (!print) {
+                PrnClose();
+                return;
+            }
+        }
+        PrnClose();
+    }
+}
+
+void FrmSlip_esti::PrintEsti_Form()
+{
+    const PrintColumns& c = m_printCols;
+    // 1. The seal.
+    formStep([&] {
+        const QImage seal = picSign->pixmap().toImage();
+        if (!seal.isNull() && m_sealFlag == 1) PrintPicture_abs(seal, 16.2, 1.6, 1.78f, 1.78f);
+    });
+    // 2. Frame and rules.
+    formStep([&] {
+        PrintLine_abs(0, 0, 18, 27, 6, 0, 0);
+        line(0, 1, 18, 1, 3);
+        for (int y = 2; y <= 5; ++y) line(8.5, y, 18, y, 3);
+        line(0, 6, 18, 6, 6);
+        line(0, 7, 18, 7, 6);
+        line(0, 7.8, 18, 7.8, 3);
+        line(8, 1, 8, 6, 3);
+        line(8.5, 1, 8.5, 6, 3);
+        line(10.3, 1, 10.3, 6, 3);
+        line(13.9, 4, 13.9, 6, 3);
+        line(14.4, 4, 14.4, 6, 3);
+        line(14.8, 2, 14.8, 3, 3);
+        line(15.3, 2, 15.3, 3, 3);
+        line(3.2, 6, 3.2, 7, 3);
+        for (int k = 1; k <= kLinesPerPage; ++k) line(0, 7.8 + kLinePitch * k, 18, 7.8 + kLinePitch * k, 3);
+        line(0, 24.6, 18, 24.6, 6);
+        for (int i = 0; i < kPrintColumns; ++i)
+            if (c.printed(i)) line(c.left[i], 7, c.left[i], i == 3 || i == 4 ? 24.6 : 23.8, 3);
+        line(0.6, 24.6, 0.6, 27, 3);
+    });
+    formStep([&] { PrnSetFont(10, 0); });
+    // 4. The title row.
+    formStep([&] {
+        if (settingIsOne(cfg::kEstiPrintNo)) left(0.4, 0.5, EstimateNoText(code()));
+    });
+    formStep([&] {
+        const QString title = LeadingNumber(setting(cfg::kEstiTitleMode)) == 0 ? QStringLiteral("견  적  서")
+                                                                              : setting(cfg::kEstiUserTitle);
+        centred(9.0, 0.1, title, 22, true);
+    });
+    formStep([&] {
+        rightAt(17.8, 0.5, QLatin1Char('(') + QString::number(m_pageNo) + QLatin1Char('/') + QString::number(m_pageCount)
+                               + QStringLiteral(")쪽"));
+    });
+    // 5. The customer block.
+    const int dateMode = EstimateDateMode(setting(cfg::kEstiDateMode));
+    formStep([&] { left(0.4, 1.3, EstimateDateText(hdField[0]->Text(), dateMode), 10, true); });
+    formStep([&] {
+        const QString name = GetCustName(fbCust->code());
+        PrnSetFont(16, 1);
+        if (PrnTextWidth(name) <= 6.2) rightAt(6.5, 1.8, name, 16, true);
+        else rightAt(6.5, 1.9, name, 11, true);
+    });
+    formStep([&] { line(0.4, 2.4, 7.6, 2.4, 2); });
+    formStep([&] {
+        left(6.7, 2.0, QStringLiteral("귀하"));
+        left(0.4, 2.8, QStringLiteral("전화: ") + pnlInfo[0]->text() + QStringLiteral("  팩스: ") + pnlInfo[1]->text());
+        left(0.4, 3.3, QStringLiteral("제목: ") + htField[3]->Text());
+        left(0.4, 3.8, QStringLiteral("참조: ") + htField[0]->Text());
+        left(0.4, 4.3, QStringLiteral("지불조건: ") + cboField[0]->currentText());
+        left(0.4, 4.8, QStringLiteral("유효기간: ") + cboField[1]->currentText() + QStringLiteral("  납품예정일:")
+                           + DeliveryDateText(hdField[1]->Text(), dateMode));
+        left(0.4, 5.4, QStringLiteral("아래와 같이 견적합니다."), 10, true);
+    });
+    // 6. The supplier block: the labels always, the office's values on request.
+    formStep([&] {
+        const struct {
+            double x, y;
+            const char* text;
+        } labels[] = {{8.25, 2.1, "공"},       {8.25, 3.35, "급"},      {8.25, 4.6, "자"},       {9.4, 1.3, "등록번호"},
+                      {9.4, 2.1, "상    호"}, {9.4, 2.5, "(법인명)"}, {15.05, 2.1, "성"},      {15.05, 2.5, "명"},
+                      {9.4, 3.1, "사 업 장"}, {9.4, 3.5, "주    소"}, {9.4, 4.3, "업    태"}, {14.15, 4.1, "종"},
+                      {14.15, 4.5, "목"},      {9.4, 5.3, "전    화"}, {14.15, 5.1, "팩"},      {14.15, 5.5, "스"}};
+        for (const auto& l : labels) centred(l.x, l.y, QString::fromUtf8(l.text));
+    });
+    formStep([&] {
+        if (!settingIsOne(cfg::kEstiPrintSupplier) || !m_rsSupplier || m_rsSupplier->isEOF()) return;
+        const Recordset& r = *m_rsSupplier;
+        const auto field = [&r](const char* name) {
+            const int i = r.columnIndex(QString::fromLatin1(name));
+            return i < 0 ? QString() : r.value(i);
+        };
+        left(10.6, 1.3, field("compsn"), 14, true);
+        PrintCellText_abs(field("compname"), 18, 2.3, 10.6, true, 12);
+        PrintCellText_abs(field("ceoname"), 12, 2.3, 15.55, false, 10);
+        left(10.6, 3.1, field("addr1"));
+        left(10.6, 3.5, field("addr2"));
+        PrintCellText_abs(field("status"), 16, 4.3, 10.6, false, 10);
+        PrintCellText_abs(field("item"), 16, 4.3, 14.65, false, 10);
+        left(10.6, 5.3, field("telno1"));
+        left(14.65, 5.3, field("fax"));
+    });
+    // 7. The total-amount row.
+    formStep([&] {
+        centred(1.6, 6.15, QStringLiteral("합 계 금 액"));
+        const QString mode = OptVat[0]->isChecked()   ? QStringLiteral("VAT포함")
+                             : OptVat[1]->isChecked() ? QStringLiteral("VAT별도")
+                                                      : QStringLiteral("면   세");
+        centred(1.6, 6.55, QStringLiteral("( ") + mode + QStringLiteral(" )"));
+    });
+    formStep([&] {
+        if (!m_printTotals) return;
+        const QString t = (lblHanKum->text() + QStringLiteral(" (￦")
+                           + FormatNum(totalAmount().toDouble(), g_nDecAmount, true, true) + QLatin1Char(')'))
+                              .trimmed();
+        PrnSetFont(14, 1);
+        if (PrnTextWidth(t) <= 14.5) centred(10.6, 6.25, t, 14, true);
+        else centred(10.6, 6.3, t, 12, true);
+    });
+    // 8. The column captions.
+    formStep([&] {
+        for (int i = 0; i < kPrintColumns; ++i)
+            if (c.printed(i)) centred(c.left[i] + c.width[i] / 2, 7.25, QString::fromUtf8(kPrintCaptions[i]));
+    });
+    // 9. The totals label.
+    formStep([&] { centred(1.2, 24.05, QStringLiteral("합 계"), 10, true); });
+    // 10. The memo box, its text on page 1.
+    formStep([&] {
+        centred(0.3, 25.2, QStringLiteral("메"));
+        centred(0.3, 26.0, QStringLiteral("모"));
+        if (m_pageNo != 1) return;
+        double end = 0;
+        PrintTextBlock_abs(0.8, 24.7, memoText(), 6, 92, 0, 10, false, end, false);
+    });
+}
+
+void FrmSlip_esti::PrintEsti_Data(int nRow, int nLine)
+{
+    try {
+        const spread::Spread& sp = sheet();
+        const PrintColumns& c = m_printCols;
+        const int size = int(LeadingNumber(setting(cfg::kEstiFontSize)));
+        PrnSetFont(size, 0);
+        const double y = 8.2 - PrnTextHeight(QStringLiteral("A")) / 2 + (nLine - 1) * kLinePitch;
+        centred(0.3, y, QString::number(nRow), size);
+        for (int i = 0; i < kPrintColumns; ++i) {
+            if (!c.printed(i)) continue;
+            const double l = c.left[i], w = c.width[i], r = c.right(i);
+            const int col = kPrintGridCols[i];
+            switch (i) {
+            case 0: {
+                QString name = GetCellText(sp, col, nRow);
+                if (settingIsOne(cfg::kEstiBarcode)) {
+                    const QString barcode = GetSQLResult(QStringLiteral("SELECT bcode FROM product_m WHERE code = ")
+                                                         + SqlText(GetCellText(sp, 8, nRow)));
+                    if (!barcode.isEmpty()) name = barcode + QLatin1Char(' ') + name;
+                }
+                PrintCellText_abs(name, 0, y, l + 0.1, false, size, w - 0.1);
+                break;
+            }
+            case 1:
+                if (settingIsOne(cfg::kEstiPrintNorm)) PrintCellText_abs(GetCellText(sp, col, nRow), 0, y, l + 0.1, false, size, w - 0.1);
+                break;
+            case 2: centred(l + w / 2, y, GetCellText(sp, col, nRow), size); break;
+            case 3:
+                rightAt(r - 0.1, y, FormatNum(Decimal::fromText(GetCellText(sp, col, nRow)).toDouble(), g_nDecQty, true, true), size);
+                break;
+            case 4:
+                rightAt(r - 0.1, y, FormatNum(Decimal::fromText(GetCellText(sp, col, nRow)).toDouble(), g_nDecPrice, true, true), size);
+                break;
+            default:
+                rightAt(r - 0.1, y, FormatNum(Decimal::fromText(GetCellText(sp, col, nRow)).toDouble(), g_nDecAmount, true, false), size);
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        ReportError(e, QStringLiteral("PrintEsti_Data"), UnitKind::Module, kUnit);
+    }
+}
+
+void FrmSlip_esti::LoadSealImg()
+{
+    try {
+        if (m_sealPath.isEmpty()) {
+            picSign->clear();
+            return;
+        }
+        // A file that is not there keeps the picture loaded before.
+        if (!QFileInfo(m_sealPath).isFile()) return;
+        QImageReader reader(m_sealPath);
+        const QImage img = reader.read();
+        if (img.isNull()) throw AppError(481, QStringLiteral("Invalid picture"));
+        picSign->setPixmap(QPixmap::fromImage(img));
+    } catch (const std::exception& e) {
+        ReportError(e, QStringLiteral("LoadSealImg"), UnitKind::Form, kUnit);
+    }
+}
+
+void FrmSlip_esti::SetMailInfo(FrmPrintPreview& prv)
+{
+    QString sendName, sendMail, recName, recMail;
+    try {
+        RecordsetPtr rs;
+        if (GetRecordset(rs, QStringLiteral("SELECT compname, email FROM office WHERE code = ")
+                                 + QString::number(SupplierOfficeCode())) > 0 && rs && !rs->isEOF()) {
+            sendName = rs->value(0);
+            sendMail = rs->value(1);
+        }
+        CloseRecordset(rs);
+        if (GetRecordset(rs, QStringLiteral("SELECT compname, email FROM customer WHERE code = ") + SqlText(fbCust->code())) > 0
+            && rs && !rs->isEOF()) {
+            recName = rs->value(0);
+            recMail = rs->value(1);
+        }
+        CloseRecordset(rs);
+    } catch (const std::exception& e) {
+        ReportError(e, QStringLiteral("SetMailInfo"), UnitKind::Form, kUnit);
+    }
+    prv.SyncSendMailView(sendName, sendMail, recName, recMail,
+                         QLatin1Char('[') + sendName + QStringLiteral("] - 견 적 서"), true);
+}
+
+} // namespace estimates
