@@ -224,22 +224,47 @@ CREATE TABLE sale_d (
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
 -- Tax invoices and invoices; etax, admission and etaxpubcode are the columns
--- of the upgrade steps to version 5.
+-- of the upgrade steps to version 5. The invoice window inserts the header
+-- with its first line and then writes one column at a time. taxsn, bookno and
+-- issueno are the serial, book and number the users may type freely (no key:
+-- two invoices may carry the same numbers); part 0 purchase / 1 sales, immd 1
+-- typed in the window / 0 made from statements, taxtype 1 taxable / 0 free,
+-- recved 0 claim / 1 receipt, blank the blank count of the paper form.
 CREATE TABLE taxlist_m (
   code VARCHAR(12) COLLATE latin1_general_ci NOT NULL,
+  taxsn INT NOT NULL DEFAULT 0,
+  bookno INT NOT NULL DEFAULT 0,
+  issueno INT NOT NULL DEFAULT 0,
   ocode INT NOT NULL DEFAULT 1,
+  part INT NOT NULL DEFAULT 1,
+  immd INT NOT NULL DEFAULT 1,
+  taxtype INT NOT NULL DEFAULT 1,
   ccode VARCHAR(6) COLLATE latin1_general_ci NOT NULL DEFAULT '',
   issuedate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  blank INT NOT NULL DEFAULT 0,
+  bigo VARCHAR(255) COLLATE latin1_bin NOT NULL DEFAULT '',
+  recved INT NOT NULL DEFAULT 1,
   etax INT NOT NULL DEFAULT 0,
   admission TINYINT UNSIGNED NOT NULL DEFAULT 1,
   etaxpubcode VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
   PRIMARY KEY (code),
-  KEY ix_taxlist_m_ccode (ccode)
+  KEY ix_taxlist_m_ccode (ccode),
+  KEY ix_taxlist_m_numbers (ocode, part, issuedate),
+  KEY ix_taxlist_m_issuedate (issuedate)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
+-- Invoice lines: seq 1..4 is the row of the window's item grid; dealdate is
+-- the line's "MM-DD" (or '').
 CREATE TABLE taxlist_d (
   code VARCHAR(12) COLLATE latin1_general_ci NOT NULL,
   seq INT NOT NULL,
+  dealdate VARCHAR(5) COLLATE latin1_general_ci NOT NULL DEFAULT '',
+  pname VARCHAR(255) COLLATE latin1_bin NOT NULL DEFAULT '',
+  unit VARCHAR(20) COLLATE latin1_bin NOT NULL DEFAULT '',
+  qnt DECIMAL(15,3) NOT NULL DEFAULT 0,
+  price DECIMAL(15,3) NOT NULL DEFAULT 0,
+  amount DECIMAL(15,3) NOT NULL DEFAULT 0,
+  tax DECIMAL(15,3) NOT NULL DEFAULT 0,
   PRIMARY KEY (code, seq),
   CONSTRAINT fk_taxlist_d_code FOREIGN KEY (code) REFERENCES taxlist_m (code) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;

@@ -43,6 +43,32 @@ bool ReadCustomerBlock(const QString& code, QStringList& labels, QString& taxmod
                      &taxmode);
 }
 
+QString DocumentCodePrefix(const QString& date, const QString& userCode)
+{
+    const QString d = QString(date).remove(QLatin1Char('-'));
+    QString user = userCode.trimmed();
+    bool numeric = false;
+    const int n = user.toInt(&numeric);
+    if (user.isEmpty()) user = QStringLiteral("00");
+    else if (numeric && n >= 0) user = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    return d.mid(2, 6) + user.left(2);
+}
+
+QString InsertDocumentHeader(const QString& table, const QString& prefix,
+                             const std::function<QString(const QString& code)>& buildSql, bool* exhausted)
+{
+    bool noCode = false;
+    const QString code = InsertWithNextCode(
+        [&] {
+            const QString c = GetNextCodeLike(table, QStringLiteral("code"), 12, prefix);
+            noCode = c.isEmpty();
+            return c;
+        },
+        buildSql);
+    if (exhausted) *exhausted = noCode;
+    return code;
+}
+
 QStringList PeriodItems()
 {
     return {QStringLiteral("전체"), QStringLiteral("분기"), QStringLiteral("반기"), QStringLiteral("연간")};
@@ -73,6 +99,24 @@ bool PeriodOfItem(const QString& item, const QDate& today, QString& from, QStrin
         return false;
     }
     return true;
+}
+
+QString RecalcVatQuestion()
+{
+    const QString rule = QStringLiteral("----------------------------------------------");
+    return QStringLiteral("현재 선택된 전표의 부가세를 어떻게 처리할지를 선택하세요.\r\n\r\n"
+                          "전표내 모든 거래내역(화면좌측)의 부가세를 새로 계산할까요?\r\n\r\n"
+                          "(단, 수량/단가가 입력된 자료만 처리됩니다.)\r\n\r\n\r\n")
+        + rule
+        + QStringLiteral("\r\n\r\n[    예    ] : 모두 새로 계산\r\n\r\n"
+                         "[ 아니오 ] : 선택된 하나의 순번만 새로 계산\r\n\r\n"
+                         "[ 취   소 ] : 현재상태를 유지(새로 계산안함)\r\n\r\n")
+        + rule;
+}
+
+QString RecalcVatUnsavedLineText()
+{
+    return QStringLiteral("현재 선택된 순번은 자료가 입력되어\r\n있지 않아 계산을 할 수 없습니다.");
 }
 
 } // namespace masterdata

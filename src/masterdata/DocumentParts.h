@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace masterdata {
 
@@ -27,7 +28,27 @@ bool ReadCustomerBlock(const QString& code, QStringList& labels, QString& taxmod
 // selected): the caller's dates stay as they are.
 bool PeriodOfItem(const QString& item, const QDate& today, QString& from, QString& to);
 
+// The first eight characters of a document code: the date ("YYYY-MM-DD") as
+// yymmdd and the user code as two characters ("00" when there is none).
+QString DocumentCodePrefix(const QString& date, const QString& userCode);
+
+// Numbers a document (the highest `code` of the table beginning with the
+// prefix, plus one, 12 characters) and inserts its header with the statement
+// buildSql makes for the code; another window of the same user taking that
+// code at the same moment is passed over quietly (InsertWithNextCode). The
+// code stored, or "": *exhausted tells that the serial of the prefix would
+// pass 9999 (the numbering's notice shown, nothing inserted). Throws AppError
+// when the numbering's query fails.
+QString InsertDocumentHeader(const QString& table, const QString& prefix,
+                             const std::function<QString(const QString& code)>& buildSql, bool* exhausted);
+
 // The items of the period lists, in their order (indexes 0..3).
 QStringList PeriodItems();
+
+// The question of a document window whose VAT option changed while a document
+// is shown (Yes: every line, No: the active line, Cancel the default: none),
+// and the notice when No meets a line that is not saved.
+QString RecalcVatQuestion();
+QString RecalcVatUnsavedLineText();
 
 } // namespace masterdata

@@ -9,6 +9,7 @@
 #include "shell/VersionInfo.h"
 #include "shell/modMain.h"
 #include "statements/StatementsWindows.h"
+#include "taxinvoice/TaxInvoiceWindows.h"
 #include "tools/ToolsWindows.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ void RegisterProgramWindows()
     masterdata::RegisterMasterDataWindows();
     printing::RegisterPrintingWindows();
     statements::RegisterStatementsWindows();
+    taxinvoice::RegisterTaxInvoiceWindows();
     estimates::RegisterEstimateWindows();
     etax::RegisterETaxWindows();
     tools::RegisterToolsWindows();

@@ -28,6 +28,7 @@
 #include "grid/SpreadView.h"
 #include "grid/modExcel_sp.h"
 #include "grid/modSpread60.h"
+#include "masterdata/DocumentForm.h"
 #include "masterdata/DocumentParts.h"
 #include "statements/SaleStore.h"
 
@@ -38,22 +39,25 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTimer>
 
 #include <functional>
 
 namespace statements {
 
+using masterdata::DocFont;
+using masterdata::PlaceTwips;
+using masterdata::SetBackColourWin;
+using masterdata::SetTextColour;
+
 namespace {
 
 const QString kUnit = QStringLiteral("FrmSlip_sale");
-const long kFocusColour = RGBWin(255, 224, 192);
+const long kFocusColour = masterdata::FocusColour();
 const long kTotalRowColour = RGBWin(224, 240, 224);
 const long kDetailSelColour = RGBWin(254, 254, 186);
 const QString kListTotalLabel = QStringLiteral("[합 계]");
@@ -66,39 +70,6 @@ enum ListCol : int { lDate = 1, lCust, lCount, lTotal, lCode };
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-void place(QWidget* w, int x, int y, int wd = -1, int ht = -1)
-{
-    w->move(TwipsToPx(x), TwipsToPx(y));
-    if (wd > 0 && ht > 0) w->resize(TwipsToPx(wd), TwipsToPx(ht));
-    else if (wd > 0) w->resize(TwipsToPx(wd), w->sizeHint().height());
-    else w->resize(w->sizeHint());
-}
-
-void setBack(QWidget* w, long bgr)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, ColorFromWin(bgr));
-    p.setColor(QPalette::Button, ColorFromWin(bgr));
-    w->setPalette(p);
-}
-
-void setTextColour(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::ButtonText, c);
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
-
-QFont fontOf(const char* family, double pt, bool bold = false)
-{
-    QFont f(QString::fromUtf8(family));
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    return f;
-}
-
-bool inside(const QWidget* w, const QWidget* of) { return w && of && (w == of || of->isAncestorOf(w)); }
 
 Decimal cellNumber(const Spread& sp, int col, int row) { return Decimal::fromText(GetCellText(sp, col, row)); }
 
@@ -121,9 +92,9 @@ protected:
             p.drawText(QRect(T(x), T(y), T(w), T(h)), flags, s);
         };
         // Title row.
-        p.setFont(fontOf("굴림", 9));
+        p.setFont(DocFont("굴림", 9));
         text(60, 240, 560, 330, QStringLiteral("일자"));
-        p.setFont(fontOf("굴림", 16, true));
+        p.setFont(DocFont("굴림", 16, true));
         text(3600, 200, 3000, 420, QStringLiteral("거 래 명 세 표"));
         // The two party blocks.
         const int top = 620, bottom = 2130;
@@ -132,7 +103,7 @@ protected:
         for (int y : {990, 1380, 1770}) line(30, y, 8655, y);
         line(600, top, 600, bottom);
         line(4500 - 20, top, 4500 - 20, bottom);
-        p.setFont(fontOf("굴림", 7.5));
+        p.setFont(DocFont("굴림", 7.5));
         const QStringList caps = {QStringLiteral("등록번호"), QStringLiteral("상  호"), QStringLiteral("주  소"),
                                   QStringLiteral("업  태")};
         const int rows[] = {top, 990, 1380, 1770, bottom};
@@ -150,10 +121,10 @@ protected:
         text(4510, top + 10, 900, 150, QStringLiteral("[공급받는자]"), Qt::AlignLeft | Qt::AlignTop);
         p.setPen(QPen(ink, 1));
         // The total line under the grid.
-        p.setFont(fontOf("굴림", 8));
+        p.setFont(DocFont("굴림", 8));
         line(30, 7060, 8655, 7060);
         line(30, 7440, 8655, 7440);
-        p.setFont(fontOf("굴림", 7.5));
+        p.setFont(DocFont("굴림", 7.5));
         text(35, 7060, 630, 380, QStringLiteral("공급가액"));
         text(1890, 7060, 480, 380, QStringLiteral("세액"));
         text(3470, 7060, 480, 380, QStringLiteral("합계"));
@@ -164,13 +135,14 @@ protected:
 
 } // namespace
 
-FrmSlip_sale::FrmSlip_sale(QWidget* parent) : QWidget(parent)
+FrmSlip_sale::FrmSlip_sale(QWidget* parent) : DocumentWindow(parent)
 {
     setObjectName(QString::fromUtf8(winname::kSale));
     setWindowTitle(QStringLiteral("거래명세표"));
     setFixedSize(TwipsToPx(15180), TwipsToPx(8790));
     buildLeft();
     buildRight();
+    setPartyControls(cboBPlace[0], cboBPlace[1], fbCust, btnCustEdit);
     wireEvents();
     updateAvailability();
     connect(&winreg::notifier(), &winreg::Notifier::changed, this, &FrmSlip_sale::updateAvailability);
@@ -208,22 +180,22 @@ void FrmSlip_sale::buildLeft()
     pnlLeft = new QFrame(this);
     pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
     pnlLeft->setFrameShape(QFrame::Panel);
-    place(pnlLeft, 0, 0, 8835, 8790);
+    PlaceTwips(pnlLeft, 0, 0, 8835, 8790);
     picBoard = new QFrame(pnlLeft);
     picBoard->setObjectName(QStringLiteral("picBoard"));
     picBoard->setAutoFillBackground(true);
     picBoard->setPalette(QPalette(Qt::white));
-    place(picBoard, 45, 45, 8745, 8700);
+    PlaceTwips(picBoard, 45, 45, 8745, 8700);
 
     pnlVat = new QFrame(picBoard);
     pnlVat->setObjectName(QStringLiteral("pnlVat"));
     pnlVat->setFrameShape(QFrame::StyledPanel);
-    place(pnlVat, 45, 45, 2940, 465);
+    PlaceTwips(pnlVat, 45, 45, 2940, 465);
     const char* vatCaptions[] = {"VAT포함", "VAT별도", "면세"};
     for (int i = 0; i < 3; ++i) {
         OptVat[i] = new QRadioButton(u(vatCaptions[i]), pnlVat);
         MakeCtlArrayMember(OptVat[i], QStringLiteral("OptVat"), i);
-        place(OptVat[i], 60 + i * 960, 90, 930, 300);
+        PlaceTwips(OptVat[i], 60 + i * 960, 90, 930, 300);
     }
     OptVat[0]->setChecked(true);
 
@@ -232,30 +204,30 @@ void FrmSlip_sale::buildLeft()
         auto* b = new QPushButton(caption, parent);
         b->setObjectName(QString::fromUtf8(name));
         b->setAutoDefault(false);
-        b->setFont(fontOf("굴림", 8.5));
-        place(b, x, y, w, h);
+        b->setFont(DocFont("굴림", 8.5));
+        PlaceTwips(b, x, y, w, h);
         return b;
     };
     btnNew = button(picBoard, "btnNew", QStringLiteral("신규입력 &N"), 3420, 45);
     btnBigo = button(picBoard, "btnBigo", QStringLiteral("비고입력"), 4680, 45);
     btnRecDel = button(picBoard, "btnRecDel", QStringLiteral("삭제"), 5940, 45);
-    setTextColour(btnRecDel, Qt::red);
+    SetTextColour(btnRecDel, Qt::red);
     btnMoveTax = button(picBoard, "btnMoveTax", QStringLiteral("계산서 화면"), 7200, 45);
-    setTextColour(btnMoveTax, Qt::blue);
+    SetTextColour(btnMoveTax, Qt::blue);
 
     picPaper = new StatementPaper(picBoard);
     picPaper->setObjectName(QStringLiteral("picPaper"));
-    place(picPaper, 0, 540, 8685, 7470);
+    PlaceTwips(picPaper, 0, 540, 8685, 7470);
 
     picSign = new QLabel(picPaper);
     picSign->setObjectName(QStringLiteral("picSign"));
     picSign->setToolTip(QStringLiteral("도장삭제: DEL키"));
     picSign->setVisible(false);
-    place(picSign, 225, 5895, 1725, 1725);
+    PlaceTwips(picSign, 225, 5895, 1725, 1725);
 
     chkAutoUncollect = new QCheckBox(QStringLiteral("미수계산"), picBoard);
     chkAutoUncollect->setObjectName(QStringLiteral("chkAutoUncollect"));
-    place(chkAutoUncollect, 60, 8212, 1050, 300);
+    PlaceTwips(chkAutoUncollect, 60, 8212, 1050, 300);
     btnOptions = button(picBoard, "btnOptions", QStringLiteral("환경설정"), 1125, 8055, 600);
     btnPrintSale = button(picBoard, "btnPrintSale", QStringLiteral("명세표발행 F6"), 1740, 8055, 1545);
     btnPrintSale2 = button(picBoard, "btnPrintSale2", QStringLiteral("일괄발행"), 3300, 8055, 1245);
@@ -265,12 +237,12 @@ void FrmSlip_sale::buildLeft()
         btnPrintTax[i] = button(picBoard, "btnPrintTax", u(taxCaptions[i]), taxX[i], 8055, 1305);
         MakeCtlArrayMember(btnPrintTax[i], QStringLiteral("btnPrintTax"), i);
     }
-    setTextColour(btnPrintTax[2], Qt::red);
-    setTextColour(btnPrintTax[0], Qt::blue);
+    SetTextColour(btnPrintTax[2], Qt::red);
+    SetTextColour(btnPrintTax[0], Qt::blue);
     chkSkipOption = new QCheckBox(QStringLiteral("인쇄옵션 생략"), picBoard);
     chkSkipOption->setObjectName(QStringLiteral("chkSkipOption"));
     chkSkipOption->setVisible(false);
-    place(chkSkipOption, 5580, 540);
+    PlaceTwips(chkSkipOption, 5580, 540);
 
     // The paper controls.
     auto label = [this](const char* name, int x, int y, int w, int h, const QFont& f, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -278,39 +250,39 @@ void FrmSlip_sale::buildLeft()
         l->setObjectName(QString::fromUtf8(name));
         l->setFont(f);
         l->setAlignment(a);
-        place(l, x, y, w, h);
+        PlaceTwips(l, x, y, w, h);
         return l;
     };
-    auto* cntCaption = label("Label1_0", 90, 0, 495, 240, fontOf("굴림", 9));
+    auto* cntCaption = label("Label1_0", 90, 0, 495, 240, DocFont("굴림", 9));
     cntCaption->setText(QStringLiteral("건수:"));
-    lblListCnt = label("lblListCnt", 585, 0, 400, 240, fontOf("굴림", 9));
-    lblBigo = label("lblBigo", 990, 0, 7440, 240, fontOf("굴림", 9));
+    lblListCnt = label("lblListCnt", 585, 0, 400, 240, DocFont("굴림", 9));
+    lblBigo = label("lblBigo", 990, 0, 7440, 240, DocFont("굴림", 9));
 
     hdField0 = new ZRDate(picPaper);
     MakeCtlArrayMember(hdField0, QStringLiteral("hdField"), 0);
-    hdField0->setFont(fontOf("굴림체", 9));
-    place(hdField0, 620, 240, 1455, 330);
-    lblSN = label("lblSN", 2115, 315, 1000, 240, fontOf("굴림", 9), Qt::AlignCenter);
-    lblDispTax = label("lblDispTax", 6750, 315, 1800, 240, fontOf("굴림", 9), Qt::AlignCenter);
+    hdField0->setFont(DocFont("굴림체", 9));
+    PlaceTwips(hdField0, 620, 240, 1455, 330);
+    lblSN = label("lblSN", 2115, 315, 1000, 240, DocFont("굴림", 9), Qt::AlignCenter);
+    lblDispTax = label("lblDispTax", 6750, 315, 1800, 240, DocFont("굴림", 9), Qt::AlignCenter);
 
     cboBPlace[0] = new QComboBox(picPaper);
     MakeCtlArrayMember(cboBPlace[0], QStringLiteral("cboBPlace"), 0);
-    place(cboBPlace[0], 620, 1035, 1770, 300);
+    PlaceTwips(cboBPlace[0], 620, 1035, 1770, 300);
     btnUserEdit = new QPushButton(QStringLiteral("..."), picPaper);
     btnUserEdit->setObjectName(QStringLiteral("btnUserEdit"));
     btnUserEdit->setAutoDefault(false);
-    place(btnUserEdit, 2385, 1035, 300, 285);
+    PlaceTwips(btnUserEdit, 2385, 1035, 300, 285);
 
     fbCust = new ucFindBox(picPaper);
     fbCust->setObjectName(QStringLiteral("fbCust"));
     fbCust->setBAddNew(true);
     fbCust->setCodeShow(false);
     fbCust->setIMEMode(10);
-    place(fbCust, 4500, 1020, 1785, 345);
+    PlaceTwips(fbCust, 4500, 1020, 1785, 345);
     btnCustEdit = new QPushButton(QStringLiteral("..."), picPaper);
     btnCustEdit->setObjectName(QStringLiteral("btnCustEdit"));
     btnCustEdit->setAutoDefault(false);
-    place(btnCustEdit, 6300, 1050, 300, 285);
+    PlaceTwips(btnCustEdit, 6300, 1050, 300, 285);
 
     // Index, supplier place, receiver place, width of each, font.
     struct Party { int frX, frY, toX, toY, frW, toW; };
@@ -320,7 +292,7 @@ void FrmSlip_sale::buildLeft()
         {620, 2300, 4500, 2300, 1500, 1500}, {2200, 2300, 6100, 2300, 1500, 1500},
     };
     for (int i = 0; i < 8; ++i) {
-        const QFont f = i == 0 ? fontOf("굴림", 14.25, true) : (i == 1 ? font() : fontOf("굴림", 8.25));
+        const QFont f = i == 0 ? DocFont("굴림", 14.25, true) : (i == 1 ? font() : DocFont("굴림", 8.25));
         const Qt::Alignment a = i == 0 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
         const int h = i == 0 ? 300 : (i == 1 ? 240 : 165);
         lblDispFr[i] = label("lblDispFr", parties[i].frX, parties[i].frY, parties[i].frW, h, f, a);
@@ -337,16 +309,16 @@ void FrmSlip_sale::buildLeft()
     btnRowDel->setObjectName(QStringLiteral("btnRowDel"));
     btnRowDel->setToolTip(QStringLiteral("한줄삭제(F4)"));
     btnRowDel->setAutoDefault(false);
-    setTextColour(btnRowDel, Qt::blue);
-    place(btnRowDel, 90, 2175, 795, 330);
+    SetTextColour(btnRowDel, Qt::blue);
+    PlaceTwips(btnRowDel, 90, 2175, 795, 330);
 
     spDetl = new SpreadView(picPaper);
     spDetl->setObjectName(QStringLiteral("spDetl"));
-    place(spDetl, 60, 2535, 8610, 4500);
+    PlaceTwips(spDetl, 60, 2535, 8610, 4500);
 
     const int totX[] = {675, 2385, 3960}, totW[] = {1200, 1070, 1060};
     for (int i = 0; i < 3; ++i) {
-        lblDispTot[i] = label("lblDispTot", totX[i], 7170, totW[i], 240, fontOf("굴림", 9, true), Qt::AlignRight | Qt::AlignVCenter);
+        lblDispTot[i] = label("lblDispTot", totX[i], 7170, totW[i], 240, DocFont("굴림", 9, true), Qt::AlignRight | Qt::AlignVCenter);
         MakeCtlArrayMember(lblDispTot[i], QStringLiteral("lblDispTot"), i);
     }
     const int balX[] = {5625, 7200};
@@ -357,7 +329,7 @@ void FrmSlip_sale::buildLeft()
         htbaln[i]->setDecPlace(qBound(0, g_nDecAmount, 3));
         htbaln[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         htbaln[i]->setText(QStringLiteral("0"));
-        place(htbaln[i], balX[i], 7090, i == 0 ? 990 : 1380, 300);
+        PlaceTwips(htbaln[i], balX[i], 7090, i == 0 ? 990 : 1380, 300);
     }
 
     // The Tab order of the paper: date, office, customer, lines, balances.
@@ -373,11 +345,11 @@ void FrmSlip_sale::buildRight()
     pnlRight = new QFrame(this);
     pnlRight->setObjectName(QStringLiteral("pnlRight"));
     pnlRight->setFrameShape(QFrame::Panel);
-    place(pnlRight, 8865, 0, 6315, 8790);
+    PlaceTwips(pnlRight, 8865, 0, 6315, 8790);
 
     pnlLabel2 = new QLabel(QStringLiteral("거래명세표 조회"), pnlRight);
     pnlLabel2->setObjectName(QStringLiteral("pnlLabel_2"));
-    place(pnlLabel2, 45, 45, 3045, 375);
+    PlaceTwips(pnlLabel2, 45, 45, 3045, 375);
     SetTitleLabel(pnlLabel2);
 
     auto button = [this](const char* name, const QString& caption, int x, int y, int w, int h = 375) {
@@ -385,7 +357,7 @@ void FrmSlip_sale::buildRight()
         b->setObjectName(QString::fromUtf8(name));
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::ClickFocus);
-        place(b, x, y, w, h);
+        PlaceTwips(b, x, y, w, h);
         return b;
     };
     btnPrint2 = button("btnPrint2", QStringLiteral("인쇄"), 3150, 45, 375);
@@ -398,7 +370,7 @@ void FrmSlip_sale::buildRight()
     auto caption = [this](const char* name, const QString& text, int x, int y) {
         auto* l = new QLabel(text, pnlRight);
         l->setObjectName(QString::fromUtf8(name));
-        place(l, x, y, 800, 300);
+        PlaceTwips(l, x, y, 800, 300);
         return l;
     };
     caption("Label1_1", QStringLiteral("거 래 처:"), 90, 540);
@@ -406,31 +378,31 @@ void FrmSlip_sale::buildRight()
     fbCust2->setObjectName(QStringLiteral("fbCust2"));
     fbCust2->setCodeShow(false);
     fbCust2->setIMEMode(10);
-    place(fbCust2, 900, 540, 2895, 300);
+    PlaceTwips(fbCust2, 900, 540, 2895, 300);
     btnDelCustomer = button("btnDelCustomer", QStringLiteral("전체조회"), 3825, 540, 930, 300);
     cboBPlace[1] = new QComboBox(pnlRight);
     MakeCtlArrayMember(cboBPlace[1], QStringLiteral("cboBPlace"), 1);
-    place(cboBPlace[1], 4815, 540, 1455, 300);
+    PlaceTwips(cboBPlace[1], 4815, 540, 1455, 300);
 
     caption("Label1_3", QStringLiteral("거래기간:"), 90, 945);
     htDate = new ZRTerm(pnlRight);
     htDate->setObjectName(QStringLiteral("htDate"));
-    htDate->setFont(fontOf("굴림체", 9.75));
+    htDate->setFont(DocFont("굴림체", 9.75));
     htDate->SetEasyDateShowPos(2);
-    place(htDate, 900, 900, 3885, 390);
+    PlaceTwips(htDate, 900, 900, 3885, 390);
     btnQuery = button("btnQuery", QStringLiteral("조회 F5"), 5130, 900, 1125);
 
     chkSearch = new QCheckBox(QStringLiteral("거래처 검색 후 내역 자동 조회"), pnlRight);
     chkSearch->setObjectName(QStringLiteral("chkSearch"));
-    place(chkSearch, 90, 1410, 3600, 270);
+    PlaceTwips(chkSearch, 90, 1410, 3600, 270);
     caption("Label2", QStringLiteral("기간 :"), 3300, 1395);
     cmbPeriod = new QComboBox(pnlRight);
     cmbPeriod->setObjectName(QStringLiteral("cmbPeriod"));
-    place(cmbPeriod, 3825, 1350, 870, 300);
+    PlaceTwips(cmbPeriod, 3825, 1350, 870, 300);
 
     spMast = new SpreadView(pnlRight);
     spMast->setObjectName(QStringLiteral("spMast"));
-    place(spMast, 45, 1710, 6210, 7020);
+    PlaceTwips(spMast, 45, 1710, 6210, 7020);
 }
 
 void FrmSlip_sale::InitSheets()
@@ -487,15 +459,8 @@ void FrmSlip_sale::openAtStart()
     // The supplier combo with the default office (its click shows the block),
     // then the office filter: the same offices after "전체 사업장".
     try {
-        {
-            const QSignalBlocker block(cboBPlace[0]);
-            FillOfficeCombo(cboBPlace[0], false, false);
-        }
+        masterdata::FillOfficeLists(cboBPlace[0], cboBPlace[1]);
         officeClicked();
-        const QSignalBlocker block(cboBPlace[1]);
-        CmbCopyList(cboBPlace[0], cboBPlace[1], true);
-        cboBPlace[1]->insertItem(0, QStringLiteral("전체 사업장"), QVariant::fromValue(0LL));
-        cboBPlace[1]->setCurrentIndex(0);
     } catch (const AppError& e) {
         ReportError(e, QStringLiteral("Form_Load"), UnitKind::Form, kUnit);
     }
@@ -565,7 +530,8 @@ void FrmSlip_sale::wireEvents()
     connect(cboBPlace[1], &QComboBox::currentIndexChanged, this, [this](int) {
         if (isVisibleNow()) Query();
     });
-    for (QComboBox* c : cboBPlace) c->installEventFilter(this);
+    auto* comboKeys = new masterdata::ComboTabKeys(this);
+    for (QComboBox* c : cboBPlace) c->installEventFilter(comboKeys);
     connect(fbCust, &ucFindBox::AfterFind, this, &FrmSlip_sale::custAfterFind);
     connect(hdField0, &ZRDateBase::DateClick, this, &FrmSlip_sale::dateLeft);
     connect(hdField0, &ZRDateBase::KeyDown, this, [this](int& key, int) {
@@ -574,9 +540,9 @@ void FrmSlip_sale::wireEvents()
         fbCust->txtName()->setFocus(Qt::TabFocusReason);
     });
     for (int i = 0; i < 2; ++i) {
-        connect(htbaln[i], &ZRText::GotFocus, this, [this, i] { setBack(htbaln[i]->txtBox(), kFocusColour); });
+        connect(htbaln[i], &ZRText::GotFocus, this, [this, i] { SetBackColourWin(htbaln[i]->txtBox(), kFocusColour); });
         connect(htbaln[i], &ZRText::LostFocus, this, [this, i] {
-            setBack(htbaln[i]->txtBox(), RGBWin(255, 255, 255));
+            SetBackColourWin(htbaln[i]->txtBox(), RGBWin(255, 255, 255));
             balanceLeft(i);
         });
     }
@@ -595,65 +561,20 @@ void FrmSlip_sale::wireEvents()
     });
 
     // Focus of the header controls: colour and the value held when entered.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (!isVisibleNow()) return;
-        auto entered = [&](QWidget* c) { return inside(now, c) && !inside(old, c); };
-        auto left = [&](QWidget* c) { return inside(old, c) && !inside(now, c); };
-        const bool fromHere = old && isAncestorOf(old);
-        if (left(hdField0)) {
-            hdField0->SetBackColor(RGBWin(255, 255, 255));
-            dateLeft();
-        }
-        if (left(cboBPlace[0])) setBack(cboBPlace[0], RGBWin(255, 255, 255));
-        if (left(fbCust)) fbCust->setBackColor(Qt::white);
-        if (entered(hdField0)) {
-            hdField0->SetBackColor(kFocusColour);
-            m_sFocusText = hdField0->Text();
-        }
-        if (entered(cboBPlace[0])) {
-            setBack(cboBPlace[0], kFocusColour);
-            m_sFocusText = QString::number(CmbGetData(cboBPlace[0], -1));
-        }
-        if (entered(fbCust)) {
-            fbCust->setBackColor(ColorFromWin(kFocusColour));
-            m_sFocusText = fbCust->code();
-        }
-        if (entered(spDetl) && fromHere) detailGotFocus();
+    auto* focus = new masterdata::FocusWatch(this);
+    masterdata::WatchPartyControls(*focus, hdField0, cboBPlace[0], fbCust, m_sFocusText, [this] { dateLeft(); });
+    focus->watch(spDetl, [this](bool fromWindow) {
+        if (fromWindow) detailGotFocus();
     });
 
     // The window's keys (it sees them before the focused control).
-    auto key = [this](Qt::Key k, std::function<void()> action) {
-        auto* s = new QShortcut(QKeySequence(k), this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, std::move(action));
-    };
+    auto key = [this](int k, std::function<void()> action) { masterdata::AddWindowKey(this, k, std::move(action)); };
     key(Qt::Key_F3, [this] { fbCust->txtName()->setFocus(Qt::ShortcutFocusReason); });
     key(Qt::Key_F5, [this] { Query(); });
     key(Qt::Key_F6, [this] { if (btnPrintSale->isEnabled()) btnPrintSale->click(); });
     key(Qt::Key_F7, [this] { if (btnPrintTax[2]->isEnabled()) btnPrintTax[2]->click(); });
     key(Qt::Key_F8, [this] { if (btnPrintTax[1]->isEnabled()) btnPrintTax[1]->click(); });
     key(Qt::Key_F9, [this] { if (btnPrintTax[0]->isEnabled()) btnPrintTax[0]->click(); });
-}
-
-bool FrmSlip_sale::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress && (o == cboBPlace[0] || o == cboBPlace[1])) {
-        const int code = vbkey::fromQt(static_cast<QKeyEvent*>(e));
-        if (code == vbkey::vbKeyReturn || code == vbkey::vbKeyRight || code == vbkey::vbKeyLeft) {
-            EnterToTabLR(code);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(o, e);
-}
-
-void FrmSlip_sale::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (m_bShownOnce) return;
-    m_bShownOnce = true;
-    // The window opens in the top left corner of the main window's client area.
-    if (auto* sw = qobject_cast<QMdiSubWindow*>(parentWidget())) sw->move(0, 0);
 }
 
 // ---- the VAT option ------------------------------------------------------------------
@@ -675,17 +596,7 @@ void FrmSlip_sale::OptVat_Click(int index)
     if (m_sSlipCode.isEmpty()) return;
     Spread& sp = detail();
     sp.setOperationMode(spread::OpModeRow);
-    const QString rule = QStringLiteral("----------------------------------------------");
-    const int answer = AskYesNoCancel(
-        QStringLiteral("현재 선택된 전표의 부가세를 어떻게 처리할지를 선택하세요.\r\n\r\n"
-                       "전표내 모든 거래내역(화면좌측)의 부가세를 새로 계산할까요?\r\n\r\n"
-                       "(단, 수량/단가가 입력된 자료만 처리됩니다.)\r\n\r\n\r\n")
-            + rule
-            + QStringLiteral("\r\n\r\n[    예    ] : 모두 새로 계산\r\n\r\n"
-                             "[ 아니오 ] : 선택된 하나의 순번만 새로 계산\r\n\r\n"
-                             "[ 취   소 ] : 현재상태를 유지(새로 계산안함)\r\n\r\n")
-            + rule,
-        QString(), msg::vbDefaultButton3);
+    const int answer = AskYesNoCancel(masterdata::RecalcVatQuestion(), QString(), msg::vbDefaultButton3);
     sp.setOperationMode(spread::OpModeNormal);
     try {
         if (answer == msg::vbYes) {
@@ -694,7 +605,7 @@ void FrmSlip_sale::OptVat_Click(int index)
             const int r = sp.activeRow();
             if (cellNumber(sp, cKey, r).isZero()) {
                 sp.setOperationMode(spread::OpModeRow);
-                ShowInfoMsg(QStringLiteral("현재 선택된 순번은 자료가 입력되어\r\n있지 않아 계산을 할 수 없습니다."));
+                ShowInfoMsg(masterdata::RecalcVatUnsavedLineText());
                 sp.setOperationMode(spread::OpModeNormal);
                 spDetl->setFocus();
                 return;
@@ -710,21 +621,9 @@ void FrmSlip_sale::OptVat_Click(int index)
 
 void FrmSlip_sale::recomputeRows(int first, int last, int mode)
 {
-    Spread& sp = detail();
-    bool told = false;
-    for (int r = first; r <= last; ++r) {
-        const Decimal amount = lineamt::LineAmount(cellNumber(sp, cQty, r), cellNumber(sp, cPrice, r));
-        if (amount.isZero()) continue;
-        const lineamt::Split s = lineamt::SplitAmount(amount, mode, g_nDecAmount, g_nVatRound, cellNumber(sp, cVat, r));
-        if (!s.ruleKnown && !told) {
-            ShowWarnMsg(lineamt::UnknownVatRuleText(g_nVatRound));
-            told = true;
-        }
-        if (s.supply == cellNumber(sp, cSupply, r) && s.vat == cellNumber(sp, cVat, r)) continue;
-        sp.setText(cSupply, r, s.supply.toString());
-        sp.setText(cVat, r, s.vat.toString());
-        SaveDetail(r);
-    }
+    // An unknown VAT rule keeps the VAT the line had.
+    masterdata::RecomputeLineVat(detail(), {cQty, cPrice, cSupply, cVat}, first, last, mode, true,
+                                 [this](int row) { return SaveDetail(row); });
 }
 
 // ---- the line grid ------------------------------------------------------------------
@@ -809,21 +708,14 @@ void FrmSlip_sale::spDetl_EditMode(int col, int row, int mode, bool changeMade)
 void FrmSlip_sale::productLookup(int row)
 {
     Spread& sp = detail();
-    QString code;
-    const QString record = FindProduct(sp.text(cItem, row), code, pick::MainToolbar(), pick::kAlignCentre, true, true, QString());
-    spDetl->setFocus();
-    if (code.isEmpty()) {
-        sp.setText(cItem, row, m_sEditText);
-        return;
-    }
-    const QStringList f = record.split(QChar(0));
-    const QString name = f.value(0), spec = f.value(1);
-    sp.setText(cItem, row, spec.isEmpty() ? name : name + QLatin1Char('(') + spec + QLatin1Char(')'));
+    PickedProduct p;
+    if (!pickProduct(spDetl, cItem, row, m_sEditText, p)) return;
+    sp.setText(cItem, row, p.item);
     sp.setText(cQty, row, QStringLiteral("1"));
     for (int c : {int(cPrice), int(cSupply), int(cVat)}) sp.setText(c, row, QStringLiteral("0"));
-    if (LeadingNumber(code) != 0) {
-        sp.setText(cUnit, row, f.value(4));
-        sp.setText(cPrice, row, Decimal::fromText(f.value(3)).toString());
+    if (p.registered) {
+        sp.setText(cUnit, row, p.unit);
+        sp.setText(cPrice, row, p.salePrice.toString());
         Decimal supply, tax;
         if (CalcAmountTax(Decimal(), Decimal(), supply, tax, row)) {
             sp.setText(cSupply, row, supply.toString());
@@ -857,18 +749,12 @@ bool FrmSlip_sale::SaveDetail(int row)
             lblSN->setText(code.right(6).left(2) + QLatin1Char('-') + code.right(4));
             // The new statement's row goes just above the list's total row.
             Spread& ls = list();
-            const int at = std::max(1, ls.maxRows());
-            const bool hadTotal = ls.maxRows() > 0;
-            ls.setMaxRows(ls.maxRows() + 1);
-            if (hadTotal) ls.insertRows(at, 1);
+            const int at = masterdata::InsertListRowAboveTotal(ls, lDate, lTotal);
             ls.setText(lDate, at, h.dealdate);
             ls.setText(lCust, at, fbCust->Text());
             ls.setText(lCount, at, QStringLiteral("1"));
             ls.setText(lTotal, at, grandTotal().toString());
             ls.setText(lCode, at, code);
-            if (hadTotal) SetTotalFormula(ls, lTotal);
-            else AddListTotalRow();
-            ls.setActiveCell(lDate, at);
         }
         SaleLine line;
         line.seq = row;
@@ -910,27 +796,7 @@ void FrmSlip_sale::detailKeyDown(int& key, int)
     }
 }
 
-void FrmSlip_sale::enterInGrid()
-{
-    QPointer<FrmSlip_sale> self(this);
-    Spread& sp = detail();
-    if (spDetl->editor()) {
-        m_bEnterPressed = true;
-        spDetl->finishEdit(true);
-    } else {
-        // An unchanged cell ends its edit too: Enter on an empty item opens the
-        // product look-up.
-        const int col = sp.activeCol(), row = sp.activeRow();
-        if (col < 1 || row < 1 || sp.isLocked(col, row)) return;
-        sp.beginUserEdit(col, row);
-        m_bEnterPressed = true;
-        sp.endUserEdit(col, row, sp.text(col, row), false);
-    }
-    if (!self) return;
-    // Then Enter moves on as Tab does.
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QApplication::sendEvent(spDetl, &tab);
-}
+void FrmSlip_sale::enterInGrid() { masterdata::EnterInLineGrid(spDetl, m_bEnterPressed); }
 
 void FrmSlip_sale::detailLeaveCell(int col, int row, int newCol, int newRow, bool& cancel)
 {
@@ -1075,7 +941,7 @@ void FrmSlip_sale::ShowSupplier(long nCode)
     QStringList labels;
     if (!masterdata::ReadOfficeBlock(nCode, labels)) return;
     m_nSupplierCode = nCode;
-    for (int i = 0; i < 8; ++i) lblDispFr[i]->setText(labels.value(i));
+    masterdata::ShowPartyLabels(lblDispFr, labels);
 }
 
 void FrmSlip_sale::ShowBuyer(const QString& sCode)
@@ -1083,7 +949,7 @@ void FrmSlip_sale::ShowBuyer(const QString& sCode)
     QStringList labels;
     QString taxmode;
     if (!masterdata::ReadCustomerBlock(sCode, labels, taxmode)) return;
-    for (int i = 0; i < 8; ++i) lblDispTo[i]->setText(labels.value(i));
+    masterdata::ShowPartyLabels(lblDispTo, labels);
     // Customer VAT modes: 0 none, 1 included, 2 separate.
     if (taxmode == QStringLiteral("0")) selectVatOption(lineamt::voExempt);
     else if (taxmode == QStringLiteral("1")) selectVatOption(lineamt::voIncluded);
@@ -1116,13 +982,7 @@ void FrmSlip_sale::custAfterFind(bool succ)
 
 void FrmSlip_sale::followCustomer()
 {
-    fbCust2->setText(fbCust->Text());
-    fbCust2->setCode(fbCust->code());
-    QString from = htDate->Text1(), to = htDate->Text2();
-    if (masterdata::PeriodOfItem(cmbPeriod->currentIndex() >= 0 ? cmbPeriod->currentText() : QString(), Today(), from, to)) {
-        htDate->SetText1(from);
-        htDate->SetText2(to);
-    }
+    masterdata::FollowBuyer(fbCust, fbCust2, htDate, cmbPeriod);
     Refresh_Sheet();
 }
 
@@ -1133,7 +993,7 @@ void FrmSlip_sale::ClearForm(bool bKeepCust)
     m_sSlipCode.clear();
     lblSN->clear();
     lblDispTax->setText(QStringLiteral("(계산서 미발행분)"));
-    setTextColour(lblDispTax, Qt::black);
+    SetTextColour(lblDispTax, Qt::black);
     lblDispTax->setProperty("tag", QString());
     if (!bKeepCust) {
         for (QLabel* l : lblDispTo) l->clear();
@@ -1178,7 +1038,7 @@ bool FrmSlip_sale::LoadSale(const QString& code)
     lblSN->setText(QStringLiteral("%1-%2").arg(serial / 10000, 2, 10, QLatin1Char('0')).arg(serial % 10000, 4, 10, QLatin1Char('0')));
     if (!h.taxlistno.isEmpty()) {
         lblDispTax->setText(QStringLiteral("(계산서 발행분)"));
-        setTextColour(lblDispTax, Qt::red);
+        SetTextColour(lblDispTax, Qt::red);
         lblDispTax->setProperty("tag", h.taxlistno);
     }
     if (h.ocode != CmbGetData(cboBPlace[0], -1)) CmbFindData(cboBPlace[0], h.ocode, true);
@@ -1216,12 +1076,7 @@ bool FrmSlip_sale::LoadSale(const QString& code)
 
 // ---- the list ------------------------------------------------------------------------------------
 
-void FrmSlip_sale::AddListTotalRow()
-{
-    Spread& ls = list();
-    AddTotalRow(ls, lDate, true, kListTotalLabel, kTotalRowColour);
-    SetTotalFormula(ls, lTotal);
-}
+void FrmSlip_sale::AddListTotalRow() { masterdata::AddListTotal(list(), lDate, lTotal); }
 
 void FrmSlip_sale::Refresh_Sheet(bool)
 {
@@ -1372,63 +1227,13 @@ void FrmSlip_sale::EnterRemark()
 
 void FrmSlip_sale::EditOffice()
 {
-    QPointer<QWidget> w = winreg::create(QString::fromUtf8(winname::kOfficeEdit), window());
-    if (!w) return;
-    const QString code = QString::number(CmbGetData(cboBPlace[0], -1));
-    if (auto* edit = dynamic_cast<pick::EditWindow*>(w.data()))
-        edit->SetFormMode(pick::kModeEdit, QString(), this, code);
-    else
-        QMetaObject::invokeMethod(w, "SetFormMode", Qt::DirectConnection, Q_ARG(int, pick::kModeEdit),
-                                  Q_ARG(QWidget*, this), Q_ARG(QString, code));
-    MoveFormToCtl(w, cboBPlace[0], 0, 3);
-    pick::ShowModal(w);
-    delete w.data();
+    editSupplierOffice();
     cboBPlace[0]->setFocus(Qt::OtherFocusReason);
 }
 
-void FrmSlip_sale::EditCustomer()
-{
-    if (fbCust->code().isEmpty()) {
-        ShowInfoMsg(QStringLiteral("공급받는자의 사업자 정보를 변경하는 버튼입니다.\r\n먼저 공급받는자를 입력후 엔터를 치세요."));
-    } else if (QPointer<QWidget> w = winreg::create(QString::fromUtf8(pick::kCustEditWindow), window())) {
-        if (auto* edit = dynamic_cast<pick::EditWindow*>(w.data())) edit->SetFormMode(pick::kModeEdit, QStringLiteral("0"), this, fbCust->code());
-        MoveFormToCtl(w, btnCustEdit, 2, 3);
-        pick::ShowModal(w);
-        delete w.data();
-    }
-    fbCust->txtName()->setFocus(Qt::OtherFocusReason);
-}
+void FrmSlip_sale::EditCustomer() { editBuyer(); }
 
-void FrmSlip_sale::SyncUpdateBPlace(QWidget* Frm, int eUpdateMode)
-{
-    if (eUpdateMode == pick::kModeNew) return;
-    const long code = CmbGetData(cboBPlace[0], -1);
-    if (eUpdateMode == pick::kModeEdit) {
-        const QString name = pick::EditFieldText(Frm, 1);
-        if (cboBPlace[0]->currentIndex() >= 0) cboBPlace[0]->setItemText(cboBPlace[0]->currentIndex(), name);
-        const int i = CmbFindData(cboBPlace[1], code, false);
-        if (i >= 0) cboBPlace[1]->setItemText(i, name);
-    }
-    ShowSupplier(code);
-}
-
-void FrmSlip_sale::SyncUpdateCust(QWidget* Frm, int eUpdateMode)
-{
-    if (eUpdateMode == pick::kModeNew) return;
-    if (eUpdateMode == pick::kModeEdit) {
-        fbCust->setText(pick::EditFieldText(Frm, 1));
-        fbCust->setCode(pick::EditFieldText(Frm, 0));
-    }
-    ShowBuyer(fbCust->code());
-}
-
-void FrmSlip_sale::OpenPrintOptions()
-{
-    QPointer<QWidget> w = winreg::create(QString::fromUtf8(winname::kSalePrintOptions), window());
-    if (!w) return;
-    pick::ShowModal(w);
-    delete w.data();
-}
+void FrmSlip_sale::OpenPrintOptions() { masterdata::ShowModalByName(winname::kSalePrintOptions, this); }
 
 void FrmSlip_sale::ExportList()
 {

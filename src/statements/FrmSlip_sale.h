@@ -12,7 +12,7 @@
 // cboBPlace[0], fbCust, spDetl) directly. The office and customer edit windows
 // call back SyncUpdateBPlace / SyncUpdateCust (core/ui/SyncOwners.h).
 #include "core/text/Decimal.h"
-#include "core/ui/SyncOwners.h"
+#include "masterdata/DocumentWindow.h"
 
 #include <QWidget>
 
@@ -30,15 +30,14 @@ namespace spread { class Spread; class SpreadView; }
 
 namespace statements {
 
-class FrmSlip_sale : public QWidget, public pick::CustOwner, public pick::BPlaceOwner {
+class FrmSlip_sale : public masterdata::DocumentWindow {
     Q_OBJECT
 public:
     explicit FrmSlip_sale(QWidget* parent = nullptr);
     ~FrmSlip_sale() override;
 
     // ---- public members other windows call ----------------------------------
-    void SyncUpdateBPlace(QWidget* Frm, int eUpdateMode) override;
-    void SyncUpdateCust(QWidget* Frm, int eUpdateMode) override;
+    // SyncUpdateBPlace / SyncUpdateCust: masterdata::DocumentWindow.
     // Refreshes the statement list with its current filters (bSearch has no effect).
     void Refresh_Sheet(bool bSearch = false);
     // Saves the line of a grid row; creates the statement with its first line.
@@ -46,8 +45,8 @@ public:
 
     // ---- procedures of the window (reachable for tests) ---------------------
     void ClearForm(bool bKeepCust);
-    void ShowSupplier(long nCode);
-    void ShowBuyer(const QString& sCode);
+    void ShowSupplier(long nCode) override;
+    void ShowBuyer(const QString& sCode) override;
     bool LoadSale(const QString& sCode);
     void AddListTotalRow();
     void FillPeriodCombo();
@@ -130,10 +129,6 @@ public:
     QComboBox* cmbPeriod = nullptr;
     spread::SpreadView* spMast = nullptr;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     void buildLeft();
     void buildRight();
@@ -180,7 +175,6 @@ private:
     long m_nSupplierCode = 0;
     QString m_sSealPath;
     bool m_bBalancePending = false;
-    bool m_bShownOnce = false;
     // The customer box was emptied, which cleared the grid's cells (not the
     // stored lines).
     bool m_bGridCleared = false;

@@ -2,6 +2,7 @@
 
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
+#include "masterdata/DocumentParts.h"
 
 namespace statements {
 
@@ -14,32 +15,20 @@ QString n(Decimal d) { return d.toString(); }
 
 QString SaleCodePrefix(const QString& dealdate, const QString& userCode)
 {
-    const QString d = QString(dealdate).remove(QLatin1Char('-'));
-    QString user = userCode.trimmed();
-    bool numeric = false;
-    const int u = user.toInt(&numeric);
-    if (user.isEmpty()) user = QStringLiteral("00");
-    else if (numeric && u >= 0) user = QStringLiteral("%1").arg(u, 2, 10, QLatin1Char('0'));
-    return d.mid(2, 6) + user.left(2);
+    return masterdata::DocumentCodePrefix(dealdate, userCode);
 }
 
 QString InsertSaleHeader(const QString& prefix, const SaleHeader& h, bool* overflow)
 {
-    bool noCode = false;
-    const QString code = InsertWithNextCode(
-        [&] {
-            const QString c = GetNextCodeLike(QStringLiteral("sale_m"), QStringLiteral("code"), 12, prefix);
-            noCode = c.isEmpty();
-            return c;
-        },
+    return masterdata::InsertDocumentHeader(
+        QStringLiteral("sale_m"), prefix,
         [&](const QString& c) {
             return QStringLiteral("INSERT INTO sale_m (code, ocode, ccode, dealdate, taxlistno, bigo, prebaln, curbaln) "
                                   "VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
                 .arg(q(c), QString::number(h.ocode), q(h.ccode), q(h.dealdate), q(h.taxlistno), q(h.bigo), n(h.prebaln),
                      n(h.curbaln));
-        });
-    if (overflow) *overflow = noCode;
-    return code;
+        },
+        overflow);
 }
 
 bool InsertSaleLine(const QString& code, const SaleLine& l)
@@ -78,7 +67,7 @@ long DeleteSale(const QString& code)
 long DeleteSaleLine(const QString& code, int seq)
 {
     long rows = 0;
-    if (!SQLExecuteChecked(QStringLiteral("DELETE FROM sale_d WHERE code = %1 AND seq = %2").arg(q(code)).arg(seq), &rows))
+    if (!SQLExecuteChecked(QStringLiteral("DELETE FROM sale_d WHERE code = %1 AND seq = %2").arg(q(code), QString::number(seq)), &rows))
         return -1;
     return rows;
 }
@@ -86,7 +75,7 @@ long DeleteSaleLine(const QString& code, int seq)
 bool RenumberSaleLines(const QString& code, int seq)
 {
     return SQLExecuteChecked(
-        QStringLiteral("UPDATE sale_d SET seq= seq - 1 WHERE code = %1 AND seq > %2 ORDER BY seq").arg(q(code)).arg(seq));
+        QStringLiteral("UPDATE sale_d SET seq= seq - 1 WHERE code = %1 AND seq > %2 ORDER BY seq").arg(q(code), QString::number(seq)));
 }
 
 long SaleLineCount(const QString& code)

@@ -2,6 +2,7 @@
 // The statement window against a fresh database: office 1 (and 2), customers
 // and products, the login state of user "07", scripted pick windows, and
 // helpers that type into the line grid as a user does.
+#include "GridTyping.h"
 #include "PickStandIns.h"
 #include "ScriptedPresenter.h"
 #include "TestDb.h"
@@ -95,20 +96,14 @@ protected:
         picks.prod.single = rec({code, name, spec, QString(), price, unit});
     }
 
-    QWidget* keyTarget() { return w->spDetl->editor() ? static_cast<QWidget*>(w->spDetl->editor()) : static_cast<QWidget*>(w->spDetl); }
     // Types into the active cell key by key and ends the edit with Enter.
-    void type(const QString& text, bool enter = true)
-    {
-        for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, keyTarget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        if (enter) QTest::keyClick(keyTarget(), Qt::Key_Return);
-    }
+    void type(const QString& text, bool enter = true) { testsupport::typeIntoGrid(w->spDetl, text, enter); }
     void typeAt(int col, int row, const QString& text, bool enter = true)
     {
-        grid().setActiveCell(col, row);
-        type(text, enter);
+        testsupport::typeIntoCell(w->spDetl, col, row, text, enter);
     }
     // Enter on the active cell without typing.
-    void enter() { QTest::keyClick(keyTarget(), Qt::Key_Return); }
+    void enter() { QTest::keyClick(testsupport::gridKeyTarget(w->spDetl), Qt::Key_Return); }
 
     QString cell(int col, int row) { return grid().text(col, row); }
     QPoint active() { return QPoint(grid().activeCol(), grid().activeRow()); }

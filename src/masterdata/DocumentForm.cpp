@@ -1,0 +1,285 @@
+#include "masterdata/DocumentForm.h"
+
+#include "controls/FormHelpers.h"
+#include "controls/ZRDate.h"
+#include "controls/ZRTerm.h"
+#include "controls/ucFindBox.h"
+#include "core/AppState.h"
+#include "core/text/LineAmounts.h"
+#include "core/text/Today.h"
+#include "core/ui/FindPick.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/PickWindows.h"
+#include "core/ui/SyncOwners.h"
+#include "core/ui/Twips.h"
+#include "core/ui/VbKeys.h"
+#include "core/ui/WindowFactories.h"
+#include "core/ui/WindowNames.h"
+#include "core/ui/modComboBox.h"
+#include "core/ui/modFrmCtrl.h"
+#include "grid/SpreadView.h"
+#include "grid/modSpread60.h"
+#include "masterdata/DocumentParts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QShortcut>
+#include <QWidget>
+
+namespace masterdata {
+
+void PlaceTwips(QWidget* w, int x, int y, int width, int height)
+{
+    w->move(TwipsToPx(x), TwipsToPx(y));
+    const QSize hint = w->sizeHint();
+    w->resize(width > 0 ? TwipsToPx(width) : hint.width(), height > 0 ? TwipsToPx(height) : hint.height());
+}
+
+void SetBackColourWin(QWidget* w, long bgr)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, ColorFromWin(bgr));
+    p.setColor(QPalette::Button, ColorFromWin(bgr));
+    w->setPalette(p);
+}
+
+void SetTextColour(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::ButtonText, colour);
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
+    w->setPalette(p);
+}
+
+QFont DocFont(const char* family, double points, bool bold)
+{
+    QFont f(QString::fromUtf8(family));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+bool EnterInLineGrid(spread::SpreadView* view, bool& enterFlag)
+{
+    QPointer<spread::SpreadView> guard(view);
+    spread::Spread& sp = view->spread();
+    if (view->editor()) {
+        enterFlag = true;
+        view->finishEdit(true);
+    } else {
+        const int col = sp.activeCol(), row = sp.activeRow();
+        if (col >= 1 && row >= 1 && !sp.isLocked(col, row)) {
+            sp.beginUserEdit(col, row);
+            enterFlag = true;
+            sp.endUserEdit(col, row, sp.text(col, row), false);
+        } else {
+            enterFlag = true;
+        }
+    }
+    if (!guard) return false;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(view, &tab);
+    return bool(guard);
+}
+
+void RecomputeLineVat(spread::Spread& sp, const LineColumns& c, int first, int last, int mode, bool keepVat,
+                      const std::function<bool(int row)>& save)
+{
+    auto num = [&sp](int col, int row) { return Decimal::fromText(GetCellText(sp, col, row)); };
+    bool told = false;
+    for (int r = first; r <= last; ++r) {
+        const Decimal amount = lineamt::LineAmount(num(c.qty, r), num(c.price, r));
+        if (amount.isZero()) continue;
+        const lineamt::Split s =
+            lineamt::SplitAmount(amount, mode, g_nDecAmount, g_nVatRound, keepVat ? num(c.vat, r) : Decimal());
+        if (!s.ruleKnown && !told) {
+            ShowWarnMsg(lineamt::UnknownVatRuleText(g_nVatRound));
+            told = true;
+        }
+        if (s.supply == num(c.supply, r) && s.vat == num(c.vat, r)) continue;
+        sp.setText(c.supply, r, s.supply.toString());
+        sp.setText(c.vat, r, s.vat.toString());
+        save(r);
+    }
+}
+
+// ---- the header controls -----------------------------------------------------------
+
+namespace {
+bool inside(const QWidget* w, const QWidget* of) { return w && of && (w == of || of->isAncestorOf(w)); }
+} // namespace
+
+FocusWatch::FocusWatch(QWidget* window) : QObject(window), m_window(window)
+{
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!m_window->isVisible()) return;
+        const bool fromWindow = old && m_window->isAncestorOf(old);
+        // Leaving first, so that a control entered sees the state the one left wrote.
+        for (const Entry& e : m_entries)
+            if (e.left && inside(old, e.control) && !inside(now, e.control)) e.left(fromWindow);
+        for (const Entry& e : m_entries)
+            if (e.entered && inside(now, e.control) && !inside(old, e.control)) e.entered(fromWindow);
+    });
+}
+
+void FocusWatch::watch(QWidget* control, Handler entered, Handler left)
+{
+    m_entries.push_back(Entry{control, std::move(entered), std::move(left)});
+}
+
+long FocusColour() { return RGBWin(255, 224, 192); }
+
+void WatchPartyControls(FocusWatch& watch, ZRDate* date, QComboBox* supplier, ucFindBox* buyer, QString& focusText,
+                        std::function<void()> dateLeft)
+{
+    const long white = RGBWin(255, 255, 255);
+    watch.watch(
+        date,
+        [date, &focusText](bool) {
+            date->SetBackColor(FocusColour());
+            focusText = date->Text();
+        },
+        [date, white, dateLeft](bool) {
+            date->SetBackColor(white);
+            if (dateLeft) dateLeft();
+        });
+    watch.watch(
+        supplier,
+        [supplier, &focusText](bool) {
+            SetBackColourWin(supplier, FocusColour());
+            focusText = QString::number(CmbGetData(supplier, -1));
+        },
+        [supplier, white](bool) { SetBackColourWin(supplier, white); });
+    watch.watch(
+        buyer,
+        [buyer, &focusText](bool) {
+            buyer->setBackColor(ColorFromWin(FocusColour()));
+            focusText = buyer->code();
+        },
+        [buyer](bool) { buyer->setBackColor(Qt::white); });
+}
+
+bool ComboTabKeys::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int code = vbkey::fromQt(static_cast<QKeyEvent*>(e));
+        if (code == vbkey::vbKeyReturn || code == vbkey::vbKeyRight || code == vbkey::vbKeyLeft) {
+            EnterToTabLR(code);
+            return true;
+        }
+    }
+    return QObject::eventFilter(o, e);
+}
+
+void AddWindowKey(QWidget* window, int key, std::function<void()> action)
+{
+    auto* s = new QShortcut(QKeySequence(key), window);
+    s->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(s, &QShortcut::activated, window, std::move(action));
+}
+
+void FillOfficeLists(QComboBox* supplier, QComboBox* filter)
+{
+    {
+        const QSignalBlocker block(supplier);
+        FillOfficeCombo(supplier, false, false);
+    }
+    const QSignalBlocker block(filter);
+    CmbCopyList(supplier, filter, false);
+    filter->insertItem(0, QStringLiteral("전체 사업장"), QVariant::fromValue(0LL));
+    filter->setCurrentIndex(0);
+}
+
+void ShowPartyLabels(QLabel* const (&labels)[8], const QStringList& values)
+{
+    for (int i = 0; i < 8; ++i) labels[i]->setText(values.value(i));
+}
+
+void EditSupplierOffice(QWidget* owner, QComboBox* supplier)
+{
+    QPointer<QWidget> w = winreg::create(QString::fromUtf8(winname::kOfficeEdit), owner->window());
+    if (!w) return;
+    const QString code = QString::number(CmbGetData(supplier, -1));
+    if (auto* edit = dynamic_cast<pick::EditWindow*>(w.data()))
+        edit->SetFormMode(pick::kModeEdit, QString(), owner, code);
+    else
+        QMetaObject::invokeMethod(w, "SetFormMode", Qt::DirectConnection, Q_ARG(int, pick::kModeEdit), Q_ARG(QWidget*, owner),
+                                  Q_ARG(QString, code));
+    MoveFormToCtl(w, supplier, 0, 3);
+    pick::ShowModal(w);
+    delete w.data();
+}
+
+void EditBuyerCustomer(QWidget* owner, ucFindBox* box, QWidget* button)
+{
+    if (box->code().isEmpty()) {
+        ShowInfoMsg(QStringLiteral("공급받는자의 사업자 정보를 변경하는 버튼입니다.\r\n먼저 공급받는자를 입력후 엔터를 치세요."));
+    } else if (QPointer<QWidget> w = winreg::create(QString::fromUtf8(pick::kCustEditWindow), owner->window())) {
+        if (auto* edit = dynamic_cast<pick::EditWindow*>(w.data())) edit->SetFormMode(pick::kModeEdit, QStringLiteral("0"), owner, box->code());
+        MoveFormToCtl(w, button, 2, 3);
+        pick::ShowModal(w);
+        delete w.data();
+    }
+    box->txtName()->setFocus(Qt::OtherFocusReason);
+}
+
+void RenameOfficeItems(QWidget* editWindow, QComboBox* supplier, QComboBox* filter)
+{
+    const QString name = pick::EditFieldText(editWindow, 1);
+    if (supplier->currentIndex() >= 0) supplier->setItemText(supplier->currentIndex(), name);
+    const int i = CmbFindData(filter, CmbGetData(supplier, -1), false);
+    if (i >= 0) filter->setItemText(i, name);
+}
+
+void TakeEditedCustomer(QWidget* editWindow, ucFindBox* box)
+{
+    box->setText(pick::EditFieldText(editWindow, 1));
+    box->setCode(pick::EditFieldText(editWindow, 0));
+}
+
+void ShowModalByName(const char* windowName, QWidget* from)
+{
+    if (QPointer<QWidget> w = winreg::create(QString::fromUtf8(windowName), from->window())) {
+        pick::ShowModal(w);
+        delete w.data();
+    }
+}
+
+void FollowBuyer(ucFindBox* buyer, ucFindBox* listCustomer, ZRTerm* period, QComboBox* periodList)
+{
+    listCustomer->setText(buyer->Text());
+    listCustomer->setCode(buyer->code());
+    QString from = period->Text1(), to = period->Text2();
+    if (PeriodOfItem(periodList->currentIndex() >= 0 ? periodList->currentText() : QString(), Today(), from, to)) {
+        period->SetText1(from);
+        period->SetText2(to);
+    }
+}
+
+void AddListTotal(spread::Spread& list, int labelCol, int totalCol)
+{
+    AddTotalRow(list, labelCol, true, QStringLiteral("[합 계]"), RGBWin(224, 240, 224));
+    SetTotalFormula(list, totalCol);
+}
+
+int InsertListRowAboveTotal(spread::Spread& list, int labelCol, int totalCol)
+{
+    const int at = std::max(1, list.maxRows());
+    const bool hadTotal = list.maxRows() > 0;
+    list.setMaxRows(list.maxRows() + 1);
+    if (hadTotal) {
+        list.insertRows(at, 1);
+        SetTotalFormula(list, totalCol);
+    } else {
+        AddListTotal(list, labelCol, totalCol);
+    }
+    list.setActiveCell(labelCol, at);
+    return at;
+}
+
+} // namespace masterdata

@@ -1,0 +1,125 @@
+#pragma once
+// Pieces the document windows (statements, tax invoices) share on screen:
+// controls placed in twips on a paper picture, colours given as Windows RGB
+// values, fonts by family and size, and Enter in a line grid moving on as Tab
+// does after the cell's edit ended.
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QWidget;
+class ZRDate;
+class ZRTerm;
+class ucFindBox;
+namespace spread { class Spread; class SpreadView; }
+
+namespace masterdata {
+
+// Places a control at (x, y) in twips; width and height in twips, or -1 for
+// the control's own hint.
+void PlaceTwips(QWidget* w, int x, int y, int width = -1, int height = -1);
+// The back colour of a box or button (its base and button roles).
+void SetBackColourWin(QWidget* w, long bgr);
+// The text colour of a label, box or button.
+void SetTextColour(QWidget* w, const QColor& colour);
+QFont DocFont(const char* family, double points, bool bold = false);
+
+// Enter in a line grid: the running edit ends (or an unchanged cell's edit
+// begins and ends, so that Enter on an empty cell reaches the window's
+// edit-end handling), with enterFlag raised between the edit's begin and its
+// end; then the grid moves on as Tab does (its leave-cell handling decides
+// where). Answers false when the grid went away meanwhile. A locked cell only
+// moves on.
+bool EnterInLineGrid(spread::SpreadView* view, bool& enterFlag);
+
+// The columns of a line grid the VAT re-computation works on.
+struct LineColumns {
+    int qty, price, supply, vat;
+};
+// Re-computes supply and VAT of the rows first..last from quantity x unit
+// price in a VAT mode (rows without an amount are left alone) and saves each
+// row whose values changed. An unknown VAT rule is told once; the VAT is then
+// kept (keepVat) or 0.
+void RecomputeLineVat(spread::Spread& sp, const LineColumns& c, int first, int last, int mode, bool keepVat,
+                      const std::function<bool(int row)>& save);
+
+// ---- the header controls ---------------------------------------------------------
+
+// Calls back when the focus enters or leaves a control (or anything inside
+// it), only while the window is shown. The grid's "got focus" wants a focus
+// coming from inside the window: fromWindow tells it.
+class FocusWatch : public QObject {
+public:
+    using Handler = std::function<void(bool fromWindow)>;
+    explicit FocusWatch(QWidget* window);
+    void watch(QWidget* control, Handler entered, Handler left = {});
+
+private:
+    struct Entry {
+        QWidget* control;
+        Handler entered, left;
+    };
+    QWidget* m_window;
+    std::vector<Entry> m_entries;
+};
+
+// The date box, the supplier list and the buyer box of a document: the focus
+// colour while they have the focus, white after, and the value each held when
+// entered in focusText (the date, the office code, the customer code);
+// dateLeft runs when the date box is left.
+void WatchPartyControls(FocusWatch& watch, ZRDate* date, QComboBox* supplier, ucFindBox* buyer, QString& focusText,
+                        std::function<void()> dateLeft);
+// The document windows' focus colour, RGB(255,224,192).
+long FocusColour();
+
+// Enter and Right move a drop-down list's focus on, Left back (EnterToTabLR);
+// the keys do not change the selection. Installed on each list.
+class ComboTabKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override;
+};
+
+// A window key (the window sees it before its controls).
+void AddWindowKey(QWidget* window, int key, std::function<void()> action);
+
+// The supplier list filled with the offices (the default office selected,
+// without its change signal) and the office filter copied from it after
+// "전체 사업장". Throws AppError when the office query fails.
+void FillOfficeLists(QComboBox* supplier, QComboBox* filter);
+// The eight labels of a party block.
+void ShowPartyLabels(QLabel* const (&labels)[8], const QStringList& values);
+
+// The office edit window on the supplier list's office, owned by the window
+// (its SyncUpdateBPlace is called back), below the list; shown modally.
+void EditSupplierOffice(QWidget* owner, QComboBox* supplier);
+// The customer edit window on the box's customer below the button, or the
+// notice when the box has none; the box takes the focus afterwards.
+void EditBuyerCustomer(QWidget* owner, ucFindBox* box, QWidget* button);
+// After the office edit window saved (mode 2): the supplier list's selected
+// item and the filter's item of that office take the edited name.
+void RenameOfficeItems(QWidget* editWindow, QComboBox* supplier, QComboBox* filter);
+// After the customer edit window saved (mode 2): the box takes its name and code.
+void TakeEditedCustomer(QWidget* editWindow, ucFindBox* box);
+
+// A dialog opened by name (print options, seals) modally over the main window.
+void ShowModalByName(const char* windowName, QWidget* from);
+
+// The list follows the buyer: its customer box takes the buyer, its period
+// the period list's item around today (left as it is when none is selected).
+void FollowBuyer(ucFindBox* buyer, ucFindBox* listCustomer, ZRTerm* period, QComboBox* periodList);
+
+// The list's total row: "[합 계]" in its label column, bold, its colour, and
+// the sum of the rows above in the total column.
+void AddListTotal(spread::Spread& list, int labelCol, int totalCol);
+// A row for a new document just above the total row (or the first row with a
+// total row after it); the row, which becomes the active row.
+int InsertListRowAboveTotal(spread::Spread& list, int labelCol, int totalCol);
+
+} // namespace masterdata

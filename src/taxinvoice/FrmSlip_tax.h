@@ -1,0 +1,210 @@
+#pragma once
+// The tax-invoice window ("세금계산서"): tax invoices and invoices without VAT
+// for sales and purchases, typed on a picture of the statutory form — book,
+// number and serial, the supplier (an office) and the buyer (a customer), the
+// date, four item lines, the totals in the form's digit boxes, the remark and
+// claim / receipt — and on the right the list of issued invoices with their
+// e-issue marks and acceptance colours. No save button: the first saved line
+// inserts the header with its code; every field and line is written when it
+// is left.
+//
+// Other windows reach it only by name through the window registry
+// ("FrmSlip_tax"): its public members are Q_INVOKABLE (PrintFromSale, LoadTax,
+// Refresh_Sheet, SetETaxMark …). The office and customer edit windows call
+// back SyncUpdateBPlace / SyncUpdateCust (core/ui/SyncOwners.h).
+#include "core/text/Decimal.h"
+#include "masterdata/DocumentWindow.h"
+#include "grid/modFormIni.h"
+
+#include <QPoint>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class ZRDate;
+class ZRTerm;
+class ZRText;
+class ucFindBox;
+namespace spread { class Spread; class SpreadView; }
+
+namespace taxinvoice {
+
+class FrmSlip_tax : public masterdata::DocumentWindow {
+    Q_OBJECT
+public:
+    explicit FrmSlip_tax(QWidget* parent = nullptr);
+    ~FrmSlip_tax() override;
+
+    // ---- public members other windows call (by name) --------------------------
+    // SyncUpdateBPlace / SyncUpdateCust: masterdata::DocumentWindow.
+    // Lists by the filters (empty code) or that one invoice.
+    Q_INVOKABLE void Refresh_Sheet(const QString& sCode = QString());
+    // Loads an invoice; an empty code only clears. False when it has no header.
+    Q_INVOKABLE bool LoadTax(const QString& sCode);
+    // The hand-off of the statement conversions: shows the invoice in the list
+    // and loads it; issuing it in the given kind (0 paper, 1 mail, 2 relay)
+    // comes with the invoice printing. False when the invoice is not found.
+    Q_INVOKABLE bool PrintFromSale(const QString& sTaxCode, int nIndex);
+    Q_INVOKABLE void SetETaxMark(int nRow, int nETax, int nAdmission);
+    Q_INVOKABLE void SyncETaxAdmission();
+    Q_INVOKABLE bool SaveDetail(int row);
+    // Empties every cell of the grid rows without a line number (before the
+    // printing and the e-issue read the grid).
+    Q_INVOKABLE void ClearEmptyDetailRows();
+    // The item name split at its specification (the mail e-issue's names).
+    static QString SplitByDelims(const QString& text, const QString& open, const QString& close, QString& inner);
+
+    // ---- procedures of the window (reachable for tests) ----------------------
+    void NewTaxNumber(const QString& yearText, int buttonIndex);
+    bool CalcAmountTax(Decimal dOldQty, Decimal dOldPrice, Decimal& dSupply, Decimal& dTax, int nRow);
+    bool UpdateTaxField(const QString& column, const QString& value, bool quoted);
+    void RecalcVAT(int mode);
+    void SetTotalFormulas();
+    void ClearForm(bool bKeepBuyer);
+    void ShowSupplier(long nCode) override;
+    void ShowBuyer(const QString& sCode) override;
+    void InitSheets();
+    void FillPeriodCombo();
+    void ShowListTotal();
+    void spDetl_EditMode(int col, int row, int mode, bool changeMade);
+
+    // The commands of the buttons.
+    void NewInvoice(int index);   // btnNew(index); Esc is index 1
+    void Query();                 // btnQuery, F5
+    void DeleteInvoice();         // btnRecDel, F4 in the list
+    void DeleteLine(int index);   // btnRowDel(index), F4 in the grid
+    void EditOffice();
+    void EditCustomer();
+    void RemoveETaxMarks();       // btnEtaxRemove
+    void OpenSealMenu();          // btnSeal
+    void RunSealMenuItem(int item);
+    void OpenPrintOptions();
+    void OpenETaxManager();
+    void SumStatements();         // btnSumSale
+    void ExportList();
+    void MoveToSale();
+
+    // ---- state -------------------------------------------------------------------
+    const QString& TaxCode() const { return m_sTaxCode; }
+    bool Loading() const { return m_bLoading; }
+    int Side() const;   // 0 purchase, 1 sales
+    spread::Spread& detail();
+    spread::Spread& list();
+
+    // ---- controls (names as the window's design) -------------------------------
+    QFrame* pnlLeft = nullptr;
+    QFrame* pnlRight = nullptr;
+    QFrame* picBoard = nullptr;
+    QPlainTextEdit* txtHelp = nullptr;
+    QFrame* pnlVat = nullptr;
+    QRadioButton* OptVat[2] = {};
+    QPushButton* btnNew[2] = {};
+    QPushButton* btnSumSale = nullptr;
+    QPushButton* btnRecDel = nullptr;
+    QPushButton* btnMoveSale = nullptr;
+    QWidget* picPaper = nullptr;
+    QPushButton* btnRowDel[4] = {};
+    QLabel* picSign = nullptr;
+    QCheckBox* chkFreeTax = nullptr;
+    QCheckBox* chkSkipOption = nullptr;
+    QCheckBox* chkSMS = nullptr;
+    QCheckBox* chkTaxRegID = nullptr;
+    QPushButton* btnHelp_SMS = nullptr;
+    QPushButton* btnNotice_CS = nullptr;
+    QPushButton* btnOptions = nullptr;
+    QPushButton* btnSeal = nullptr;
+    QPushButton* btnPrint[3] = {};
+    QLabel* lblBType = nullptr;
+    ZRText* htInputNo[3] = {};
+    QLabel* lblDispFr[8] = {};
+    QComboBox* cboBPlace[2] = {};
+    QPushButton* btnUserEdit = nullptr;
+    QLabel* lblDispTo[8] = {};
+    ucFindBox* fbCust = nullptr;
+    QPushButton* btnCustEdit = nullptr;
+    ZRDate* hdField0 = nullptr;
+    QLabel* lblDispTot[4] = {};
+    QPlainTextEdit* txtInput0 = nullptr;
+    spread::SpreadView* spDetl = nullptr;
+    QRadioButton* optRecv[2] = {};
+    QLabel* pnlLabel2 = nullptr;
+    QRadioButton* OptBMode[2] = {};
+    QPushButton* btnPrint2 = nullptr;
+    QPushButton* btnExcel = nullptr;
+    QPushButton* btnClose = nullptr;
+    ucFindBox* fbCust2 = nullptr;
+    QPushButton* btnETaxManage = nullptr;
+    QPushButton* btnDelCustomer = nullptr;
+    ZRTerm* htDate = nullptr;
+    QComboBox* cboTaxType = nullptr;
+    QPushButton* btnQuery = nullptr;
+    QCheckBox* chkSearch = nullptr;
+    QComboBox* cmbPeriod = nullptr;
+    QCheckBox* chkRepetition = nullptr;
+    QCheckBox* chkETax = nullptr;
+    QPushButton* btnEtaxRemove = nullptr;
+    spread::SpreadView* spMast = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void buildLeft();
+    void buildPaper();
+    void buildRight();
+    void wireEvents();
+    void updateAvailability();
+    void openAtStart();
+
+    // The item grid.
+    void detailKeyDown(int& key, int shift);
+    void detailLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
+    void detailAdvance(bool next);
+    void detailChange(int col, int row);
+    void detailGotFocus();
+    void productLookup(int row);
+    void showTotals();
+    int lastDataRow() const;
+    // The list.
+    void listLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
+    void listKeyDown(int& key, int shift);
+    void fillListRows(const QString& sql, int& row);
+
+    // Header controls and switches.
+    void dateLeft();
+    void numberBoxLeft(int index);
+    void officeClicked();
+    void custAfterFind(bool succ);
+    void remarkLeft();
+    void freeTaxClicked();
+    void sideClicked(int index);
+    void swapBlocks();
+    void recvClicked(int index);
+    void vatClicked(int index);
+    void followCustomer();
+    void selectVatOption(int index);
+    QString yearOfDate() const;
+    void removeListRow();
+    void setListCell(int col, const QString& text);
+    Decimal grandTotal() const;
+
+    QString m_sTaxCode;
+    bool m_bLoading = false;
+    QString m_sFocusText;
+    QString m_sEditText;
+    bool m_bEnterPressed = false;
+    QString m_sSealPath;
+    long m_nSupplierCode = 0;
+    bool m_bPurchaseLayout = false;
+    int m_nSide = 1;
+    FormLayout m_layout;
+};
+
+} // namespace taxinvoice

@@ -1,0 +1,315 @@
+#include "taxinvoice/TaxStore.h"
+
+#include "core/db/modMySQL_Func.h"
+#include "core/text/LeadingNumber.h"
+#include "core/ui/Twips.h"
+#include "masterdata/DocumentParts.h"
+
+namespace taxinvoice {
+
+namespace {
+
+QString q(const QString& s) { return QLatin1Char('\'') + CnvSQLData(s) + QLatin1Char('\''); }
+QString n(Decimal d) { return d.toString(); }
+QString num(long v) { return QString::number(v); }
+
+int intOf(const Recordset& r, const char* col) { return int(LeadingNumber(r[QString::fromLatin1(col)])); }
+
+} // namespace
+
+// ---- numbering ----------------------------------------------------------------------
+
+TaxNumbers ProposeTaxNumbers(long ocode, const QString& year, int part, bool allYears)
+{
+    QString cond = QStringLiteral("ocode = ") + num(ocode);
+    if (!allYears) cond += QStringLiteral(" AND issuedate LIKE '") + CnvSQLData(LikeLiteral(year)) + QStringLiteral("%'");
+    cond += QStringLiteral(" AND part = ") + num(part == kPurchase ? kPurchase : kSales);
+    TaxNumbers t;
+    const QString table = QStringLiteral("taxlist_m");
+    t.serial = GetNextNo(table, QStringLiteral("taxsn"), cond);
+    const long maxBook = GetMaxNo(table, QStringLiteral("bookno"), cond);
+    const QString bookText = BookText(maxBook);
+    long book = maxBook == 0 ? 1 : maxBook;
+    const long next = GetNextNo(table, QStringLiteral("issueno"), cond + QStringLiteral(" AND bookno = ") + bookText);
+    long number = next;
+    if (next >= 1000) {
+        ++book;
+        number = 1;
+    }
+    t.book = BookText(book);
+    t.number = BookText(number);
+    return t;
+}
+
+QString SerialText(long serial)
+{
+    const QString digits = QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'));
+    QString out;
+    for (QChar c : digits) out += QLatin1Char(' ') + QString(c);
+    return out + QLatin1Char(' ');
+}
+
+QString BookText(long n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+long BoxNumber(const QString& text)
+{
+    QString t = text;
+    t.remove(QLatin1Char(' '));
+    return long(LeadingNumber(t));
+}
+
+// ---- records ----------------------------------------------------------------------------
+
+QString InsertTaxHeader(const QString& prefix, const TaxHeader& h, bool* overflow)
+{
+    return masterdata::InsertDocumentHeader(
+        QStringLiteral("taxlist_m"), prefix,
+        [&](const QString& c) {
+            // Thirteen values: joined, so that no value is read as a placeholder.
+            const QStringList values = {q(c), num(h.taxsn), num(h.bookno), num(h.issueno), num(h.ocode), num(h.part),
+                                        num(h.immd), num(h.taxtype), q(h.ccode), q(h.issuedate), num(h.blank), q(h.bigo),
+                                        num(h.recved)};
+            return QStringLiteral("INSERT INTO taxlist_m (code, taxsn, bookno, issueno, ocode, part, immd, taxtype, ccode, "
+                                  "issuedate, blank, bigo, recved) VALUES (")
+                + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+        },
+        overflow);
+}
+
+bool InsertTaxLine(const QString& code, const TaxLine& l)
+{
+    return SQLExecuteChecked(
+        QStringLiteral("INSERT INTO taxlist_d (code, seq, dealdate, pname, unit, qnt, price, amount, tax) "
+                       "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
+            .arg(q(code), num(l.seq), q(l.dealdate), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax)));
+}
+
+bool UpdateTaxLine(const QString& code, const TaxLine& l)
+{
+    return SQLExecuteChecked(
+        QStringLiteral("UPDATE taxlist_d SET dealdate = %1, pname = %2, unit = %3, qnt = %4, price = %5, amount = %6, "
+                       "tax = %7 WHERE code = %8 AND seq = %9")
+            .arg(q(l.dealdate), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax), q(code), num(l.seq)));
+}
+
+bool UpdateTaxColumn(const QString& code, const QString& column, const QString& value, bool quoted)
+{
+    const QString v = quoted ? q(value) : Decimal::fromText(value).toString();
+    return SQLExecuteChecked(QStringLiteral("UPDATE taxlist_m SET %1 = %2 WHERE code = %3").arg(column, v, q(code)));
+}
+
+ReadResult ReadTaxHeader(const QString& code, TaxHeader& h)
+{
+    RecordsetPtr rs;
+    if (GetRecordset(rs, QStringLiteral("SELECT * FROM taxlist_m WHERE code = ") + q(code)) < 0 || !rs) return ReadResult::Failed;
+    if (rs->isEOF()) {
+        CloseRecordset(rs);
+        return ReadResult::Missing;
+    }
+    const Recordset& r = *rs;
+    h.code = r[QStringLiteral("code")];
+    h.taxsn = intOf(r, "taxsn");
+    h.bookno = intOf(r, "bookno");
+    h.issueno = intOf(r, "issueno");
+    h.ocode = intOf(r, "ocode");
+    h.part = intOf(r, "part");
+    h.immd = intOf(r, "immd");
+    h.taxtype = intOf(r, "taxtype");
+    h.ccode = r[QStringLiteral("ccode")];
+    h.issuedate = r[QStringLiteral("issuedate")];
+    h.blank = intOf(r, "blank");
+    h.bigo = r[QStringLiteral("bigo")];
+    h.recved = intOf(r, "recved");
+    h.etax = intOf(r, "etax");
+    h.admission = intOf(r, "admission");
+    h.etaxpubcode = r[QStringLiteral("etaxpubcode")];
+    CloseRecordset(rs);
+    return ReadResult::Found;
+}
+
+std::vector<TaxLine> ReadTaxLines(const QString& code)
+{
+    std::vector<TaxLine> lines;
+    RecordsetPtr rs;
+    GetRecordset(rs, QStringLiteral("SELECT * FROM taxlist_d WHERE code = ") + q(code) + QStringLiteral(" ORDER BY seq"));
+    if (!rs) return lines;
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        const Recordset& r = *rs;
+        TaxLine l;
+        l.seq = intOf(r, "seq");
+        l.dealdate = r[QStringLiteral("dealdate")];
+        l.pname = r[QStringLiteral("pname")];
+        l.unit = r[QStringLiteral("unit")];
+        l.qnt = Decimal::fromText(r[QStringLiteral("qnt")]);
+        l.price = Decimal::fromText(r[QStringLiteral("price")]);
+        l.amount = Decimal::fromText(r[QStringLiteral("amount")]);
+        l.tax = Decimal::fromText(r[QStringLiteral("tax")]);
+        lines.push_back(l);
+    }
+    CloseRecordset(rs);
+    return lines;
+}
+
+namespace {
+long changed(const QString& sql)
+{
+    long rows = 0;
+    return SQLExecuteChecked(sql, &rows) ? rows : -1;
+}
+} // namespace
+
+long DeleteTaxInvoice(const QString& code) { return changed(QStringLiteral("DELETE FROM taxlist_m WHERE code = ") + q(code)); }
+
+bool UnlinkStatements(const QString& code)
+{
+    return SQLExecuteChecked(QStringLiteral("UPDATE sale_m SET taxlistno = '' WHERE taxlistno = ") + q(code));
+}
+
+long DeleteTaxLine(const QString& code, int seq)
+{
+    return changed(QStringLiteral("DELETE FROM taxlist_d WHERE code = %1 AND seq = %2").arg(q(code), QString::number(seq)));
+}
+
+bool RenumberTaxLines(const QString& code, int seq)
+{
+    return SQLExecuteChecked(
+        QStringLiteral("UPDATE taxlist_d SET seq = seq - 1 WHERE code = %1 AND seq > %2 ORDER BY seq").arg(q(code), QString::number(seq)));
+}
+
+long TaxLineCount(const QString& code) { return GetSQLCount(QStringLiteral("taxlist_d"), QStringLiteral("code = ") + q(code)); }
+
+QString TaxETaxValue(const QString& code)
+{
+    return GetSQLResult(QStringLiteral("SELECT etax FROM taxlist_m WHERE code = ") + q(code));
+}
+
+bool ClearETaxMark(const QString& code)
+{
+    return SQLExecuteChecked(QStringLiteral("UPDATE taxlist_m SET etax = 0 WHERE code = ") + q(code));
+}
+
+// ---- the issued list ---------------------------------------------------------------------
+
+QString ListCondition(const ListFilter& f)
+{
+    if (!f.code.isEmpty()) return QStringLiteral(" AND m.code = ") + q(f.code);
+    QString c;
+    if (!f.from.isEmpty() && !f.to.isEmpty()) c += QStringLiteral(" AND m.issuedate BETWEEN %1 AND %2").arg(q(f.from), q(f.to));
+    if (!f.ccode.isEmpty()) c += QStringLiteral(" AND m.ccode = ") + q(f.ccode);
+    if (f.ocode > 0) c += QStringLiteral(" AND m.ocode = ") + num(f.ocode);
+    c += QStringLiteral(" AND m.part = ") + num(f.part == kPurchase ? kPurchase : kSales);
+    if (f.taxType >= 0) c += QStringLiteral(" AND m.taxtype = ") + num(f.taxType);
+    return c;
+}
+
+QString ListSql(const ListFilter& f, bool eTaxOnly, const QString* pairName, const QString* pairTotal)
+{
+    QString sql = QStringLiteral(
+        "SELECT m.code, m.issuedate, m.taxsn, c.compname, m.taxtype, m.etax, m.admission, SUM(d.amount + d.tax) AS sumamt"
+        " FROM taxlist_m AS m, taxlist_d AS d, customer AS c WHERE m.code = d.code AND c.code = m.ccode");
+    if (eTaxOnly) sql += QStringLiteral(" AND m.etax > 0");
+    sql += ListCondition(f);
+    sql += QStringLiteral(" GROUP BY m.code, m.issuedate, m.taxsn, c.compname, m.taxtype, m.etax, m.admission");
+    if (pairName && pairTotal)
+        sql += QStringLiteral(" HAVING c.compname = %1 AND SUM(d.amount + d.tax) = %2")
+                   .arg(q(*pairName), Decimal::fromText(*pairTotal).toString());
+    return sql + QStringLiteral(" ORDER BY m.issuedate, m.taxsn");
+}
+
+QString DuplicateScanSql(const ListFilter& f)
+{
+    return QStringLiteral("SELECT m.code, c.compname, SUM(d.amount + d.tax) AS sumamt FROM taxlist_m AS m"
+                          " INNER JOIN taxlist_d AS d ON m.code = d.code INNER JOIN customer AS c ON c.code = m.ccode"
+                          " WHERE 1 = 1")
+        + ListCondition(f) + QStringLiteral(" GROUP BY m.code, c.compname ORDER BY m.code, c.compname");
+}
+
+std::vector<std::pair<QString, QString>> DuplicateRuns(const std::vector<std::pair<QString, QString>>& rows)
+{
+    std::vector<std::pair<QString, QString>> runs;
+    QString prevName;
+    Decimal prevTotal;
+    QString prevText = QStringLiteral("0");
+    auto same = [&](const std::pair<QString, QString>& r) { return r.first == prevName && Decimal::fromText(r.second) == prevTotal; };
+    std::size_t i = 0;
+    while (i < rows.size()) {
+        if (same(rows[i])) {
+            runs.emplace_back(prevName, prevText);
+            while (i < rows.size() && same(rows[i])) ++i;
+            continue;   // the first differing row is examined against the same previous pair
+        }
+        prevName = rows[i].first;
+        prevTotal = Decimal::fromText(rows[i].second);
+        prevText = rows[i].second;
+        ++i;
+    }
+    return runs;
+}
+
+QString ETaxMarkText(long etax)
+{
+    if (etax == 0) return QString();
+    return etax == -1 ? QStringLiteral("전자발행") : QStringLiteral("메일발행");
+}
+
+long AdmissionColour(int admission)
+{
+    switch (admission) {
+    case 1: return RGBWin(255, 255, 255);
+    case 2: return RGBWin(102, 202, 255);
+    case 3: return RGBWin(255, 0, 0);
+    default: return 0;
+    }
+}
+
+// ---- the paper's displays -------------------------------------------------------------------
+
+QString DigitDisplay(Decimal total, int digits)
+{
+    const QString plain = total.toString();
+    const bool whole = total.round(0, RoundRule::Trunc) == total;
+    if (total.isNegative() || !whole || plain.size() > digits) return plain;
+    const QString padded = QString(digits - plain.size(), QLatin1Char('*')) + plain;
+    QString out;
+    for (QChar c : padded) out += QLatin1Char(' ') + QString(c);
+    return out;
+}
+
+int BlankCount(Decimal supplyTotal) { return 11 - int(supplyTotal.toString().size()); }
+
+QString SplitByDelims(const QString& text, const QString& open, const QString& close, QString& inner)
+{
+    inner.clear();
+    int openPos = 0, closePos = 0;   // 1-based, 0 none
+    for (int p = 1; p <= text.size(); ++p) {
+        if (openPos == 0 && !open.isEmpty() && text.mid(p - 1, open.size()) == open) openPos = p;
+        if (!close.isEmpty() && text.mid(p - 1, close.size()) == close) {
+            closePos = p;
+            break;
+        }
+    }
+    if (closePos == 0 || openPos == 0) return text;
+    inner = text.mid(openPos, closePos - openPos - 1);
+    return text.left(openPos - 1);
+}
+
+// ---- the pick window --------------------------------------------------------------------------
+
+QString PickListSql(int part, long ocode, const QString& from, const QString& to, const QString& ccode)
+{
+    QString sql = QStringLiteral(
+        "SELECT m.issuedate, m.ccode, c.compname, SUM(d.amount) AS sumsupl, SUM(d.tax) AS sumvat, MIN(pname) AS minpname,"
+        " count(*) as cnt, m.code FROM taxlist_m AS m, taxlist_d AS d, customer AS c"
+        " WHERE m.code = d.code AND m.ccode = c.code");
+    sql += QStringLiteral(" AND m.part = %1 AND m.immd = 1 AND m.ocode = %2").arg(part).arg(ocode);
+    sql += QStringLiteral(" AND m.issuedate between %1 and %2").arg(q(from), q(to));
+    if (!ccode.isEmpty()) sql += QStringLiteral(" and m.ccode = ") + q(ccode);
+    return sql + QStringLiteral(" GROUP BY m.issuedate, m.ccode, c.compname, m.code ORDER BY m.issuedate, m.code");
+}
+
+QString PickDescription(const QString& minName, long lines)
+{
+    return lines <= 1 ? minName : minName + QStringLiteral(" 외") + QString::number(lines - 1) + QStringLiteral("건");
+}
+
+} // namespace taxinvoice
