@@ -102,23 +102,8 @@ void FrmRPT_cashbook::buildLayout()
     bottom->addWidget(btnPrint);
     bottom->addWidget(btnExcel);
 
-    pnlList = new QFrame(this);
-    pnlList->setObjectName(QStringLiteral("pnlList"));
-    spList = new spread::SpreadView(pnlList);
-    spList->setObjectName(QStringLiteral("spList"));
-    auto* listLay = new QVBoxLayout(pnlList);
-    listLay->setContentsMargins(2, 2, 2, 2);
-    listLay->addWidget(spList);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    // The window may become smaller than its controls (they are cut off);
-    // only the smallest list-window size holds.
-    outer->setSizeConstraint(QLayout::SetNoConstraint);
-    outer->addWidget(pnlTop);
-    outer->addWidget(pnlBottom);
-    outer->addWidget(pnlList, 1);
+    spList = makeListPanel(pnlList);
+    stackPanels({pnlTop, pnlBottom, pnlList}, pnlList);
 
     connect(btnQuery, &QPushButton::clicked, this, &FrmRPT_cashbook::query);
     connect(btnPrint, &QPushButton::clicked, this, &FrmRPT_cashbook::PrintReport);

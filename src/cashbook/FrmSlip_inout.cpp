@@ -157,13 +157,7 @@ void FrmSlip_inout::buildLayout()
     top->addWidget(caption);
     top->addLayout(rows, 1);
 
-    pnlList = new QFrame(this);
-    pnlList->setObjectName(QStringLiteral("pnlList"));
-    spList = new spread::SpreadView(pnlList);
-    spList->setObjectName(QStringLiteral("spList"));
-    auto* listLay = new QVBoxLayout(pnlList);
-    listLay->setContentsMargins(2, 2, 2, 0);
-    listLay->addWidget(spList);
+    spList = makeListPanel(pnlList, false);
 
     pnlBottom = new QFrame(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
@@ -177,15 +171,7 @@ void FrmSlip_inout::buildLayout()
     bottomLay->setContentsMargins(2, 0, 2, 2);
     bottomLay->addWidget(spTotal);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    // The window may become smaller than its controls (they are cut off);
-    // only the smallest list-window size holds.
-    outer->setSizeConstraint(QLayout::SetNoConstraint);
-    outer->addWidget(pnlTop);
-    outer->addWidget(pnlList, 1);
-    outer->addWidget(pnlBottom);
+    stackPanels({pnlTop, pnlList, pnlBottom}, pnlList);
 
     connect(btnQuery, &QPushButton::clicked, this, [this] { RefreshList(); });
     connect(btnAccount, &QPushButton::clicked, this, &FrmSlip_inout::ShowAccounts);

@@ -2,10 +2,12 @@
 
 #include "core/TrusBillRelay.h"
 #include "core/ui/WindowFactories.h"
+#include "core/ui/WindowNames.h"
 #include "etax/FrmETaxJoin.h"
 #include "etax/FrmETaxLogin.h"
 #include "etax/FrmETaxPwdCng.h"
 #include "etax/FrmETaxSeal.h"
+#include "etax/FrmETax_manage.h"
 #include "etax/FrmTrusBill_Login.h"
 #include "etax/modTrusBill.h"
 
@@ -45,6 +47,9 @@ void RegisterETaxWindows()
     winreg::registerFactory(QStringLiteral("FrmETaxPwdCng"), [](QWidget* parent) { return new FrmETaxPwdCng(parent); });
     winreg::registerFactory(QStringLiteral("FrmETaxJoin"), [](QWidget* parent) { return new FrmETaxJoin(parent); });
     winreg::registerFactory(QStringLiteral("FrmETaxSeal"), [](QWidget* parent) { return new FrmETaxSeal(parent); });
+    // The list of the service's invoices: the toolbar's "E-TAX" and the tax
+    // invoice window's "E-Tax관리" open it inside the main window.
+    winreg::registerFactory(QString::fromLatin1(winname::kETaxManage), [](QWidget* parent) { return new FrmETax_manage(parent); });
     static ModuleRelay relay;
     trusbill::setRelay(&relay);
 }
