@@ -45,7 +45,14 @@ void DocumentWindow::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (m_placed) return;
     m_placed = true;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->move(0, 0);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        // Fixed in size: no maximise button.
+        if (frame->windowFlags() & Qt::WindowMaximizeButtonHint) {
+            frame->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+            frame->show();
+        }
+        frame->move(0, 0);
+    }
 }
 
 bool DocumentWindow::pickProduct(spread::SpreadView* grid, int itemCol, int row, const QString& oldText, PickedProduct& out)

@@ -387,7 +387,6 @@ void FrmSlip_sale::buildRight()
     caption("Label1_3", QStringLiteral("거래기간:"), 90, 945);
     htDate = new ZRTerm(pnlRight);
     htDate->setObjectName(QStringLiteral("htDate"));
-    htDate->setFont(DocFont("굴림체", 9.75));
     htDate->SetEasyDateShowPos(2);
     PlaceTwips(htDate, 900, 900, 3885, 390);
     btnQuery = button("btnQuery", QStringLiteral("조회 F5"), 5130, 900, 1125);

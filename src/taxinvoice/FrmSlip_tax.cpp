@@ -119,8 +119,8 @@ protected:
         line(6200, 30, 6200, 620);
         line(6200, 330, R, 330);
         text(6210, 40, 700, 280, QStringLiteral("책 번 호"));
-        text(7290, 40, 220, 280, QStringLiteral("권"));
-        text(7870, 40, 210, 280, QStringLiteral("호"));
+        text(7330, 40, 180, 280, QStringLiteral("권"));
+        text(7915, 40, 165, 280, QStringLiteral("호"));
         text(6210, 340, 700, 270, QStringLiteral("일련번호"));
         // The two parties.
         const int top = 620, bottom = 2380;
@@ -301,6 +301,7 @@ void FrmSlip_tax::buildLeft()
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
     txtHelp->setReadOnly(true);
     txtHelp->setFocusPolicy(Qt::NoFocus);
+    txtHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtHelp->setFont(DocFont("굴림", 8.5));
     PlaceTwips(txtHelp, 45, 7560, 8340, 1185);
 
@@ -377,7 +378,8 @@ void FrmSlip_tax::buildPaper()
     }
 
     lblBType = makeLabel(picPaper, QStringLiteral("lblBType"), 855, 180, 825, 285, DocFont("굴림", 14.25, true), Qt::AlignCenter);
-    const int noX[] = {6930, 7515, 6930}, noY[] = {60, 60, 360}, noW[] = {350, 350, 1095};
+    // Book and number a little wider than their design, so that three digits show whole.
+    const int noX[] = {6930, 7515, 6930}, noY[] = {60, 60, 360}, noW[] = {400, 400, 1095};
     for (int i = 0; i < 3; ++i) {
         htInputNo[i] = new ZRText(picPaper);
         MakeCtlArrayMember(htInputNo[i], QStringLiteral("htInputNo"), i);
