@@ -28,13 +28,7 @@ public:
         return modTrusBill::GetTaxInvoiceTypeCode(taxFree, zeroRated);
     }
     QString GetPurposeCode(bool claim) override { return modTrusBill::GetPurposeCode(claim); }
-    bool PublishEBills(QVector<EBillRecord>&) override
-    {
-        // No publication request is built yet: refuse, so that no invoice is
-        // marked as issued, and drop the login made for it.
-        modTrusBill::ReleaseConnector();
-        return false;
-    }
+    bool PublishEBills(QVector<EBillRecord>& list) override { return modTrusBill::PublishEBills(list); }
 };
 
 } // namespace

@@ -39,13 +39,6 @@ void clearPair()
     g_sTrusPwd.clear();
 }
 
-// The live instance; an operation without a login is a failed call.
-EB_Connector& live()
-{
-    if (!g_oEBConnector) throw AppError(91, QStringLiteral("로그인된 연결이 없습니다."), QStringLiteral("modTrusBill"));
-    return *g_oEBConnector;
-}
-
 QString statusRequest(const QString& fromDate, const QString& toDate, const QString& taxKind, const QString& coRegNo,
                       const QString& docStatus, const QString& pubType)
 {
@@ -121,6 +114,12 @@ bool logRequest(const QString& request, const QString& name)
 } // namespace
 
 // ---- connector calls --------------------------------------------------------
+
+EB_Connector& LiveConnector()
+{
+    if (!g_oEBConnector) throw AppError(91, QStringLiteral("로그인된 연결이 없습니다."), QStringLiteral("modTrusBill"));
+    return *g_oEBConnector;
+}
 
 QString ConnectorErrorText(const QString& description)
 {
@@ -224,7 +223,7 @@ QString GetEbillStatus(const QString& fromDate, const QString& toDate, const QSt
     qint32 result = 0;
     QString answer;
     QString path;
-    if (CallConnector([&] { live().QueryStatus(request, kStatusOp, 0, result, answer); })) {
+    if (CallConnector([&] { LiveConnector().QueryStatus(request, kStatusOp, 0, result, answer); })) {
         if (result == 1) {
             path = SaveXmlLog(answer, name + QStringLiteral("_OUT"));
         } else {
@@ -234,7 +233,7 @@ QString GetEbillStatus(const QString& fromDate, const QString& toDate, const QSt
     }
     // Whatever the result, the component expects the answer back.
     const QString answered = answer;
-    CallConnector([&] { live().FinishQuery(answer); });
+    CallConnector([&] { LiveConnector().FinishQuery(answer); });
     ReleaseConnector();
     // A call that failed as a call fails the whole query.
     if (op.failed()) return QString();
@@ -255,7 +254,7 @@ QString NtsSend(const QStringList& pubCodes)
     if (logRequest(request, name + QStringLiteral("_IN"))) {
         qint32 result = 0;
         QString message;
-        if (CallConnector([&] { live().SendNts(request, kNtsOp, result, message); })) {
+        if (CallConnector([&] { LiveConnector().SendNts(request, kNtsOp, result, message); })) {
             if (result == 1)
                 path = SaveXmlLog(message, name + QStringLiteral("_OUT"));
             else

@@ -10,6 +10,7 @@
 // "EB_Connector.dll 모듈에서 오류가 발생하였습니다.", two line breaks and the
 // error's description, once per operation; the operation then fails and the
 // program goes on. Callers add no message of their own.
+#include "core/TrusBillRelay.h"
 #include "etax/EB_Connector.h"
 
 #include <QString>
@@ -85,6 +86,20 @@ QString GetPurposeCode(bool claim);
 // Offers to replace "<" by "[" and ">" by "]" in a name; false when the user declines.
 bool CheckXmlChars(QString& text, const QString& label);
 
+// Publication of invoices (operation "PUB_NL_V3"): BuildAndPublish on the
+// list, then ReleaseConnector; true only when the relay accepted the request.
+bool PublishEBills(QVector<EBillRecord>& list);
+// Checks every record (names through CheckXmlChars, line dates of 8 or 0
+// characters), writes one request with a TaxInvoice document per record up to
+// the first empty PubCode, keeps its log copy and hands it to the relay. The
+// records may come back changed: replaced angle brackets, an empty
+// PurposeCode set to "01". A refusal of the relay shows its message (title
+// "발행실패(오류번호: " + result + ")").
+bool BuildAndPublish(QVector<EBillRecord>& list);
+// The address of the tax-invoice standard's publisher ("Config" /
+// "TaxStandardURL", no trailing "/"), the base of the schema location.
+QString TaxStandardURL();
+
 // A value made safe for an element's text or a double-quoted attribute:
 // & < > " and ' become entity references. Every value put into a request
 // goes through it.
@@ -106,6 +121,9 @@ public:
     // Whether a call of this operation has failed as a call.
     bool failed() const;
 };
+
+// The instance of the current login; throws (a failed call) when there is none.
+EB_Connector& LiveConnector();
 
 // Runs one connector call inside the current operation; false when it failed
 // as a call (reported as above).

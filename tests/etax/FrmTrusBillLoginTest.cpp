@@ -265,8 +265,10 @@ TEST(ETaxRegistration, TheRelaySeamRefusesUntilTheModuleIsInstalledAndTheLoginWi
     EXPECT_TRUE(hintShown);
     EXPECT_EQ(trusbill::MakePubCode(QStringLiteral("1234567891"), QStringLiteral("88"), QStringLiteral("00")).left(22),
               QStringLiteral("LLVL021234567891trus01"));
-    // Nothing is published without the publication request.
-    EXPECT_FALSE(trusbill::PublishEBills(list));
+    // The relay module publishes: a list without an issue code still reaches
+    // the relay, as an empty request, and the instance is let go.
+    EXPECT_TRUE(trusbill::PublishEBills(list));
+    EXPECT_EQ(sim.ops().mid(sim.ops().lastIndexOf(QStringLiteral("Login"))), (QStringList{"Login", "Publish", "Close"}));
     EXPECT_EQ(g_oEBConnector, nullptr);
 
     winreg::unregisterFactory(QString::fromUtf8(kLoginWindow));
