@@ -9,6 +9,7 @@
 #include "etax/FrmETaxSeal.h"
 #include "etax/FrmETax_manage.h"
 #include "etax/FrmTrusBill_Login.h"
+#include "etax/FrmTrusBill_Manage.h"
 #include "etax/modTrusBill.h"
 
 namespace etax {
@@ -37,6 +38,8 @@ void RegisterETaxWindows()
 {
     winreg::registerFactory(QString::fromUtf8(modTrusBill::kLoginWindow),
                             [](QWidget* parent) { return new FrmTrusBill_Login(parent); });
+    winreg::registerFactory(QString::fromUtf8(winname::kTrusBillManage),
+                            [](QWidget* parent) { return new FrmTrusBill_Manage(parent); });
     winreg::registerFactory(QStringLiteral("FrmETaxLogin"), [](QWidget* parent) { return new FrmETaxLogin(parent); });
     winreg::registerFactory(QStringLiteral("FrmETaxPwdCng"), [](QWidget* parent) { return new FrmETaxPwdCng(parent); });
     winreg::registerFactory(QStringLiteral("FrmETaxJoin"), [](QWidget* parent) { return new FrmETaxJoin(parent); });
