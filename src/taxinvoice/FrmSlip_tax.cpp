@@ -37,6 +37,7 @@
 #include "grid/modSpread60.h"
 #include "masterdata/DocumentForm.h"
 #include "masterdata/DocumentParts.h"
+#include "taxinvoice/ETaxMail.h"
 #include "taxinvoice/TaxStore.h"
 
 #include <QApplication>
@@ -611,9 +612,11 @@ void FrmSlip_tax::updateAvailability()
     btnETaxManage->setEnabled(has(winname::kETaxManage));
     btnUserEdit->setEnabled(has(winname::kOfficeEdit));
     btnCustEdit->setEnabled(has(pick::kCustEditWindow));
-    // Paper printing, the e-issues and the list print come with the invoice
-    // printing and the e-invoice issue procedures.
-    for (QPushButton* b : btnPrint) b->setEnabled(false);
+    // The paper print, the relay issue and the list print come with the
+    // invoice printing and the relay's issue procedure.
+    btnPrint[0]->setEnabled(false);
+    btnPrint[1]->setEnabled(true);
+    btnPrint[2]->setEnabled(false);
     btnPrint2->setEnabled(false);
 }
 
@@ -652,6 +655,7 @@ void FrmSlip_tax::wireEvents()
         });
         connect(btnNew[i], &QPushButton::clicked, this, [this, i] { NewInvoice(i); });
     }
+    for (int i = 0; i < 2; ++i) connect(btnPrint[i], &QPushButton::clicked, this, [this, i] { btnPrint_Click(i); });
     for (int i = 0; i < kLines; ++i) connect(btnRowDel[i], &QPushButton::clicked, this, [this, i] { DeleteLine(i); });
     connect(chkFreeTax, &QCheckBox::clicked, this, &FrmSlip_tax::freeTaxClicked);
     connect(btnRecDel, &QPushButton::clicked, this, &FrmSlip_tax::DeleteInvoice);
@@ -1474,7 +1478,9 @@ bool FrmSlip_tax::PrintFromSale(const QString& sTaxCode, int nIndex)
         return false;
     }
     ls.setActiveCell(lDate, 1);
-    return LoadTax(sTaxCode);
+    if (!LoadTax(sTaxCode)) return false;
+    if (nIndex == 1) btnPrint_Click(1);
+    return true;
 }
 
 // ---- commands ------------------------------------------------------------------------------------------------
@@ -1672,6 +1678,40 @@ void FrmSlip_tax::SumStatements()
 void FrmSlip_tax::ExportList() { ExportToExcelFile(list(), QStringLiteral("Sheet1"), true, false, false, true, true); }
 
 void FrmSlip_tax::MoveToSale() { FormFocus(QString::fromUtf8(winname::kSale)); }
+
+MailInvoice FrmSlip_tax::mailInvoice() const
+{
+    const Spread& sp = const_cast<FrmSlip_tax*>(this)->detail();
+    MailInvoice inv;
+    inv.supplierNo = lblDispFr[0]->text();
+    inv.bookNo = htInputNo[0]->Text();
+    inv.issueNo = htInputNo[1]->Text();
+    inv.serialNo = htInputNo[2]->Text();
+    inv.buyerNo = lblDispTo[0]->text();
+    inv.buyerName = fbCust->Text();
+    inv.ceo = lblDispTo[1]->text();
+    inv.addr1 = lblDispTo[2]->text();
+    inv.addr2 = lblDispTo[3]->text();
+    inv.bizType = lblDispTo[4]->text();
+    inv.bizItem = lblDispTo[5]->text();
+    inv.issueDate = hdField0->Text();
+    inv.blankCount = lblDispTot[0]->text();
+    inv.supplyTotal = GetCellText(sp, cSupplySum, 1);
+    inv.vatTotal = GetCellText(sp, cVatSum, 1);
+    inv.remark = txtInput0->toPlainText();
+    inv.claim = optRecv[0]->isChecked();
+    for (int r = 1; r <= kLines; ++r) {
+        MailLine& l = inv.lines[std::size_t(r - 1)];
+        l.seq = GetCellText(sp, cSeq, r);
+        l.date = GetCellText(sp, cDate, r);
+        l.item = GetCellText(sp, cItem, r);
+        l.qty = GetCellText(sp, cQty, r);
+        l.price = GetCellText(sp, cPrice, r);
+        l.supply = GetCellText(sp, cSupply, r);
+        l.vat = GetCellText(sp, cVat, r);
+    }
+    return inv;
+}
 
 QString FrmSlip_tax::SplitByDelims(const QString& text, const QString& open, const QString& close, QString& inner)
 {

@@ -34,6 +34,8 @@ namespace spread { class Spread; class SpreadView; }
 
 namespace taxinvoice {
 
+struct MailInvoice;
+
 class FrmSlip_tax : public masterdata::DocumentWindow {
     Q_OBJECT
 public:
@@ -46,9 +48,10 @@ public:
     Q_INVOKABLE void Refresh_Sheet(const QString& sCode = QString());
     // Loads an invoice; an empty code only clears. False when it has no header.
     Q_INVOKABLE bool LoadTax(const QString& sCode);
-    // The hand-off of the statement conversions: shows the invoice in the list
-    // and loads it; issuing it in the given kind (0 paper, 1 mail, 2 relay)
-    // comes with the invoice printing. False when the invoice is not found.
+    // The hand-off of the statement conversions: shows the invoice in the list,
+    // loads it and presses the issue button of the kind (1 the mail e-issue;
+    // the paper print 0 and the relay issue 2 come with their procedures).
+    // False when the invoice is not found.
     Q_INVOKABLE bool PrintFromSale(const QString& sTaxCode, int nIndex);
     Q_INVOKABLE void SetETaxMark(int nRow, int nETax, int nAdmission);
     Q_INVOKABLE void SyncETaxAdmission();
@@ -58,6 +61,22 @@ public:
     Q_INVOKABLE void ClearEmptyDetailRows();
     // The item name split at its specification (the mail e-issue's names).
     static QString SplitByDelims(const QString& text, const QString& open, const QString& close, QString& inner);
+
+    // ---- issuing --------------------------------------------------------------------
+    // The click of an issue button, index 0 (paper) or 1 (mail e-issue): the
+    // print state by the invoice's e-issue mark and the settings, then PrintTax.
+    void btnPrint_Click(int index);
+    // Prints the invoice shown, or for index 1 issues it through the service's
+    // mail e-issue. The paper print (index 0) comes with the invoice printing.
+    virtual void PrintTax(int index);
+    // The mail e-issue of the invoice shown through the service database.
+    void IssueETaxMail();
+    // The print state PrintTax reads: the copies handed to the drawn form (0
+    // both, 1 the upper copy only), the last copy printed (0 upper, 1 both),
+    // 1 when the printer pass draws the statutory form (blank paper).
+    int m_nFormCopies = 0;
+    int m_nLastCopy = 1;
+    int m_nBlankForm = 0;
 
     // ---- procedures of the window (reachable for tests) ----------------------
     void NewTaxNumber(const QString& yearText, int buttonIndex);
@@ -194,6 +213,8 @@ private:
     void removeListRow();
     void setListCell(int col, const QString& text);
     Decimal grandTotal() const;
+    // The invoice as the mail e-issue writes it.
+    MailInvoice mailInvoice() const;
 
     QString m_sTaxCode;
     bool m_bLoading = false;

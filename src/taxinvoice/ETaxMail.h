@@ -1,0 +1,63 @@
+#pragma once
+// What the mail e-issue of the tax-invoice window does without widgets: the
+// checks of the invoice's lines, the row it writes into the service's
+// bill_publish table (from which the operator's service mails the invoice to
+// the buyer) and the member's issue quota. The window gathers a MailInvoice
+// from its controls and runs the steps with their messages (FrmSlip_tax::
+// IssueETaxMail).
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace taxinvoice {
+
+// One line of the item grid as its cells read (plain numbers).
+struct MailLine {
+    QString seq;      // column 1: empty for an empty row
+    QString date;     // "MM-DD"
+    QString item;
+    QString qty, price, supply, vat;
+};
+
+// The invoice as the window shows it.
+struct MailInvoice {
+    QString supplierNo;                  // as shown (the office's compsn)
+    QString bookNo, issueNo, serialNo;   // as shown (the serial with its blanks)
+    QString buyerNo, buyerName, ceo, addr1, addr2, bizType, bizItem;
+    QString issueDate;                   // "YYYY-MM-DD"
+    QString blankCount;                  // as shown
+    QString supplyTotal, vatTotal;       // plain numbers
+    QString remark;
+    bool claim = true;                   // "청구" chosen (else "영수")
+    QString buyerMail;
+    std::array<MailLine, 4> lines;
+};
+
+// Lines the service takes: three; a fourth line in use is refused.
+constexpr int kMailLines = 3;
+
+// The refusal of a sender address of the web-mail service that the settings
+// name ("WebMailName" / "WebMailDomain", the domain compared without case);
+// "" when the address may send (also while either setting is empty).
+QString WebMailRefusal(const QString& officeMail);
+
+// The refusal of a grid line (row 1..4): an item name too long to split at
+// its specification, a quantity of more than six characters; "" when it passes.
+QString MailLineRefusal(const MailLine& line, int row);
+
+// The eight values of a line: month, day, item, standard, quantity, unit
+// price, supply, VAT; eight empty texts for an empty row.
+QStringList MailLineColumns(const MailLine& line);
+
+// The INSERT of the invoice into bill_publish: the 44 columns in the
+// service's order, every value a quoted text but irecved.
+QString BillPublishInsertSQL(const MailInvoice& inv);
+
+// How many invoices went to this buyer on the invoice's date from this supplier.
+QString SameDayCountSQL(const MailInvoice& inv);
+
+// The member's quota: one issue taken (only while one is left) or given back.
+QString TakeIssuePointSQL(const QString& supplierNo);
+QString ReturnIssuePointSQL(const QString& supplierNo);
+
+} // namespace taxinvoice

@@ -1,0 +1,221 @@
+// The issue buttons of the tax-invoice window that print or e-issue through
+// the service database: the click, PrintTax's checks, and the mail e-issue.
+#include "taxinvoice/ETaxMail.h"
+#include "taxinvoice/FrmSlip_tax.h"
+#include "taxinvoice/TaxStore.h"
+
+#include "controls/FormHelpers.h"
+#include "controls/ucFindBox.h"
+#include "core/AppState.h"
+#include "core/ETaxDB.h"
+#include "core/db/modMySQL_Func.h"
+#include "core/settings/ConfigKeys.h"
+#include "core/text/Decimal.h"
+#include "core/text/MduETC.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/modComboBox.h"
+#include "grid/Spread.h"
+#include "grid/modSpread60.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+
+#include <optional>
+
+namespace taxinvoice {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kNothing = QStringLiteral("입력된 내용이 없습니다. 먼저 계산서 내역을 입력하세요.");
+const QString kMailMark = QStringLiteral("메일발행");
+const QString kRelayMark = QStringLiteral("전자발행");
+constexpr int kMarkCol = 6;
+
+QString lines(std::initializer_list<QString> ls) { return QStringList(ls).join(kCrLf); }
+
+// The paper copy of an e-issued invoice draws the form unless the user prints
+// it on stationery.
+int blankFormForPaperCopy()
+{
+    return cfg::Get(QStringLiteral("세금계산서_전자발행종이양식지")) == QLatin1String("1") ? 0 : 1;
+}
+
+QString noPointsLeft()
+{
+    return QStringLiteral("전자계산서 발행 가능 건수가 남아있지 않습니다.") + kCrLf + kCrLf
+        + QStringLiteral("충전 후 사용 부탁드립니다.");
+}
+
+} // namespace
+
+void FrmSlip_tax::btnPrint_Click(int index)
+{
+    const QString mark = GetCellText(list(), kMarkCol, -2);
+    const bool upperOnly = mark == kMailMark || cfg::Get(QString::fromUtf8(cfg::kTaxUpperOnly)) != QLatin1String("0");
+    m_nFormCopies = upperOnly ? 1 : 0;
+    m_nLastCopy = upperOnly ? 0 : 1;
+    m_nBlankForm = mark == kMailMark && index == 0 && blankFormForPaperCopy() == 1 ? 1 : 0;
+    if (mark == kRelayMark) {
+        // An invoice issued through the relay prints its paper copy and starts no e-issue.
+        m_nFormCopies = 1;
+        m_nLastCopy = 0;
+        m_nBlankForm = blankFormForPaperCopy();
+        index = 0;
+    }
+    PrintTax(index);
+}
+
+void FrmSlip_tax::PrintTax(int index)
+{
+    ClearEmptyDetailRows();
+    if (m_sTaxCode.isEmpty()) {
+        ShowInfoMsg(kNothing);
+        return;
+    }
+    if (index == 1) {
+        IssueETaxMail();
+        return;
+    }
+    // The paper print of the invoice comes with the invoice printing.
+}
+
+void FrmSlip_tax::IssueETaxMail()
+{
+    // 1.
+    ClearEmptyDetailRows();
+    // 2. A sender address the buyers' mail servers refuse.
+    const QString officeMail = GetSQLResult(QStringLiteral("SELECT email FROM office WHERE code = ")
+                                            + QString::number(CmbGetData(cboBPlace[0], -1)));
+    if (const QString refusal = WebMailRefusal(officeMail); !refusal.isEmpty()) {
+        ShowInfoMsg(refusal);
+        return;
+    }
+    // 3.-5.
+    if (m_sTaxCode.isEmpty()) {
+        ShowInfoMsg(kNothing);
+        return;
+    }
+    if (OptBMode[0]->isChecked()) {
+        ShowInfoMsg(QStringLiteral("매입계산서는 전자세금계산서를 발행할 수 없습니다."));
+        return;
+    }
+    MailInvoice inv = mailInvoice();
+    if (Decimal::fromText(inv.vatTotal).isZero()) {
+        ShowInfoMsg(QStringLiteral("면세 계산서는 전자세금계산서를 발행할 수 없습니다."));
+        return;
+    }
+    // 6.-9. The two parties' numbers.
+    if (inv.supplierNo.isEmpty()) {
+        ShowInfoMsg(lines({QStringLiteral("공급자의 사업자 등록번호가 입력되지 않았기 때문에"), QString(),
+                           QStringLiteral("전자계산서를 발행 할 수 없습니다."), QString(),
+                           QStringLiteral("먼저 [기초등록-사용자정보 관리]에서 사업자등록번호를 입력 후 다시 시도바랍니다.")}));
+        return;
+    }
+    if (!BizNo_Check(inv.supplierNo)) {
+        ShowInfoMsg(lines({QStringLiteral("공급자의 사업자등록번호(") + inv.supplierNo
+                               + QStringLiteral(")가 올바른 형식이 아니기 때문에"),
+                           QStringLiteral("전자계산서를 발행 할 수 없습니다."), QString(),
+                           QStringLiteral("먼저 [기초등록-사용자정보 관리]에서 사업자등록번호를 수정후 다시 시도바랍니다.")}));
+        return;
+    }
+    if (inv.buyerNo.isEmpty()) {
+        ShowInfoMsg(lines({QStringLiteral("공급받는자의 사업자등록번호가 입력되어 있지 않아"), QString(),
+                           QStringLiteral("전자계산서를 발행할 수 없습니다.")}));
+        return;
+    }
+    if (!BizNo_Check(inv.buyerNo)
+        && AskYesNo(lines({QStringLiteral("공급받는자의 사업자등록번호(") + inv.buyerNo + QStringLiteral(")가 올바른 형식이 아닙니다."),
+                           QStringLiteral("그래도, 발행하시겠습니까?")}))
+            != msg::vbYes)
+        return;
+    // 10. The buyer's mail address.
+    inv.buyerMail = GetSQLResult(QStringLiteral("SELECT email FROM customer WHERE code = '") + CnvSQLData(fbCust->code())
+                                 + QLatin1Char('\''));
+    if (inv.buyerMail.isEmpty()
+        && AskYesNo(lines({QStringLiteral("공급받는자의 이메일정보가 없습니다."), QString(),
+                           QStringLiteral("그래도, 전자계산서를 발행 하시겠습니까?"), QString(), QString(),
+                           QStringLiteral("※ 이메일이 없는 경우 공급받는자가 벨란소프트 홈페이지"), QString(),
+                           QStringLiteral("상단의 [세금계산서 발행]코너에서 출력이 가능합니다.")}))
+            != msg::vbYes)
+        return;
+    // 11. The lines: the service takes three of them.
+    if (!inv.lines[kMailLines].seq.isEmpty()) {
+        ShowInfoMsg(QStringLiteral("3건 초과인 경우 전자세금계산서를 발행할 수 없습니다."));
+        return;
+    }
+    for (int r = 1; r <= kMailLines; ++r)
+        if (const QString refusal = MailLineRefusal(inv.lines[std::size_t(r - 1)], r); !refusal.isEmpty()) {
+            ShowInfoMsg(refusal);
+            return;
+        }
+    // 12.
+    if (AskYesNo(QStringLiteral("계산서를 거래처 e메일로 전송하시겠습니까?"), QStringLiteral("전자계산서 전송 여부확인"), true)
+        != msg::vbYes)
+        return;
+    // 13. A verified member with issues left.
+    if (!g_oETaxDB || !EnsureETaxMember(inv.supplierNo, cboBPlace[0]->currentText())) return;
+    if (g_oETaxDB->GetLeftPoint(inv.supplierNo) <= 0) {
+        ShowInfoMsg(noPointsLeft());
+        return;
+    }
+    long idx = 0;
+    {
+        // 14. Earlier issues to the same buyer on the same day.
+        std::optional<WaitCursor> busy(std::in_place);
+        const long earlier = g_oETaxDB->GetSQLResult_ETAX(SameDayCountSQL(inv)).toLong();
+        if (earlier > 0) {
+            busy.reset();
+            if (AskYesNo(lines({QStringLiteral("같은날 같은 거래처로 ") + QString::number(earlier)
+                                    + QStringLiteral("건의 전자계산서를 발행한적이 있습니다."),
+                                QString(), QStringLiteral("그래도, 전자계산서를 발행하시겠습니까?")}))
+                != msg::vbYes)
+                return;
+            busy.emplace();
+        }
+        // 15. One issue of the quota, then the row; a row not written gives the issue back.
+        if (g_oETaxDB->SQLExecute_ETAX(TakeIssuePointSQL(inv.supplierNo)) <= 0) {
+            busy.reset();
+            ShowInfoMsg(noPointsLeft());
+            return;
+        }
+        if (g_oETaxDB->SQLExecute_ETAX(BillPublishInsertSQL(inv)) > 0) idx = g_oETaxDB->SQLInsertID_ETAX();
+        if (idx <= 0) g_oETaxDB->SQLExecute_ETAX(ReturnIssuePointSQL(inv.supplierNo));
+    }
+    // 16.
+    if (idx <= 0) {
+        ShowWarnMsg(QStringLiteral("전자계산서 처리도중 오류가 발생했습니다."));
+        return;
+    }
+    // 17. The invoice remembers its row (tried twice: the row is written and
+    // the service mails it either way), the member its last issue.
+    bool marked = false;
+    {
+        WaitCursor busy;
+        const QString writeBack = QStringLiteral(" UPDATE taxlist_m") + QStringLiteral(" SET etax = ") + QString::number(idx)
+            + QStringLiteral(" WHERE code = '") + CnvSQLData(m_sTaxCode) + QLatin1Char('\'');
+        long rows = 0;
+        marked = (SQLExecuteChecked(writeBack, &rows) && rows > 0) || (SQLExecuteChecked(writeBack, &rows) && rows > 0);
+        if (marked) SetETaxMark(list().activeRow(), 1, 1);
+        g_oETaxDB->SQLExecute_ETAX(QStringLiteral("UPDATE bill_velan") + QStringLiteral(" SET lastbilldate = CURDATE()")
+                                   + QStringLiteral(" WHERE companyNum = '") + g_oETaxDB->CnvSQLData_ETAX(inv.supplierNo)
+                                   + QLatin1Char('\''));
+    }
+    if (!marked)
+        ShowWarnMsg(QStringLiteral("전자계산서는 발행되었으나 계산서에 발행표시를 저장하지 못했습니다. (발행번호: ")
+                    + QString::number(idx) + QLatin1Char(')'));
+    const long left = std::max(0L, g_oETaxDB->GetLeftPoint(inv.supplierNo));
+    if (AskYesNo(lines({QStringLiteral("전자세금계산서가 거래처 e메일로 전송되었습니다."), QString(),
+                        QStringLiteral("메일 도착까지 통상 10~20분 소요됩니다."), QString(),
+                        QStringLiteral("남은 발행 가능 건수: ") + QString::number(left) + QStringLiteral("건"), QString(),
+                        QString(), QStringLiteral("※ 공급자 보관용 종이 세금계산서를 출력하시겠습니까?")}))
+        == msg::vbYes) {
+        m_nFormCopies = 1;
+        m_nLastCopy = 0;
+        m_nBlankForm = blankFormForPaperCopy();
+        PrintTax(0);
+    }
+    NewInvoice(1);
+}
+
+} // namespace taxinvoice
