@@ -26,8 +26,6 @@
 #include "printing/modVBPrint.h"
 
 #include <QComboBox>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -328,23 +326,7 @@ void FrmSlip_esti::PrintEsti_Data(int nRow, int nLine)
     }
 }
 
-void FrmSlip_esti::LoadSealImg()
-{
-    try {
-        if (m_sealPath.isEmpty()) {
-            picSign->clear();
-            return;
-        }
-        // A file that is not there keeps the picture loaded before.
-        if (!QFileInfo(m_sealPath).isFile()) return;
-        QImageReader reader(m_sealPath);
-        const QImage img = reader.read();
-        if (img.isNull()) throw AppError(481, QStringLiteral("Invalid picture"));
-        picSign->setPixmap(QPixmap::fromImage(img));
-    } catch (const std::exception& e) {
-        ReportError(e, QStringLiteral("LoadSealImg"), UnitKind::Form, kUnit);
-    }
-}
+void FrmSlip_esti::LoadSealImg() { LoadSealPicture(picSign, m_sealPath, kUnit); }
 
 void FrmSlip_esti::SetMailInfo(FrmPrintPreview& prv)
 {

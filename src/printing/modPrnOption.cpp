@@ -90,6 +90,29 @@ QString SealPicture::DeleteQuestion()
                           "※도장파일이 삭제되지는 않습니다. 언제든지 재지정 가능합니다.");
 }
 
+void LoadSealPicture(QLabel* picSign, const QString& path, const QString& formName, const QString& tooLargeText)
+{
+    if (path.isEmpty()) {
+        picSign->clear();
+        return;
+    }
+    if (!QFileInfo(path).isFile()) return;
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    const int limitMB = QImageReader::allocationLimit();
+    if (!tooLargeText.isEmpty() && size.isValid() && limitMB > 0
+        && double(size.width()) * size.height() * 4 > double(limitMB) * 1024 * 1024) {
+        ShowInfoMsg(tooLargeText);
+        return;
+    }
+    const QImage img = reader.read();
+    if (img.isNull()) {
+        ReportError(AppError(481, QStringLiteral("Invalid picture")), QStringLiteral("LoadSealImg"), UnitKind::Form, formName);
+        return;
+    }
+    picSign->setPixmap(QPixmap::fromImage(img));
+}
+
 void SealPicture::LoadSealImg()
 {
     const QString path = StoredPath();

@@ -34,6 +34,15 @@ bool IsMarginNumber(const QString& text);
 // The plain decimal text of a number ("1.5" for 1.50, "2" for 2.0, "-0.5").
 QString NumberText(double value);
 
+// The seal picture a document window prints (its LoadSealImg): an empty path
+// clears the picture, a missing file keeps the one loaded before, a file that
+// is no picture is reported as "Error 481 (Invalid picture) in procedure
+// LoadSealImg of Form <formName>" and the picture stays. With tooLargeText, a
+// picture beyond the reader's allocation limit shows that text instead of
+// being read.
+void LoadSealPicture(QLabel* picSign, const QString& path, const QString& formName,
+                     const QString& tooLargeText = QString());
+
 // The seal picture of a window: the small preview (stretched), the enlarged
 // box at the picture's own size, and the settings key holding the file's path.
 // Only the path is stored; the file is never copied, changed or deleted.

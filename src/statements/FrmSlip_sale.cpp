@@ -168,7 +168,13 @@ FrmSlip_sale::FrmSlip_sale(QWidget* parent) : DocumentWindow(parent)
     openAtStart();
 }
 
-FrmSlip_sale::~FrmSlip_sale() = default;
+FrmSlip_sale::~FrmSlip_sale()
+{
+    // A window deleted while one of its boxes has the focus loses it during
+    // QWidget's destruction, when this class's members are gone already: its
+    // focus handlers must not run then.
+    delete m_focusWatch;
+}
 
 spread::Spread& FrmSlip_sale::detail() { return spDetl->spread(); }
 spread::Spread& FrmSlip_sale::list() { return spMast->spread(); }
@@ -560,7 +566,7 @@ void FrmSlip_sale::wireEvents()
     });
 
     // Focus of the header controls: colour and the value held when entered.
-    auto* focus = new masterdata::FocusWatch(this);
+    auto* focus = m_focusWatch = new masterdata::FocusWatch(this);
     masterdata::WatchPartyControls(*focus, hdField0, cboBPlace[0], fbCust, m_sFocusText, [this] { dateLeft(); });
     focus->watch(spDetl, [this](bool fromWindow) {
         if (fromWindow) detailGotFocus();

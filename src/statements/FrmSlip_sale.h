@@ -27,6 +27,7 @@ class ZRTerm;
 class ZRText;
 class ucFindBox;
 namespace spread { class Spread; class SpreadView; }
+namespace masterdata { class FocusWatch; }
 
 namespace statements {
 
@@ -179,6 +180,7 @@ private:
     // stored lines).
     bool m_bGridCleared = false;
     int m_nVatOption = 0;
+    masterdata::FocusWatch* m_focusWatch = nullptr;
 };
 
 } // namespace statements

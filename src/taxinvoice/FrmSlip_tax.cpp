@@ -237,7 +237,13 @@ FrmSlip_tax::FrmSlip_tax(QWidget* parent) : DocumentWindow(parent)
     openAtStart();
 }
 
-FrmSlip_tax::~FrmSlip_tax() = default;
+FrmSlip_tax::~FrmSlip_tax()
+{
+    // A window deleted while one of its boxes has the focus loses it during
+    // QWidget's destruction, when this class's members are gone already: its
+    // focus handlers must not run then.
+    delete m_focusWatch;
+}
 
 spread::Spread& FrmSlip_tax::detail() { return spDetl->spread(); }
 spread::Spread& FrmSlip_tax::list() { return spMast->spread(); }
@@ -612,12 +618,8 @@ void FrmSlip_tax::updateAvailability()
     btnETaxManage->setEnabled(has(winname::kETaxManage));
     btnUserEdit->setEnabled(has(winname::kOfficeEdit));
     btnCustEdit->setEnabled(has(pick::kCustEditWindow));
-    // The paper print, the relay issue and the list print come with the
-    // invoice printing and the relay's issue procedure.
-    btnPrint[0]->setEnabled(false);
-    btnPrint[1]->setEnabled(true);
+    // The relay's issue comes with the relay's issue procedure.
     btnPrint[2]->setEnabled(false);
-    btnPrint2->setEnabled(false);
 }
 
 // ---- events -----------------------------------------------------------------------------
@@ -655,7 +657,6 @@ void FrmSlip_tax::wireEvents()
         });
         connect(btnNew[i], &QPushButton::clicked, this, [this, i] { NewInvoice(i); });
     }
-    for (int i = 0; i < 2; ++i) connect(btnPrint[i], &QPushButton::clicked, this, [this, i] { btnPrint_Click(i); });
     for (int i = 0; i < kLines; ++i) connect(btnRowDel[i], &QPushButton::clicked, this, [this, i] { DeleteLine(i); });
     connect(chkFreeTax, &QCheckBox::clicked, this, &FrmSlip_tax::freeTaxClicked);
     connect(btnRecDel, &QPushButton::clicked, this, &FrmSlip_tax::DeleteInvoice);
@@ -667,6 +668,8 @@ void FrmSlip_tax::wireEvents()
     connect(btnEtaxRemove, &QPushButton::clicked, this, &FrmSlip_tax::RemoveETaxMarks);
     connect(btnETaxManage, &QPushButton::clicked, this, &FrmSlip_tax::OpenETaxManager);
     connect(btnExcel, &QPushButton::clicked, this, &FrmSlip_tax::ExportList);
+    connect(btnPrint2, &QPushButton::clicked, this, &FrmSlip_tax::PrintList);
+    for (int i = 0; i < 3; ++i) connect(btnPrint[i], &QPushButton::clicked, this, [this, i] { btnPrint_Click(i); });
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(btnQuery, &QPushButton::clicked, this, &FrmSlip_tax::Query);
     connect(btnDelCustomer, &QPushButton::clicked, this, [this] {
@@ -730,7 +733,7 @@ void FrmSlip_tax::wireEvents()
         });
     }
 
-    auto* focus = new masterdata::FocusWatch(this);
+    auto* focus = m_focusWatch = new masterdata::FocusWatch(this);
     masterdata::WatchPartyControls(*focus, hdField0, cboBPlace[0], fbCust, m_sFocusText, [this] { dateLeft(); });
     focus->watch(
         txtInput0,
@@ -1318,7 +1321,9 @@ void FrmSlip_tax::fillListRows(const QString& sql, int& row)
     CloseRecordset(rs);
 }
 
-void FrmSlip_tax::Refresh_Sheet(const QString& sCode)
+void FrmSlip_tax::Refresh_Sheet(const QString& sCode) { refreshList(sCode, false); }
+
+void FrmSlip_tax::refreshList(const QString& sCode, bool bIgnoreFilters)
 {
     SyncETaxAdmission();
     WaitCursor wait;
@@ -1334,7 +1339,9 @@ void FrmSlip_tax::Refresh_Sheet(const QString& sCode)
     f.part = m_nSide;
     f.taxType = cboTaxType->currentIndex() > 0 ? cboTaxType->currentIndex() - 1 : -1;
     int row = 0;
-    if (!chkRepetition->isChecked()) {
+    if (bIgnoreFilters) {
+        fillListRows(ListSql(f, false), row);
+    } else if (!chkRepetition->isChecked()) {
         fillListRows(ListSql(f, chkETax->isChecked()), row);
     } else {
         RecordsetPtr rs;
@@ -1466,21 +1473,6 @@ void FrmSlip_tax::listKeyDown(int& key, int)
         key = 0;
         DeleteInvoice();
     }
-}
-
-bool FrmSlip_tax::PrintFromSale(const QString& sTaxCode, int nIndex)
-{
-    Q_UNUSED(nIndex);
-    Refresh_Sheet(sTaxCode);
-    Spread& ls = list();
-    if (ls.maxRows() < 2) {
-        ShowInfoMsg(QStringLiteral("계산서 자료를 찾을 수 없습니다.(코드:") + sTaxCode + QLatin1Char(')'));
-        return false;
-    }
-    ls.setActiveCell(lDate, 1);
-    if (!LoadTax(sTaxCode)) return false;
-    if (nIndex == 1) btnPrint_Click(1);
-    return true;
 }
 
 // ---- commands ------------------------------------------------------------------------------------------------

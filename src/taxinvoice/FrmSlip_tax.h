@@ -18,6 +18,7 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -31,6 +32,8 @@ class ZRTerm;
 class ZRText;
 class ucFindBox;
 namespace spread { class Spread; class SpreadView; }
+namespace masterdata { class FocusWatch; }
+namespace printing { class PrintTarget; }
 
 namespace taxinvoice {
 
@@ -48,11 +51,16 @@ public:
     Q_INVOKABLE void Refresh_Sheet(const QString& sCode = QString());
     // Loads an invoice; an empty code only clears. False when it has no header.
     Q_INVOKABLE bool LoadTax(const QString& sCode);
-    // The hand-off of the statement conversions: shows the invoice in the list,
-    // loads it and presses the issue button of the kind (1 the mail e-issue;
-    // the paper print 0 and the relay issue 2 come with their procedures).
-    // False when the invoice is not found.
+    // The hand-off of the statement conversions: lists that one invoice
+    // (whatever the list's filters), loads it and presses the issue button of
+    // the kind (0 paper, 1 mail e-issue, 2 relay e-issue). False when the
+    // invoice is not found.
     Q_INVOKABLE bool PrintFromSale(const QString& sTaxCode, int nIndex);
+    // The paper print of the invoice shown (index 0), or the mail e-issue
+    // (index 1). Prints as m_nFormCopies / m_nLastCopy / m_nBlankForm say,
+    // which the caller sets first; after a print on paper a new invoice
+    // starts, keeping the buyer. Virtual: tests observe the paper copy.
+    Q_INVOKABLE virtual void PrintTax(int index);
     Q_INVOKABLE void SetETaxMark(int nRow, int nETax, int nAdmission);
     Q_INVOKABLE void SyncETaxAdmission();
     Q_INVOKABLE bool SaveDetail(int row);
@@ -62,18 +70,31 @@ public:
     // The item name split at its specification (the mail e-issue's names).
     static QString SplitByDelims(const QString& text, const QString& open, const QString& close, QString& inner);
 
-    // ---- issuing --------------------------------------------------------------------
-    // The click of an issue button, index 0 (paper) or 1 (mail e-issue): the
-    // print state by the invoice's e-issue mark and the settings, then PrintTax.
+    // ---- issuing and printing ------------------------------------------------------
+    // The issue buttons btnPrint(index) (F9, F8, F7): 0 paper and 1 mail
+    // e-issue set the print state by the invoice's e-issue mark and the
+    // settings, then PrintTax; 2 the relay e-issue after its checks.
     void btnPrint_Click(int index);
-    // Prints the invoice shown, or for index 1 issues it through the service's
-    // mail e-issue. The paper print (index 0) comes with the invoice printing.
-    virtual void PrintTax(int index);
+    // The issued list through grid printing (btnPrint2).
+    void PrintList();
+    // One drawing run: the preview's page picture, or the printer (nullptr);
+    // false when the printer refused the sheet (told to the user).
+    bool PrintTaxDoc(std::shared_ptr<printing::PrintTarget> target);
+    void LoadSealImg();
+    void PrnPGHeader();
+    void PrnPGDetails(int row);
+    void PrnRPTFooter();
+    void PrnPGFooter();
     // The mail e-issue of the invoice shown through the service database.
     void IssueETaxMail();
-    // The print state PrintTax reads: the copies handed to the drawn form (0
-    // both, 1 the upper copy only), the last copy printed (0 upper, 1 both),
-    // 1 when the printer pass draws the statutory form (blank paper).
+    // The relay e-issues of the invoice shown, or of the invoices selected in the list.
+    void IssueETaxTrusBill();
+    void IssueETaxTrusBillBulk();
+    // The print state PrintTax reads, set by the issue buttons and the e-issue
+    // procedures before they call it: the copies handed to the drawn form (0
+    // both, 1 the upper copy only), the last copy printed (0 the upper copy
+    // alone, 1 both, the lower 35 rows below), 1 when the printer pass draws
+    // the statutory form too (blank paper), 0 only in the preview.
     int m_nFormCopies = 0;
     int m_nLastCopy = 1;
     int m_nBlankForm = 0;
@@ -195,6 +216,9 @@ private:
     void listLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     void listKeyDown(int& key, int shift);
     void fillListRows(const QString& sql, int& row);
+    // Refresh_Sheet; with bIgnoreFilters one invoice is listed whatever the
+    // duplicate and e-issue filters say (the hand-off's own refresh).
+    void refreshList(const QString& sCode, bool bIgnoreFilters);
 
     // Header controls and switches.
     void dateLeft();
@@ -216,6 +240,23 @@ private:
     // The invoice as the mail e-issue writes it.
     MailInvoice mailInvoice() const;
 
+    // The relay button's checks before the relay's e-issue, and the paper
+    // print of PrintTax (index 0).
+    void relayButtonClick();
+    void printOnPaper();
+    // The print state of one print (read from the settings by PrintTax).
+    QString listMark() const;
+    int m_bToPrinter = 0;
+    int m_nPrintDate = 1;
+    double m_dOffsetX = 0;
+    double m_dOffsetY = 0;
+    int m_nPrintPhone = 0;
+    int m_nPrintSerial = 1;
+    int m_nPrintBookNo = 1;
+    int m_nPrintPrice = 1;
+    int m_nPrintSupplier = 1;
+    double m_dSealDiameter = 1.7;
+
     QString m_sTaxCode;
     bool m_bLoading = false;
     QString m_sFocusText;
@@ -226,6 +267,7 @@ private:
     bool m_bPurchaseLayout = false;
     int m_nSide = 1;
     FormLayout m_layout;
+    masterdata::FocusWatch* m_focusWatch = nullptr;
 };
 
 } // namespace taxinvoice

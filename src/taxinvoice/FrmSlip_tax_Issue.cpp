@@ -2,6 +2,7 @@
 // the service database: the click, PrintTax's checks, and the mail e-issue.
 #include "taxinvoice/ETaxMail.h"
 #include "taxinvoice/FrmSlip_tax.h"
+#include "taxinvoice/TaxPrint.h"
 #include "taxinvoice/TaxStore.h"
 
 #include "controls/FormHelpers.h"
@@ -28,8 +29,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNothing = QStringLiteral("입력된 내용이 없습니다. 먼저 계산서 내역을 입력하세요.");
-const QString kMailMark = QStringLiteral("메일발행");
-const QString kRelayMark = QStringLiteral("전자발행");
 constexpr int kMarkCol = 6;
 
 QString lines(std::initializer_list<QString> ls) { return QStringList(ls).join(kCrLf); }
@@ -51,19 +50,16 @@ QString noPointsLeft()
 
 void FrmSlip_tax::btnPrint_Click(int index)
 {
-    const QString mark = GetCellText(list(), kMarkCol, -2);
-    const bool upperOnly = mark == kMailMark || cfg::Get(QString::fromUtf8(cfg::kTaxUpperOnly)) != QLatin1String("0");
-    m_nFormCopies = upperOnly ? 1 : 0;
-    m_nLastCopy = upperOnly ? 0 : 1;
-    m_nBlankForm = mark == kMailMark && index == 0 && blankFormForPaperCopy() == 1 ? 1 : 0;
-    if (mark == kRelayMark) {
-        // An invoice issued through the relay prints its paper copy and starts no e-issue.
-        m_nFormCopies = 1;
-        m_nLastCopy = 0;
-        m_nBlankForm = blankFormForPaperCopy();
-        index = 0;
+    if (index == 2) {
+        relayButtonClick();
+        return;
     }
-    PrintTax(index);
+    const PaperCopies c = PaperCopiesFor(GetCellText(list(), kMarkCol, -2), cfg::Get(QString::fromUtf8(cfg::kTaxUpperOnly)),
+                                         cfg::Get(QStringLiteral("세금계산서_전자발행종이양식지")), index);
+    m_nFormCopies = c.copyKind;
+    m_nLastCopy = c.lastCopy;
+    m_nBlankForm = c.blankForm;
+    PrintTax(c.index);
 }
 
 void FrmSlip_tax::PrintTax(int index)
@@ -77,7 +73,7 @@ void FrmSlip_tax::PrintTax(int index)
         IssueETaxMail();
         return;
     }
-    // The paper print of the invoice comes with the invoice printing.
+    printOnPaper();
 }
 
 void FrmSlip_tax::IssueETaxMail()

@@ -6,6 +6,8 @@
 #include "TaxFixture.h"
 
 #include "ETaxDBStandIn.h"
+#include "PreviewStandIn.h"
+#include "PrinterStandIn.h"
 #include "ServiceFixtures.h"
 
 #include "core/ETaxDB.h"
@@ -72,6 +74,10 @@ struct VerifiedDB : ETaxDB {
 
 class MailIssueTest : public TaxTest {
 protected:
+    // The paper copy's preview is closed without printing.
+    testsupport::PrinterStandIn printers;
+    testsupport::PreviewStandIn preview;
+
     void SetUp() override
     {
         TaxTest::SetUp();

@@ -1,0 +1,60 @@
+#pragma once
+// The rules of the invoice's paper print without a window: which copies a
+// sheet carries and whether the statutory form goes onto the paper, where the
+// characters of the two totals fall into the form's digit boxes, and the
+// number texts of the item lines and the footer. Positions are the print
+// engine's rows (1/6 inch) and columns (1/15 inch).
+#include "core/text/Decimal.h"
+
+#include <QList>
+#include <QString>
+
+namespace taxinvoice {
+
+// The e-issue marks of the issued list's column 6.
+QString MailIssueMark();    // "메일발행": issued through the service's mail
+QString RelayIssueMark();   // "전자발행": issued through the relay
+
+// The print state a click of a paper or mail-issue button sets before it
+// prints, and the issue kind it prints with.
+struct PaperCopies {
+    int copyKind = 0;    // handed to the drawn form: 0 both copies, 1 the supplier's copy alone
+    int lastCopy = 1;    // copies 0 .. lastCopy are printed, each 35 rows below the one before
+    int blankForm = 0;   // 1: the printer pass draws the form too (blank paper)
+    int index = 0;       // 0 the paper print, 1 the mail e-issue
+};
+// mark: the list row's e-issue mark; upperOnly: "세금계산서_윗면만인쇄";
+// paperOnStationery: "세금계산서_전자발행종이양식지". An invoice issued
+// electronically prints the supplier's paper copy alone, on blank paper with
+// the form unless the stationery is asked for; one issued through the relay
+// never starts another e-issue.
+PaperCopies PaperCopiesFor(const QString& mark, const QString& upperOnly, const QString& paperOnStationery, int index);
+
+// One character of a total in its digit box.
+struct DigitPlace {
+    double col = 0;
+    QString ch;
+};
+// The rows of the two copies' lines (the lower copy 35 rows below).
+constexpr double kCopyRows = 35;
+constexpr double kDigitPitch = 2.47;
+// The supply total's characters from the box of the blank count: character j
+// at column 33 + 2.47 × (blank + j), so the last one falls into box 10.
+QList<DigitPlace> SupplyDigitPlaces(const QString& supplyText, int blank);
+// The tax total's characters by their own count: character j of LT at column
+// 62.9 + 2.47 × (9 − LT + j), the last one in the box of the units; a
+// character left of the tax field's first box is not printed.
+QList<DigitPlace> TaxDigitPlaces(const QString& taxText);
+
+// A whole amount with thousands separators ("#,###"): halves away from zero,
+// the empty text for 0.
+QString AmountText(Decimal amount);
+// The footer's total: "￦" and the amount, right-aligned in 15 bytes; the
+// empty text for 0.
+QString FooterTotalText(Decimal total);
+
+// The item's print: up to 16 bytes on its line, longer in pieces of 27 bytes.
+constexpr int kItemOneLineBytes = 16;
+constexpr int kItemPieceBytes = 27;
+
+} // namespace taxinvoice

@@ -1,0 +1,731 @@
+// The invoice on paper: the copies and the drawn form chosen by the issue
+// buttons, the two passes through the preview seam, where each item lands in
+// the engine's rows and columns (through the recording target), the digit
+// boxes, the date modes, item wrapping, the footer, the seal, the relay
+// refusals, the hand-off from other windows, and the PDF of a blank-paper
+// sheet read back with pdftotext (every datum inside its cell of the form).
+#include "TaxFixture.h"
+#include "GridPreviewStandIn.h"
+#include "PdfText.h"
+#include "PreviewStandIn.h"
+#include "PrinterStandIn.h"
+
+#include "core/settings/ConfigKeys.h"
+#include "platform/Paths.h"
+#include "platform/SettingsStore.h"
+#include "printing/cFpPreview.h"
+#include "printing/modPrintForm.h"
+#include "printing/modVBPrint.h"
+#include "taxinvoice/TaxPrint.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImageReader>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QRadioButton>
+#include <cmath>
+
+using namespace taxinvoice;
+using printing::DrawOp;
+using printing::OpKind;
+using printing::RecordedPass;
+using testsupport::PreviewStandIn;
+using testsupport::presenter;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+const QString kCode = QStringLiteral("250314070001");
+constexpr double kTol = 1e-6;
+
+// Where a recorded call landed, in the engine's rows and columns of its pass.
+struct RowCol {
+    double row, col;
+};
+RowCol at(const RecordedPass& p, const DrawOp& op) { return {(op.y1 - p.offsetY) * 6, (op.x1 - p.offsetX) * 15}; }
+
+QList<DrawOp> textsOf(const RecordedPass& p, const QString& text)
+{
+    QList<DrawOp> out;
+    for (const DrawOp& op : p.texts())
+        if (op.text == text) out.append(op);
+    return out;
+}
+
+bool printed(const RecordedPass& p, const QString& text) { return !textsOf(p, text).isEmpty(); }
+
+// The rows a text was printed at, against the expected ones.
+::testing::AssertionResult atRows(const QList<double>& rows, std::initializer_list<double> expected)
+{
+    bool same = rows.size() == int(expected.size());
+    int i = 0;
+    for (double e : expected) same = same && std::abs(rows.value(i++) - e) < 1e-6;
+    if (same) return ::testing::AssertionSuccess();
+    QStringList got;
+    for (double r : rows) got << QString::number(r);
+    return ::testing::AssertionFailure() << "printed at rows " << got.join(',').toStdString();
+}
+
+// The rows of every call printing that text.
+QList<double> rowsOf(const RecordedPass& p, const QString& text)
+{
+    QList<double> out;
+    for (const DrawOp& op : textsOf(p, text)) out.append(at(p, op).row);
+    return out;
+}
+
+class TaxPrintTest : public taxtest::TaxTest {
+protected:
+    void SetUp() override
+    {
+        TaxTest::SetUp();
+        db.execText(u("UPDATE office SET compname = '벨란상사', compsn = '123-45-67890', ceoname = '홍길동', "
+                      "addr1 = '서울시 강남구', addr2 = '101호', status = '도소매', item = '공구', "
+                      "telno1 = '02-555-1234', fax = '02-555-5678' WHERE code = 1"));
+        db.execText(u("INSERT INTO customer (code, compname, compalias, compsn, ceoname, addr1, addr2, status, item, "
+                      "telno1, fax, taxmode, part) VALUES ('000003', '한빛상사', '한빛', '214-86-12345', '김철수', "
+                      "'부산시 해운대구', '2층', '제조', '기계', '051-123-4567', '051-765-4321', 2, 1)"));
+    }
+
+    struct Line {
+        QString md, item;
+        QString qty, price, amount, tax;
+    };
+    // An invoice of the office to 한빛상사 with its lines, loaded in the window through the hand-off.
+    void invoiceWith(const QList<Line>& lines, int taxtype = 1, int recved = 1, long etax = 0,
+                     const QString& date = QStringLiteral("2025-03-14"))
+    {
+        db.execText(u("INSERT INTO taxlist_m (code, taxsn, bookno, issueno, ocode, part, immd, taxtype, ccode, issuedate, "
+                      "bigo, recved, etax) VALUES ('%1', 12, 3, 45, 1, 1, 1, %2, '000003', '%3', '납품분\\n3월', %4, %5)")
+                        .arg(kCode, QString::number(taxtype), date, QString::number(recved), QString::number(etax)));
+        int seq = 0;
+        for (const Line& l : lines)
+            db.execText(u("INSERT INTO taxlist_d (code, seq, dealdate, pname, unit, qnt, price, amount, tax) "
+                          "VALUES ('%1', %2, '%3', '%4', 'EA', %5, %6, %7, %8)")
+                            .arg(kCode, QString::number(++seq), l.md, l.item, l.qty, l.price, l.amount, l.tax));
+    }
+    void standardInvoice(int taxtype = 1, long etax = 0)
+    {
+        invoiceWith({{u("03-14"), u("볼트"), u("10"), u("1200"), u("12000"), u("1200")},
+                     {u("03-15"), u("너트"), u("5"), u("300"), u("1500"), u("150")}},
+                    taxtype, 1, etax);
+    }
+    // Shows the invoice as the hand-off does, with the list row of its mark active, without printing.
+    void show()
+    {
+        if (!w) open();
+        w->Refresh_Sheet(kCode);
+        list().setActiveCell(1, 1);
+        ASSERT_TRUE(w->LoadTax(kCode));
+    }
+    // A click of the paper button (F9) with the preview answered; the passes recorded.
+    void printWith(PreviewStandIn::Answer answer, int index = 0)
+    {
+        preview.answer({answer});
+        w->btnPrint_Click(index);
+    }
+    RecordedPass previewPass() const { return rec.previewPasses().value(0); }
+    RecordedPass printerPass() const { return rec.printerPasses().value(0); }
+    void set(const char* key, const QString& value) { cfg::Save(u(key), value); }
+
+    testsupport::PrinterStandIn devices;
+    PreviewStandIn preview;
+    printing::PassRecorder rec;
+};
+
+} // namespace
+
+// ---- rules without a window -----------------------------------------------------------
+
+TEST(TaxPrintRules, CopiesAndTheDrawnFormFollowTheMarkAndTheSettings)
+{
+    struct Case {
+        const char* mark;
+        const char* upperOnly;
+        const char* stationery;
+        int index;
+        int copyKind, lastCopy, blank, printIndex;
+    } cases[] = {
+        {"", "0", "0", 0, 0, 1, 0, 0},
+        {"", "1", "0", 0, 1, 0, 0, 0},
+        {"", "2", "0", 0, 1, 0, 0, 0},     // any non-zero value
+        {"", "abc", "0", 0, 0, 1, 0, 0},   // no number: 0
+        {"", "0", "0", 1, 0, 1, 0, 1},     // the mail e-issue of a plain invoice
+        {"메일발행", "0", "0", 0, 1, 0, 1, 0},
+        {"메일발행", "0", "1", 0, 1, 0, 0, 0},
+        {"메일발행", "0", "0", 1, 1, 0, 0, 1},
+        {"전자발행", "0", "0", 1, 1, 0, 1, 0},   // its paper copy, no second e-issue
+        {"전자발행", "0", "1", 0, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mark) + "/" + c.upperOnly + "/" + c.stationery + "/" + std::to_string(c.index));
+        const PaperCopies p = PaperCopiesFor(u(c.mark), u(c.upperOnly), u(c.stationery), c.index);
+        EXPECT_EQ(p.copyKind, c.copyKind);
+        EXPECT_EQ(p.lastCopy, c.lastCopy);
+        EXPECT_EQ(p.blankForm, c.blank);
+        EXPECT_EQ(p.index, c.printIndex);
+    }
+}
+
+TEST(TaxPrintRules, TotalsFillTheirDigitBoxesFromTheRight)
+{
+    // Supply: the last character in box 10 (column 57.7) whatever its length.
+    for (const char* text : {"5", "-5", "13500", "1234567", "-1234567890", "12345678901"}) {
+        SCOPED_TRACE(text);
+        const QString s = u(text);
+        const QList<DigitPlace> places = SupplyDigitPlaces(s, 11 - int(s.size()));
+        ASSERT_EQ(places.size(), s.size());
+        EXPECT_NEAR(places.last().col, 57.7, kTol);
+        EXPECT_EQ(places.first().ch, s.left(1));   // a minus takes its own box
+    }
+    // Seven digits of supply (blank 4): columns 42.88 … 57.7.
+    const QList<DigitPlace> seven = SupplyDigitPlaces(u("1234567"), 4);
+    EXPECT_NEAR(seven.first().col, 42.88, kTol);
+
+    // Tax: by its own count, the last character in the units box (62.9 + 2.47 × 8).
+    struct Case {
+        const char* tax;
+        double first;
+        int count;
+    } cases[] = {
+        {"1", 82.66, 1},
+        {"123456", 70.31, 6},      // six digits beside a supply of seven
+        {"10000", 72.78, 5},       // as long as a supply of 99,999
+        {"-1000", 72.78, 5},
+        {"123456789", 62.9, 9},
+        {"1234567890", 60.43, 10}, // the field's first box
+        {"-1234567890", 60.43, 10},// the character left of it is not printed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tax);
+        const QList<DigitPlace> places = TaxDigitPlaces(u(c.tax));
+        ASSERT_EQ(places.size(), c.count);
+        EXPECT_NEAR(places.first().col, c.first, kTol);
+        EXPECT_NEAR(places.last().col, 82.66, kTol);
+        EXPECT_EQ(places.last().ch, u(c.tax).right(1));
+    }
+    EXPECT_TRUE(TaxDigitPlaces(QString()).isEmpty());
+}
+
+TEST(TaxPrintRules, AmountsAsTheLinesAndTheFooterPrintThem)
+{
+    EXPECT_EQ(AmountText(Decimal()), QString());
+    EXPECT_EQ(AmountText(Decimal::fromText(u("1234567"))), u("1,234,567"));
+    EXPECT_EQ(AmountText(Decimal::fromText(u("-1000"))), u("-1,000"));
+    EXPECT_EQ(AmountText(Decimal::fromText(u("99.5"))), u("100"));
+    EXPECT_EQ(FooterTotalText(Decimal()), QString());
+    // "￦" is two bytes wide: 15 bytes in all.
+    EXPECT_EQ(FooterTotalText(Decimal::fromText(u("14850"))), u("       ￦14,850"));
+}
+
+// ---- the two passes ---------------------------------------------------------------------
+
+TEST_F(TaxPrintTest, ThePreviewShowsTheFormAndThePrinterGetsTheDataForStationery)
+{
+    standardInvoice();
+    show();
+    printWith(PreviewStandIn::Print);
+    ASSERT_EQ(rec.previewPasses().size(), 1);
+    ASSERT_EQ(rec.printerPasses().size(), 1);
+    // The pictures to look at: the preview's page and the stationery's sheet.
+    const QString dir = QStringLiteral(APP_TEST_BINARY_DIR) + u("/taxprint");
+    QDir().mkpath(dir);
+    preview.shown().value(0).page.save(dir + u("/preview.png"));
+    testsupport::RenderPdfPage(devices.lastFile(), 1, dir + u("/stationery"), 100);
+    const RecordedPass pv = previewPass();
+    const RecordedPass pr = printerPass();
+    EXPECT_EQ(pv.offsetX, 0);
+    EXPECT_EQ(pv.offsetY, 0);
+    EXPECT_NEAR(pr.offsetX, 0.3 / 2.54, kTol);
+    EXPECT_NEAR(pr.offsetY, -1 / 2.54, kTol);
+    EXPECT_EQ(pr.copies, 1);
+    EXPECT_EQ(pr.unit, printing::vbInches);
+    // The form in the preview, both copies; none on the stationery.
+    EXPECT_EQ(textsOf(pv, u("세 금 계 산 서(      )")).size(), 2);
+    EXPECT_EQ(textsOf(pv, u("공  급  자")).size(), 1);
+    EXPECT_EQ(textsOf(pv, u("공급받는자")).size(), 1);
+    EXPECT_FALSE(printed(pr, u("세 금 계 산 서(      )")));
+    // Each datum on both copies, the lower one 35 rows below; data on
+    // stationery in the engine's font, in the preview in the form's.
+    struct Item {
+        const char* text;
+        double row, col, size;
+        bool bold;
+    } items[] = {
+        {"003", 1.5, 97, 11, true},
+        {"045", 1.5, 104.5, 11, true},
+        {"0 0 0 0 1 2", 3, 97, 11, true},
+        {"123-45-67890", 4.5, 31, 14, true},
+        {"214-86-12345", 4.5, 81.5, 14, true},
+        {"벨란상사", 6.8, 23, 10, false},
+        {"홍길동", 6.8, 47.5, 10, false},
+        {"한빛상사", 6.8, 72.5, 10, false},
+        {"김철수", 6.8, 98, 10, false},
+        {"서울시 강남구 101호", 8.8, 23, 10, false},
+        {"부산시 해운대구 2층", 8.8, 72.5, 10, false},
+        {"도소매", 10.7, 23, 10, false},
+        {"공구", 10.7, 42, 10, false},
+        {"제조", 10.7, 72.5, 10, false},
+        {"기계", 10.7, 92, 10, false},
+        {"2025", 14.7, 10.1, 11, true},
+        {"03", 14.7, 16.5, 11, true},
+        {"14", 14.7, 21, 11, true},
+        {"6", 14.7, 28, 11, true},
+        {"납품분", 14, 85.5, 11, false},
+        {"03-14", 17.7, 10, 10, false},
+        {"볼트", 17.7, 17, 10, false},
+        {"EA", 17.7, 48, 10, false},
+        {"       10", 17.7, 52, 10, false},
+        {"        1,200", 17.7, 62, 10, false},
+        {"        12,000", 17.7, 78, 10, false},
+        {"         1,200", 17.7, 95, 10, false},
+        {"03-15", 19.7, 10, 10, false},
+        {"==== 이 하 여 백 ====", 21.7, 20, 10, false},
+        {"영수", 29, 101, 11, true},
+        {"       ￦14,850", 29, 6, 11, true},
+    };
+    for (const Item& it : items) {
+        SCOPED_TRACE(it.text);
+        const QList<DrawOp> ops = textsOf(pr, u(it.text));
+        ASSERT_GE(ops.size(), 2) << pr.texts().size();
+        const RowCol upper = at(pr, ops[0]), lower = at(pr, ops[1]);
+        EXPECT_NEAR(upper.row, it.row, kTol);
+        EXPECT_NEAR(upper.col, it.col, kTol);
+        EXPECT_NEAR(lower.row, it.row + 35, kTol);
+        EXPECT_NEAR(lower.col, it.col, kTol);
+        EXPECT_EQ(ops[0].fontSize, it.size);
+        EXPECT_EQ(ops[0].bold, it.bold);
+        EXPECT_EQ(ops[0].fontName, u("굴림체"));
+    }
+    // The remark's second line one and a tenth text lines lower.
+    const QList<DrawOp> second = textsOf(pr, u("3월"));
+    ASSERT_EQ(second.size(), 2);
+    EXPECT_GT(at(pr, second[0]).row, 14.5);
+    // The supply's digits from box 6, the tax's by its own count.
+    const QList<DigitPlace> digits = SupplyDigitPlaces(u("13500"), 6);
+    for (const DigitPlace& d : digits) {
+        bool found = false;
+        for (const DrawOp& op : textsOf(pr, d.ch))
+            found |= std::abs(at(pr, op).col - d.col) < kTol && std::abs(at(pr, op).row - 14.7) < kTol;
+        EXPECT_TRUE(found) << d.ch.toStdString() << " at " << d.col;
+    }
+    // In the preview: offsets 0, the form's font, no bold, the footer one row up.
+    const QList<DrawOp> reg = textsOf(pv, u("214-86-12345"));
+    ASSERT_EQ(reg.size(), 2);
+    EXPECT_FALSE(reg[0].bold);
+    EXPECT_EQ(reg[0].fontName, u("돋움체"));
+    EXPECT_TRUE(atRows(rowsOf(pv, u("영수")), {28, 63}));
+    // After the sheet a new invoice starts, the buyer kept.
+    EXPECT_TRUE(w->TaxCode().isEmpty());
+    EXPECT_EQ(w->fbCust->code(), u("000003"));
+    EXPECT_EQ(presenter().count(), 0) << presenter().texts().join('|').toStdString();
+}
+
+TEST_F(TaxPrintTest, APreviewClosedPrintsNothingAndKeepsTheInvoice)
+{
+    standardInvoice();
+    show();
+    printWith(PreviewStandIn::Close);
+    EXPECT_EQ(rec.previewPasses().size(), 1);
+    EXPECT_TRUE(rec.printerPasses().isEmpty());
+    EXPECT_TRUE(devices.files().isEmpty());
+    EXPECT_EQ(w->TaxCode(), kCode);
+    EXPECT_FALSE(preview.shown().value(0).mailButton);
+}
+
+TEST_F(TaxPrintTest, SkipPreviewIsAnyTextButZero)
+{
+    standardInvoice();
+    for (const char* value : {"1", "x", "00"}) {
+        SCOPED_TRACE(value);
+        set("세금계산서_미리보기생략", u(value));
+        const int before = int(rec.printerPasses().size());
+        show();
+        w->btnPrint_Click(0);
+        EXPECT_EQ(rec.printerPasses().size(), before + 1);
+        EXPECT_TRUE(rec.previewPasses().isEmpty());
+    }
+}
+
+TEST_F(TaxPrintTest, NothingSavedOrNoPrinterStopsBeforeThePreview)
+{
+    open();
+    w->btnPrint_Click(0);
+    EXPECT_EQ(presenter().last().text, u("입력된 내용이 없습니다. 먼저 계산서 내역을 입력하세요."));
+    standardInvoice();
+    show();
+    testsupport::PrinterStandIn none{QStringList{}};
+    w->btnPrint_Click(0);
+    EXPECT_EQ(presenter().last().text, u("시스템에 설치된 프린터를 찾을 수 없습니다."));
+    EXPECT_TRUE(rec.passes().isEmpty());
+    EXPECT_TRUE(preview.shown().isEmpty());
+}
+
+TEST_F(TaxPrintTest, UpperCopyAloneForTheSettingOrAMailIssuedInvoice)
+{
+    // "세금계산서_윗면만인쇄": the supplier's copy alone, on stationery.
+    standardInvoice();
+    set("세금계산서_윗면만인쇄", u("1"));
+    set("세금계산서_전화번호", u("1"));
+    show();
+    printWith(PreviewStandIn::Print);
+    const RecordedPass pr = printerPass();
+    EXPECT_TRUE(atRows(rowsOf(pr, u("214-86-12345")), {4.5}));
+    EXPECT_TRUE(atRows(rowsOf(pr, u("[수신T:051-123-4567 F:051-765-4321]")), {1.2}));
+    EXPECT_FALSE(printed(pr, u("[송신T:02-555-1234 F:02-555-5678]")));
+    EXPECT_EQ(textsOf(previewPass(), u("공급받는자")).size(), 0);
+    EXPECT_FALSE(printed(pr, u("세 금 계 산 서(      )")));
+    EXPECT_FALSE(printed(pr, u("[전자세금계산서 발행분]")));
+}
+
+TEST_F(TaxPrintTest, AMailIssuedInvoicePrintsItsPaperCopyOnTheDrawnForm)
+{
+    standardInvoice(1, 7);
+    show();
+    ASSERT_EQ(list().text(6, 1), u("메일발행"));
+    printWith(PreviewStandIn::Print);
+    const RecordedPass pr = printerPass();
+    EXPECT_EQ(textsOf(pr, u("세 금 계 산 서(      )")).size(), 1);
+    EXPECT_EQ(textsOf(pr, u("공  급  자")).size(), 1);
+    const QList<DrawOp> mark = textsOf(pr, u("[전자세금계산서 발행분]"));
+    ASSERT_EQ(mark.size(), 1);
+    EXPECT_NEAR(at(pr, mark[0]).row, -0.4, kTol);
+    EXPECT_NEAR(at(pr, mark[0]).col, 83, kTol);
+    EXPECT_FALSE(printed(previewPass(), u("[전자세금계산서 발행분]")));
+    // The form's footer words stand a row higher than on stationery.
+    EXPECT_TRUE(atRows(rowsOf(pr, u("영수")), {28}));
+    // The form follows the margins: its corner 0.625 + offset X, 0.1875 + offset Y.
+    const DrawOp* frame = nullptr;
+    for (const DrawOp& op : pr.ops())
+        if (op.kind == OpKind::Box && !frame) frame = &op;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NEAR(frame->x1, 0.625 + 0.3 / 2.54, 1e-4);
+    EXPECT_NEAR(frame->y1, 0.1875 - 1 / 2.54, 1e-4);
+
+    // On stationery when the setting asks for it.
+    set("세금계산서_전자발행종이양식지", u("1"));
+    show();
+    printWith(PreviewStandIn::Print);
+    EXPECT_FALSE(printed(rec.printerPasses().value(1), u("세 금 계 산 서(      )")));
+}
+
+TEST_F(TaxPrintTest, TheMailButtonOnARelayIssuedInvoicePrintsItsPaperCopy)
+{
+    standardInvoice(1, -1);
+    show();
+    ASSERT_EQ(list().text(6, 1), u("전자발행"));
+    printWith(PreviewStandIn::Print, 1);
+    ASSERT_EQ(rec.printerPasses().size(), 1);
+    EXPECT_EQ(textsOf(printerPass(), u("세 금 계 산 서(      )")).size(), 1);
+    EXPECT_TRUE(atRows(rowsOf(printerPass(), u("214-86-12345")), {4.5}));
+}
+
+TEST_F(TaxPrintTest, AnInvoiceWithoutVatIsDrawnOnTheInvoiceForm)
+{
+    invoiceWith({{u("03-14"), u("쌀"), u("2"), u("50000"), u("100000"), u("0")}}, 0, 0);
+    show();
+    ASSERT_TRUE(w->chkFreeTax->isChecked());
+    printWith(PreviewStandIn::Print);
+    const RecordedPass pv = previewPass();
+    EXPECT_EQ(textsOf(pv, u("계    산    서(      )")).size(), 2);
+    EXPECT_FALSE(printed(pv, u("세 금 계 산 서(      )")));
+    // A zero tax prints no digits; the claim's word; the footer is the supply.
+    const RecordedPass pr = printerPass();
+    for (const DrawOp& op : pr.texts()) {
+        const RowCol p = at(pr, op);
+        if (std::abs(p.row - 14.7) < kTol) EXPECT_LT(p.col, 60) << op.text.toStdString();
+    }
+    EXPECT_TRUE(atRows(rowsOf(pr, u("청구")), {29, 64}));
+    EXPECT_TRUE(printed(pr, u("      ￦100,000")));
+}
+
+TEST_F(TaxPrintTest, DateModes)
+{
+    standardInvoice();
+    struct Case {
+        const char* setting;
+        bool year, month, day;
+    } cases[] = {{"0", false, false, false}, {"1", true, true, true}, {"2", true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        set("세금계산서_발행일자인쇄", u(c.setting));
+        set("세금계산서_미리보기생략", u("1"));
+        printing::PassRecorder one;
+        show();
+        w->btnPrint_Click(0);
+        ASSERT_EQ(one.printerPasses().size(), 1);
+        const RecordedPass pr = one.printerPasses()[0];
+        EXPECT_EQ(printed(pr, u("2025")), c.year);
+        EXPECT_EQ(!rowsOf(pr, u("03")).isEmpty(), c.month);
+        EXPECT_EQ(!rowsOf(pr, u("14")).isEmpty(), c.day);
+    }
+}
+
+TEST_F(TaxPrintTest, ItemsWrapAt16And27BytesAndTheClosingLineFollowsTheLastRow)
+{
+    const QString b16 = u("가나다라마바사아");                  // 16 bytes: one line at L
+    const QString b27 = u("가나다라마바사아자차카타파A");        // 27 bytes: one piece, also at L
+    const QString b40 = u("가나다라마바사아자차카타파하ABCDEFGHIJKLM");   // 41 bytes: two pieces
+    const QString b60 = b40 + u("가나다라마바사아자차");          // beyond 54 bytes: the rest is lost
+    invoiceWith({{u("03-14"), b16, u("1"), u("10"), u("10"), u("1")},
+                 {QString(), b27, u("1"), u("10"), u("10"), u("1")},
+                 {QString(), b40, u("1"), u("10"), u("10"), u("1")},
+                 {QString(), b60, u("1"), u("10"), u("10"), u("1")}});
+    set("세금계산서_단가인쇄", u("0"));
+    set("세금계산서_미리보기생략", u("1"));
+    show();
+    w->btnPrint_Click(0);
+    const RecordedPass pr = printerPass();
+    EXPECT_NEAR(rowsOf(pr, b16).value(0), 17.7, kTol);
+    EXPECT_NEAR(rowsOf(pr, b16).value(1), 52.7, kTol);
+    EXPECT_NEAR(rowsOf(pr, b27).value(0), 19.7, kTol);
+    EXPECT_NEAR(rowsOf(pr, u("가나다라마바사아자차카타파")).value(0), 21.7 - 0.5, kTol);
+    EXPECT_NEAR(rowsOf(pr, u("하ABCDEFGHIJKLM")).value(0), 21.7 + 0.5, kTol);
+    EXPECT_NEAR(rowsOf(pr, u("하ABCDEFGHIJKLM가나다라마바")).value(0), 23.7 + 0.5, kTol);
+    EXPECT_FALSE(printed(pr, u("사아자차"))) << "a third piece";
+    // Unit prices left blank, quantities and amounts printed; four lines: the
+    // closing line in the fifth row.
+    EXPECT_FALSE(printed(pr, u("           10")));
+    EXPECT_EQ(textsOf(pr, u("            10")).size(), 8);
+    const QList<double> closing = rowsOf(pr, u("==== 이 하 여 백 ===="));
+    ASSERT_EQ(closing.size(), 2);
+    EXPECT_NEAR(closing[0], 25.7, kTol);
+    EXPECT_NEAR(closing[1], 60.7, kTol);
+}
+
+TEST_F(TaxPrintTest, TheSealOnBothCopiesInItsDiameter)
+{
+    standardInvoice();
+    QImage seal(120, 120, QImage::Format_RGB32);
+    seal.fill(Qt::red);
+    const QString file = paths::dataPath(u("seal.png"));
+    QDir().mkpath(QFileInfo(file).path());
+    ASSERT_TRUE(seal.save(file));
+    set("세금계산서_공급자도장경로", file);
+    set("세금계산서_도장지름", u("2.54"));
+    show();
+    printWith(PreviewStandIn::Print);
+    for (const RecordedPass& p : rec.passes()) {
+        const QList<DrawOp> pics = p.recording->ops(OpKind::Picture);
+        ASSERT_EQ(pics.size(), 2) << (p.printer ? "printer" : "preview");
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(at(p, pics[k]).row, 5 + 35 * k, kTol);
+            EXPECT_NEAR(at(p, pics[k]).col, 53, kTol);
+            EXPECT_NEAR(pics[k].x2 - pics[k].x1, 1.0, kTol);
+            EXPECT_NEAR(pics[k].y2 - pics[k].y1, 1.0, kTol);
+        }
+    }
+    // The form lies over the seal.
+    const auto& ops = previewPass().ops();
+    int firstPicture = -1, firstText = -1;
+    for (int i = 0; i < ops.size(); ++i) {
+        if (ops[i].kind == OpKind::Picture && firstPicture < 0) firstPicture = i;
+        if (ops[i].kind == OpKind::Text && firstText < 0) firstText = i;
+    }
+    EXPECT_LT(firstPicture, firstText);
+
+    // A picture too large to hold is told; the sheet prints without it.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(0);
+    QImage big(600, 600, QImage::Format_RGB32);
+    big.fill(Qt::blue);
+    const QString bigFile = paths::dataPath(u("big.png"));
+    ASSERT_TRUE(big.save(bigFile));
+    QImageReader::setAllocationLimit(1);
+    set("세금계산서_공급자도장경로", bigFile);
+    open();
+    show();
+    printWith(PreviewStandIn::Close);
+    QImageReader::setAllocationLimit(limit);
+    EXPECT_EQ(presenter().last().text, u("도장 이미지 파일의 크기가 너무커서 인쇄할수 없습니다."));
+    EXPECT_TRUE(rec.passes().last().recording->ops(OpKind::Picture).isEmpty());
+}
+
+TEST_F(TaxPrintTest, TheFormsFooterLineFollowsItsSetting)
+{
+    standardInvoice();
+    for (const char* value : {"", "1"}) {
+        SCOPED_TRACE(value);
+        settings::SaveSetting(u("벨란공통"), u("양식인쇄"), u("계산서A4반장PR제거"), u(value));
+        show();
+        printWith(PreviewStandIn::Close);
+        bool footer = false;
+        for (const DrawOp& op : rec.passes().last().texts()) footer |= op.text.startsWith(u("프로그램.용지문의:"));
+        EXPECT_EQ(footer, QString::fromUtf8(value) != u("1"));
+    }
+}
+
+// ---- the relay button ----------------------------------------------------------------------
+
+TEST_F(TaxPrintTest, TheRelayButtonsRefusalsInTheirOrder)
+{
+    TodayOverride today(QDate(2025, 3, 14));
+    invoiceWith({{u("03-10"), u("볼트"), u("1"), u("10"), u("10"), u("1")},
+                 {QString(), u("너트"), u("1"), u("10"), u("10"), u("1")},
+                 {QString(), u("와셔"), u("1"), u("10"), u("10"), u("1")},
+                 {QString(), u("핀"), u("1"), u("10"), u("10"), u("1")}},
+                1, 1, -1, u("2025-03-15"));
+    show();
+    const int shown = presenter().count();
+    w->btnPrint_Click(2);
+    EXPECT_EQ(presenter().last().text, u("국세청 신고 전자발행은 부가세법 규정에      \r\n\r\n의거 발행일자 변경이 불가능합니다.\r\n\r\n"
+                                         "※ 작성일자는 발행일자(오늘) 이후일 수 없습니다.    "));
+    EXPECT_TRUE(w->hdField0->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == w->hdField0);
+    w->hdField0->SetText(u("2025-03-14"));
+    w->btnPrint_Click(2);
+    EXPECT_EQ(presenter().last().text, u("이미 전자발행된 계산서 입니다."));
+    w->SetETaxMark(1, 0, 1);
+    w->btnPrint_Click(2);
+    EXPECT_EQ(presenter().last().text, u("3건 초과인 경우 전자세금계산서를 발행할 수 없습니다."));
+    grid().setText(1, 4, QString());
+    spread::Spread& ls = list();
+    ls.setMaxRows(101);
+    for (int r = 1; r <= 100; ++r) ls.setRowSelected(r, true);
+    w->btnPrint_Click(2);
+    EXPECT_EQ(presenter().last().text, u("대량발송은 99건까지 가능합니다."));
+    EXPECT_EQ(presenter().count(), shown + 4);
+    // Past the checks: every line gets a month-day, the one above or the issue date's.
+    ls.setRowSelected(100, false);
+    grid().setText(2, 3, u("03-12"));
+    w->btnPrint_Click(2);
+    const QStringList filled = {grid().text(2, 1), grid().text(2, 2), grid().text(2, 3), grid().text(2, 4)};
+    EXPECT_EQ(filled, (QStringList{u("03-10"), u("03-10"), u("03-12"), u("03-12")}));
+    grid().setText(2, 1, QString());
+    grid().setText(2, 2, QString());
+    w->btnPrint_Click(2);
+    EXPECT_EQ(grid().text(2, 1), u("03-14"));
+    EXPECT_EQ(grid().text(2, 2), u("03-14"));
+    EXPECT_TRUE(rec.passes().isEmpty());
+}
+
+// ---- the hand-off and the list ------------------------------------------------------------------
+
+TEST_F(TaxPrintTest, TheHandOffFindsTheInvoiceWhateverTheFiltersAndPressesItsButton)
+{
+    standardInvoice();
+    open();
+    w->chkRepetition->setChecked(true);
+    w->chkETax->setChecked(true);
+    preview.answer({PreviewStandIn::Print});
+    bool ok = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "PrintFromSale", Q_RETURN_ARG(bool, ok), Q_ARG(QString, kCode),
+                                          Q_ARG(int, 0)));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(rec.printerPasses().size(), 1);
+    EXPECT_TRUE(printed(printerPass(), u("214-86-12345")));
+
+    ok = true;
+    QMetaObject::invokeMethod(w.get(), "PrintFromSale", Q_RETURN_ARG(bool, ok), Q_ARG(QString, u("250314079999")),
+                              Q_ARG(int, 0));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(presenter().last().text, u("계산서 자료를 찾을 수 없습니다."));
+    EXPECT_EQ(rec.printerPasses().size(), 1);
+}
+
+TEST_F(TaxPrintTest, TheIssuedListPrintsThroughGridPrinting)
+{
+    standardInvoice();
+    testsupport::GridPreviewStandIn gridPreview;
+    cFpPreview fp;
+    fp.SetAppName(g_sAppName);
+    g_oFpPreview = &fp;
+    g_sOfficeName = u("벨란상사");
+    open();
+    w->htDate->SetText1(u("2025-03-01"));
+    w->htDate->SetText2(u("2025-03-31"));
+    w->Query();
+    ASSERT_TRUE(w->btnPrint2->isEnabled());
+    ASSERT_TRUE(w->btnPrint[0]->isEnabled());
+    gridPreview.answer({testsupport::GridPreviewStandIn::Print});
+    w->btnPrint2->click();
+    g_oFpPreview = nullptr;
+    ASSERT_EQ(gridPreview.shown().size(), 1);
+    const QString page = testsupport::ReadPdfText(devices.lastFile()).texts(1).join(QLatin1Char(' '));
+    for (const char* text : {"발행된 계산서", "벨란상사", "한빛상사"}) EXPECT_TRUE(page.contains(u(text))) << text;
+}
+
+// ---- the sheet on blank paper ------------------------------------------------------------------
+
+TEST_F(TaxPrintTest, OnBlankPaperEveryDatumSitsInItsCell)
+{
+    // A supply of 99,999 with a tax of 10,000: the tax keeps to its own field.
+    invoiceWith({{u("03-14"), u("볼트(M8x30)"), u("99999"), u("1"), u("99999"), u("10000")}}, 1, 0, 7);
+    set("세금계산서_Margin_L", u("0"));
+    set("세금계산서_Margin_T", u("0"));
+    show();
+    printWith(PreviewStandIn::Print);
+    const QString pdf = devices.lastFile();
+    ASSERT_FALSE(pdf.isEmpty());
+    const testsupport::PdfText text = testsupport::ReadPdfText(pdf);
+    const QString dir = QStringLiteral(APP_TEST_BINARY_DIR) + u("/taxprint");
+    QDir().mkpath(dir);
+    QFile::remove(dir + u("/blank-paper.pdf"));
+    QFile::copy(pdf, dir + u("/blank-paper.pdf"));
+    testsupport::RenderPdfPage(pdf, 1, dir + u("/blank-paper"), 100);
+
+    // A cell of the upper copy in rows and columns, to points (margins 0).
+    struct Cell {
+        const char* text;
+        double r1, r2, c1, c2;
+    } cells[] = {
+        {"003", 1.125, 2.625, 95.63, 103.6},
+        {"045", 1.125, 2.625, 103.6, 111.56},
+        {"123-45-67890", 4.125, 6.255, 22.5, 59.06},
+        {"214-86-12345", 4.125, 6.255, 72.19, 111.56},
+        {"벨란상사", 6.255, 8.25, 22.5, 44.06},
+        {"홍길동", 6.255, 8.25, 46.88, 59.06},
+        {"한빛상사", 6.255, 8.25, 72.19, 94.69},
+        {"김철수", 6.255, 8.25, 97.5, 111.56},
+        {"도소매", 10.125, 12.0, 22.5, 38.44},
+        {"기계", 10.125, 12.0, 91.88, 111.56},
+        {"2025", 14.25, 16.125, 9.38, 15.38},
+        {"03", 14.25, 16.125, 15.38, 20.48},
+        {"14", 14.25, 16.125, 20.48, 24.98},
+        {"6", 14.25, 16.125, 24.98, 31.88},
+        {"납품분", 12.0, 16.125, 84.38, 111.56},
+        {"볼트(M8x30)", 17.145, 19.125, 15.94, 46.88},
+        {"99,999", 17.145, 19.125, 52.5, 61.88},
+        {"청구", 28.0, 29.985, 98.25, 106.59},
+        {"￦109,999", 28.125, 29.985, 9.38, 25.31},
+    };
+    auto pt = [](double v) { return v * 72.0; };
+    for (const Cell& c : cells) {
+        SCOPED_TRACE(c.text);
+        // Numbers padded with the print font's blanks come out with them.
+        const testsupport::PdfWord* word = nullptr;
+        for (const testsupport::PdfWord& wd : text.words)
+            if (!word && wd.text.trimmed() == u(c.text)) word = &wd;
+        ASSERT_NE(word, nullptr) << text.texts().join('|').toStdString();
+        const int lead = int(word->text.size() - QString(word->text).remove(QRegularExpression(u("^ +"))).size());
+        const double xMin = word->xMin + (word->xMax - word->xMin) * lead / word->text.size();
+        const double cx = (xMin + word->xMax) / 2, cy = (word->yMin + word->yMax) / 2;
+        EXPECT_GE(xMin, pt(c.c1 / 15) - 0.5);
+        EXPECT_LE(word->xMax, pt(c.c2 / 15) + 0.5);
+        EXPECT_GT(cy, pt(c.r1 / 6));
+        EXPECT_LT(cy, pt(c.r2 / 6));
+        EXPECT_GT(cx, pt(c.c1 / 15));
+    }
+    // Each digit inside its own box: supply box k from 32.025 + 2.505 k, tax box j from 59.58 + 2.505 j.
+    auto digitBox = [&](double col) {
+        const double x = col + 0.5;
+        if (x < 59.58) return int(std::floor((x - 32.025) / 2.505));
+        return 11 + int(std::floor((x - 59.58) / 2.505));
+    };
+    QMap<int, QString> boxes;
+    for (const testsupport::PdfWord& wd : text.words) {
+        static const QRegularExpression digits(QStringLiteral("^[0-9-]+$"));
+        const double cy = (wd.yMin + wd.yMax) / 2;
+        if (wd.page != 1 || cy > pt(16.125 / 6) || cy < pt(14.25 / 6) || wd.xMin < pt(31.875 / 15) || wd.xMax > pt(84.38 / 15)
+            || !digits.match(wd.text).hasMatch())
+            continue;
+        for (int i = 0; i < wd.text.size(); ++i) {
+            // pdftotext joins neighbouring digits into one word: split by the advance.
+            const double charX = wd.xMin + (wd.xMax - wd.xMin) * i / wd.text.size();
+            boxes[digitBox(charX * 15 / 72)] += wd.text.mid(i, 1);
+        }
+    }
+    const QMap<int, QString> expected = {{6, u("9")}, {7, u("9")}, {8, u("9")}, {9, u("9")}, {10, u("9")},
+                                         {16, u("1")}, {17, u("0")}, {18, u("0")}, {19, u("0")}, {20, u("0")}};
+    EXPECT_EQ(boxes, expected);
+}
