@@ -9,6 +9,8 @@ Connection::~Connection() { close(); }
 
 void Connection::close()
 {
+    for (sqlite3_stmt* st : std::as_const(m_prepared)) sqlite3_finalize(st);
+    m_prepared.clear();
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -67,19 +69,8 @@ bool Connection::open(const QString& path, const QString& /*password*/, Error* e
     return true;
 }
 
-bool Connection::query(const QString& sql, Table& out, Error* err)
+bool Connection::collect(sqlite3_stmt* st, Table& out, Error* err)
 {
-    out = Table();
-    if (!m_db) {
-        setErr(err, lastError());
-        return false;
-    }
-    const QByteArray s = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, s.constData(), int(s.size()), &st, nullptr) != SQLITE_OK) {
-        setErr(err, lastError());
-        return false;
-    }
     const int n = sqlite3_column_count(st);
     for (int i = 0; i < n; ++i) out.columns << QString::fromUtf8(sqlite3_column_name(st, i));
     int rc;
@@ -93,13 +84,28 @@ bool Connection::query(const QString& sql, Table& out, Error* err)
         out.rows << row;
     }
     if (rc != SQLITE_DONE) {
-        const Error e = lastError();
-        sqlite3_finalize(st);
-        setErr(err, e);
+        setErr(err, lastError());
         return false;
     }
-    sqlite3_finalize(st);
     return true;
+}
+
+bool Connection::query(const QString& sql, Table& out, Error* err)
+{
+    out = Table();
+    if (!m_db) {
+        setErr(err, lastError());
+        return false;
+    }
+    const QByteArray s = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, s.constData(), int(s.size()), &st, nullptr) != SQLITE_OK) {
+        setErr(err, lastError());
+        return false;
+    }
+    const bool ok = collect(st, out, err);
+    sqlite3_finalize(st);
+    return ok;
 }
 
 bool Connection::execute(const QString& sql, Error* err, int* changes)
@@ -115,6 +121,96 @@ bool Connection::execute(const QString& sql, Error* err, int* changes)
     }
     if (changes) *changes = sqlite3_changes(m_db);
     return true;
+}
+
+sqlite3_stmt* Connection::prepared(const QString& sql, Error* err)
+{
+    if (!m_db) {
+        setErr(err, lastError());
+        return nullptr;
+    }
+    if (sqlite3_stmt* st = m_prepared.value(sql)) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return st;
+    }
+    const QByteArray s = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, s.constData(), int(s.size()), &st, nullptr) != SQLITE_OK) {
+        setErr(err, lastError());
+        return nullptr;
+    }
+    m_prepared.insert(sql, st);
+    return st;
+}
+
+bool Connection::bind(sqlite3_stmt* st, const QVariantList& params, Error* err)
+{
+    if (params.size() != sqlite3_bind_parameter_count(st)) {
+        setErr(err, Error{SQLITE_RANGE, QStringLiteral("bind or column index out of range")});
+        return false;
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        int rc;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(st, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::Long:
+            case QMetaType::Short:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+                break;
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            setErr(err, lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Connection::query(const QString& sql, const QVariantList& params, Table& out, Error* err)
+{
+    out = Table();
+    sqlite3_stmt* st = prepared(sql, err);
+    if (!st || !bind(st, params, err)) return false;
+    const bool ok = collect(st, out, err);
+    sqlite3_reset(st);
+    return ok;
+}
+
+bool Connection::execute(const QString& sql, const QVariantList& params, Error* err, int* changes)
+{
+    sqlite3_stmt* st = prepared(sql, err);
+    if (!st || !bind(st, params, err)) return false;
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        setErr(err, lastError());
+        sqlite3_reset(st);
+        return false;
+    }
+    sqlite3_reset(st);
+    if (changes) *changes = sqlite3_changes(m_db);
+    return true;
+}
+
+bool Connection::setScratch(Error* err)
+{
+    return execute(QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY"), err);
 }
 
 bool createFile(const QString& path, const QString& sql, Error* err)

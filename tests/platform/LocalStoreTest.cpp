@@ -46,6 +46,35 @@ TEST(LocalStore, QueryAnswersTextRowsAndMapsErrors)
     EXPECT_FALSE(err.description.isEmpty());
 }
 
+TEST(LocalStore, BoundValuesAreStoredExactly)
+{
+    const QString file = freshPath(QStringLiteral("bound.db"));
+    ASSERT_TRUE(localstore::createFile(file, QStringLiteral("CREATE TABLE t (a INTEGER, b TEXT, c DOUBLE, d TEXT)")));
+    localstore::Connection c;
+    localstore::Error err;
+    ASSERT_TRUE(c.open(file, QString(), &err));
+    ASSERT_TRUE(c.setScratch(&err)) << err.description.toStdString();
+    const QString insert = QStringLiteral("INSERT INTO t (a, b, c, d) VALUES (?, ?, ?, ?)");
+    // Quotes and backslashes go in as typed, whole numbers beyond 32 bits stay whole.
+    int changes = 0;
+    ASSERT_TRUE(c.execute(insert, {qint64(1200000000000000), QStringLiteral("'역삼' \\로 \\"), 1.5, QVariant()}, &err, &changes));
+    EXPECT_EQ(changes, 1);
+    // The same statement again (kept prepared), then a read with a bound condition.
+    ASSERT_TRUE(c.execute(insert, {2, QString(), 0.25, QStringLiteral("x")}, &err));
+    localstore::Table t;
+    ASSERT_TRUE(c.query(QStringLiteral("SELECT a, b, c, d FROM t WHERE a > ? ORDER BY a"), {0}, t, &err));
+    ASSERT_EQ(t.rows.size(), 2);
+    EXPECT_EQ(t.rows[0], (QStringList{"2", "", "0.25", "x"}));
+    EXPECT_EQ(t.rows[1], (QStringList{"1200000000000000", QStringLiteral("'역삼' \\로 \\"), "1.5", ""}));
+    ASSERT_TRUE(c.query(QStringLiteral("SELECT count(*) FROM t WHERE d IS NULL"), t));
+    EXPECT_EQ(t.rows.value(0).value(0), QStringLiteral("1"));
+    // A wrong number of values, or a failing statement, is refused with its error.
+    EXPECT_FALSE(c.execute(insert, {1, 2}, &err));
+    EXPECT_NE(err.number, 0);
+    EXPECT_FALSE(c.execute(QStringLiteral("INSERT INTO missing VALUES (?)"), {1}, &err));
+    EXPECT_EQ(err.number, localstore::kErrObjectNotFound) << err.description.toStdString();
+}
+
 TEST(LocalStore, OpenRefusesMissingAndNonDatabaseFiles)
 {
     localstore::Connection c;
@@ -72,6 +101,9 @@ TEST(LocalStore, ShippedTemplatesHoldTheirTables)
     ASSERT_TRUE(c.query(QStringLiteral("SELECT count(*) FROM presenter"), t));
     EXPECT_EQ(t.rows.value(0).value(0), QStringLiteral("1"));
     ASSERT_TRUE(c.query(QStringLiteral("SELECT formtype, regno, cname, calias, pages, price, vat, bigo, personal FROM details"), t));
+    // Amounts are whole thousandths, so their sums stay exact.
+    ASSERT_TRUE(c.query(QStringLiteral("SELECT type FROM pragma_table_info('details') WHERE name IN ('price', 'vat')"), t));
+    EXPECT_EQ(t.rows, (QList<QStringList>{{"INTEGER"}, {"INTEGER"}}));
     ASSERT_TRUE(c.open(QStringLiteral(APP_DATA_SOURCE_DIR "/dbReport_SRC.db"), QString()));
 }
 
