@@ -140,6 +140,12 @@ struct Spread::Impl {
     std::vector<Span> spans;
     quint32 seq = 0;
 
+    // Column headers above the captions of row 0 (one text per column and
+    // upper header row) and the header's spans (row = header row).
+    int headerRows = 1;
+    std::vector<QStringList> upperHeader;
+    std::vector<Span> headerSpans;
+
     // Formulas: positions cached until rows move or formulas change.
     std::vector<std::pair<int, int>> formulaCells;
     bool formulaCacheValid = true;
@@ -1214,6 +1220,57 @@ QString Spread::colHeaderText(int col) const
     QString s;
     for (int n = col; n > 0; n = (n - 1) / 26) s.prepend(QChar(u'A' + (n - 1) % 26));
     return s;
+}
+
+int Spread::colHeaderRows() const { return d->headerRows; }
+
+void Spread::setColHeaderRows(int n)
+{
+    n = std::clamp(n, 1, 2);
+    if (n == d->headerRows) return;
+    d->headerRows = n;
+    d->upperHeader.assign(std::size_t(n - 1), QStringList());
+    d->headerSpans.clear();
+    emit rowLayoutChanged(0);
+    emit headerDataChanged(Qt::Horizontal, 0, std::max(0, maxCols() - 1));
+}
+
+QString Spread::colHeaderText(int col, int headerRow) const
+{
+    if (headerRow < 0 || headerRow >= d->headerRows) return QString();
+    if (headerRow == d->headerRows - 1) {
+        const Cell* cl = d->cell(col, 0);
+        return cl ? cl->text : QString();
+    }
+    return d->upperHeader[std::size_t(headerRow)].value(col);
+}
+
+void Spread::setColHeaderText(int col, int headerRow, const QString& text)
+{
+    if (headerRow < 0 || headerRow >= d->headerRows || col < 0 || col > maxCols()) return;
+    if (headerRow == d->headerRows - 1) {
+        setText(col, 0, text);
+        return;
+    }
+    QStringList& texts = d->upperHeader[std::size_t(headerRow)];
+    while (texts.size() <= col) texts.append(QString());
+    texts[col] = text;
+    if (col >= 1) emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+}
+
+void Spread::addColHeaderSpan(int col, int headerRow, int numCols, int numRows)
+{
+    if (headerRow < 0 || headerRow >= d->headerRows) return;
+    std::erase_if(d->headerSpans, [&](const Span& sp) { return sp.col == col && sp.row == headerRow; });
+    d->headerSpans.push_back({col, headerRow, std::max(1, numCols), std::clamp(numRows, 1, d->headerRows - headerRow)});
+    emit headerDataChanged(Qt::Horizontal, 0, std::max(0, maxCols() - 1));
+}
+
+Spread::Span Spread::colHeaderSpan(int col, int headerRow) const
+{
+    for (const Span& sp : d->headerSpans)
+        if (col >= sp.col && col < sp.col + sp.numCols && headerRow >= sp.row && headerRow < sp.row + sp.numRows) return sp;
+    return Span{col, headerRow, 1, 1};
 }
 
 QString Spread::rowHeaderText(int row) const

@@ -141,7 +141,6 @@ public:
     int dataRowCnt() const;
     // The last column holding text in any row (0 when none).
     int dataColCnt() const;
-    int colHeaderRows() const { return 1; }
 
     // ---- cell text, value, formula, tag -----------------------------------
     // false when the cell lies outside the grid (text left empty).
@@ -329,6 +328,21 @@ public:
     // Header captions (row 0 / column 0 texts; letters and numbers when empty).
     QString colHeaderText(int col) const;
     QString rowHeaderText(int row) const;
+
+    // Column headers of one or two rows. Header rows count from 0 at the
+    // top; the lowest one is the grid's row 0 (its captions set with
+    // setText(col, 0)), so a grid that gains an upper row keeps its captions.
+    // Every header row is as high as row 0.
+    int colHeaderRows() const;
+    void setColHeaderRows(int n);   // 1 or 2; fewer rows drop the upper texts and spans
+    QString colHeaderText(int col, int headerRow) const;   // the plain text, "" when none
+    void setColHeaderText(int col, int headerRow, const QString& text);
+    // A header cell that covers numCols columns and numRows header rows from
+    // its own; the cells it covers show nothing of their own.
+    void addColHeaderSpan(int col, int headerRow, int numCols, int numRows);
+    // The header block a header cell belongs to (row = header row); a cell
+    // no span covers is a block of its own.
+    Span colHeaderSpan(int col, int headerRow) const;
 
     // Approximate bytes held for the cells (for the benchmarks).
     std::size_t memoryBytes() const;

@@ -34,6 +34,10 @@ protected:
     {
         if (!rect.isValid()) return;
         const Spread& sp = m_view->spread();
+        if (orientation() == Qt::Horizontal && sp.colHeaderRows() > 1) {
+            paintHeaderRows(p, rect, logical + 1);
+            return;
+        }
         const int col = orientation() == Qt::Horizontal ? logical + 1 : 0;
         const int row = orientation() == Qt::Horizontal ? 0 : logical + 1;
         const CellStyle st = sp.cellStyle(col, row);
@@ -53,6 +57,39 @@ protected:
     }
 
 private:
+    // A column's part of each header row: the block a header cell belongs to
+    // is painted as one (its text centred on the whole block), cut to this
+    // column's section, so neighbouring sections join into one cell.
+    void paintHeaderRows(QPainter* p, const QRect& rect, int col) const
+    {
+        const Spread& sp = m_view->spread();
+        const int rows = sp.colHeaderRows();
+        const CellStyle st = sp.cellStyle(col, 0);
+        const int band = rect.height() / rows;
+        p->save();
+        p->setClipRect(rect);
+        for (int hr = 0; hr < rows; ++hr) {
+            const Spread::Span blk = sp.colHeaderSpan(col, hr);
+            if (blk.row != hr) continue;   // painted with the block above
+            int left = sectionViewportPosition(blk.col - 1);
+            int right = left;
+            for (int c = blk.col; c < blk.col + blk.numCols; ++c) right += sectionSize(c - 1);
+            const int top = rect.top() + blk.row * band;
+            const int bottom = blk.row + blk.numRows >= rows ? rect.bottom() + 1 : top + blk.numRows * band;
+            const QRect r(left, top, right - left, bottom - top);
+            p->fillRect(r, winColor(st.backColor != kNoColor ? st.backColor : sp.look().shadowColor, palette().button().color()));
+            p->setPen(palette().mid().color());
+            p->drawLine(r.topRight() + QPoint(0, 0), r.bottomRight());
+            p->drawLine(r.bottomLeft(), r.bottomRight());
+            QFont f = font();
+            if (st.bold) f.setBold(true);
+            p->setFont(f);
+            p->setPen(winColor(st.foreColor != kNoColor ? st.foreColor : sp.look().shadowText, palette().buttonText().color()));
+            p->drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter, sp.colHeaderText(blk.col, blk.row));
+        }
+        p->restore();
+    }
+
     SpreadView* m_view;
 };
 
@@ -252,7 +289,7 @@ void SpreadView::syncRows(int row)
     QHeaderView* vh = verticalHeader();
     if (row == 0 || row == -1) {
         horizontalHeader()->setVisible(m_sp->colHeadersShow());
-        horizontalHeader()->setFixedHeight(rowHeightToPx(m_sp->rowHeight(0)) + 2);
+        horizontalHeader()->setFixedHeight(m_sp->colHeaderRows() * rowHeightToPx(m_sp->rowHeight(0)) + 2);
     }
     if (row == -1) {
         const double all = m_sp->rowHeight(-1);

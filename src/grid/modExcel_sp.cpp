@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 
 #include <xlsxwriter.h>
 
@@ -108,12 +109,20 @@ bool writeGrid(const Spread& sp, const QString& path, const QString& sheetName, 
         opt.hidden = sp.colHidden(c) ? 1 : 0;
         check(worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), sp.colWidth(c), nullptr, &opt));
     }
-    for (int k = 1; k <= captionRows; ++k)
+    for (int k = 0; k < captionRows; ++k)
         for (int c = 1; c <= cols; ++c) {
-            // One header row in this grid: row 0 holds the captions.
-            const QByteArray t = sp.text(c, k - 1).toUtf8();
-            check(worksheet_write_string(ws, lxw_row_t(k - 1), lxw_col_t(c - 1), t.constData(),
-                                         w.format(true, true, false, 0, false)));
+            // The header rows, top to bottom; a header block becomes one merged range.
+            const spread::Spread::Span blk = sp.colHeaderSpan(c, k);
+            if (blk.row != k || blk.col != c) continue;
+            const QByteArray t = sp.colHeaderText(c, k).toUtf8();
+            lxw_format* fmt = w.format(true, true, false, 0, false);
+            const int lastCol = std::min(cols, blk.col + blk.numCols - 1);
+            const int lastRow = blk.row + blk.numRows - 1;
+            if (lastCol > c || lastRow > k)
+                check(worksheet_merge_range(ws, lxw_row_t(k), lxw_col_t(c - 1), lxw_row_t(lastRow), lxw_col_t(lastCol - 1),
+                                            t.constData(), fmt));
+            else
+                check(worksheet_write_string(ws, lxw_row_t(k), lxw_col_t(c - 1), t.constData(), fmt));
         }
     for (int r = 1; r <= rows; ++r) {
         const lxw_row_t xr = lxw_row_t(captionRows + r - 1);

@@ -89,7 +89,7 @@ Geometry geometryOf(const SpreadPrintJob& job)
     Geometry g;
     const spread::Spread& sp = *job.grid;
     if (job.rowHeaders) g.rowHeaderW = colWidthPt(sp, 0);
-    if (job.colHeaders) g.colHeaderH = sp.rowHeight(0);
+    if (job.colHeaders) g.colHeaderH = sp.rowHeight(0) * sp.colHeaderRows();
     return g;
 }
 
@@ -337,13 +337,30 @@ void PaintGridPage(QPainter& p, const SpreadPrintJob& job, const GridLayout& L, 
             drawCellText(corner, sp.text(0, 0), st, headerText(st), spread::HAlignCenter);
             outline(corner);
         }
+        const int headerRows = sp.colHeaderRows();
+        const double band = g.colHeaderH * s / headerRows;
         for (int i = 0; i < page.cols.size(); ++i) {
-            const QRectF r(cx[i], y0, cw[i], g.colHeaderH * s);
             spread::CellStyle st = sp.cellStyle(page.cols[i], 0);
-            headerFill(r, st);
             st.hAlign = spread::HAlignCenter;
-            drawCellText(r, sp.colHeaderText(page.cols[i]), st, headerText(st), spread::HAlignCenter);
-            outline(r);
+            if (headerRows == 1) {
+                const QRectF r(cx[i], y0, cw[i], g.colHeaderH * s);
+                headerFill(r, st);
+                drawCellText(r, sp.colHeaderText(page.cols[i]), st, headerText(st), spread::HAlignCenter);
+                outline(r);
+                continue;
+            }
+            // A header block is drawn once, from its first column on this page,
+            // over the columns of the block that the page prints.
+            for (int hr = 0; hr < headerRows; ++hr) {
+                const spread::Spread::Span blk = sp.colHeaderSpan(page.cols[i], hr);
+                if (blk.row != hr || (i > 0 && page.cols[i - 1] >= blk.col)) continue;
+                double w = 0;
+                for (int k = i; k < page.cols.size() && page.cols[k] < blk.col + blk.numCols; ++k) w += cw[k];
+                const QRectF r(cx[i], y0 + band * hr, w, band * blk.numRows);
+                headerFill(r, st);
+                drawCellText(r, sp.colHeaderText(blk.col, blk.row), st, headerText(st), spread::HAlignCenter);
+                outline(r);
+            }
         }
     }
     if (job.rowHeaders) {

@@ -121,3 +121,31 @@ TEST(ExcelExport, FailedWriteWarnsAndOpensNothing)
     EXPECT_TRUE(launches.opened.isEmpty());
     EXPECT_TRUE(QDir(ExcelExportDir()).entryList(QDir::Files).isEmpty());
 }
+
+TEST(ExcelExport, TwoHeaderRowsBecomeTwoSheetRowsWithTheirBlocksMerged)
+{
+    LaunchLog launches;
+    Spread sp;
+    sp.setMaxCols(4);
+    sp.setMaxRows(1);
+    sp.setColHeaderRows(2);
+    sp.setColHeaderText(1, 0, QStringLiteral("사업장명"));
+    sp.addColHeaderSpan(1, 0, 1, 2);
+    sp.setColHeaderText(2, 0, QStringLiteral("면세"));
+    sp.addColHeaderSpan(2, 0, 3, 1);
+    for (int c = 2; c <= 4; ++c) sp.setColHeaderText(c, 1, QStringList{"매입", "매출", "차액"}.at(c - 2));
+    sp.setText(1, 1, QStringLiteral("벨란상사"));
+    sp.setText(2, 1, QStringLiteral("100"));
+    const QString path = ExportToExcelFile(sp, "Sheet1", true, true, false, false, true);
+    ASSERT_FALSE(path.isEmpty());
+    const auto cells = readSheet(path);
+    EXPECT_EQ(cells.value("A1").value, "사업장명");
+    EXPECT_EQ(cells.value("B1").value, "면세");
+    EXPECT_EQ(cells.value("B2").value, "매입");
+    EXPECT_EQ(cells.value("D2").value, "차액");
+    EXPECT_EQ(cells.value("A3").value, "벨란상사");
+    EXPECT_EQ(cells.value("B3").value, "100");
+    const QByteArray sheet = testsupport::zipEntry(path, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.contains("<mergeCell ref=\"A1:A2\"/>")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("<mergeCell ref=\"B1:D1\"/>"));
+}

@@ -250,3 +250,50 @@ TEST(SpreadView, TextTipShowsTheWholeTextOfACutOffCell)
     sp.look().textTip = 0;
     EXPECT_EQ(view.textTipAt(centre(1, 1)), QString());
 }
+
+TEST(SpreadView, TwoHeaderRowsWithBlocks)
+{
+    g_bShadowColor = true;
+    SetShadowColor(RGBWin(204, 226, 244));
+    SpreadView view;
+    Spread& sp = view.spread();
+    sp.setMaxCols(5);
+    CommonSpreadDesign(sp, true, true, true, true, true);
+    sp.setColHeaderRows(2);
+    sp.setColHeaderText(1, 0, QStringLiteral("사업장명"));
+    sp.addColHeaderSpan(1, 0, 1, 2);
+    sp.setColHeaderText(2, 0, QStringLiteral("면세"));
+    sp.addColHeaderSpan(2, 0, 3, 1);
+    const QStringList lower = {QStringLiteral("매입"), QStringLiteral("매출"), QStringLiteral("차액")};
+    for (int c = 2; c <= 4; ++c) sp.setColHeaderText(c, 1, lower[c - 2]);
+    sp.setColHeaderText(5, 0, QStringLiteral("이율(%)"));
+    sp.addColHeaderSpan(5, 0, 1, 2);
+    // The blocks and the plain texts as the print and the export read them.
+    EXPECT_EQ(sp.colHeaderSpan(3, 0).col, 2);
+    EXPECT_EQ(sp.colHeaderSpan(3, 0).numCols, 3);
+    EXPECT_EQ(sp.colHeaderSpan(1, 1).row, 0);
+    EXPECT_EQ(sp.colHeaderSpan(3, 1).numCols, 1);
+    EXPECT_EQ(sp.colHeaderText(3, 1), QStringLiteral("매출"));
+    EXPECT_EQ(sp.text(3, 0), QStringLiteral("매출"));   // the lowest header row is row 0
+    EXPECT_EQ(sp.colHeaderText(3, 0), QString());
+    sp.setMaxRows(2);
+    sp.setText(1, 1, QStringLiteral("벨란상사"));
+    view.resize(460, 160);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_EQ(view.horizontalHeader()->height(), 2 * rowHeightToPx(sp.rowHeight(0)) + 2);
+    const QImage img = view.grab().toImage();
+    img.save(QStringLiteral(APP_TEST_BINARY_DIR "/grid-two-header-rows.png"));
+    // No rule crosses the middle of a block: the upper band of column 3 is
+    // the header colour where a lone section would have its edge.
+    QHeaderView* hh = view.horizontalHeader();
+    const int edge = hh->sectionViewportPosition(2) + hh->sectionSize(2) - 1;
+    const QPoint inBlock = hh->mapTo(&view, QPoint(edge, hh->height() / 4));
+    EXPECT_EQ(img.pixelColor(inBlock), ColorFromWin(RGBWin(204, 226, 244)));
+    const QPoint lowerEdge = hh->mapTo(&view, QPoint(edge, hh->height() * 3 / 4));
+    EXPECT_NE(img.pixelColor(lowerEdge), ColorFromWin(RGBWin(204, 226, 244)));
+    // Fewer rows again drop the upper texts.
+    sp.setColHeaderRows(1);
+    EXPECT_EQ(sp.colHeaderText(2, 0), QStringLiteral("매입"));
+    EXPECT_EQ(sp.colHeaderSpan(1, 0).numRows, 1);
+}

@@ -644,3 +644,30 @@ TEST(GridPrintCodes, RendererReadsTheWholeGrammar)
     ASSERT_EQ(odd.size(), 1);
     EXPECT_EQ(odd[0].sections[0][0].text, QStringLiteral("ok"));
 }
+
+TEST_F(GridPrint, TwoHeaderRowsPrintTheirBlocksOverTheirColumns)
+{
+    auto sp = makeList(3, 4);
+    sp->setColHeaderRows(2);
+    sp->setColHeaderText(1, 0, QStringLiteral("코드"));
+    sp->addColHeaderSpan(1, 0, 1, 2);
+    sp->setColHeaderText(2, 0, QStringLiteral("묶음"));
+    sp->addColHeaderSpan(2, 0, 3, 1);
+    preview.answer({GridPreviewStandIn::Print});
+    EXPECT_TRUE(print(*sp));
+    const testsupport::PdfText pdf = printed();
+    const auto* group = pdf.find(QStringLiteral("묶음"));
+    const auto* left = pdf.find(QStringLiteral("열2"));
+    const auto* right = pdf.find(QStringLiteral("x4y1"));
+    const auto* code = pdf.find(QStringLiteral("코드"));
+    const auto* row1 = pdf.find(QStringLiteral("C0001"));
+    ASSERT_TRUE(group && left && right && code && row1);
+    // The upper block over columns 2 to 4, the lower captions below it, the
+    // two-row block of column 1 centred on both rows.
+    EXPECT_LT(group->yMax, left->yMin);
+    EXPECT_GT((group->xMin + group->xMax) / 2, left->xMax);
+    EXPECT_LT((group->xMin + group->xMax) / 2, right->xMin);
+    EXPECT_NEAR((code->yMin + code->yMax) / 2, (group->yMin + left->yMax) / 2, 1.5);
+    EXPECT_EQ(pdf.find(QStringLiteral("열1")), nullptr);   // covered by the two-row block
+    EXPECT_GT(row1->yMin, left->yMax);
+}
