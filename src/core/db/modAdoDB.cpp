@@ -28,7 +28,7 @@ RecordsetPtr RecordsetFromTable(const localstore::Table& table)
     return rs;
 }
 
-bool OpenMDBRecordset(const LocalConnectionPtr& conn, RecordsetPtr& rs, const QString& sql)
+bool OpenMDBRecordset(const LocalConnectionPtr& conn, RecordsetPtr& rs, const QString& sql, const QString& lineBreak)
 {
     CloseRecordset(rs);
     localstore::Error err;
@@ -62,7 +62,7 @@ bool OpenMDBRecordset(const LocalConnectionPtr& conn, RecordsetPtr& rs, const QS
         title = QStringLiteral("ERROR");
         break;
     }
-    msg::showBox(text + QStringLiteral("\r\n") + sql, title, msg::vbInformation);
+    msg::showBox(text + lineBreak + sql, title, msg::vbInformation);
     return false;
 }
 

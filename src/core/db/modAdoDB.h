@@ -15,9 +15,10 @@ using LocalConnectionPtr = std::unique_ptr<localstore::Connection>;
 bool OpenMDB(LocalConnectionPtr& conn, const QString& path, const QString& password = QString());
 
 // Runs sql on conn into rs (whatever rs held is released first). On failure
-// shows the box for the error and answers false; rs then holds an empty,
-// closed record set.
-bool OpenMDBRecordset(const LocalConnectionPtr& conn, RecordsetPtr& rs, const QString& sql);
+// shows the box for the error (its text, the line break, the statement) and
+// answers false; rs then holds an empty, closed record set.
+bool OpenMDBRecordset(const LocalConnectionPtr& conn, RecordsetPtr& rs, const QString& sql,
+                      const QString& lineBreak = QStringLiteral("\r\n"));
 
 // Closes and releases a local connection; an empty one is left alone.
 void CloseRecordset(LocalConnectionPtr& conn);
