@@ -86,13 +86,15 @@ void ListWindow::watchGrid(spread::SpreadView* view, bool subTotalItems)
     });
 }
 
+void ListWindow::placeFirst() { PlaceTopCentre(this, m_widthTwips, m_heightTwips); }
+
 void ListWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (m_shown) return;
     m_shown = true;
     // Placed once it stands in its frame in the main window, then the saved place.
-    PlaceTopCentre(this, m_widthTwips, m_heightTwips);
+    placeFirst();
     m_layout.load(this);
     firstShown();
 }

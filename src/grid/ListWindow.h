@@ -42,6 +42,9 @@ protected:
     // Column widths saved as the user drags them; the grid menu on the right
     // button (with its sub-total items when asked).
     void watchGrid(spread::SpreadView* view, bool subTotalItems = true);
+    // Where the first show places the window before its saved layout:
+    // PlaceTopCentre unless the window says otherwise.
+    virtual void placeFirst();
     // After the first show has placed the window and loaded its layout.
     virtual void firstShown() {}
     // What the window releases when it closes.
@@ -50,6 +53,9 @@ protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+
+    int widthTwips() const { return m_widthTwips; }
+    int heightTwips() const { return m_heightTwips; }
 
 private:
     FormLayout m_layout;

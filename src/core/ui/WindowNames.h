@@ -14,14 +14,18 @@ inline constexpr const char* kSaleSumToTax = "FrmSaleSumToTax";
 // Tax invoices.
 inline constexpr const char* kTax = "FrmSlip_tax";
 inline constexpr const char* kTaxPick = "FrmSlip_tax_sel";
+inline constexpr const char* kTaxTotal = "FrmTax_tot";
+inline constexpr const char* kTaxAmount = "FrmTax_Amount";
 // Print options, margins and seals.
 inline constexpr const char* kSalePrintOptions = "FrmPrn_saleopt";
 inline constexpr const char* kTaxPrintOptions = "FrmPrn_Options";
 inline constexpr const char* kSealSave = "FrmSealSave";
+inline constexpr const char* kPrintMargins = "FrmPrn_margin";
 // Master data.
 inline constexpr const char* kOfficeEdit = "FrmOffice_save";
 // Reports.
 inline constexpr const char* kSaleReport = "FrmRPT_sale_date";
+inline constexpr const char* kInvoiceGraph = "FrmRPT_graphA";
 // Electronic tax invoices.
 inline constexpr const char* kETaxManage = "FrmETax_manage";
 inline constexpr const char* kETaxSeal = "FrmETaxSeal";
