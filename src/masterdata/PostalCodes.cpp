@@ -22,12 +22,6 @@ namespace {
 const QStringList kColumns = {QStringLiteral("ZIPCODE"), QStringLiteral("SIDO"), QStringLiteral("GUGUN"),
                               QStringLiteral("DONG"), QStringLiteral("BUNJI")};
 
-TableReader& readerSlot()
-{
-    static TableReader r;
-    return r;
-}
-
 Downloader& downloaderSlot()
 {
     static Downloader d;
@@ -36,9 +30,7 @@ Downloader& downloaderSlot()
 
 bool readAccessTable(const QString& path, const QString& table, localstore::Table& out, QString* error)
 {
-    if (readerSlot()) return readerSlot()(path, table, out, error);
-    mdb::AccessReader reader;
-    return reader.open(path, error) && reader.readTable(table, out, error);
+    return mdb::ReadTable(path, table, out, error);
 }
 
 bool download(const QString& url, const QString& file, qint64 maxBytes, QString* error)
@@ -174,7 +166,7 @@ QString PostUpdateURL()
     return base.isEmpty() ? QString() : base + QStringLiteral("zipcode/adozip/dbPost.zip");
 }
 
-void SetTableReader(TableReader reader) { readerSlot() = std::move(reader); }
+void SetTableReader(TableReader reader) { mdb::SetTableReader(std::move(reader)); }
 void SetDownloader(Downloader downloader) { downloaderSlot() = std::move(downloader); }
 
 bool OpenPostDb(LocalConnectionPtr& conn)

@@ -9,6 +9,7 @@
 // file's size or modification time differs from the one it was built from,
 // and after every update.
 #include "core/db/modAdoDB.h"
+#include "platform/AccessReader.h"
 #include "platform/LocalStore.h"
 
 #include <QString>
@@ -24,8 +25,9 @@ QString PostArchivePath();   // DBS/dbPost.zip
 QString PostUpdateURL();
 
 // ---- seams (tests stand in for the Access reader and the download) ---------
-// Reads one table of an Access file; false with a reason when it cannot.
-using TableReader = std::function<bool(const QString& mdbPath, const QString& table, localstore::Table& out, QString* error)>;
+// Reads one table of an Access file; false with a reason when it cannot. The
+// one seam of the platform's Access reader (mdb::SetTableReader).
+using TableReader = mdb::TableReader;
 // An empty reader restores the Access reader (mdbtools).
 void SetTableReader(TableReader reader);
 // Downloads url into the file; false with a reason when it fails.
