@@ -267,6 +267,16 @@ RecordsetPtr cMySQL::query(const QString& sql) { return run(sql, nullptr); }
 
 RecordsetPtr cMySQL::queryQuiet(const QString& sql, const QSet<long>& quietErrors) { return run(sql, &quietErrors); }
 
+RecordsetPtr cMySQL::queryNoBox(const QString& sql)
+{
+    m_quietAll = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_quietAll};
+    return run(sql, nullptr);
+}
+
 RecordsetPtr cMySQL::querySecret(const QString& sql)
 {
     m_maskErrorText = true;
@@ -344,7 +354,7 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
         m_lastFailed = true;
         m_lastErrNo = kErrIncorrectString;
         m_lastErrText = refused;
-        if (!quietErrors || !quietErrors->contains(m_lastErrNo)) showQueryError(m_lastErrNo, m_lastErrText);
+        if (!m_quietAll && (!quietErrors || !quietErrors->contains(m_lastErrNo))) showQueryError(m_lastErrNo, m_lastErrText);
         return nullptr;
     }
     const QByteArray bytes = statementBytes(sql);
@@ -359,7 +369,7 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
         m_lastFailed = true;
         m_lastErrNo = n;
         m_lastErrText = t;
-        if (!quietErrors || !quietErrors->contains(n)) showQueryError(n, t);
+        if (!m_quietAll && (!quietErrors || !quietErrors->contains(n))) showQueryError(n, t);
         return nullptr;
     };
 

@@ -46,6 +46,10 @@ public:
     // reads err_no()/err_description() and reports when it gives up.
     RecordsetPtr queryQuiet(const QString& sql, const QSet<long>& quietErrors);
 
+    // As query, showing no box for any failure: for a caller that reports the
+    // failure itself, in its own words (a unit of work that is undone).
+    RecordsetPtr queryNoBox(const QString& sql);
+
     // As query, for a statement that carries a secret: the box of a failure
     // shows the server's text with its quoted part masked.
     RecordsetPtr querySecret(const QString& sql);
@@ -138,7 +142,7 @@ public:
     // statement is never sent a second time after a lost connection.
     static bool isWriteStatement(const QString& sql);
 
-    // The statement hook: every statement query() and queryQuiet() send to the
+    // The statement hook: every statement query(), queryQuiet() and queryNoBox() send to the
     // server (the transaction statements too) is handed, as the caller wrote
     // it, to the observer installed here, right before it goes out; one sent
     // again after a lost connection is handed again. Tests and benchmarks
@@ -171,6 +175,7 @@ private:
     bool m_noErrMsg = false;
     bool m_requireTls = false;
     bool m_maskErrorText = false;   // set while querySecret runs
+    bool m_quietAll = false;        // set while queryNoBox runs
     // Errors of the last query call as the caller sees them (kept over a reconnect).
     long m_lastErrNo = 0;
     QString m_lastErrText;
