@@ -4,6 +4,7 @@
 #include "etax/ETaxWindows.h"
 #include "masterdata/MasterDataWindows.h"
 #include "printing/PrintingWindows.h"
+#include "shell/MainHooks.h"
 #include "shell/SetSecret.h"
 #include "shell/ShellWindows.h"
 #include "shell/VersionInfo.h"
@@ -11,6 +12,7 @@
 #include "statements/StatementsWindows.h"
 #include "taxinvoice/TaxInvoiceWindows.h"
 #include "tools/ToolsWindows.h"
+#include "tools/modReInst.h"
 
 #include <QApplication>
 
@@ -38,6 +40,8 @@ void RegisterProgramWindows()
     etax::RegisterETaxWindows();
     tools::RegisterToolsWindows();
     cashbook::RegisterCashbookWindows();
+    // The re-install item comes alive with its routine.
+    mainHooks().GoReInst = &modReInst::GoReInst;
 }
 
 } // namespace shell

@@ -59,7 +59,7 @@ private:
 QStringList SettableSecrets()
 {
     return {QStringLiteral("ETaxDB_PWD"), QStringLiteral("ETaxFTP_PWD"), QStringLiteral("EMailDB_PWD"),
-            QStringLiteral("EMailSMTP_PWD")};
+            QStringLiteral("EMailSMTP_PWD"), QStringLiteral("Board_PWD")};
 }
 
 int SetSecretCommand(const QStringList& args, QIODevice& input, QTextStream& err)

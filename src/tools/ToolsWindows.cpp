@@ -5,6 +5,9 @@
 #include "printing/PreviewSeam.h"
 #include "tools/EmailDB.h"
 #include "tools/FrmEmailLogin.h"
+#include "tools/FrmImpOldVer.h"
+#include "tools/FrmSkill.h"
+#include "tools/FrmTool_ClearAll.h"
 #include "tools/FrmTool_SCED.h"
 #include "tools/FrmTool_SMS.h"
 
@@ -43,6 +46,9 @@ void RegisterToolsWindows()
 {
     winreg::registerFactory(QStringLiteral("FrmTool_SCED"), [](QWidget* parent) { return new FrmTool_SCED(parent); });
     winreg::registerFactory(QStringLiteral("FrmTool_SMS"), [](QWidget* parent) { return new FrmTool_SMS(parent); });
+    winreg::registerFactory(QStringLiteral("FrmImpOldVer"), [](QWidget* parent) { return new FrmImpOldVer(parent); });
+    winreg::registerFactory(QStringLiteral("FrmTool_ClearAll"), [](QWidget* parent) { return new FrmTool_ClearAll(parent); });
+    winreg::registerFactory(QStringLiteral("FrmSkill"), [](QWidget* parent) { return new FrmSkill(parent); });
     static MailHandOff handOff;
     printing::setMailHandOff(&handOff);
 }

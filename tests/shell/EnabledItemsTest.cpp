@@ -165,4 +165,10 @@ TEST_F(EnabledItems, EveryEnabledItemAndButtonOpensStartsOrSaysSomething)
         << outcomes.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(EnabledItems, TheMaintenanceItemsComeAliveWithTheirWindowsAndTheReInstallRoutine)
+{
+    for (const char* item : {"mnuImpOldVer", "mnuTool_ClearAll", "mnuProposal", "mnuReInstall"})
+        EXPECT_TRUE(main->menuAction(QString::fromLatin1(item))->isEnabled()) << item;
+}
+
 } // namespace

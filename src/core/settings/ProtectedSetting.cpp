@@ -37,7 +37,7 @@ void ResetSecretStoreNotice() { g_noticeShown = false; }
 
 bool IsSecretSettingName(const QString& key)
 {
-    for (const char* n : {"passwd", "eTaxPwd", "PWD", "ETaxDB_PWD", "ETaxFTP_PWD", "EMailDB_PWD", "EMailSMTP_PWD", "email_passwd"})
+    for (const char* n : {"passwd", "eTaxPwd", "PWD", "ETaxDB_PWD", "ETaxFTP_PWD", "EMailDB_PWD", "EMailSMTP_PWD", "email_passwd", "Board_PWD"})
         if (key.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
     return false;
 }

@@ -18,7 +18,8 @@ bool SaveProtectedSetting(const QString& app, const QString& section, const QStr
 // Whether a settings value name holds a password ("passwd", "eTaxPwd", the
 // database account's "PWD", the e-invoice service's "ETaxDB_PWD" and
 // "ETaxFTP_PWD", the mail service's "EMailDB_PWD", "EMailSMTP_PWD" and
-// "email_passwd"); such values are never dumped into snapshots.
+// "email_passwd", the suggestion board's "Board_PWD"); such values are never
+// dumped into snapshots.
 bool IsSecretSettingName(const QString& key);
 
 // The notice shown once when no secret store is reachable.

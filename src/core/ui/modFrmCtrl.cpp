@@ -200,6 +200,9 @@ QString ControlText(const QWidget* ctl)
     if (text.isValid()) return text.toString();
     const QVariant current = ctl->property("currentText");
     if (current.isValid()) return current.toString();
+    // Multi-line boxes.
+    const QVariant plain = ctl->property("plainText");
+    if (plain.isValid()) return plain.toString();
     return QString();
 }
 

@@ -63,5 +63,6 @@ void SelectAllText();
 bool CheckRequired(QWidget* ctl, const QString& caption, bool zeroIsEmpty = false);
 
 // The text a control shows to CheckRequired: its "text" property (line edits and the
-// program's own boxes), else its "currentText" (combo boxes), else the empty text.
+// program's own boxes), else its "currentText" (combo boxes), else its "plainText"
+// (multi-line boxes), else the empty text.
 QString ControlText(const QWidget* ctl);
