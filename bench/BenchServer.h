@@ -5,12 +5,14 @@
 #include "core/db/cMySQL.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <functional>
+#include <mysql.h>
 
 class BenchServer {
 public:
@@ -27,6 +29,33 @@ public:
         db.query(QStringLiteral("DROP DATABASE IF EXISTS bench"));
         db.query(QStringLiteral("CREATE DATABASE bench CHARACTER SET latin1 COLLATE latin1_bin"));
         return !db.err_no();
+    }
+    // Makes the database `name` afresh from the files of db/ (a fresh
+    // version-5 database), then runs `extra` there, on a connection of its own.
+    static bool freshSchema(const QString& name, const QByteArray& extra = QByteArray())
+    {
+        MYSQL* m = mysql_init(nullptr);
+        mysql_options(m, MYSQL_SET_CHARSET_NAME, "latin1");
+        const QByteArray sock = socketPath().toUtf8();
+        bool ok = mysql_real_connect(m, nullptr, "root", nullptr, nullptr, 0, sock.constData(), CLIENT_MULTI_STATEMENTS);
+        auto run = [m](const QByteArray& sql) {
+            if (mysql_real_query(m, sql.constData(), sql.size()) != 0) return false;
+            do {
+                if (MYSQL_RES* r = mysql_store_result(m)) mysql_free_result(r);
+            } while (mysql_next_result(m) == 0);
+            return mysql_errno(m) == 0;
+        };
+        const QByteArray db = name.toUtf8();
+        ok = ok && run("DROP DATABASE IF EXISTS " + db) && run("CREATE DATABASE " + db + " CHARACTER SET latin1 COLLATE latin1_bin")
+             && run("USE " + db);
+        const QDir dir(QStringLiteral(APP_SOURCE_DB_DIR));
+        for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            QFile file(dir.absoluteFilePath(f));
+            ok = ok && file.open(QIODevice::ReadOnly) && run(file.readAll());
+        }
+        ok = ok && (extra.isEmpty() || run(extra));
+        mysql_close(m);
+        return ok;
     }
     // Inserts `rows` rows, 1000 to a statement; rowValues(r) is the text
     // between the parentheses of row r.

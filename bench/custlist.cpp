@@ -30,33 +30,12 @@ namespace {
 
 constexpr int kRows = 100000;
 
-// The schema of a fresh database, applied on a connection of its own.
-bool applySchema(const QString& socket)
-{
-    MYSQL* m = mysql_init(nullptr);
-    mysql_options(m, MYSQL_SET_CHARSET_NAME, "latin1");
-    bool ok = mysql_real_connect(m, nullptr, "root", nullptr, "bench", 0, socket.toUtf8().constData(),
-                                 CLIENT_MULTI_STATEMENTS);
-    for (const QString& name : QDir(QStringLiteral(APP_SOURCE_DB_DIR)).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        QFile f(QStringLiteral(APP_SOURCE_DB_DIR "/") + name);
-        if (!ok || !f.open(QIODevice::ReadOnly)) break;
-        const QByteArray sql = f.readAll();
-        ok = mysql_real_query(m, sql.constData(), sql.size()) == 0;
-        int status = 0;
-        do {
-            if (MYSQL_RES* r = mysql_store_result(m)) mysql_free_result(r);
-            status = mysql_next_result(m);
-        } while (ok && status == 0);
-        ok = ok && status < 0;
-    }
-    mysql_close(m);
-    return ok;
-}
-
 bool prepare()
 {
     cMySQL db;
-    if (!BenchServer::freshDatabase(db) || !applySchema(BenchServer::socketPath())) return false;
+    if (!BenchServer::freshSchema(QStringLiteral("bench"))
+        || !db.real_connect(BenchServer::socketPath(), QStringLiteral("root"), QString(), QString(), 3306, QString(), 0, true))
+        return false;
     return BenchServer::insertRows(
         db, QStringLiteral("bench.customer (code, ocode, compname, compalias, ceoname, telno1, compsn, addr1, addr2, bigo, part)"),
         kRows, [](int r) {

@@ -49,27 +49,7 @@ public:
 
 bool applySchema(const QString& db)
 {
-    MYSQL* m = mysql_init(nullptr);
-    mysql_options(m, MYSQL_SET_CHARSET_NAME, "latin1");
-    const QByteArray sock = BenchServer::socketPath().toUtf8();
-    if (!mysql_real_connect(m, nullptr, "root", nullptr, nullptr, 0, sock.constData(), CLIENT_MULTI_STATEMENTS)) return false;
-    auto run = [m](const QByteArray& sql) {
-        if (mysql_real_query(m, sql.constData(), sql.size()) != 0) return false;
-        do {
-            if (MYSQL_RES* r = mysql_store_result(m)) mysql_free_result(r);
-        } while (mysql_next_result(m) == 0);
-        return mysql_errno(m) == 0;
-    };
-    bool ok = run("DROP DATABASE IF EXISTS " + db.toUtf8()) && run("CREATE DATABASE " + db.toUtf8() + " CHARACTER SET latin1 COLLATE latin1_bin")
-        && run("USE " + db.toUtf8());
-    const QDir dir(QStringLiteral(APP_SOURCE_DB_DIR));
-    for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        QFile file(dir.absoluteFilePath(f));
-        ok = ok && file.open(QIODevice::ReadOnly) && run(file.readAll());
-    }
-    ok = ok && run("INSERT INTO customer (code, compname) VALUES ('000001', 'bench')");
-    mysql_close(m);
-    return ok;
+    return BenchServer::freshSchema(db, "INSERT INTO customer (code, compname) VALUES ('000001', 'bench')");
 }
 
 // The CPU time of this thread in ms: the window's own work, without waiting for the server.

@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace tools::oldver {
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -44,19 +47,19 @@ public:
                 *error = QStringLiteral("'%1' 파일의 '%2' 테이블에 '%3' 열이 없습니다.").arg(m_file, m_table, c);
                 return false;
             }
-            m_pos.insert(c, at);
+            m_pos.push_back(at);
         }
         return true;
     }
     int rows() const { return int(m_data.rows.size()); }
-    // The value of a wanted column in row r (0-based); Null reads as "".
-    QString value(int r, const QString& column) const { return m_data.rows.at(r).value(m_pos.value(column)); }
+    // The value in row r (0-based) of the c-th column wanted; Null reads as "".
+    QString value(int r, int c) const { return m_data.rows.at(r).value(m_pos[size_t(c)]); }
     const QString& table() const { return m_table; }
 
 private:
     QString m_file, m_table;
     localstore::Table m_data;
-    QHash<QString, int> m_pos;
+    std::vector<int> m_pos;
 };
 
 // How a row is named in messages and the log: the old table, its row and its key.
@@ -109,18 +112,20 @@ bool checkCode(const QString& code, const QString& name, int row, QHash<QString,
 }
 
 // A number of the old files: empty reads as 0 (noted), anything else must parse.
-bool readNumber(const QString& text, const QString& column, const QString& name, Decimal& out, QStringList& zeros,
+// name gives the row's name when a message needs it.
+template <class Name>
+bool readNumber(const QString& text, const QString& column, const Name& name, Decimal& out, QStringList& zeros,
                 QStringList& refused)
 {
     const QString t = text.trimmed();
     if (t.isEmpty()) {
         out = Decimal();
-        zeros << name + QStringLiteral(": ") + column;
+        zeros << name() + QStringLiteral(": ") + column;
         return true;
     }
     const std::optional<Decimal> d = Decimal::parse(t);
     if (!d) {
-        refused << name + QStringLiteral(": %1 값 '%2'은(는) 숫자가 아닙니다.").arg(column, text);
+        refused << name() + QStringLiteral(": %1 값 '%2'은(는) 숫자가 아닙니다.").arg(column, text);
         return false;
     }
     out = *d;
@@ -160,9 +165,24 @@ int compareKeys(const OrderKey& a, const OrderKey& b)
     return a.text.compare(b.text);
 }
 
+// Rows in the order of their codes as the keys compare them, each key made once.
+template <class Row>
+void sortByCode(QList<Row>& rows)
+{
+    std::vector<std::pair<QString, qsizetype>> keys;
+    keys.reserve(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) keys.emplace_back(codeKey(rows.at(i).code), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<Row> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& k : keys) sorted << std::move(rows[k.second]);
+    rows = std::move(sorted);
+}
+
 bool readProducts(const QString& path, OldData& out, QString* error)
 {
     Source src(BasicFileName(), QStringLiteral("product"));
+    enum { Code, PName, PNorm, Unit, BuyPrice, SalePrice, Bigo };
     const QStringList cols = {QStringLiteral("code"),     QStringLiteral("pname"),     QStringLiteral("pnorm"),
                               QStringLiteral("unit"),     QStringLiteral("buyprice"),  QStringLiteral("saleprice"),
                               QStringLiteral("bigo")};
@@ -172,33 +192,34 @@ bool readProducts(const QString& path, OldData& out, QString* error)
     for (int r = 0; r < src.rows(); ++r) {
         OldProduct p;
         p.row = r + 1;
-        p.code = src.value(r, QStringLiteral("code"));
+        p.code = src.value(r, Code);
         const QString name = rowName(src.table(), p.row, QStringLiteral("code"), p.code);
         bool ok = checkCode(p.code, name, p.row, seen, out.refused);
         if (ok && codeKey(p.code) == QLatin1String("000000")) {
             out.refused << name + QStringLiteral(": 000000은 미등록 상품의 코드로 그대로 남습니다.");
             ok = false;
         }
-        ok = readNumber(src.value(r, QStringLiteral("buyprice")), QStringLiteral("buyprice"), name, p.buyprice,
+        const auto named = [&name] { return name; };
+        ok = readNumber(src.value(r, BuyPrice), QStringLiteral("buyprice"), named, p.buyprice,
                         out.zeroNumbers, out.refused) && ok;
-        ok = readNumber(src.value(r, QStringLiteral("saleprice")), QStringLiteral("saleprice"), name, p.saleprice,
+        ok = readNumber(src.value(r, SalePrice), QStringLiteral("saleprice"), named, p.saleprice,
                         out.zeroNumbers, out.refused) && ok;
-        p.name = src.value(r, QStringLiteral("pname"));
-        p.norm = src.value(r, QStringLiteral("pnorm"));
-        p.unit = src.value(r, QStringLiteral("unit"));
+        p.name = src.value(r, PName);
+        p.norm = src.value(r, PNorm);
+        p.unit = src.value(r, Unit);
         // An empty unit becomes one blank, as the previous generation kept it.
         if (p.unit.isEmpty()) p.unit = QStringLiteral(" ");
-        p.bigo = src.value(r, QStringLiteral("bigo"));
+        p.bigo = src.value(r, Bigo);
         if (ok) out.products << p;
     }
-    std::stable_sort(out.products.begin(), out.products.end(),
-                     [](const OldProduct& a, const OldProduct& b) { return codeKey(a.code) < codeKey(b.code); });
+    sortByCode(out.products);
     return true;
 }
 
 bool readTraders(const QString& path, OldData& out, QString* error)
 {
     Source src(BasicFileName(), QStringLiteral("trader"));
+    enum { Code, CName, UName, Serial, Phone, Fax, HPhone, Post, Addr1, Addr2, Status, Item, Bigo };
     const QStringList cols = {QStringLiteral("code"),  QStringLiteral("c_name"), QStringLiteral("u_name"),
                               QStringLiteral("serial"), QStringLiteral("phone"),  QStringLiteral("fax"),
                               QStringLiteral("hphone"), QStringLiteral("post"),   QStringLiteral("addr1"),
@@ -210,26 +231,25 @@ bool readTraders(const QString& path, OldData& out, QString* error)
     for (int r = 0; r < src.rows(); ++r) {
         OldTrader t;
         t.row = r + 1;
-        t.code = src.value(r, QStringLiteral("code"));
+        t.code = src.value(r, Code);
         if (!checkCode(t.code, rowName(src.table(), t.row, QStringLiteral("code"), t.code), t.row, seen, out.refused))
             continue;
-        t.name = src.value(r, QStringLiteral("c_name"));
-        t.ceo = src.value(r, QStringLiteral("u_name"));
-        t.serial = src.value(r, QStringLiteral("serial"));
-        t.phone = src.value(r, QStringLiteral("phone"));
-        t.fax = src.value(r, QStringLiteral("fax"));
-        t.hphone = src.value(r, QStringLiteral("hphone"));
-        t.post = src.value(r, QStringLiteral("post"));
-        t.addr1 = src.value(r, QStringLiteral("addr1"));
-        t.addr2 = src.value(r, QStringLiteral("addr2"));
+        t.name = src.value(r, CName);
+        t.ceo = src.value(r, UName);
+        t.serial = src.value(r, Serial);
+        t.phone = src.value(r, Phone);
+        t.fax = src.value(r, Fax);
+        t.hphone = src.value(r, HPhone);
+        t.post = src.value(r, Post);
+        t.addr1 = src.value(r, Addr1);
+        t.addr2 = src.value(r, Addr2);
         ApplyAddressRule(t.addr1, t.addr2);
-        t.status = src.value(r, QStringLiteral("status"));
-        t.item = src.value(r, QStringLiteral("item"));
-        t.bigo = src.value(r, QStringLiteral("bigo"));
+        t.status = src.value(r, Status);
+        t.item = src.value(r, Item);
+        t.bigo = src.value(r, Bigo);
         out.traders << t;
     }
-    std::stable_sort(out.traders.begin(), out.traders.end(),
-                     [](const OldTrader& a, const OldTrader& b) { return codeKey(a.code) < codeKey(b.code); });
+    sortByCode(out.traders);
     return true;
 }
 
@@ -237,6 +257,8 @@ bool readStatements(const QString& path, const QString& userCode, OldData& out, 
 {
     Source master(BillFileName(), QStringLiteral("master"));
     Source detail(BillFileName(), QStringLiteral("detail"));
+    enum { BillDate, MBillNo, CCode };
+    enum { BillNo, BillSeq, LName, LUnit, Quant, Price, Amount, Vat };
     if (!master.read(path, {QStringLiteral("billdate"), QStringLiteral("billno"), QStringLiteral("ccode")}, error))
         return false;
     const QStringList lineCols = {QStringLiteral("billno"), QStringLiteral("billseq"), QStringLiteral("pname"),
@@ -248,10 +270,11 @@ bool readStatements(const QString& path, const QString& userCode, OldData& out, 
 
     QHash<QString, int> seenBill;
     QList<OldStatement> statements;
+    std::vector<OrderKey> billOrder;
     for (int r = 0; r < master.rows(); ++r) {
         OldStatement s;
         s.row = r + 1;
-        s.billno = master.value(r, QStringLiteral("billno"));
+        s.billno = master.value(r, MBillNo);
         const QString name = rowName(master.table(), s.row, QStringLiteral("billno"), s.billno);
         bool ok = true;
         if (s.billno.trimmed().isEmpty()) {
@@ -263,23 +286,36 @@ bool readStatements(const QString& path, const QString& userCode, OldData& out, 
         } else {
             seenBill.insert(billKey(s.billno), s.row);
         }
-        const QString billdate = master.value(r, QStringLiteral("billdate"));
+        const QString billdate = master.value(r, BillDate);
         if (!ParseOldDate(billdate, &s.date, &s.time)) {
             out.refused << name + QStringLiteral(": 날짜 '%1'을(를) 읽을 수 없습니다.").arg(billdate);
             ok = false;
         }
-        s.ccode = master.value(r, QStringLiteral("ccode"));
+        s.ccode = master.value(r, CCode);
         if (cp949::byteLength(trimRightBlanks(s.ccode)) > kCodeBytes) {
             out.refused << name + QStringLiteral(": 거래처 코드 '%1'이(가) %2자리를 넘습니다.").arg(s.ccode).arg(kCodeBytes);
             ok = false;
         }
-        if (ok) statements << s;
+        if (ok) {
+            statements << s;
+            billOrder.push_back(orderKey(s.billno));
+        }
     }
-    std::stable_sort(statements.begin(), statements.end(), [](const OldStatement& a, const OldStatement& b) {
-        if (a.date != b.date) return a.date < b.date;
-        if (a.time != b.time) return a.time < b.time;
-        return compareKeys(orderKey(a.billno), orderKey(b.billno)) < 0;
-    });
+    {
+        std::vector<int> order(size_t(statements.size()));
+        for (int i = 0; i < int(order.size()); ++i) order[size_t(i)] = i;
+        std::stable_sort(order.begin(), order.end(), [&](int ia, int ib) {
+            const OldStatement& a = statements.at(ia);
+            const OldStatement& b = statements.at(ib);
+            if (a.date != b.date) return a.date < b.date;
+            if (a.time != b.time) return a.time < b.time;
+            return compareKeys(billOrder[size_t(ia)], billOrder[size_t(ib)]) < 0;
+        });
+        QList<OldStatement> sorted;
+        sorted.reserve(statements.size());
+        for (int i : order) sorted << std::move(statements[i]);
+        statements = std::move(sorted);
+    }
 
     // Codes: the date as yymmdd, the user code and a serial from 0001 per
     // prefix (the table is emptied first, so every prefix starts afresh).
@@ -301,37 +337,48 @@ bool readStatements(const QString& path, const QString& userCode, OldData& out, 
         index.insert(billKey(s.billno), i);
     }
 
-    QList<QPair<OrderKey, OldLine>> lines;
+    struct Line {
+        OrderKey seq;
+        int statement;
+        OldLine line;
+    };
+    std::vector<Line> lines;
+    lines.reserve(size_t(detail.rows()));
     for (int r = 0; r < detail.rows(); ++r) {
         OldLine l;
         l.row = r + 1;
-        l.billno = detail.value(r, QStringLiteral("billno"));
-        l.billseq = detail.value(r, QStringLiteral("billseq"));
-        const QString name = rowName(detail.table(), l.row, QStringLiteral("billno"), l.billno)
-                             + QStringLiteral(" billseq '%1'").arg(l.billseq);
-        if (!index.contains(billKey(l.billno)) || l.billno.trimmed().isEmpty()) {
+        l.billno = detail.value(r, BillNo);
+        l.billseq = detail.value(r, BillSeq);
+        const QString bill = billKey(l.billno);
+        const auto at = index.constFind(bill);
+        if (at == index.constEnd() || l.billno.trimmed().isEmpty()) {
             // A statement refused above keeps its lines out of this list: the
             // import stops for it anyway.
-            if (!seenBill.contains(billKey(l.billno)) || l.billno.trimmed().isEmpty()) out.orphanLines << name;
+            if (!seenBill.contains(bill) || l.billno.trimmed().isEmpty())
+                out.orphanLines << rowName(detail.table(), l.row, QStringLiteral("billno"), l.billno)
+                                       + QStringLiteral(" billseq '%1'").arg(l.billseq);
             continue;
         }
+        // Named only when something is wrong with it (most rows never are).
+        const auto name = [&] {
+            return rowName(detail.table(), l.row, QStringLiteral("billno"), l.billno) + QStringLiteral(" billseq '%1'").arg(l.billseq);
+        };
         bool ok = true;
-        ok = readNumber(detail.value(r, QStringLiteral("quant")), QStringLiteral("quant"), name, l.quant,
+        ok = readNumber(detail.value(r, Quant), QStringLiteral("quant"), name, l.quant,
                         out.zeroNumbers, out.refused) && ok;
-        ok = readNumber(detail.value(r, QStringLiteral("price")), QStringLiteral("price"), name, l.price,
+        ok = readNumber(detail.value(r, Price), QStringLiteral("price"), name, l.price,
                         out.zeroNumbers, out.refused) && ok;
-        ok = readNumber(detail.value(r, QStringLiteral("amount")), QStringLiteral("amount"), name, l.amount,
+        ok = readNumber(detail.value(r, Amount), QStringLiteral("amount"), name, l.amount,
                         out.zeroNumbers, out.refused) && ok;
-        ok = readNumber(detail.value(r, QStringLiteral("vat")), QStringLiteral("vat"), name, l.vat, out.zeroNumbers,
+        ok = readNumber(detail.value(r, Vat), QStringLiteral("vat"), name, l.vat, out.zeroNumbers,
                         out.refused) && ok;
-        l.pname = detail.value(r, QStringLiteral("pname"));
-        l.unit = detail.value(r, QStringLiteral("unit"));
-        if (ok) lines.append({orderKey(l.billseq), l});
+        l.pname = detail.value(r, LName);
+        l.unit = detail.value(r, LUnit);
+        if (ok) lines.push_back({orderKey(l.billseq), at.value(), std::move(l)});
     }
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const auto& a, const auto& b) { return compareKeys(a.first, b.first) < 0; });
-    for (const auto& [key, line] : lines) {
-        statements[index.value(billKey(line.billno))].lines << line;
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return compareKeys(a.seq, b.seq) < 0; });
+    for (Line& l : lines) {
+        statements[l.statement].lines << std::move(l.line);
         ++out.lineCount;
     }
     for (const OldStatement& s : statements)
@@ -341,8 +388,47 @@ bool readStatements(const QString& path, const QString& userCode, OldData& out, 
 
 // ---- writing ----------------------------------------------------------------
 
-QString text(const QString& s) { return QLatin1Char('\'') + CnvSQLData(s) + QLatin1Char('\''); }
-QString number(const Decimal& d) { return d.toString(); }
+// One row of an INSERT's value list, built in place: text through the
+// quoting routine, numbers as exact decimals, fixed values as written.
+class SqlRow {
+public:
+    SqlRow() { m_s.reserve(320); }
+    SqlRow& text(const QString& v)
+    {
+        sep();
+        m_s += QLatin1Char('\'');
+        m_s += CnvSQLData(v);
+        m_s += QLatin1Char('\'');
+        return *this;
+    }
+    SqlRow& number(const Decimal& d)
+    {
+        sep();
+        m_s += d.toString();
+        return *this;
+    }
+    SqlRow& number(qint64 n)
+    {
+        sep();
+        m_s += QString::number(n);
+        return *this;
+    }
+    // Values the program fixes ("1,0,'0001'"), never outside input.
+    SqlRow& fixed(QLatin1StringView v)
+    {
+        sep();
+        m_s += v;
+        return *this;
+    }
+    QString take() { return QLatin1Char('(') + m_s + QLatin1Char(')'); }
+
+private:
+    void sep()
+    {
+        if (!m_s.isEmpty()) m_s += QLatin1Char(',');
+    }
+    QString m_s;
+};
 
 QString serverError(const cMySQL& db)
 {
@@ -355,20 +441,21 @@ QString serverError(const cMySQL& db)
 // statement left nothing behind) until one is refused on its own.
 class BatchInsert {
 public:
-    BatchInsert(cMySQL& db, QString table, const QString& columns, int batchRows, const WriteEvents& events, int total)
+    // sourceName names the source of the n-th row added (only when one is refused).
+    BatchInsert(cMySQL& db, QString table, const QString& columns, int batchRows, const WriteEvents& events, int total,
+                std::function<QString(int n)> sourceName)
         : m_db(db), m_table(std::move(table)), m_head(QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (")
                                                       + columns + QStringLiteral(") VALUES ")),
-          m_batchRows(std::max(1, batchRows)), m_events(events), m_total(total)
+          m_batchRows(std::max(1, batchRows)), m_events(events), m_total(total), m_sourceName(std::move(sourceName))
     {
         if (m_events.progress) m_events.progress(0, m_total);
     }
 
-    // Adds one row ("(…)") with the name of its source row.
-    bool add(QString values, QString source)
+    // Adds the next row ("(…)").
+    bool add(QString values)
     {
         m_bytes += int(values.size());
         m_values << std::move(values);
-        m_sources << std::move(source);
         if (int(m_values.size()) >= m_batchRows || m_bytes >= kMaxStatementBytes) return flush();
         return true;
     }
@@ -382,7 +469,6 @@ public:
         else locateFailure();
         m_sent += int(m_values.size());
         m_values.clear();
-        m_sources.clear();
         m_bytes = 0;
         if (m_events.progress) m_events.progress(std::min(m_sent, m_total), m_total);
         return ok;
@@ -397,31 +483,34 @@ private:
         const QString first = serverError(m_db);
         static const QRegularExpression atRow(QStringLiteral("at row (\\d+)"));
         const QRegularExpressionMatch m = atRow.match(m_db.err_description());
-        if (m.hasMatch() && m.captured(1).toInt() >= 1 && m.captured(1).toInt() <= m_sources.size()) {
-            m_failure = first + kCrLf + QStringLiteral("원본: ") + m_sources.at(m.captured(1).toInt() - 1);
+        if (m.hasMatch() && m.captured(1).toInt() >= 1 && m.captured(1).toInt() <= m_values.size()) {
+            m_failure = first + kCrLf + QStringLiteral("원본: ") + source(m.captured(1).toInt() - 1);
             return;
         }
         if (!m_db.transactionBroken()) {
             for (int i = 0; i < m_values.size(); ++i) {
                 m_db.queryNoBox(m_head + m_values.at(i));
                 if (m_db.err_no() != 0) {
-                    m_failure = serverError(m_db) + kCrLf + QStringLiteral("원본: ") + m_sources.at(i);
+                    m_failure = serverError(m_db) + kCrLf + QStringLiteral("원본: ") + source(i);
                     return;
                 }
                 if (m_db.transactionBroken()) break;
             }
         }
-        m_failure = first + kCrLf + QStringLiteral("원본: ") + m_sources.first() + QStringLiteral(" ~ ") + m_sources.last();
+        m_failure = first + kCrLf + QStringLiteral("원본: ") + source(0) + QStringLiteral(" ~ ") + source(int(m_values.size()) - 1);
     }
+    // The source of the i-th row of the batch being sent.
+    QString source(int i) const { return m_sourceName(m_sent + i); }
 
     cMySQL& m_db;
     QString m_table, m_head;
     int m_batchRows;
     const WriteEvents& m_events;
     int m_total = 0, m_sent = 0, m_bytes = 0;
-    QStringList m_values, m_sources;
+    QStringList m_values;
     long m_written = 0;
     QString m_failure;
+    std::function<QString(int)> m_sourceName;
 };
 
 class Writer {
@@ -443,21 +532,20 @@ public:
                       QStringLiteral("code, code2, bcode, name, norm, taxmode, packqnt, classcode, unit, bmanage, regdate, "
                                      "lastmodify, bigo, ccode, qcode, pic1, pic2, pic3, pic4, pic5, pic6, color, bcode2, "
                                      "bcode3, bcode4, bcode5, bcode6"),
-                      m_batchRows, m_events, int(d.products.size()));
+                      m_batchRows, m_events, int(d.products.size()), productNames(d));
         for (const OldProduct& p : d.products) {
-            const QString v = QLatin1Char('(') + text(p.code) + QStringLiteral(",'',''") + QLatin1Char(',') + text(p.name)
-                              + QLatin1Char(',') + text(p.norm) + QStringLiteral(",1,0,'0001',") + text(p.unit)
-                              + QStringLiteral(",1,") + text(m_today) + QLatin1Char(',') + text(m_now) + QLatin1Char(',')
-                              + text(p.bigo) + QStringLiteral(",'',1,'','','','','','',16777215,'','','','','')");
-            if (!m.add(v, productName(p))) return fail(m.failure());
+            SqlRow v;
+            v.text(p.code).fixed("'',''"_L1).text(p.name).text(p.norm).fixed("1,0,'0001'"_L1).text(p.unit).fixed("1"_L1);
+            v.text(m_today).text(m_now).text(p.bigo).fixed("'',1,'','','','','','',16777215,'','','','',''"_L1);
+            if (!m.add(v.take())) return fail(m.failure());
         }
         if (!m.flush()) return fail(m.failure());
         BatchInsert prices(m_db, QStringLiteral("product_d"), QStringLiteral("pcode, ocode, buyprice, saleprice, safeqnt"),
-                           m_batchRows, m_events, int(d.products.size()));
+                           m_batchRows, m_events, int(d.products.size()), productNames(d));
         for (const OldProduct& p : d.products) {
-            const QString v = QLatin1Char('(') + text(p.code) + QLatin1Char(',') + QString::number(m_office) + QLatin1Char(',')
-                              + number(p.buyprice) + QLatin1Char(',') + number(p.saleprice) + QStringLiteral(",0)");
-            if (!prices.add(v, productName(p))) return fail(prices.failure());
+            SqlRow v;
+            v.text(p.code).number(m_office).number(p.buyprice).number(p.saleprice).fixed("0"_L1);
+            if (!prices.add(v.take())) return fail(prices.failure());
         }
         if (!prices.flush()) return fail(prices.failure());
         if (!checkCount(QStringLiteral("product_m"), d.products.size(), m.written())
@@ -476,16 +564,16 @@ public:
                                      "zipcode, addr1, addr2, status, item, regdate, opendate, closedate, part, "
                                      "cust_base_buy, cust_base_sale, curn_baln_buy, curn_baln_sale, multypriceno, sale_dc, "
                                      "salestop, limitbaln, loginid, loginpwd, bigo, gcode"),
-                      m_batchRows, m_events, int(d.traders.size()));
+                      m_batchRows, m_events, int(d.traders.size()), [&d](int n) {
+                          const OldTrader& t = d.traders.at(n);
+                          return rowName(QStringLiteral("trader"), t.row, QStringLiteral("code"), t.code);
+                      });
         for (const OldTrader& t : d.traders) {
-            QString v = QLatin1Char('(') + text(t.code) + QLatin1Char(',') + QString::number(m_office);
-            for (const QString* f : {&t.name, &t.name, &t.ceo, &t.serial, &t.phone, &t.fax, &t.hphone})
-                v += QLatin1Char(',') + text(*f);
-            v += QStringLiteral(",'',1");
-            for (const QString* f : {&t.post, &t.addr1, &t.addr2, &t.status, &t.item}) v += QLatin1Char(',') + text(*f);
-            v += QLatin1Char(',') + text(m_today) + QStringLiteral(",'','',1,0,0,0,0,0,0,0,0,'',''") + QLatin1Char(',')
-                 + text(t.bigo) + QStringLiteral(",1)");
-            if (!c.add(v, rowName(QStringLiteral("trader"), t.row, QStringLiteral("code"), t.code))) return fail(c.failure());
+            SqlRow v;
+            v.text(t.code).number(m_office).text(t.name).text(t.name).text(t.ceo).text(t.serial).text(t.phone).text(t.fax);
+            v.text(t.hphone).fixed("'',1"_L1).text(t.post).text(t.addr1).text(t.addr2).text(t.status).text(t.item);
+            v.text(m_today).fixed("'','',1,0,0,0,0,0,0,0,0,'',''"_L1).text(t.bigo).fixed("1"_L1);
+            if (!c.add(v.take())) return fail(c.failure());
         }
         if (!c.flush()) return fail(c.failure());
         if (!checkCount(QStringLiteral("customer"), d.traders.size(), c.written())) return false;
@@ -500,28 +588,32 @@ public:
         if (!exec(QStringLiteral("DELETE FROM sale_m"), QStringLiteral("기존 거래명세표 삭제"))) return false;
         BatchInsert m(m_db, QStringLiteral("sale_m"),
                       QStringLiteral("code, ocode, ccode, dealdate, taxlistno, bigo, prebaln, curbaln"), m_batchRows, m_events,
-                      int(d.statements.size()));
+                      int(d.statements.size()), [&d](int n) {
+                          const OldStatement& s = d.statements.at(n);
+                          return rowName(QStringLiteral("master"), s.row, QStringLiteral("billno"), s.billno);
+                      });
         for (const OldStatement& s : d.statements) {
-            const QString v = QLatin1Char('(') + text(s.code) + QLatin1Char(',') + QString::number(m_office) + QLatin1Char(',')
-                              + text(s.ccode) + QLatin1Char(',') + text(s.date.toString(QStringLiteral("yyyy-MM-dd")))
-                              + QStringLiteral(",'','',0,0)");
-            if (!m.add(v, rowName(QStringLiteral("master"), s.row, QStringLiteral("billno"), s.billno)))
-                return fail(m.failure());
+            SqlRow v;
+            v.text(s.code).number(m_office).text(s.ccode).text(s.date.toString(QStringLiteral("yyyy-MM-dd"))).fixed("'','',0,0"_L1);
+            if (!m.add(v.take())) return fail(m.failure());
         }
         if (!m.flush()) return fail(m.failure());
+        std::vector<const OldLine*> sent;
+        sent.reserve(size_t(d.lineCount));
         BatchInsert l(m_db, QStringLiteral("sale_d"), QStringLiteral("code, seq, pname, unit, qnt, price, amount, tax, dc"),
-                      m_batchRows, m_events, d.lineCount);
+                      m_batchRows, m_events, d.lineCount, [&sent](int n) {
+                          const OldLine& line = *sent.at(size_t(n));
+                          return rowName(QStringLiteral("detail"), line.row, QStringLiteral("billno"), line.billno)
+                                 + QStringLiteral(" billseq '%1'").arg(line.billseq);
+                      });
         for (const OldStatement& s : d.statements) {
             int seq = 0;
             for (const OldLine& line : s.lines) {
-                const QString v = QLatin1Char('(') + text(s.code) + QLatin1Char(',') + QString::number(++seq)
-                                  + QLatin1Char(',') + text(line.pname) + QLatin1Char(',') + text(line.unit)
-                                  + QLatin1Char(',') + number(line.quant) + QLatin1Char(',') + number(line.price)
-                                  + QLatin1Char(',') + number(line.amount) + QLatin1Char(',') + number(line.vat)
-                                  + QStringLiteral(",0)");
-                const QString source = rowName(QStringLiteral("detail"), line.row, QStringLiteral("billno"), line.billno)
-                                       + QStringLiteral(" billseq '%1'").arg(line.billseq);
-                if (!l.add(v, source)) return fail(l.failure());
+                SqlRow v;
+                v.text(s.code).number(++seq).text(line.pname).text(line.unit).number(line.quant).number(line.price);
+                v.number(line.amount).number(line.vat).fixed("0"_L1);
+                sent.push_back(&line);
+                if (!l.add(v.take())) return fail(l.failure());
             }
         }
         if (!l.flush()) return fail(l.failure());
@@ -543,9 +635,12 @@ public:
     }
 
 private:
-    static QString productName(const OldProduct& p)
+    static std::function<QString(int)> productNames(const OldData& d)
     {
-        return rowName(QStringLiteral("product"), p.row, QStringLiteral("code"), p.code);
+        return [&d](int n) {
+            const OldProduct& p = d.products.at(n);
+            return rowName(QStringLiteral("product"), p.row, QStringLiteral("code"), p.code);
+        };
     }
     static QString tally(const QString& table, long read, long written, long excluded)
     {
