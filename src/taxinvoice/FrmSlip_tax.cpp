@@ -618,8 +618,6 @@ void FrmSlip_tax::updateAvailability()
     btnETaxManage->setEnabled(has(winname::kETaxManage));
     btnUserEdit->setEnabled(has(winname::kOfficeEdit));
     btnCustEdit->setEnabled(has(pick::kCustEditWindow));
-    // The relay's issue comes with the relay's issue procedure.
-    btnPrint[2]->setEnabled(false);
 }
 
 // ---- events -----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "taxinvoice/FrmSlip_tax.h"
 #include "taxinvoice/TaxPrint.h"
 #include "taxinvoice/TaxStore.h"
+#include "taxinvoice/TrusBillIssue.h"
 
 #include "controls/FormHelpers.h"
 #include "controls/ucFindBox.h"
@@ -12,7 +13,6 @@
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/Decimal.h"
-#include "core/text/MduETC.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/modComboBox.h"
 #include "grid/Spread.h"
@@ -102,29 +102,7 @@ void FrmSlip_tax::IssueETaxMail()
         return;
     }
     // 6.-9. The two parties' numbers.
-    if (inv.supplierNo.isEmpty()) {
-        ShowInfoMsg(lines({QStringLiteral("공급자의 사업자 등록번호가 입력되지 않았기 때문에"), QString(),
-                           QStringLiteral("전자계산서를 발행 할 수 없습니다."), QString(),
-                           QStringLiteral("먼저 [기초등록-사용자정보 관리]에서 사업자등록번호를 입력 후 다시 시도바랍니다.")}));
-        return;
-    }
-    if (!BizNo_Check(inv.supplierNo)) {
-        ShowInfoMsg(lines({QStringLiteral("공급자의 사업자등록번호(") + inv.supplierNo
-                               + QStringLiteral(")가 올바른 형식이 아니기 때문에"),
-                           QStringLiteral("전자계산서를 발행 할 수 없습니다."), QString(),
-                           QStringLiteral("먼저 [기초등록-사용자정보 관리]에서 사업자등록번호를 수정후 다시 시도바랍니다.")}));
-        return;
-    }
-    if (inv.buyerNo.isEmpty()) {
-        ShowInfoMsg(lines({QStringLiteral("공급받는자의 사업자등록번호가 입력되어 있지 않아"), QString(),
-                           QStringLiteral("전자계산서를 발행할 수 없습니다.")}));
-        return;
-    }
-    if (!BizNo_Check(inv.buyerNo)
-        && AskYesNo(lines({QStringLiteral("공급받는자의 사업자등록번호(") + inv.buyerNo + QStringLiteral(")가 올바른 형식이 아닙니다."),
-                           QStringLiteral("그래도, 발행하시겠습니까?")}))
-            != msg::vbYes)
-        return;
+    if (!CheckETaxPartyNumbers(inv.supplierNo, inv.buyerNo)) return;
     // 10. The buyer's mail address.
     inv.buyerMail = GetSQLResult(QStringLiteral("SELECT email FROM customer WHERE code = '") + CnvSQLData(fbCust->code())
                                  + QLatin1Char('\''));

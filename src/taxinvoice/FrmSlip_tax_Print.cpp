@@ -28,6 +28,7 @@
 #include "printing/modSpreadPrint.h"
 #include "printing/modVBPrint.h"
 #include "taxinvoice/TaxPrint.h"
+#include "taxinvoice/TrusBillIssue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,10 +72,8 @@ QString crLfLines(const QString& text)
 void FrmSlip_tax::relayButtonClick()
 {
     const QString issueDate = hdField0->Text();
-    if (issueDate > Today().toString(QStringLiteral("yyyy-MM-dd"))) {
-        ShowInfoMsg(QStringLiteral("국세청 신고 전자발행은 부가세법 규정에      \r\n\r\n"
-                                   "의거 발행일자 변경이 불가능합니다.\r\n\r\n"
-                                   "※ 작성일자는 발행일자(오늘) 이후일 수 없습니다.    "));
+    if (const QString refusal = RelayIssueDateRefusal(issueDate); !refusal.isEmpty()) {
+        ShowInfoMsg(refusal);
         SetFocusSafe(hdField0);
         return;
     }
@@ -87,10 +86,8 @@ void FrmSlip_tax::relayButtonClick()
         ShowInfoMsg(QStringLiteral("3건 초과인 경우 전자세금계산서를 발행할 수 없습니다."));
         return;
     }
-    spread::Spread& ls = list();
-    int selected = 0;
-    for (int r = 1; r <= ls.maxRows(); ++r)
-        if (ls.isRowSelected(r)) ++selected;
+    // The list selects its active row, also the total row, which is no invoice.
+    const int selected = SelectedInvoiceRows(list());
     if (selected >= 100) {
         ShowInfoMsg(QStringLiteral("대량발송은 99건까지 가능합니다."));
         return;
@@ -358,12 +355,5 @@ void FrmSlip_tax::PrintList()
     g_oFpPreview->SpreadPreview(*spMast, kUnit, QStringLiteral("발행된 계산서"), g_sOfficeName, QString(), 1, 0.3, 0.2, 0.5,
                                 0.5, true, 1, QString(), false);
 }
-
-// ---- the e-issues ----------------------------------------------------------------------------
-
-// The relay's e-issue comes with the relay's issue procedure; until then its
-// button stays disabled and a hand-off of that kind is told so.
-void FrmSlip_tax::IssueETaxTrusBill() { ShowInfoMsg(QStringLiteral("전자발행 기능이 아직 준비되지 않았습니다.")); }
-void FrmSlip_tax::IssueETaxTrusBillBulk() { ShowInfoMsg(QStringLiteral("전자발행 기능이 아직 준비되지 않았습니다.")); }
 
 } // namespace taxinvoice

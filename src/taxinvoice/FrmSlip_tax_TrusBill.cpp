@@ -1,0 +1,302 @@
+// The relay e-issue of the tax-invoice window: the invoice shown, or the
+// invoices selected in the issued list, sent through the TrusBill relay in one
+// request (core/TrusBillRelay.h); on acceptance the invoices are marked, a
+// paper copy for the supplier is offered, and the relay's list may be opened.
+#include "taxinvoice/FrmSlip_tax.h"
+#include "taxinvoice/TaxStore.h"
+#include "taxinvoice/TrusBillIssue.h"
+
+#include "controls/FormHelpers.h"
+#include "controls/ZRDate.h"
+#include "controls/ucFindBox.h"
+#include "core/AppError.h"
+#include "core/TrusBillRelay.h"
+#include "core/settings/ConfigKeys.h"
+#include "core/ui/FormRegistry.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/WindowNames.h"
+#include "core/ui/modComboBox.h"
+#include "grid/Spread.h"
+#include "grid/modSpread60.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QWidget>
+#include <optional>
+
+namespace taxinvoice {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kUnit = QStringLiteral("FrmSlip_tax");
+const QString kRelayMark = QStringLiteral("전자발행");
+// Columns of the item grid and of the issued list the issue reads.
+constexpr int kColSeq = 1, kColDate = 2, kColItem = 3, kColQty = 5, kColPrice = 6, kColSupply = 7, kColVat = 8,
+              kColSupplySum = 9, kColVatSum = 10;
+constexpr int kListMark = 6, kListCode = 7;
+constexpr int kGridLines = 4;
+
+QString lines(std::initializer_list<QString> parts) { return QStringList(parts).join(kCrLf); }
+
+// The window's party blocks as the checks see them, and the rows behind them.
+struct Parties {
+    IssueParty office;
+    IssueParty customer;
+};
+
+// Something saved to issue, and a sales invoice.
+bool CheckInvoice(FrmSlip_tax& w)
+{
+    if (w.TaxCode().isEmpty()) {
+        ShowInfoMsg(QStringLiteral("입력된 내용이 없습니다. 먼저 계산서 내역을 입력하세요."));
+        return false;
+    }
+    if (w.Side() == kPurchase) {
+        ShowInfoMsg(QStringLiteral("매입계산서는 전자세금계산서를 발행할 수 없습니다."));
+        return false;
+    }
+    return true;
+}
+
+// The office and customer rows of the invoice shown; nullopt after a failed query.
+std::optional<Parties> ReadParties(FrmSlip_tax& w, const QString& procedure)
+{
+    try {
+        return Parties{ReadOfficeParty(CmbGetData(w.cboBPlace[0], -1)), ReadCustomerParty(w.fbCust->code())};
+    } catch (const AppError& e) {
+        ReportError(e, procedure, UnitKind::Form, kUnit);
+        return std::nullopt;
+    }
+}
+
+// The parties: their numbers as the window shows them, the mail addresses,
+// the buyer's representative and, for the SMS, mobile number of the rows behind them.
+bool CheckParties(FrmSlip_tax& w, const Parties& p)
+{
+    if (!CheckETaxPartyNumbers(w.lblDispFr[0]->text(), w.lblDispTo[0]->text())) return false;
+    if (p.office.email.isEmpty()) {
+        ShowInfoMsg(QStringLiteral("공급자의 이메일정보가 없습니다."));
+        return false;
+    }
+    if (p.customer.email.isEmpty()) {
+        ShowInfoMsg(QStringLiteral("공급받는자의 이메일정보가 없습니다."));
+        return false;
+    }
+    if (p.customer.ceoname.isEmpty()) {
+        ShowInfoMsg(QStringLiteral("공급받는자의 대표자명이 없습니다."));
+        return false;
+    }
+    if (w.chkSMS->isChecked() && p.customer.hpno.isEmpty()) {
+        ShowInfoMsg(lines({QStringLiteral("공급받는자의 휴대폰번호가 입력되지 않았습니다."), QString(),
+                           QLatin1Char('[') + p.customer.compalias + QStringLiteral("]의 핸드폰번호 입력 후 재전송 바랍니다")}));
+        return false;
+    }
+    return true;
+}
+
+// An issue cannot be undone: no invoice dated after today goes to the relay.
+bool CheckIssueDate(FrmSlip_tax& w)
+{
+    const QString refusal = RelayIssueDateRefusal(w.hdField0->Text());
+    if (refusal.isEmpty()) return true;
+    ShowInfoMsg(refusal);
+    SetFocusSafe(w.hdField0);
+    return false;
+}
+
+// The record of the invoice shown; false (after its message) when its issue
+// code would not fit the invoice's column.
+bool FillRecord(FrmSlip_tax& w, const Parties& p, const QString& buyerSubNo, EBillRecord& r)
+{
+    const spread::Spread& sp = w.detail();
+    r.SupplyTotal = sp.value(kColSupplySum, 1);
+    r.TaxTotal = sp.value(kColVatSum, 1);
+    QString supplierNo = p.office.compsn;
+    r.PubCode = trusbill::MakePubCode(supplierNo.remove(QLatin1Char('-')), QStringLiteral("88"), QStringLiteral("00"));
+    if (r.PubCode.size() > kPubCodeWidth) {
+        ShowInfoMsg(QStringLiteral("발행코드가 50자를 넘어 발행할 수 없습니다. (트러스빌 아이디 최대 12자)"));
+        return false;
+    }
+    const QString issueDate = w.hdField0->Text();
+    r.IssueDate = QString(issueDate).remove(QLatin1Char('-'));
+    r.TypeCode = trusbill::GetTaxInvoiceTypeCode(r.TaxTotal == 0, false);
+    r.PurposeCode = trusbill::GetPurposeCode(w.optRecv[0]->isChecked());
+    r.SendSMS = w.chkSMS->isChecked();
+    FillIssueParties(r, p.office, p.customer);
+    r.BuySubNo = buyerSubNo;
+    r.GrandTotal = r.SupplyTotal + r.TaxTotal;
+    // The remark as typed, its lines as the relay's documents separate them.
+    r.Description = w.txtInput0->toPlainText().replace(QLatin1Char('\n'), kCrLf);
+    for (int row = 1; row <= kGridLines && !sp.text(kColSeq, row).isEmpty(); ++row) {
+        const int j = row - 1;
+        r.LineDate[j] = RelayLineDate(sp.text(kColDate, row), issueDate);
+        r.LineName[j] = sp.text(kColItem, row);
+        r.LineQty[j] = sp.value(kColQty, row);
+        r.LinePrice[j] = sp.value(kColPrice, row);
+        r.LineAmount[j] = sp.value(kColSupply, row);
+        r.LineTax[j] = sp.value(kColVat, row);
+    }
+    return true;
+}
+
+// The list row holding an invoice (0 when it is not listed).
+int ListRowOf(FrmSlip_tax& w, const QString& code)
+{
+    const spread::Spread& ls = w.list();
+    for (int r = 1; r <= ls.maxRows(); ++r)
+        if (ls.text(kListCode, r) == code) return r;
+    return 0;
+}
+
+struct Issued {
+    int row = 0;   // its list row, 0 when not listed
+    QString code;
+};
+
+// The accepted invoices are marked; those whose mark did not stick are told.
+void RecordIssues(FrmSlip_tax& w, const QList<Issued>& issued, const QVector<EBillRecord>& records)
+{
+    QStringList unmarked;
+    for (int i = 0; i < issued.size(); ++i) {
+        if (!MarkIssuedByRelay(issued[i].code, records[i].PubCode)) {
+            unmarked << issued[i].code + QStringLiteral(" : ") + records[i].PubCode;
+            continue;
+        }
+        if (issued[i].row > 0) w.SetETaxMark(issued[i].row, -1, 1);
+    }
+    if (!unmarked.isEmpty())
+        ShowWarnMsg(QStringLiteral("전자발행은 되었으나 다음 계산서에 발행표시를 저장하지 못했습니다.") + kCrLf + kCrLf
+                    + unmarked.join(kCrLf));
+}
+
+bool AskPaperCopy()
+{
+    return AskYesNo(QStringLiteral("※ 공급자 보관용 종이 세금계산서를 출력하시겠습니까?")) == msg::vbYes;
+}
+
+void AskToOpenRelayList(bool bulk)
+{
+    QStringList text{QStringLiteral("거래처 e메일로 전자세금계산서가 전송되었습니다."), QString()};
+    if (!bulk) text << QStringLiteral("거래처가 수신 승인한 전자계산서는 익월10일전 국세청에 자동 통보됩니다") << QString();
+    text << QStringLiteral("전자계산서 진행상태는 [전자세금계산서관리]에서 조회 가능합니다.") << QString()
+         << QStringLiteral("지금 바로 조회 하시겠습니까?");
+    if (AskYesNo(text.join(kCrLf)) == msg::vbYes) FormFocus(QString::fromUtf8(winname::kTrusBillManage));
+}
+
+bool AskToIssue()
+{
+    return AskYesNo(QStringLiteral("국세청 신고용 전자계산서를 발행 하겠습니까?"), QStringLiteral("전자계산서"), true) == msg::vbYes;
+}
+
+void WarnNotIssued() { ShowWarnMsg(QStringLiteral("전자계산서 처리도중 오류가 발생했습니다.")); }
+
+// The window's busy pointer while the records are filled; the relay's own
+// wait and the message boxes show the normal pointer.
+class BusyPointer {
+public:
+    explicit BusyPointer(QWidget* w) : m_w(w) { m_w->setCursor(Qt::WaitCursor); }
+    ~BusyPointer() { release(); }
+    void release() { m_w->unsetCursor(); }
+
+private:
+    QWidget* m_w;
+};
+
+// The supplier's copy of the invoice shown, on paper: the upper copy alone,
+// the statutory form drawn unless the e-issue paper is pre-printed stationery.
+void PrintSupplierCopy(FrmSlip_tax& w)
+{
+    w.m_nFormCopies = 1;
+    w.m_nLastCopy = 0;
+    w.m_nBlankForm = cfg::Get(QStringLiteral("세금계산서_전자발행종이양식지")) == QLatin1String("1") ? 0 : 1;
+    w.PrintTax(0);
+}
+
+} // namespace
+
+void FrmSlip_tax::IssueETaxTrusBill()
+{
+    ClearEmptyDetailRows();
+    if (!CheckInvoice(*this)) return;
+    const std::optional<Parties> parties = ReadParties(*this, QStringLiteral("IssueETaxTrusBill"));
+    if (!parties || !CheckParties(*this, *parties)) return;
+
+    QString subNo;
+    if (chkTaxRegID->isChecked()) {
+        subNo = msg::InputBox(QStringLiteral("종사업장 번호 4자리를 입력하세요")).value_or(QString());
+        if (subNo.size() != 4) {
+            ShowInfoMsg(QStringLiteral("종사업장 내역이 없으면 체크박스를 해제하시고 다시 처리해주세요!"));
+            return;
+        }
+    }
+    if (!AskToIssue()) return;
+    if (!trusbill::EnsureTrusBillLogin(1)) return;
+
+    BusyPointer busy(this);
+    QVector<EBillRecord> records(2);
+    if (!FillRecord(*this, *parties, subNo, records[0])) return;
+    busy.release();
+    const QString code = TaxCode();
+    if (!trusbill::PublishEBills(records)) {
+        WarnNotIssued();
+        return;
+    }
+    records.resize(1);
+    RecordIssues(*this, {Issued{ListRowOf(*this, code), code}}, records);
+    if (AskPaperCopy()) PrintSupplierCopy(*this);
+    NewInvoice(1);
+    AskToOpenRelayList(false);
+}
+
+void FrmSlip_tax::IssueETaxTrusBillBulk()
+{
+    if (SelectedInvoiceRows(list()) == 0) return;
+    if (!AskToIssue()) return;
+    if (!trusbill::EnsureTrusBillLogin(1)) return;
+
+    BusyPointer busy(this);
+    spread::Spread& ls = list();
+    QVector<EBillRecord> records;
+    QList<Issued> issued;
+    for (int row = 1; row <= ls.maxRows(); ++row) {
+        // The list's total row is no invoice, though the list selects it with its active cell.
+        if (!ls.isRowSelected(row) || IsListTotalRow(ls, row)) continue;
+        if (ls.text(kListMark, row) == kRelayMark) {
+            ShowInfoMsg(QStringLiteral("이미 전자발행된 계산서 입니다."));
+            return;
+        }
+        const QString code = ls.text(kListCode, row);
+        LoadTax(code);
+        ClearEmptyDetailRows();
+        if (!CheckIssueDate(*this) || !CheckInvoice(*this)) return;
+        const std::optional<Parties> parties = ReadParties(*this, QStringLiteral("IssueETaxTrusBillBulk"));
+        if (!parties || !CheckParties(*this, *parties)) return;
+        EBillRecord r;
+        if (!FillRecord(*this, *parties, QString(), r)) return;
+        records << r;
+        issued << Issued{row, code};
+    }
+    busy.release();
+
+    records.append(EBillRecord());
+    if (!trusbill::PublishEBills(records)) {
+        WarnNotIssued();
+        return;
+    }
+    records.removeLast();
+    RecordIssues(*this, issued, records);
+    if (AskPaperCopy()) {
+        for (const Issued& i : issued) {
+            // Each invoice is printed as it stands, with the setting as it is now.
+            if (LoadTax(i.code)) PrintSupplierCopy(*this);
+        }
+    }
+    NewInvoice(1);
+    AskToOpenRelayList(true);
+}
+
+} // namespace taxinvoice
