@@ -21,6 +21,7 @@
 //     rewritten, for 10,000 and 100,000 lines (goal under 0.5 s, linear).
 // Median of 5 runs. Starts a throwaway server of its own.
 //   build/bench/bench_cashbook
+#include "BenchPresenter.h"
 #include "BenchServer.h"
 #include "cashbook/CashBookSheet.h"
 #include "cashbook/CashReport.h"
@@ -48,19 +49,6 @@ namespace {
 constexpr int kLinesPerYear = 100000;
 constexpr int kAccounts = 40;
 
-// Answers every box with its default button and counts them: a benchmark
-// never waits for a user.
-class QuietPresenter : public msg::Presenter {
-public:
-    int showBox(const msg::BoxRequest& req) override
-    {
-        ++boxes;
-        return msg::defaultAnswer(req.style);
-    }
-    void showFloat(const msg::FloatRequest&) override {}
-    std::optional<QString> prompt(const msg::PromptRequest&) override { return std::nullopt; }
-    int boxes = 0;
-};
 QuietPresenter g_presenter;
 
 bool run(const QString& sql)

@@ -33,9 +33,7 @@
 #include "platform/Paths.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -52,35 +50,12 @@ namespace {
 // for it and the three of the opening benchmark.
 constexpr long kListedRows = 100003;
 
-bool applySchema(cMySQL& db)
-{
-    QDir d(QStringLiteral(APP_SOURCE_DB_DIR));
-    for (const QString& f : d.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        QFile file(d.absoluteFilePath(f));
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        // One statement per run of lines ending with ";" (comments dropped).
-        QString statement;
-        for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-            const QString line = raw.trimmed();
-            if (line.startsWith(QStringLiteral("--")) || line.isEmpty()) continue;
-            statement += raw + QLatin1Char('\n');
-            if (line.endsWith(QLatin1Char(';'))) {
-                statement.chop(2);
-                db.query(statement);
-                if (db.err_no()) return false;
-                statement.clear();
-            }
-        }
-    }
-    return true;
-}
-
 bool prepare()
 {
     cMySQL db;
-    if (!BenchServer::freshDatabase(db)) return false;
-    db.query(QStringLiteral("USE bench"));
-    if (!applySchema(db)) return false;
+    if (!BenchServer::freshSchema(QStringLiteral("bench"))
+        || !db.real_connect(BenchServer::socketPath(), QStringLiteral("root"), QString(), QStringLiteral("bench"), 3306, QString(), 0, true))
+        return false;
     db.query(QStringLiteral("INSERT INTO customer (code, compname, compalias, part) VALUES ('000001', '한빛상사', '한빛상사', 1)"));
     db.query(QStringLiteral("INSERT INTO product_m (code, name, norm, classcode, unit) VALUES ('000101', '볼트', 'M8', '0001', 'EA')"));
     db.query(QStringLiteral("INSERT INTO product_d (pcode, ocode, saleprice) VALUES ('000101', 1, 1200)"));

@@ -27,8 +27,11 @@ case "$cmd" in
           --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 || { cat "$dir/install.log" >&2; continue; }
       port=$(( 20000 + RANDOM % 20000 ))
       while (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; do port=$((port + 1)); done
+      # Its own folder for temporary tables: large groupings spill to disk, and
+      # in the shared /tmp another process may remove them under the server.
+      mkdir -p "$dir/tmp"
       mariadbd --no-defaults --datadir="$dir/data" --user="$(id -un)" --port="$port" --bind-address=127.0.0.1 \
-          --socket="$dir/mysqld.sock" --pid-file="$dir/mariadbd.pid" --log-error="$dir/error.log" \
+          --socket="$dir/mysqld.sock" --pid-file="$dir/mariadbd.pid" --log-error="$dir/error.log" --tmpdir="$dir/tmp" \
           --skip-log-bin --innodb-buffer-pool-size=64M --max-connections=500 </dev/null >/dev/null 2>&1 &
       for _ in $(seq 900); do
         mariadb-admin --no-defaults --socket="$dir/mysqld.sock" -uroot ping >/dev/null 2>&1 && break

@@ -42,7 +42,10 @@ struct ParkedRow {
 ParkedRow s_parked;
 
 // Runs one guarded step: a failure is reported and the caller goes on.
-void guarded(const char* proc, const char* unit, const std::function<void()>& step)
+// A template, not std::function: the procedures that run a guarded step per
+// row of a large grid would otherwise allocate for every one.
+template <class Step>
+void guarded(const char* proc, const char* unit, Step&& step)
 {
     try {
         step();
@@ -339,7 +342,7 @@ void InsertSubTotal(Spread& sp, int nKeyCol, const QVector<int>& nSumCols, int n
                     bool bPageBreak, int nCumRows)
 {
     // Every statement is guarded: a failing one is reported and the next runs.
-    auto step = [](const std::function<void()>& fn) { guarded("InsertSubTotal", "modMain", fn); };
+    auto step = [](auto&& fn) { guarded("InsertSubTotal", "modMain", fn); };
     // The sum-column array as the caller declared it (indexes 0..nUBound).
     auto sumCol = [&](int i) {
         if (i < 0 || i >= nSumCols.size())

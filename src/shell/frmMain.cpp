@@ -512,6 +512,14 @@ void frmMain::placeWindow(QWidget* w)
 
 QWidget* frmMain::makeChild(const QString& name)
 {
+    if (winreg::placementOf(name) == winreg::Placement::TopLevel) {
+        // A window of its own beside the main window, gone with it.
+        QWidget* w = winreg::create(name, this);
+        if (!w) return nullptr;
+        w->setWindowFlag(Qt::Window, true);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    }
     QWidget* w = winreg::create(name, nullptr);
     if (!w) return nullptr;
     w->setAttribute(Qt::WA_DeleteOnClose);

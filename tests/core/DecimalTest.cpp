@@ -96,6 +96,10 @@ TEST(Decimal, RoundingRulesMatchTheDoubleRoutines)
         {"1.01", 1, RoundRule::Up, "1.1"},      {"1.001", 1, RoundRule::Up, "1"},
         {"1.0", 1, RoundRule::Up, "1"},         {"-1.05", 1, RoundRule::Up, "-1.1"},
         {"1.999", 2, RoundRule::Trunc, "1.99"}, {"-1.999", 2, RoundRule::Trunc, "-1.99"},
+        {"2.5", 0, RoundRule::HalfEven, "2"},   {"3.5", 0, RoundRule::HalfEven, "4"},
+        {"-2.5", 0, RoundRule::HalfEven, "-2"}, {"-3.5", 0, RoundRule::HalfEven, "-4"},
+        {"2.501", 0, RoundRule::HalfEven, "3"}, {"-2.499", 0, RoundRule::HalfEven, "-2"},
+        {"0.125", 2, RoundRule::HalfEven, "0.12"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

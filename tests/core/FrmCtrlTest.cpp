@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -194,6 +195,23 @@ TEST(FrmCtrl, ControlArraysTitlesAndTopMost)
     EXPECT_EQ(w.geometry(), QRect(30, 40, 200, 100));
     SetTopMost(&w, true);
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    // A shown window changes its layer in place: the control that has the
+    // focus keeps it, and the window system hears of the new layer.
+    QWidget form;
+    auto* box = new QLineEdit(&form);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    SetTopMost(&form);
+    EXPECT_TRUE(form.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    SetTopMost(&form, true);
+    EXPECT_FALSE(form.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
 TEST(ComboHelpers, ItemDataSearchesAndCopies)

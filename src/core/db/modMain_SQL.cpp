@@ -202,7 +202,7 @@ double GetProdPrice(const QString& sCode, int nKind, double& dSalePrice)
 void GetPnameInSale(const QString& sCode, QString& sPname)
 {
     try {
-        RecordsetPtr rs = readRows(QStringLiteral("SELECT pname FROM sale_d WHERE code = ") + quoted(sCode));
+        RecordsetPtr rs = readRows(QStringLiteral("SELECT pname FROM sale_d WHERE code = ") + quoted(sCode) + QStringLiteral(" ORDER BY seq"));
         sPname = rs->isEOF() ? QString("") : rs->value(0);
         CloseRecordset(rs);
     } catch (const std::exception& e) {

@@ -34,7 +34,7 @@ QString GetPCodeByName(const QString& sName, const QString& sNorm);
 double GetProdPrice(const QString& sCode, int nKind, double& dSalePrice);
 // The same prices exact, as the windows that reckon money want them.
 Decimal GetProdPrice(const QString& sCode, int nKind, Decimal& salePrice);
-// A line's product name of the statement, "" when it has no line.
+// The product name of the statement's first line (by seq), "" when it has no line.
 void GetPnameInSale(const QString& sCode, QString& sPname);
 QString GetCarNo(long nCode);
 QString GetConstName(long nCode);

@@ -49,6 +49,7 @@ i128 divideRounded(i128 num, i128 den, RoundRule rule)
     case RoundRule::HalfAway: away = 2 * r >= den; break;
     case RoundRule::Up: away = 10 * r >= den; break;
     case RoundRule::Trunc: break;
+    case RoundRule::HalfEven: away = 2 * r > den || (2 * r == den && q % 2 != 0); break;
     }
     if (away && r != 0) q += num < 0 ? -1 : 1;
     return q;

@@ -23,6 +23,7 @@ enum class RoundRule {
     HalfAway,  // RoundNum: half away from zero
     Up,        // RoundUpNum: away from zero when the rest is at least a tenth of the last unit
     Trunc,     // TruncNum: toward zero
+    HalfEven,  // half to the even neighbour (sums handed on as whole numbers)
 };
 
 class Decimal {

@@ -9,6 +9,7 @@ namespace {
 struct Entry {
     QString name;   // as registered, used as the objectName
     Factory factory;
+    Placement placement = Placement::Child;
 };
 QMap<QString, Entry>& table()
 {
@@ -23,9 +24,9 @@ Notifier& notifier()
     return n;
 }
 
-void registerFactory(const QString& name, Factory factory)
+void registerFactory(const QString& name, Factory factory, Placement placement)
 {
-    table().insert(name.toLower(), Entry{name, std::move(factory)});
+    table().insert(name.toLower(), Entry{name, std::move(factory), placement});
     emit notifier().changed();
 }
 
@@ -38,6 +39,12 @@ bool hasFactory(const QString& name)
 {
     auto it = table().constFind(name.toLower());
     return it != table().constEnd() && it->factory;
+}
+
+Placement placementOf(const QString& name)
+{
+    auto it = table().constFind(name.toLower());
+    return it == table().constEnd() ? Placement::Child : it->placement;
 }
 
 QStringList registeredNames()

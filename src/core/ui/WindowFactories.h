@@ -16,10 +16,17 @@ namespace winreg {
 // area for child windows and the main window for dialogs.
 using Factory = std::function<QWidget*(QWidget* parent)>;
 
+// Where a window opened by name stands: as a child window inside the main
+// window's client area (the usual case), or as a top-level window of its own
+// (the graph windows, which float beside the main window).
+enum class Placement { Child, TopLevel };
+
 // Registers (or replaces) the factory of a window name; names ignore case.
-void registerFactory(const QString& name, Factory factory);
+void registerFactory(const QString& name, Factory factory, Placement placement = Placement::Child);
 void unregisterFactory(const QString& name);
 bool hasFactory(const QString& name);
+// The placement registered with the name (Child for a name without a factory).
+Placement placementOf(const QString& name);
 QStringList registeredNames();
 
 // A new instance with its objectName set to the name; nullptr without a factory.

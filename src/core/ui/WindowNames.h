@@ -23,9 +23,11 @@ inline constexpr const char* kSealSave = "FrmSealSave";
 inline constexpr const char* kPrintMargins = "FrmPrn_margin";
 // Master data.
 inline constexpr const char* kOfficeEdit = "FrmOffice_save";
-// Reports.
+// Reports. The invoice graph and the graph window it fills are top-level
+// windows of their own (winreg::Placement::TopLevel).
 inline constexpr const char* kSaleReport = "FrmRPT_sale_date";
 inline constexpr const char* kInvoiceGraph = "FrmRPT_graphA";
+inline constexpr const char* kGraph = "FrmVLGraph";
 // Electronic tax invoices.
 inline constexpr const char* kETaxManage = "FrmETax_manage";
 inline constexpr const char* kETaxSeal = "FrmETaxSeal";

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -129,6 +130,15 @@ void SetTopMost(QWidget* form, bool leaveTopMost)
     if (!form) return;
     const bool want = !leaveTopMost;
     if (form->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == want) return;
+    const Qt::WindowFlags flags = want ? form->windowFlags() | Qt::WindowStaysOnTopHint
+                                       : form->windowFlags() & ~Qt::WindowStaysOnTopHint;
+    if (form->isVisible() && form->isWindow() && form->windowHandle()) {
+        // A shown window changes its layer in place: hiding and showing it
+        // again would take the focus from the control that has it.
+        form->overrideWindowFlags(flags);
+        form->windowHandle()->setFlags(flags);
+        return;
+    }
     // Changing a window's flags hides it and may drop its place: put both back.
     const bool visible = form->isVisible();
     const QRect geom = form->geometry();
