@@ -229,7 +229,9 @@ CREATE TABLE sale_d (
 -- issueno are the serial, book and number the users may type freely (no key:
 -- two invoices may carry the same numbers); part 0 purchase / 1 sales, immd 1
 -- typed in the window / 0 made from statements, taxtype 1 taxable / 0 free,
--- recved 0 claim / 1 receipt, blank the blank count of the paper form.
+-- recved 0 claim / 1 receipt, blank the blank count of the paper form. The
+-- aggregate tables read one office's period (ocode, issuedate), the issuance
+-- summary every office's (issuedate).
 CREATE TABLE taxlist_m (
   code VARCHAR(12) COLLATE latin1_general_ci NOT NULL,
   taxsn INT NOT NULL DEFAULT 0,
@@ -250,6 +252,7 @@ CREATE TABLE taxlist_m (
   PRIMARY KEY (code),
   KEY ix_taxlist_m_ccode (ccode),
   KEY ix_taxlist_m_numbers (ocode, part, issuedate),
+  KEY ix_taxlist_m_office_date (ocode, issuedate),
   KEY ix_taxlist_m_issuedate (issuedate)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
