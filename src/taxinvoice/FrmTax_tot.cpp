@@ -55,7 +55,8 @@ FrmTax_tot::FrmTax_tot(QWidget* parent) : ListWindow(parent, kUnit, kWidth, kHei
     SumBill_Init(paths::installDataDir(), SumBillTemplateName());
 }
 
-FrmTax_tot::~FrmTax_tot() = default;
+// A window destroyed without being closed gives its working file back too.
+FrmTax_tot::~FrmTax_tot() { SumBill_Close(); }
 
 spread::Spread& FrmTax_tot::list() { return spList->spread(); }
 

@@ -17,6 +17,7 @@
 #include "grid/Spread.h"
 #include "grid/SpreadView.h"
 #include "platform/LocalStore.h"
+#include "platform/Paths.h"
 #include "printing/FrmPrn_margin.h"
 #include "printing/PrintingWindows.h"
 #include "taxinvoice/FrmTax_Amount.h"
@@ -318,6 +319,28 @@ TEST_F(AggregateWindowTest, TheWorkingFileLivesAsLongAsTheWindow)
     w->close();
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_FALSE(taxinvoice::SumBill_IsReady());
+}
+
+TEST_F(AggregateWindowTest, WithoutTheTemplateTheWindowOpensAndNeverPrints)
+{
+    workedExample();
+    const QString empty = paths::dataPath(QStringLiteral("install"));
+    QDir().mkpath(empty);
+    paths::setInstallDataDirOverride(empty);
+    testsupport::PrinterStandIn devices;
+    testsupport::PreviewStandIn preview;
+    open();
+    paths::setInstallDataDirOverride(QString());
+    ASSERT_EQ(presenter().count(), 1);
+    EXPECT_EQ(presenter().last().text, QStringLiteral("합계표용 DB파일을 찾을 수 없습니다.\r\n") + empty + QStringLiteral("/dbSumBill.db"));
+    EXPECT_EQ(presenter().last().title, QStringLiteral("합계표 초기화 실패"));
+    w->btnQuery->click();
+    ASSERT_GT(grid().maxRows(), 1);
+    presenter().reset();
+    w->btnPrint->click();
+    EXPECT_TRUE(preview.shown().isEmpty());
+    EXPECT_TRUE(devices.files().isEmpty());
+    EXPECT_EQ(presenter().count(), 0);
 }
 
 TEST_F(AggregateWindowTest, TheMarginButtonOpensTheA4Margins)
