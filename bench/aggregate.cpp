@@ -16,6 +16,7 @@
 //     the time grows linearly).
 // Median of 5 runs. Starts a throwaway server of its own.
 //   build/bench/bench_aggregate
+#include "BenchPresenter.h"
 #include "BenchServer.h"
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
@@ -32,50 +33,20 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <optional>
 
 namespace {
 
 constexpr int kCustomers = 5000;
 constexpr int kInvoices = 100000;
 
-// Answers every box with its default button and counts them: a benchmark
-// never waits for a user.
-class QuietPresenter : public msg::Presenter {
-public:
-    int showBox(const msg::BoxRequest& req) override
-    {
-        ++boxes;
-        return msg::defaultAnswer(req.style);
-    }
-    void showFloat(const msg::FloatRequest&) override {}
-    std::optional<QString> prompt(const msg::PromptRequest&) override { return std::nullopt; }
-    int boxes = 0;
-};
 QuietPresenter g_presenter;
 
 bool run(const QString& sql)
 {
     long rows = 0;
     return SQLExecuteChecked(sql, &rows);
-}
-
-bool applySchema()
-{
-    QFile f(QStringLiteral(APP_SOURCE_DB_DIR "/010_schema.sql"));
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    for (const QString& stmt : QString::fromUtf8(f.readAll()).split(QStringLiteral(";\n"))) {
-        QStringList code;
-        for (const QString& l : stmt.split(QLatin1Char('\n')))
-            if (!l.trimmed().startsWith(QStringLiteral("--"))) code << l;
-        const QString sql = code.join(QLatin1Char('\n')).trimmed();
-        if (!sql.isEmpty() && !run(sql)) return false;
-    }
-    return true;
 }
 
 // Inserts rows in batches of 500 inside one transaction.
@@ -129,8 +100,8 @@ bool fillInvoices(const Block& b)
 
 bool fillData()
 {
-    if (!applySchema()) return false;
-    run(QStringLiteral("INSERT INTO office (code, compname, compsn) VALUES (1, '본사', '123-45-67890'), (2, '지점', '222-22-22222')"));
+    run(QStringLiteral("UPDATE office SET compname = '본사', compsn = '123-45-67890' WHERE code = 1"));
+    run(QStringLiteral("INSERT INTO office (code, compname, compsn) VALUES (2, '지점', '222-22-22222')"));
     if (!insertAll(QStringLiteral("INSERT INTO customer (code, compname, compalias, compsn) VALUES "), kCustomers, [](int i) {
             return QStringLiteral("('%1', '거래처%2', '약칭%2', '%3-%4-%5')")
                 .arg(i + 1, 6, 10, QLatin1Char('0'))
@@ -275,15 +246,11 @@ int main(int argc, char** argv)
     if (!server.ok()) return 1;
     int rc = 1;
     {
-        cMySQL admin;
-        if (admin.real_connect(BenchServer::socketPath(), QStringLiteral("root"), QString(), QString(), 3306, QString(), 0, true)) {
-            admin.query(QStringLiteral("DROP DATABASE IF EXISTS bench"));
-            admin.query(QStringLiteral("CREATE DATABASE bench CHARACTER SET latin1 COLLATE latin1_bin"));
-        }
         g_nOfficeCode = 1;
         g_sUserCode = QStringLiteral("00");
         g_nDecAmount = 0;
-        if (DBInit(BenchServer::socketPath(), QStringLiteral("root"), QString(), QStringLiteral("bench")) && fillData()
+        if (BenchServer::freshSchema(QStringLiteral("bench"))
+            && DBInit(BenchServer::socketPath(), QStringLiteral("root"), QString(), QStringLiteral("bench")) && fillData()
             && taxinvoice::SumBill_Init(QStringLiteral(APP_DATA_SOURCE_DIR), taxinvoice::SumBillTemplateName()))
             rc = BenchServer::run(argc, argv);
         taxinvoice::SumBill_Close();
