@@ -11,13 +11,19 @@
 //     counter own_ms), and that against a plain grid fill of the
 //     same record set, every field into a cell of its own with the total row
 //     (counter plain_ms, ratio = own / plain; goal at most 1.5);
-//   - the invoice graph's query of the year by day and by week: statements
-//     sent (one), buckets handed to the graph (at most 366); goal under 1 s.
+//   - the invoice graph's query of the year's sales by day and by week:
+//     statements sent (one), buckets handed to the graph (at most 366);
+//     goal under 1 s; and the query window's whole query with the graph
+//     window filled and drawn (counter window_ms).
 // Median of 5 runs. Starts a throwaway server of its own.
 //   build/bench/bench_reports
 #include "BenchPresenter.h"
 #include "BenchServer.h"
+#include "cashbook/CashbookWindows.h"
+#include "cashbook/FrmRPT_graphA.h"
+#include "cashbook/InvoiceGraph.h"
 #include "cashbook/SaleReport.h"
+#include "controls/ZRTerm.h"
 #include "core/AppState.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/MsgBox.h"
@@ -28,6 +34,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QRadioButton>
 #include <benchmark/benchmark.h>
 
 
@@ -37,6 +44,7 @@ constexpr int kStatements = 100000;
 constexpr int kLinesPerStatement = 3;
 constexpr int kCustomers = 300;
 constexpr int kProducts = 60;
+constexpr int kInvoices = 100000;
 
 QuietPresenter g_presenter;
 
@@ -50,6 +58,13 @@ QString saleCode(int i)
 {
     const QString d = dateOf(i, kStatements);
     return d.mid(2, 2) + d.mid(5, 2) + d.mid(8, 2) + QStringLiteral("00") + QStringLiteral("%1").arg(i % 10000, 4, 10, QLatin1Char('0'));
+}
+
+// The invoice code of invoice i: its date as yymmdd, user "01", a serial.
+QString invoiceCode(int i)
+{
+    const QString d = dateOf(i, kInvoices);
+    return d.mid(2, 2) + d.mid(5, 2) + d.mid(8, 2) + QStringLiteral("01") + QStringLiteral("%1").arg(i % 10000, 4, 10, QLatin1Char('0'));
 }
 
 bool fillData(cMySQL& db)
@@ -82,7 +97,15 @@ bool fillData(cMySQL& db)
                                          .arg(amount / 10);
                                  }))
         return false;
-    return true;
+    // Invoices: two lines each, every fifth line tax-free, purchases and sales.
+    if (!BenchServer::insertRows(db, QStringLiteral("taxlist_m (code, ocode, part, issuedate)"), kInvoices, [](int i) {
+            return QStringLiteral("'%1', %2, %3, '%4'").arg(invoiceCode(i)).arg(i % 10 == 0 ? 2 : 1).arg(i % 4 == 0 ? 0 : 1).arg(dateOf(i, kInvoices));
+        }))
+        return false;
+    return BenchServer::insertRows(db, QStringLiteral("taxlist_d (code, seq, amount, tax)"), kInvoices * 2, [](int r) {
+        const long amount = (r % 53 + 1) * 10000L + r % 7;
+        return QStringLiteral("'%1', %2, %3, %4").arg(invoiceCode(r / 2)).arg(r % 2 + 1).arg(amount).arg(r % 5 == 0 ? 0 : amount / 10);
+    });
 }
 
 cashbook::SaleReportConditions periodOf(bool year, int grouping)
@@ -182,6 +205,38 @@ void BM_SaleReportSplit(benchmark::State& state)
     state.counters["ratio"] = own / plain;
 }
 
+// The graph query of the year's sales by day (0) or week (1): the statement
+// and the buckets; then the whole query window, the graph window filled and
+// drawn (counter window_ms).
+void BM_InvoiceGraph(benchmark::State& state)
+{
+    cashbook::InvoiceGraphConditions c;
+    c.from = QStringLiteral("2023-01-01");
+    c.to = QStringLiteral("2023-12-31");
+    c.part = 1;
+    c.basis = int(state.range(0));
+    int statements = 0;
+    QList<cashbook::GraphBucket> buckets;
+    for (auto _ : state) {
+        StatementRecorder rec;
+        cashbook::LoadInvoiceGraph(c, buckets);
+        statements = rec.count();
+    }
+    cashbook::FrmRPT_graphA w;
+    w.optType[c.basis]->setChecked(true);
+    w.opInOut[1]->setChecked(true);
+    w.htDate->SetText1(c.from);
+    w.htDate->SetText2(c.to);
+    QElapsedTimer t;
+    t.start();
+    w.Query();
+    state.counters["window_ms"] = double(t.nsecsElapsed()) / 1e6;
+    state.counters["statements"] = statements;
+    state.counters["buckets"] = double(buckets.size());
+    state.counters["boxes"] = g_presenter.boxes;
+}
+
+BENCHMARK(BM_InvoiceGraph)->Arg(0)->Arg(1)->ArgName("week")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_SaleReport)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->ArgNames({"grouping", "year"})
@@ -205,6 +260,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     msg::setPresenter(&g_presenter);
+    cashbook::RegisterCashbookWindows();
     BenchServer server;
     if (!server.ok()) return 1;
     int rc = 1;

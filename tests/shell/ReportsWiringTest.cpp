@@ -1,10 +1,14 @@
 // The reports in the main window: the statement window's "매출현황" opening
-// the sales report by name as one child window.
+// the sales report by name as one child window; the issuance summary's
+// "그래프" opening the invoice graph, which opens the graph window, both
+// top-level windows beside the main window.
 #include "MainWindowFixture.h"
 #include "TestDb.h"
 
 #include "cashbook/CashbookWindows.h"
+#include "cashbook/FrmRPT_graphA.h"
 #include "cashbook/FrmRPT_sale_date.h"
+#include "cashbook/FrmVLGraph.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/Twips.h"
@@ -12,6 +16,8 @@
 #include "grid/Spread.h"
 #include "statements/FrmSlip_sale.h"
 #include "statements/StatementsWindows.h"
+#include "taxinvoice/FrmTax_Amount.h"
+#include "taxinvoice/TaxInvoiceWindows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,7 +37,8 @@ protected:
     void TearDown() override
     {
         MainWindowTest::TearDown();
-        for (const char* name : {"FrmRPT_cashbook", "FrmSlip_inout", winname::kSaleReport, winname::kSale})
+        for (const char* name : {"FrmRPT_cashbook", "FrmSlip_inout", winname::kSaleReport, winname::kSale, winname::kInvoiceGraph,
+                                 winname::kGraph, winname::kTax, winname::kTaxPick, winname::kTaxTotal, winname::kTaxAmount})
             winreg::unregisterFactory(QString::fromUtf8(name));
         DBClose();
     }
@@ -83,4 +90,42 @@ TEST_F(ReportsWiringTest, AWindowRegisteredTopLevelOpensByNameBesideTheMainWindo
     EXPECT_TRUE(w.isNull());
     EXPECT_FALSE(IsFormLoaded(name));
     winreg::unregisterFactory(name);
+}
+
+TEST_F(ReportsWiringTest, TheIssuanceSummaryOpensTheInvoiceGraphBesideTheMainWindow)
+{
+    taxinvoice::RegisterTaxInvoiceWindows();
+    main().show();
+    auto* summary = qobject_cast<taxinvoice::FrmTax_Amount*>(FormFocus(QString::fromUtf8(winname::kTaxAmount)));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_FALSE(summary->btnGraph0->isEnabled());
+    cashbook::RegisterCashbookWindows();
+    ASSERT_TRUE(summary->btnGraph0->isEnabled());
+    const int children = int(main().mdiArea()->subWindowList().size());
+
+    summary->btnGraph0->click();
+    auto* query = qobject_cast<cashbook::FrmRPT_graphA*>(main().loadedWindow(QString::fromUtf8(winname::kInvoiceGraph)));
+    ASSERT_NE(query, nullptr);
+    EXPECT_TRUE(query->isWindow());
+    EXPECT_TRUE(query->isVisible());
+    EXPECT_EQ(query->parentWidget(), &main());
+    query->Query();
+    auto* graph = qobject_cast<cashbook::FrmVLGraph*>(main().loadedWindow(QString::fromUtf8(winname::kGraph)));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->isWindow());
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_TRUE(graph->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(int(main().mdiArea()->subWindowList().size()), children) << "neither stands inside the main window";
+
+    // One instance each.
+    summary->btnGraph0->click();
+    EXPECT_EQ(main().loadedWindow(QString::fromUtf8(winname::kInvoiceGraph)), query);
+    query->Query();
+    EXPECT_EQ(main().loadedWindow(QString::fromUtf8(winname::kGraph)), graph);
+    // Closing the query leaves the graph window open.
+    QPointer<QWidget> gone = query;
+    query->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_TRUE(graph->isVisible());
 }
