@@ -482,9 +482,6 @@ void FrmSlip_sale::updateAvailability()
     btnSaleList->setEnabled(has(winname::kSaleReport));
     btnUserEdit->setEnabled(has(winname::kOfficeEdit));
     btnCustEdit->setEnabled(has(pick::kCustEditWindow));
-    // Printing the statement and the list is this window's own code, still to come.
-    btnPrintSale->setEnabled(false);
-    btnPrint2->setEnabled(false);
 }
 
 // ---- events -----------------------------------------------------------------------
@@ -523,6 +520,10 @@ void FrmSlip_sale::wireEvents()
     connect(btnRowDel, &QPushButton::clicked, this, &FrmSlip_sale::DeleteLine);
     connect(btnExcel, &QPushButton::clicked, this, &FrmSlip_sale::ExportList);
     connect(btnSaleList, &QPushButton::clicked, this, &FrmSlip_sale::OpenSaleReport);
+    connect(btnPrintSale, &QPushButton::clicked, this, &FrmSlip_sale::PrintSale);
+    connect(btnPrint2, &QPushButton::clicked, this, &FrmSlip_sale::PrintList);
+    connect(btnPrintSale2, &QPushButton::clicked, this, &FrmSlip_sale::OpenBatchStatement);
+    for (int i = 0; i < 3; ++i) connect(btnPrintTax[i], &QPushButton::clicked, this, [this, i] { IssueTaxInvoice(i); });
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(btnQuery, &QPushButton::clicked, this, &FrmSlip_sale::Query);
     connect(btnDelCustomer, &QPushButton::clicked, this, [this] {

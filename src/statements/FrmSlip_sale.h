@@ -28,6 +28,7 @@ class ZRText;
 class ucFindBox;
 namespace spread { class Spread; class SpreadView; }
 namespace masterdata { class FocusWatch; }
+namespace printing { class FrmPrintPreview; }
 
 namespace statements {
 
@@ -71,6 +72,21 @@ public:
     void ExportList();         // btnExcel
     void MoveToTax();          // btnMoveTax
     void OpenSaleReport();     // btnSaleList
+
+    // ---- printing and the invoices (FrmSlip_sale_Print.cpp) ---------------------
+    // btnPrintSale, F6: the statement on its stationery after the preview.
+    void PrintSale();
+    // btnPrint2: the statement list through grid printing.
+    void PrintList();
+    // btnPrintSale2: the batch statement window, modal.
+    void OpenBatchStatement();
+    // btnPrintTax(index), F9 / F8 / F7: the statement's invoice (made by the
+    // conversion dialog when it has none) handed to the tax-invoice window
+    // for the paper print (0), the mail e-issue (1) or the relay e-issue (2).
+    void IssueTaxInvoice(int index);
+    void LoadSealImg();
+    // The preview's mail details: the default office to the statement's customer.
+    void SetMailInfo(printing::FrmPrintPreview& preview);
     // Recomputes the VAT of the lines after a click on an option (Part of the
     // OptVat click while the window is shown).
     void OptVat_Click(int index);

@@ -17,72 +17,7 @@ int intOf(const Recordset& r, const char* col) { return int(LeadingNumber(r[QStr
 
 } // namespace
 
-// ---- numbering ----------------------------------------------------------------------
-
-TaxNumbers ProposeTaxNumbers(long ocode, const QString& year, int part, bool allYears)
-{
-    QString cond = QStringLiteral("ocode = ") + num(ocode);
-    if (!allYears) cond += QStringLiteral(" AND issuedate LIKE '") + CnvSQLData(LikeLiteral(year)) + QStringLiteral("%'");
-    cond += QStringLiteral(" AND part = ") + num(part == kPurchase ? kPurchase : kSales);
-    TaxNumbers t;
-    const QString table = QStringLiteral("taxlist_m");
-    t.serial = GetNextNo(table, QStringLiteral("taxsn"), cond);
-    const long maxBook = GetMaxNo(table, QStringLiteral("bookno"), cond);
-    const QString bookText = BookText(maxBook);
-    long book = maxBook == 0 ? 1 : maxBook;
-    const long next = GetNextNo(table, QStringLiteral("issueno"), cond + QStringLiteral(" AND bookno = ") + bookText);
-    long number = next;
-    if (next >= 1000) {
-        ++book;
-        number = 1;
-    }
-    t.book = BookText(book);
-    t.number = BookText(number);
-    return t;
-}
-
-QString SerialText(long serial)
-{
-    const QString digits = QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'));
-    QString out;
-    for (QChar c : digits) out += QLatin1Char(' ') + QString(c);
-    return out + QLatin1Char(' ');
-}
-
-QString BookText(long n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
-
-long BoxNumber(const QString& text)
-{
-    QString t = text;
-    t.remove(QLatin1Char(' '));
-    return long(LeadingNumber(t));
-}
-
 // ---- records ----------------------------------------------------------------------------
-
-QString InsertTaxHeader(const QString& prefix, const TaxHeader& h, bool* overflow)
-{
-    return masterdata::InsertDocumentHeader(
-        QStringLiteral("taxlist_m"), prefix,
-        [&](const QString& c) {
-            // Thirteen values: joined, so that no value is read as a placeholder.
-            const QStringList values = {q(c), num(h.taxsn), num(h.bookno), num(h.issueno), num(h.ocode), num(h.part),
-                                        num(h.immd), num(h.taxtype), q(h.ccode), q(h.issuedate), num(h.blank), q(h.bigo),
-                                        num(h.recved)};
-            return QStringLiteral("INSERT INTO taxlist_m (code, taxsn, bookno, issueno, ocode, part, immd, taxtype, ccode, "
-                                  "issuedate, blank, bigo, recved) VALUES (")
-                + values.join(QStringLiteral(", ")) + QLatin1Char(')');
-        },
-        overflow);
-}
-
-bool InsertTaxLine(const QString& code, const TaxLine& l)
-{
-    return SQLExecuteChecked(
-        QStringLiteral("INSERT INTO taxlist_d (code, seq, dealdate, pname, unit, qnt, price, amount, tax) "
-                       "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
-            .arg(q(code), num(l.seq), q(l.dealdate), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax)));
-}
 
 bool UpdateTaxLine(const QString& code, const TaxLine& l)
 {
@@ -157,13 +92,6 @@ long changed(const QString& sql)
     return SQLExecuteChecked(sql, &rows) ? rows : -1;
 }
 } // namespace
-
-long DeleteTaxInvoice(const QString& code) { return changed(QStringLiteral("DELETE FROM taxlist_m WHERE code = ") + q(code)); }
-
-bool UnlinkStatements(const QString& code)
-{
-    return SQLExecuteChecked(QStringLiteral("UPDATE sale_m SET taxlistno = '' WHERE taxlistno = ") + q(code));
-}
 
 long DeleteTaxLine(const QString& code, int seq)
 {

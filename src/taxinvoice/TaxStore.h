@@ -5,6 +5,7 @@
 // queries with its duplicate runs, and the texts the window shows for them.
 // No widgets. Texts go through CnvSQLData; numbers are plain decimal text.
 #include "core/text/Decimal.h"
+#include "masterdata/InvoiceRecords.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,64 +17,21 @@ namespace taxinvoice {
 // enBMode, enTaxType, enRecved, enImmd.
 enum Part : int { kPurchase = 0, kSales = 1 };
 
-struct TaxHeader {
-    QString code;
-    long taxsn = 0;
-    long bookno = 0;
-    long issueno = 0;
-    long ocode = 1;
-    int part = kSales;
-    int immd = 1;
-    int taxtype = 1;   // 1 taxable, 0 tax-free
-    QString ccode;
-    QString issuedate;
-    long blank = 0;
-    QString bigo;
-    int recved = 1;    // 0 claim, 1 receipt
-    long etax = 0;
-    int admission = 1;
-    QString etaxpubcode;
-};
-
-struct TaxLine {
-    int seq = 0;
-    QString dealdate;   // "MM-DD" or ""
-    QString pname;
-    QString unit;
-    Decimal qnt;
-    Decimal price;
-    Decimal amount;
-    Decimal tax;
-};
-
-// ---- numbering -------------------------------------------------------------------
-
-// The serial, book and number proposed for a new invoice of an office, side
-// and year (numbering over all years when allYears): serial = highest + 1;
-// book = the highest book (continued, not +1; "001" when there is none); number
-// = highest of that book + 1, and from 1000 on the next book starts at "001".
-// Throws AppError when a query fails.
-struct TaxNumbers {
-    long serial = 1;
-    QString book;     // "000" pattern
-    QString number;   // "000" pattern
-};
-TaxNumbers ProposeTaxNumbers(long ocode, const QString& year, int part, bool allYears);
-
-// " 0 0 0 0 0 1 ": six digits, each after a blank, and a blank at the end.
-QString SerialText(long serial);
-// "000".
-QString BookText(long n);
-// A box read as a number: blanks skipped, the leading number, 0 for none.
-long BoxNumber(const QString& text);
+// The records and numbering shared with the statements' conversions.
+using masterdata::BookText;
+using masterdata::BoxNumber;
+using masterdata::DeleteTaxInvoice;
+using masterdata::InsertTaxHeader;
+using masterdata::InsertTaxLine;
+using masterdata::ProposeTaxNumbers;
+using masterdata::SerialText;
+using masterdata::TaxHeader;
+using masterdata::TaxLine;
+using masterdata::TaxNumbers;
+using masterdata::UnlinkStatements;
 
 // ---- records ---------------------------------------------------------------------
 
-// Numbers (prefix: date yymmdd + user code) and inserts the header; the code
-// stored or "" (*overflow: the serial of the prefix is exhausted, its notice
-// shown). Throws AppError when the numbering's query fails.
-QString InsertTaxHeader(const QString& prefix, const TaxHeader& h, bool* overflow = nullptr);
-bool InsertTaxLine(const QString& code, const TaxLine& line);
 bool UpdateTaxLine(const QString& code, const TaxLine& line);
 // One-column update: quoted text, or a number.
 bool UpdateTaxColumn(const QString& code, const QString& column, const QString& value, bool quoted);
@@ -82,10 +40,6 @@ enum class ReadResult { Found, Missing, Failed };
 ReadResult ReadTaxHeader(const QString& code, TaxHeader& h);
 std::vector<TaxLine> ReadTaxLines(const QString& code);
 
-// Deletes an invoice (its lines go with it): rows deleted, -1 on failure.
-long DeleteTaxInvoice(const QString& code);
-// The statements converted into the invoice lose their link.
-bool UnlinkStatements(const QString& code);
 long DeleteTaxLine(const QString& code, int seq);
 // The lines behind seq move up by one, in line order.
 bool RenumberTaxLines(const QString& code, int seq);

@@ -91,7 +91,7 @@ TEST_F(SaleWindowTest, OpeningShowsANewStatementAndThisMonthsList)
     // Windows whose factories are not registered leave their buttons disabled.
     EXPECT_FALSE(w->btnPrintTax[0]->isEnabled());
     EXPECT_FALSE(w->btnMoveTax->isEnabled());
-    EXPECT_FALSE(w->btnPrintSale->isEnabled());
+    EXPECT_TRUE(w->btnPrintSale->isEnabled()) << "the statement print is the window's own";
     {
         winreg::ScopedFactory tax(QStringLiteral("FrmSlip_tax"), [](QWidget* p) { return new QWidget(p); });
         EXPECT_TRUE(w->btnMoveTax->isEnabled());

@@ -1,0 +1,52 @@
+#pragma once
+// What the two conversion dialogs (one statement, or the statements of a
+// period, into a tax invoice) share: the issue date, the claim / receipt
+// choice, the remark, the book, number and serial boxes with their proposal,
+// the invoice code they answer (`TaxNo`), and the invoice they write.
+#include "statements/SaleToTax.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class ZRDate;
+class ZRText;
+
+namespace statements {
+
+class ConversionDialog : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString TaxNo READ TaxNo)
+public:
+    // The code of the invoice the dialog made; empty when it made none.
+    QString TaxNo() const { return m_sTaxNo; }
+
+    // Proposes serial, book and number for the office (the year of the issue date).
+    void NewTaxNumber(long ocode);
+
+    ZRDate* hdField0 = nullptr;
+    QRadioButton* optRecv[2] = {};
+    QPlainTextEdit* txtInput0 = nullptr;
+    ZRText* htInputNo[3] = {};
+
+protected:
+    explicit ConversionDialog(QWidget* parent);
+    // The boxes of the dialog's lower part, from its top y (twips).
+    void buildCommonBoxes(int top);
+    // The draft of the boxes; the caller adds office, customer and the line.
+    InvoiceDraft draftFromBoxes() const;
+    // Writes the invoice; a failure is told and the dialog stays.
+    bool insertInvoice(const InvoiceDraft& d, QString& code);
+    QLabel* caption(const QString& text, int x, int y, int w = 900);
+    QPushButton* button(const char* name, const QString& caption, int x, int y, int w);
+
+    QString m_sTaxNo;
+    QString m_sUnit;   // the dialog's name in error lines
+
+private:
+    void numberBoxLeft(int index);
+};
+
+} // namespace statements

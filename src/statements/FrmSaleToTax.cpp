@@ -1,0 +1,78 @@
+#include "statements/FrmSaleToTax.h"
+
+#include "controls/FormHelpers.h"
+#include "controls/ZRDate.h"
+#include "controls/ucFindBox.h"
+#include "core/AppState.h"
+#include "core/ui/Twips.h"
+#include "core/ui/WindowNames.h"
+#include "core/ui/modComboBox.h"
+#include "grid/Spread.h"
+#include "grid/SpreadView.h"
+#include "grid/modSpread60.h"
+#include "masterdata/DocumentForm.h"
+#include "statements/FrmSlip_sale.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace statements {
+
+namespace {
+// The statement grid's columns the invoice takes.
+enum : int { cKey = 1, cItem, cUnit, cQty, cPrice, cSupply, cVat, cSupplySum, cVatSum };
+} // namespace
+
+FrmSaleToTax::FrmSaleToTax(QWidget* parent) : ConversionDialog(parent)
+{
+    setObjectName(QString::fromUtf8(winname::kSaleToTax));
+    m_sUnit = objectName();
+    setWindowTitle(QStringLiteral("명세서->계산서발행"));
+    setFixedSize(TwipsToPx(4200), TwipsToPx(3450));
+    buildCommonBoxes(120);
+    btnPrint = button("btnPrint", QStringLiteral("인쇄 F7"), 1080, 2520, 1300);
+    btnClose = button("btnClose", QStringLiteral("닫기 &C"), 2580, 2520, 1300);
+    connect(btnPrint, &QPushButton::clicked, this, [this] { MakeTaxInvoice(); });
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    masterdata::AddWindowKey(this, Qt::Key_F7, [this] { MakeTaxInvoice(); });
+    SetFormStyle(this, true);
+    m_sTaxNo.clear();
+}
+
+void FrmSaleToTax::Load(FrmSlip_sale* sale)
+{
+    m_sale = sale;
+    if (!sale) return;
+    hdField0->SetText(sale->hdField0->Text());
+    NewTaxNumber(CmbGetData(sale->cboBPlace[0], 0));
+}
+
+bool FrmSaleToTax::MakeTaxInvoice()
+{
+    if (!m_sale) return false;
+    const spread::Spread& sp = m_sale->detail();
+    // The statement's lines: every row with a stored line key (the entry row's is "0").
+    int lines = 0;
+    for (int r = 1; r <= sp.maxRows(); ++r) {
+        const QString key = GetCellText(sp, cKey, r);
+        if (!key.isEmpty() && key != QStringLiteral("0")) ++lines;
+    }
+    InvoiceDraft d = draftFromBoxes();
+    d.ocode = CmbGetData(m_sale->cboBPlace[0], 0);
+    d.ccode = m_sale->fbCust->code();
+    d.amount = Decimal::fromText(GetCellText(sp, cSupplySum, 1));
+    d.tax = Decimal::fromText(GetCellText(sp, cVatSum, 1));
+    d.pname = ConversionItemName(GetCellText(sp, cItem, 1), lines);
+    if (lines == 1) {
+        d.unit = GetCellText(sp, cUnit, 1);
+        d.qnt = Decimal::fromText(GetCellText(sp, cQty, 1));
+        d.price = Decimal::fromText(GetCellText(sp, cPrice, 1));
+    }
+    QString code;
+    if (!insertInvoice(d, code)) return false;
+    m_sTaxNo = code;
+    accept();
+    return true;
+}
+
+} // namespace statements

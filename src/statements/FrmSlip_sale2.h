@@ -1,0 +1,67 @@
+#pragma once
+// "거래명세표 일괄발행": every statement line of one customer and office over a
+// period, printed as one statement on the half-A4 stationery with an issue
+// date, a remark and balances typed here. Reads the statements, writes
+// nothing. Opened modally from the statement window.
+#include "core/text/Decimal.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class ZRDate;
+class ZRTerm;
+class ZRText;
+class ucFindBox;
+namespace spread { class Spread; class SpreadView; }
+
+namespace statements {
+
+class FrmSlip_sale2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmSlip_sale2(QWidget* parent = nullptr);
+
+    void ShowSupplier(long nCode);
+    void ShowBuyer();
+    // The period's lines of the customer and office (F5); false without a customer.
+    bool LoadPeriodLines();
+    void ClearTotals();
+    void CalcCurBaln();
+    void InitSheets();
+    // btnPrintSale, F7.
+    void PrintSale();
+    void LoadSealImg();
+    // btnOptions: the statement print options without the serial option.
+    void OpenPrintOptions();
+    spread::Spread& list();
+
+    ZRTerm* htDate = nullptr;
+    QComboBox* cboBPlace[1] = {};
+    ucFindBox* fbCust = nullptr;
+    QPushButton* btnOptions = nullptr;
+    QPushButton* btnClose = nullptr;
+    QPushButton* btnQuery = nullptr;
+    ZRDate* hdField0 = nullptr;
+    ZRText* htBigo = nullptr;
+    QPushButton* btnPrintSale = nullptr;
+    QLabel* lblDispTot[4] = {};
+    ZRText* htbaln[2] = {};
+    QCheckBox* chkAutoUncollect = nullptr;
+    spread::SpreadView* spList = nullptr;
+    QLabel* picSign = nullptr;
+    QLabel* lblDispFr[8] = {};
+    QLabel* lblDispTo[8] = {};
+
+private:
+    void officeClicked();
+    void custAfterFind(bool found);
+    Decimal tagNumber(int i) const;
+
+    QString m_sCurrencySign;
+    QString m_sSealPath;
+};
+
+} // namespace statements

@@ -1,0 +1,167 @@
+// The statement on paper (its stationery after the preview), the list's grid
+// print, the batch statement, and the statement's tax invoice: made by the
+// conversion dialog when the statement has none, linked, and handed to the
+// tax-invoice window by name.
+#include "statements/FrmSlip_sale.h"
+
+#include "controls/ZRDate.h"
+#include "controls/ZRText.h"
+#include "controls/ucFindBox.h"
+#include "core/AppState.h"
+#include "core/db/modMySQL_Func.h"
+#include "core/settings/ConfigKeys.h"
+#include "core/text/LeadingNumber.h"
+#include "core/ui/FindPick.h"
+#include "core/ui/FormRegistry.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Twips.h"
+#include "core/ui/WindowFactories.h"
+#include "core/ui/WindowNames.h"
+#include "core/ui/modFrmCtrl.h"
+#include "grid/Spread.h"
+#include "grid/SpreadView.h"
+#include "grid/modSpread60.h"
+#include "masterdata/DocumentForm.h"
+#include "printing/FrmPrintPreview.h"
+#include "printing/cFpPreview.h"
+#include "printing/modPrnOption.h"
+#include "printing/modVBPrint.h"
+#include "statements/FrmSaleToTax.h"
+#include "statements/SaleToTax.h"
+#include "statements/StatementPrint.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace statements {
+
+namespace {
+const QString kUnit = QStringLiteral("FrmSlip_sale");
+enum : int { cKey = 1, cItem, cUnit, cQty, cPrice, cSupply, cVat, cSupplySum, cVatSum, cQtySum };
+} // namespace
+
+void FrmSlip_sale::PrintSale()
+{
+    if (m_sSlipCode.isEmpty()) {
+        ShowInfoMsg(QStringLiteral("입력된 내용이 없습니다. 먼저 명세표 내역을 입력하세요."));
+        return;
+    }
+    if (!printing::PrinterInstalled()) return;
+    const StatementPrintOptions opt = ReadStatementPrintOptions(cfg::MarginReader::Printing);
+    m_sCurrencySign = opt.currency;
+    if (opt.sealPath != m_sSealPath) {
+        m_sSealPath = opt.sealPath;
+        LoadSealImg();
+    }
+
+    StatementSheet sheet;
+    sheet.dateLine = StatementDateText(hdField0->Text()) + (opt.printSerial ? lblSN->text() : QString());
+    sheet.remark = lblBigo->text();
+    sheet.supplierName = cboBPlace[0]->currentText();
+    sheet.customerName = fbCust->Text();
+    for (int i = 0; i < 8; ++i) {
+        sheet.fr[i] = lblDispFr[i]->text();
+        sheet.to[i] = lblDispTo[i]->text();
+    }
+    const spread::Spread& sp = detail();
+    // Every line but the entry row, which is the last row holding data.
+    for (int r = 1; r <= sp.dataRowCnt() - 1; ++r) {
+        StatementSheet::Line l;
+        l.text = GetCellText(sp, cItem, r);
+        l.unit = GetCellText(sp, cUnit, r);
+        l.qty = Decimal::fromText(GetCellText(sp, cQty, r));
+        l.price = Decimal::fromText(GetCellText(sp, cPrice, r));
+        l.amount = Decimal::fromText(GetCellText(sp, cSupply, r));
+        l.vat = Decimal::fromText(GetCellText(sp, cVat, r));
+        sheet.lines.push_back(l);
+    }
+    sheet.supply = Decimal::fromText(GetCellText(sp, cSupplySum, 1));
+    sheet.vat = Decimal::fromText(GetCellText(sp, cVatSum, 1));
+    sheet.qtySum = Decimal::fromText(GetCellText(sp, cQtySum, 1));
+    sheet.prevBalance = htbaln[0]->Text();
+    sheet.curBalance = htbaln[1]->Text();
+    sheet.seal = picSign->pixmap().toImage();
+
+    StatementPrinter printer(opt, std::move(sheet));
+    PrintStatement(printer, [this, &opt](printing::FrmPrintPreview& prv) {
+        if (opt.paperKind == kFullA4) SetMailInfo(prv);
+        else prv.Label1->setText(HalfSheetPreviewNote());
+    });
+}
+
+void FrmSlip_sale::SetMailInfo(printing::FrmPrintPreview& prv)
+{
+    QString sendName, sendMail, recName, recMail;
+    long office = long(LeadingNumber(cfg::Get(QString::fromUtf8(cfg::kDefaultOCode))));
+    if (office == 0) office = g_nOfficeCode;
+    RecordsetPtr rs;
+    if (GetRecordset(rs, QStringLiteral("SELECT compname, email FROM office WHERE code = ") + QString::number(office)) > 0 && rs
+        && !rs->isEOF()) {
+        sendName = rs->value(0);
+        sendMail = rs->value(1);
+    }
+    CloseRecordset(rs);
+    if (GetRecordset(rs, QStringLiteral("SELECT compname, email FROM customer WHERE code = '") + CnvSQLData(fbCust->code())
+                             + QLatin1Char('\''))
+            > 0
+        && rs && !rs->isEOF()) {
+        recName = rs->value(0);
+        recMail = rs->value(1);
+    }
+    CloseRecordset(rs);
+    prv.SyncSendMailView(sendName, sendMail, recName, recMail,
+                         QLatin1Char('[') + sendName + QStringLiteral("] - 거 래 명 세 표"), true);
+}
+
+void FrmSlip_sale::LoadSealImg() { printing::LoadSealPicture(picSign, m_sSealPath, QStringLiteral("FrmPrn_sale")); }
+
+void FrmSlip_sale::PrintList()
+{
+    if (!g_oFpPreview) return;
+    g_oFpPreview->SpreadPreview(*spMast, kUnit, QStringLiteral("발행된 명세표"), g_sOfficeName, QString(), 1, 0.3, 0.2, 0.5,
+                                0.5, true, 1, QString(), false);
+}
+
+void FrmSlip_sale::OpenBatchStatement() { masterdata::ShowModalByName(winname::kSaleBatch, this); }
+
+void FrmSlip_sale::IssueTaxInvoice(int index)
+{
+    if (index < 0 || index > 2) return;
+    if (m_sSlipCode.isEmpty()) {
+        ShowInfoMsg(QStringLiteral("입력된 내용이 없습니다. 먼저 명세표 내역을 입력하세요.\r\n\r\n"
+                                   "입력된 명세표 내역에 대한 계산서를 발행하는 기능입니다."));
+        return;
+    }
+    const QString slip = m_sSlipCode;
+    QString taxNo = GetSQLResult(QStringLiteral("SELECT taxlistno FROM sale_m WHERE code = '") + CnvSQLData(slip)
+                                 + QLatin1Char('\''));
+    if (taxNo.isEmpty()) {
+        QPointer<QWidget> w = winreg::create(QString::fromUtf8(winname::kSaleToTax), window());
+        if (!w) return;
+        if (auto* dlg = qobject_cast<FrmSaleToTax*>(w.data())) dlg->Load(this);
+        QPushButton* b = btnPrintTax[index];
+        MoveFormToCtl(w, b, 1, 4, 0, PxToTwips(b->height()));
+        pick::ShowModal(w);
+        taxNo = w ? w->property("TaxNo").toString() : QString();
+        delete w.data();
+        if (taxNo.isEmpty()) return;
+        // The statement may have been converted elsewhere meanwhile: it keeps that invoice.
+        if (!LinkStatements({slip}, taxNo)) {
+            DropConvertedInvoice(taxNo);
+            ShowInfoMsg(StatementsChangedText());
+            return;
+        }
+        lblDispTax->setText(QStringLiteral("(계산서 발행분)"));
+        masterdata::SetTextColour(lblDispTax, Qt::red);
+        lblDispTax->setProperty("tag", taxNo);
+    }
+    QWidget* tax = FormFocus(QString::fromUtf8(winname::kTax));
+    if (!tax) return;
+    QMetaObject::invokeMethod(tax, "PrintFromSale", Q_ARG(QString, taxNo), Q_ARG(int, index));
+    // The paper print and the mail e-issue come back here; the relay's issue stays there.
+    if (index != 2) FormFocus(this);
+}
+
+} // namespace statements

@@ -1,0 +1,133 @@
+#include "statements/SaleToTax.h"
+
+#include "core/AppError.h"
+#include "core/AppState.h"
+#include "core/db/modMySQL_Func.h"
+#include "core/text/LeadingNumber.h"
+#include "masterdata/DocumentParts.h"
+
+namespace statements {
+
+namespace {
+
+QString q(const QString& s) { return QLatin1Char('\'') + CnvSQLData(s) + QLatin1Char('\''); }
+
+QString inList(const QStringList& codes)
+{
+    QStringList quoted;
+    for (const QString& c : codes) quoted << q(c);
+    return QLatin1Char('(') + quoted.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+} // namespace
+
+masterdata::TaxNumbers ProposeConversionNumbers(long ocode, const QString& issueDate)
+{
+    return masterdata::ProposeTaxNumbers(ocode, issueDate.left(4), 1, false);
+}
+
+int ConversionBlankCount(Decimal supply, int amountDecimals)
+{
+    return 11 - int(supply.round(qBound(0, amountDecimals, Decimal::kScale), RoundRule::HalfAway).toString().size());
+}
+
+QString ConversionItemName(const QString& firstItem, long lines)
+{
+    return lines > 1 ? firstItem + QStringLiteral(" 외 ") + QString::number(lines - 1) + QStringLiteral("건") : firstItem;
+}
+
+MakeResult InsertConvertedInvoice(const InvoiceDraft& d, int amountDecimals, QString& code)
+{
+    masterdata::TaxHeader h;
+    h.taxsn = d.taxsn;
+    h.bookno = d.bookno;
+    h.issueno = d.issueno;
+    h.ocode = d.ocode;
+    h.part = 1;
+    h.immd = 0;
+    h.taxtype = d.tax.isZero() ? 0 : 1;
+    h.ccode = d.ccode;
+    h.issuedate = d.issueDate;
+    h.blank = ConversionBlankCount(d.amount, amountDecimals);
+    h.bigo = d.bigo;
+    h.recved = d.recved == 0 ? 0 : 1;
+    bool overflow = false;
+    code = masterdata::InsertTaxHeader(masterdata::DocumentCodePrefix(d.issueDate, g_sUserCode), h, &overflow);
+    if (code.isEmpty()) return overflow ? MakeResult::NoCode : MakeResult::HeaderFailed;
+    masterdata::TaxLine l;
+    l.seq = 1;
+    l.dealdate = d.issueDate.mid(5, 5);
+    l.pname = d.pname;
+    l.unit = d.unit;
+    l.qnt = d.qnt;
+    l.price = d.price;
+    l.amount = d.amount;
+    l.tax = d.tax;
+    if (masterdata::InsertTaxLine(code, l)) return MakeResult::Made;
+    masterdata::DeleteTaxInvoice(code);
+    code.clear();
+    return MakeResult::LineFailed;
+}
+
+QStringList UninvoicedStatements(const QString& from, const QString& to, const QString& ccode)
+{
+    QStringList codes;
+    RecordsetPtr rs;
+    if (GetRecordset(rs, QStringLiteral("SELECT m.code FROM sale_m AS m WHERE m.dealdate BETWEEN %1 AND %2 AND m.ccode = %3"
+                                        " AND m.taxlistno = '' ORDER BY m.code")
+                             .arg(q(from), q(to), q(ccode)))
+        < 0)
+        throw AppError(3021, QStringLiteral("The statements could not be read"), QStringLiteral("UninvoicedStatements"));
+    if (!rs) return codes;
+    for (; !rs->isEOF(); rs->MoveNext()) codes << rs->value(0);
+    CloseRecordset(rs);
+    return codes;
+}
+
+bool SumStatementLines(const QStringList& codes, StatementSum& sum)
+{
+    if (codes.isEmpty()) return false;
+    RecordsetPtr rs;
+    GetRecordset(rs, QStringLiteral("SELECT MIN(m.code) AS mincode, SUM(d.amount) AS sumamt, SUM(d.tax) AS sumtax, COUNT(*) AS cnt"
+                                    " FROM sale_m AS m, sale_d AS d WHERE m.code = d.code AND m.code IN ")
+                         + inList(codes));
+    if (!rs || rs->isEOF()) {
+        CloseRecordset(rs);
+        return false;
+    }
+    const Recordset& r = *rs;
+    sum.minCode = r[QStringLiteral("mincode")];
+    sum.amount = Decimal::fromText(r[QStringLiteral("sumamt")]);
+    sum.tax = Decimal::fromText(r[QStringLiteral("sumtax")]);
+    sum.lines = long(LeadingNumber(r[QStringLiteral("cnt")]));
+    CloseRecordset(rs);
+    if (sum.minCode.isEmpty()) return false;
+    sum.firstItem = GetSQLResult(QStringLiteral("SELECT pname FROM sale_d WHERE code = ") + q(sum.minCode)
+                                 + QStringLiteral(" AND seq = 1"));
+    return true;
+}
+
+bool LinkStatements(const QStringList& codes, const QString& taxCode)
+{
+    if (codes.isEmpty()) return false;
+    long rows = 0;
+    const QString where = codes.size() == 1 ? QStringLiteral("code = ") + q(codes.first()) : QStringLiteral("code IN ") + inList(codes);
+    if (!SQLExecuteChecked(QStringLiteral("UPDATE sale_m SET taxlistno = ") + q(taxCode) + QStringLiteral(" WHERE ") + where
+                               + QStringLiteral(" AND taxlistno = ''"),
+                           &rows))
+        return false;
+    return rows == codes.size();
+}
+
+void DropConvertedInvoice(const QString& taxCode)
+{
+    masterdata::UnlinkStatements(taxCode);
+    masterdata::DeleteTaxInvoice(taxCode);
+}
+
+QString StatementsChangedText()
+{
+    return QStringLiteral("명세표 자료가 변경되어 계산서를 발행하지 못했습니다. 다시 조회후 발행하세요.");
+}
+
+} // namespace statements

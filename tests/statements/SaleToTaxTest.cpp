@@ -1,0 +1,302 @@
+// Statements made into tax invoices: the one-statement dialog and its hand-off
+// from the statement window's issue buttons (through the window registry),
+// the period sum, their numbers, names, tax type and blank count, the link of
+// exactly the statements converted, the refusals, and a conversion again
+// after the invoice went.
+#include "StatementFixture.h"
+
+#include "core/settings/ConfigKeys.h"
+#include "core/ui/FormRegistry.h"
+#include "core/ui/WindowFactories.h"
+#include "core/ui/WindowNames.h"
+#include "statements/FrmSaleSumToTax.h"
+#include "statements/FrmSaleToTax.h"
+#include "statements/SaleToTax.h"
+#include "statements/StatementsWindows.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace statements;
+using sttest::StatementTest;
+using testsupport::presenter;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The tax-invoice window as the statement window reaches it: by name, its
+// PrintFromSale invoked by name.
+class TaxWindowStandIn : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    Q_INVOKABLE bool PrintFromSale(const QString& code, int index)
+    {
+        calls << QStringLiteral("%1/%2").arg(code).arg(index);
+        return true;
+    }
+    static inline QStringList calls;
+};
+
+class SaleToTaxTest : public StatementTest {
+protected:
+    void SetUp() override
+    {
+        StatementTest::SetUp();
+        TaxWindowStandIn::calls.clear();
+        RegisterStatementsWindows();
+    }
+    void TearDown() override
+    {
+        forms::unload(QString::fromUtf8(winname::kTax));
+        tax.reset();
+        for (const char* name : {winname::kSale, winname::kSaleBatch, winname::kSaleToTax, winname::kSaleSumToTax})
+            winreg::unregisterFactory(QString::fromUtf8(name));
+        StatementTest::TearDown();
+    }
+
+    struct Line {
+        const char* item;
+        const char* unit;
+        int qty, price, amount, tax;
+    };
+    // A statement of customer 000001 with its lines.
+    void statement(const QString& code, const QString& date, std::initializer_list<Line> lines, long office = 1,
+                   const QString& ccode = QStringLiteral("000001"), const QString& taxlistno = QString())
+    {
+        db.execText(u("INSERT INTO sale_m (code, ocode, ccode, dealdate, taxlistno) VALUES ('%1', %2, '%3', '%4', '%5')")
+                        .arg(code, QString::number(office), ccode, date, taxlistno));
+        int seq = 0;
+        for (const Line& l : lines)
+            db.execText(u("INSERT INTO sale_d (code, seq, pname, unit, qnt, price, amount, tax) VALUES ('%1', %2, '%3', '%4', %5, %6, %7, %8)")
+                            .arg(code, QString::number(++seq), u(l.item), u(l.unit), QString::number(l.qty),
+                                 QString::number(l.price), QString::number(l.amount), QString::number(l.tax)));
+    }
+    QString row(const QString& sql) { return db.value(sql); }
+    QString header(const QString& code)
+    {
+        return row(u("SELECT CONCAT_WS('|', taxsn, bookno, issueno, ocode, part, immd, taxtype, ccode, issuedate, blank, bigo, "
+                     "recved) FROM taxlist_m WHERE code = '%1'").arg(code));
+    }
+    QString line(const QString& code)
+    {
+        return row(u("SELECT CONCAT_WS('|', seq, dealdate, pname, unit, CAST(qnt AS DOUBLE), CAST(price AS DOUBLE), "
+                     "CAST(amount AS DOUBLE), CAST(tax AS DOUBLE)) FROM taxlist_d WHERE code = '%1'").arg(code));
+    }
+    QString linkOf(const QString& slip) { return row(u("SELECT taxlistno FROM sale_m WHERE code = '%1'").arg(slip)); }
+    // Acts on the modal dialog the next issue button opens.
+    void onDialog(std::function<void(QDialog&)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) act(*d);
+        });
+    }
+    void registerTaxStandIn()
+    {
+        tax = std::make_unique<winreg::ScopedFactory>(QString::fromUtf8(winname::kTax),
+                                                      [](QWidget* p) { return new TaxWindowStandIn(p); });
+    }
+
+    std::unique_ptr<winreg::ScopedFactory> tax;
+};
+
+} // namespace
+
+TEST(SaleToTaxRules, BlankCountAndItemName)
+{
+    // The blank boxes count the amount as plain number text at the amount decimals.
+    EXPECT_EQ(ConversionBlankCount(Decimal::fromText(u("1234567.000")), 0), 4);
+    EXPECT_EQ(ConversionBlankCount(Decimal::fromText(u("1234.5")), 0), 7);   // "1235"
+    EXPECT_EQ(ConversionBlankCount(Decimal::fromText(u("1234.5")), 2), 5);   // "1234.5"
+    EXPECT_EQ(ConversionBlankCount(Decimal::fromText(u("-3000")), 0), 6);
+    EXPECT_EQ(ConversionItemName(u("볼펜"), 1), u("볼펜"));
+    EXPECT_EQ(ConversionItemName(u("볼펜"), 3), u("볼펜 외 2건"));
+}
+
+TEST_F(SaleToTaxTest, OneStatementBecomesOneInvoice)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<Line> lines;
+        const char* header;   // taxtype|blank
+        const char* line;
+    } cases[] = {
+        {"one line", {{"A", "EA", 3, 1000, 3000, 300}}, "1|7", "1|05-21|A|EA|3|1000|3000|300"},
+        {"three lines", {{"A", "EA", 3, 1000, 3000, 300}, {"B", "", 1, 500, 500, 50}, {"C", "BOX", 2, 100, 200, 20}},
+         "1|7", "1|05-21|A 외 2건||0|0|3700|370"},
+        {"exempt", {{"쌀", "KG", 10, 3000, 30000, 0}}, "0|6", "1|05-21|쌀|KG|10|3000|30000|0"},
+    };
+    // The tax window numbers across years here; the dialog keeps to the issue year.
+    cfg::Save(QString::fromUtf8(cfg::kMCodeSetting), u("1"));
+    db.exec("INSERT INTO taxlist_m (code, taxsn, bookno, issueno, ocode, part, issuedate) VALUES ('230101070001', 9, 4, 999, 1, 1, '2023-01-01')");
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString slip = u("2405210700%1").arg(++k, 2, 10, QLatin1Char('0'));
+        statement(slip, u("2024-05-21"), c.lines);
+        open();
+        ASSERT_TRUE(w->LoadSale(slip));
+        FrmSaleToTax dlg;
+        dlg.Load(w.get());
+        EXPECT_EQ(dlg.hdField0->Text(), u("2024-05-21"));
+        EXPECT_EQ(dlg.htInputNo[2]->Text(), u(" 0 0 0 0 0 %1 ").arg(k));
+        EXPECT_EQ(dlg.htInputNo[0]->Text(), u("001"));
+        EXPECT_EQ(dlg.htInputNo[1]->Text(), u("%1").arg(k, 3, 10, QLatin1Char('0')));
+        dlg.optRecv[0]->setChecked(true);
+        dlg.txtInput0->setPlainText(u("메모"));
+        ASSERT_TRUE(dlg.MakeTaxInvoice());
+        const QString code = dlg.TaxNo();
+        EXPECT_TRUE(code.startsWith(u("24052107"))) << code.toStdString();
+        EXPECT_EQ(header(code), u("%1|1|%1|1|1|0|%2|000001|2024-05-21|%3|메모|0")
+                                    .arg(k)
+                                    .arg(u(c.header).section('|', 0, 0), u(c.header).section('|', 1, 1)));
+        EXPECT_EQ(line(code), u(c.line));
+        EXPECT_EQ(linkOf(slip), QString()) << "the statement window links it";
+    }
+}
+
+TEST_F(SaleToTaxTest, TheIssueButtonsConvertOnceLinkAndHandTheInvoiceOver)
+{
+    registerTaxStandIn();
+    statement(u("240521070001"), u("2024-05-21"), {{"A", "EA", 3, 1000, 3000, 300}});
+    open();
+    // Nothing shown: the notice and nothing else.
+    w->IssueTaxInvoice(0);
+    EXPECT_EQ(presenter().last().text, u("입력된 내용이 없습니다. 먼저 명세표 내역을 입력하세요.\r\n\r\n"
+                                         "입력된 명세표 내역에 대한 계산서를 발행하는 기능입니다."));
+    ASSERT_TRUE(w->LoadSale(u("240521070001")));
+    ASSERT_TRUE(w->btnPrintTax[0]->isEnabled());
+    // Closing the dialog writes nothing.
+    onDialog([](QDialog& d) { d.findChild<QPushButton*>(u("btnClose"))->click(); });
+    w->IssueTaxInvoice(0);
+    EXPECT_EQ(row(u("SELECT COUNT(*) FROM taxlist_m")), u("0"));
+    EXPECT_TRUE(TaxWindowStandIn::calls.isEmpty());
+    // F9: the invoice, the link, the label, the paper print.
+    showActive(w.get());
+    onDialog([](QDialog& d) { d.findChild<QPushButton*>(u("btnPrint"))->click(); });
+    QTest::keyClick(w.get(), Qt::Key_F9);
+    const QString code = row(u("SELECT code FROM taxlist_m"));
+    ASSERT_FALSE(code.isEmpty()) << presenter().texts().join('|').toStdString() << TaxWindowStandIn::calls.join('|').toStdString();
+    EXPECT_EQ(linkOf(u("240521070001")), code);
+    EXPECT_EQ(w->lblDispTax->text(), u("(계산서 발행분)"));
+    EXPECT_EQ(w->lblDispTax->property("tag").toString(), code);
+    EXPECT_EQ(TaxWindowStandIn::calls, QStringList{code + u("/0")});
+    // The relay's button on a converted statement opens no dialog.
+    w->IssueTaxInvoice(2);
+    EXPECT_EQ(TaxWindowStandIn::calls.last(), code + u("/2"));
+    EXPECT_EQ(row(u("SELECT COUNT(*) FROM taxlist_m")), u("1"));
+
+    // Once the invoice is deleted (its statements unlinked) the statement converts again.
+    masterdata::DeleteTaxInvoice(code);
+    masterdata::UnlinkStatements(code);
+    onDialog([](QDialog& d) { d.findChild<QPushButton*>(u("btnPrint"))->click(); });
+    w->IssueTaxInvoice(1);
+    const QString again = row(u("SELECT code FROM taxlist_m"));
+    EXPECT_FALSE(again.isEmpty());
+    EXPECT_EQ(linkOf(u("240521070001")), again);
+    EXPECT_EQ(TaxWindowStandIn::calls.last(), again + u("/1"));
+}
+
+TEST_F(SaleToTaxTest, AStatementConvertedMeanwhileKeepsItsInvoice)
+{
+    registerTaxStandIn();
+    statement(u("240521070001"), u("2024-05-21"), {{"A", "EA", 3, 1000, 3000, 300}});
+    open();
+    ASSERT_TRUE(w->LoadSale(u("240521070001")));
+    // Another workstation links it while the dialog is open.
+    onDialog([this](QDialog& d) {
+        db.exec("UPDATE sale_m SET taxlistno = '240521990001'");
+        d.findChild<QPushButton*>(u("btnPrint"))->click();
+    });
+    w->IssueTaxInvoice(0);
+    EXPECT_EQ(presenter().last().text, u("명세표 자료가 변경되어 계산서를 발행하지 못했습니다. 다시 조회후 발행하세요."));
+    EXPECT_EQ(row(u("SELECT COUNT(*) FROM taxlist_m")), u("0"));
+    EXPECT_EQ(row(u("SELECT COUNT(*) FROM taxlist_d")), u("0"));
+    EXPECT_EQ(linkOf(u("240521070001")), u("240521990001"));
+    EXPECT_TRUE(TaxWindowStandIn::calls.isEmpty());
+}
+
+TEST_F(SaleToTaxTest, APeriodSumLinksExactlyItsStatements)
+{
+    customer(u("000003"), u("마바상사"), 2);
+    statement(u("240503070001"), u("2024-05-03"), {{"볼펜", "EA", 2, 500, 1000, 100}, {"공책", "EA", 1, 1000, 1000, 100}});
+    statement(u("240502070001"), u("2024-05-02"), {{"연필", "EA", 10, 100, 1000, 100}}, 2);   // another office
+    statement(u("240504070001"), u("2024-05-04"), {{"A", "", 1, 10, 10, 1}, {"B", "", 1, 20, 20, 2}, {"C", "", 1, 30, 30, 3}});
+    statement(u("240505070001"), u("2024-05-05"), {});                                          // no lines
+    statement(u("240506070001"), u("2024-05-06"), {{"X", "", 1, 9999, 9999, 999}}, 1, u("000001"), u("240401070001"));
+    statement(u("240507070001"), u("2024-05-07"), {{"Y", "", 1, 7777, 7777, 777}}, 1, u("000003"));
+    statement(u("240601070001"), u("2024-06-01"), {{"Z", "", 1, 5555, 5555, 555}});
+    FrmSaleSumToTax dlg;
+    EXPECT_EQ(dlg.hdField0->Text(), Today().toString(u("yyyy-MM-dd")));
+    // No customer.
+    EXPECT_FALSE(dlg.MakeTaxInvoice(0));
+    EXPECT_EQ(presenter().last().text, u("거래처를 입력하세요."));
+    dlg.fbCust->setText(u("가나상사"));
+    dlg.fbCust->setCode(u("000001"));
+    dlg.hmDate->SetText1(u("2024-05-01"));
+    dlg.hmDate->SetText2(u("2024-05-31"));
+    dlg.hdField0->SetText(u("2024-05-31"));
+    dlg.NewTaxNumber(1);
+    ASSERT_TRUE(dlg.MakeTaxInvoice(1));
+    const QString code = dlg.TaxNo();
+    EXPECT_EQ(dlg.PrintIndex(), 1);
+    // Six lines of three statements with lines: the item of the smallest code's first line.
+    EXPECT_EQ(header(code), u("1|1|1|1|1|0|1|000001|2024-05-31|7||1"));
+    EXPECT_EQ(line(code), u("1|05-31|연필 외 5건||0|0|3060|306"));
+    for (const char* slip : {"240503070001", "240502070001", "240504070001", "240505070001"})
+        EXPECT_EQ(linkOf(u(slip)), code) << slip;
+    EXPECT_EQ(linkOf(u("240506070001")), u("240401070001"));
+    EXPECT_EQ(linkOf(u("240507070001")), QString());
+    EXPECT_EQ(linkOf(u("240601070001")), QString());
+
+    // Everything of the period is linked now.
+    FrmSaleSumToTax again;
+    again.fbCust->setCode(u("000001"));
+    again.hmDate->SetText1(u("2024-05-01"));
+    again.hmDate->SetText2(u("2024-05-31"));
+    EXPECT_FALSE(again.MakeTaxInvoice(0));
+    EXPECT_EQ(presenter().last().text, u("기간내 계산서가 발행되지 않은 명세서자료가 존재하지 않습니다."));
+    EXPECT_EQ(row(u("SELECT COUNT(*) FROM taxlist_m")), u("1"));
+}
+
+TEST_F(SaleToTaxTest, ALinkThatFallsShortIsUndone)
+{
+    statement(u("240503070001"), u("2024-05-03"), {{"볼펜", "EA", 2, 500, 1000, 100}});
+    statement(u("240504070001"), u("2024-05-04"), {{"공책", "EA", 1, 1000, 1000, 100}}, 1, u("000001"), u("240401070009"));
+    const QStringList codes = {u("240503070001"), u("240504070001")};
+    InvoiceDraft d;
+    d.issueDate = u("2024-05-31");
+    d.ccode = u("000001");
+    d.pname = u("볼펜");
+    d.amount = Decimal::fromInt(2000);
+    QString code;
+    ASSERT_EQ(InsertConvertedInvoice(d, 0, code), MakeResult::Made);
+    EXPECT_FALSE(LinkStatements(codes, code));
+    EXPECT_EQ(linkOf(codes[0]), code);
+    DropConvertedInvoice(code);
+    EXPECT_EQ(linkOf(codes[0]), QString());
+    EXPECT_EQ(linkOf(codes[1]), u("240401070009")) << "another invoice's link stays";
+    EXPECT_EQ(row(u("SELECT COUNT(*) FROM taxlist_m")), u("0"));
+    EXPECT_EQ(row(u("SELECT COUNT(*) FROM taxlist_d")), u("0"));
+}
+
+TEST_F(SaleToTaxTest, TheRegistrationEnablesTheButtons)
+{
+    open();
+    for (QPushButton* b : w->btnPrintTax) EXPECT_TRUE(b->isEnabled());
+    EXPECT_TRUE(w->btnPrintSale2->isEnabled());
+    EXPECT_TRUE(w->btnPrintSale->isEnabled());
+    EXPECT_TRUE(w->btnPrint2->isEnabled());
+    QWidget* sum = winreg::create(QString::fromUtf8(winname::kSaleSumToTax));
+    ASSERT_NE(sum, nullptr);
+    EXPECT_EQ(sum->property("TaxNo").toString(), QString());
+    EXPECT_EQ(sum->property("PrintIndex").toInt(), 0);
+    EXPECT_NE(sum->findChild<QWidget*>(u("fbCust")), nullptr);
+    delete sum;
+}
+
+#include "SaleToTaxTest.moc"
