@@ -192,7 +192,7 @@ CREATE TABLE invn_real (
 -- Transaction statements. The statement window inserts the header with its
 -- first line and then writes one column at a time; prebaln / curbaln are the
 -- balances before and after the statement (전미수, 미수금). A line's item text
--- holds a product name and its specification in parentheses (up to 202 bytes).
+-- holds a product name and its norm in parentheses (up to 202 bytes).
 -- dc is always 0.
 CREATE TABLE sale_m (
   code VARCHAR(12) COLLATE latin1_general_ci NOT NULL,

@@ -61,6 +61,14 @@ shot main
 # RUN_TOUR=1 (the documentation's screenshots): each menu open, the settings
 # dialog, the after-sales window and the about window.
 if [[ "${RUN_TOUR:-0}" == 1 ]]; then
+  # A fresh database opens the office editor over the main window first;
+  # closing it lets the start window (the tax invoice) open.
+  shot office-editor
+  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    [[ "$w" == "$MAIN" ]] || press "$w" Escape
+  done
+  sleep 2
+  shot main
   tour_menu() { # name keys...
     local name=$1; shift
     press "$MAIN" Escape; xdotool key Escape
@@ -94,7 +102,8 @@ if [[ "${RUN_TOUR:-0}" == 1 ]]; then
   tour_menu menu-6-helpdesk alt+h
   tour_window settings '^환경설정$' alt+b o
   tour_window about ' 정보$' alt+h Up Return
-  tour_window after-sales '^벨란119$' alt+h Down Return
+  # The two &H menus take Alt+H in turn: the second press opens 헬프데스크.
+  tour_window after-sales '^벨란119$' alt+h Escape alt+h Down Return
 fi
 for _ in 1 2 3 4 5 6; do
   press "$MAIN" alt+x

@@ -8,7 +8,7 @@
 
 namespace estimates {
 
-// The six printed columns, in their order: product name, specification,
+// The six printed columns, in their order: product name, norm,
 // unit, quantity, unit price, amount; and the grid column each one prints.
 inline constexpr int kPrintColumns = 6;
 inline constexpr std::array<int, kPrintColumns> kPrintGridCols = {1, 2, 4, 3, 5, 6};

@@ -346,7 +346,7 @@ void FrmSlip_esti::editEnded(int col, int row, bool changeMade)
         sp.setText(col, row, newText);
     }
 
-    // A registered product's specification is its stock's: changing it is asked.
+    // A registered product's norm is its stock's: changing it is asked.
     if (changeMade && col == kNorm && sp.text(kPCode, row) != kFreeProduct) {
         const QString question = QStringLiteral("규격을 직접 수정할 경우 납품처리시 재고관리가 제대로 되지 않습니다.\r\n\r\n"
                                                 "임의발행한 상품이 아닐 경우는 상품명칸에서 검색을 하세요.\r\n\r\n"

@@ -65,7 +65,7 @@ bool DocumentWindow::pickProduct(spread::SpreadView* grid, int itemCol, int row,
         sp.setText(itemCol, row, oldText);
         return false;
     }
-    // The record: name, specification, bar code, sale price, unit.
+    // The record: name, norm, bar code, sale price, unit.
     const QStringList f = record.split(QChar(0));
     const QString name = f.value(0), spec = f.value(1);
     out.code = code;

@@ -39,7 +39,7 @@ protected:
     // pick window for several, registration offered for none).
     struct PickedProduct {
         QString code;
-        QString item;       // name, or "name(specification)"
+        QString item;       // name, or "name(norm)"
         QString unit;
         Decimal salePrice;
         bool registered = false;   // not the unregistered product "000000"

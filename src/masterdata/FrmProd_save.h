@@ -6,7 +6,7 @@
 // while its boxes still hold the saved values (read them through the
 // accessors below).
 //
-// Boxes (objectName "htField_N"): 0 code, 1 name, 2 specification, 3
+// Boxes (objectName "htField_N"): 0 code, 1 name, 2 norm, 3
 // management code, 4 unit, 5 purchase price, 6 sales price, 7 memo; the class
 // list is "cmbClass", the colour button "btnColor", the picture slots
 // "imgPic_0"…"imgPic_5" with their buttons "btnPic_0"….
@@ -38,7 +38,7 @@ public:
     // kind: the class code to preselect in new mode ("" lets the user choose);
     // param: the name (new) or the code (edit).
     void SetFormMode(int Mode, const QString& kind, QWidget* owner, const QString& param) override;
-    // Six fields joined by NUL: code, name, specification, "" (barcode), sales
+    // Six fields joined by NUL: code, name, norm, "" (barcode), sales
     // price, unit; set by a save in new mode.
     QString AddedRec() const override { return m_addedRec; }
 

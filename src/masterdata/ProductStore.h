@@ -14,7 +14,7 @@ struct ProductRecord {
     QString code;
     QString code2;        // management code
     QString name;
-    QString norm;         // specification
+    QString norm;         // norm
     QString classcode;
     QString unit;
     Decimal buyprice;
@@ -31,7 +31,7 @@ long StoredColor(const QString& value);
 // it has no price row there. Throws AppError when the statement fails.
 bool ReadProduct(const QString& code, ProductRecord& rec);
 
-// The duplicate questions (name with specification, management code; across
+// The duplicate questions (name with norm, management code; across
 // every office), then, in one transaction, the insert of the product and its
 // login-office prices (mode 1) or the update of both (mode 2, stamping
 // lastmodify with Now()). autoCode: a code another user has just taken is
@@ -43,7 +43,7 @@ bool SaveProduct(int mode, ProductRecord& rec, bool autoCode);
 
 // The product list's statement: the products (not hidden) with a price row of
 // the login office, of one class (classCode) or of every class (all), with the
-// search condition ("" none), ordered by name, specification and code; top and
+// search condition ("" none), ordered by name, norm and code; top and
 // limit are the row limit's texts. Columns: classcode, cname, code, pname,
 // norm, buyprice, saleprice, bigo, code2, color.
 QString ProdListSql(const QString& top, const QString& classCode, bool all, const QString& cond, const QString& limit);

@@ -1,7 +1,7 @@
 #pragma once
 // The estimate print options "견적서 인쇄옵션" (print kind 3, "A4일반"): the
 // seal (its picture and "도장인쇄" are written at once), the estimate number,
-// the date mode, the specification, supplier and total lines, the font size
+// the date mode, the norm, supplier and total lines, the font size
 // and the title, written together on "확인" ("취소" writes nothing), the
 // printer and the margins.
 #include "printing/PrnOptionWindow.h"

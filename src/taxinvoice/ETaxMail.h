@@ -42,7 +42,7 @@ constexpr int kMailLines = 3;
 QString WebMailRefusal(const QString& officeMail);
 
 // The refusal of a grid line (row 1..4): an item name too long to split at
-// its specification, a quantity of more than six characters; "" when it passes.
+// its norm, a quantity of more than six characters; "" when it passes.
 QString MailLineRefusal(const MailLine& line, int row);
 
 // The eight values of a line: month, day, item, standard, quantity, unit

@@ -67,7 +67,7 @@ public:
     // Empties every cell of the grid rows without a line number (before the
     // printing and the e-issue read the grid).
     Q_INVOKABLE void ClearEmptyDetailRows();
-    // The item name split at its specification (the mail e-issue's names).
+    // The item name split at its norm (the mail e-issue's names).
     static QString SplitByDelims(const QString& text, const QString& open, const QString& close, QString& inner);
 
     // ---- issuing and printing ------------------------------------------------------

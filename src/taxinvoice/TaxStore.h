@@ -86,7 +86,7 @@ QString DigitDisplay(Decimal total, int digits);
 // decimal point counts).
 int BlankCount(Decimal supplyTotal);
 
-// The item name split at its specification: the text before the opening
+// The item name split at its norm: the text before the opening
 // delimiter, with the inner text between it and the closing one; the text
 // unchanged (inner empty) without a closing delimiter or an opening one before it.
 QString SplitByDelims(const QString& text, const QString& open, const QString& close, QString& inner);

@@ -93,8 +93,8 @@ TEST(EstimatePrintLayout, ColumnsShareTheTableByTheirGridWidths)
     } cases[] = {
         {"design widths", {24.87, 22.37, 6.87, 8.25, 11, 12},
          {0.6, 5.67, 10.23, 11.63, 13.312, 15.554, 18}, {5.07, 4.56, 1.4, 1.682, 2.242, 2.446}},
-        // A hidden (or too narrow) specification: the columns to its right move left.
-        {"no specification", {24.87, 0, 6.87, 8.25, 11, 12},
+        // A hidden (or too narrow) norm: the columns to its right move left.
+        {"no norm", {24.87, 0, 6.87, 8.25, 11, 12},
          {0.6, 7.47, 7.47, 9.368, 11.647, 14.685, 18}, {6.87, 0, 1.898, 2.279, 3.039, 3.315}},
         // The last column printed ends at 18, whichever it is.
         {"no amount", {24.87, 22.37, 6.87, 8.25, 11, 3.9},
@@ -264,7 +264,7 @@ TEST_F(EstimatePrintTest, EachOptionChangesWhatThePagePrints)
          {QStringLiteral("벨란상사"), QStringLiteral("123-45-67890"), QStringLiteral("홍길동")}},
         {"no totals", cfg::kEstiPrintTotal, QStringLiteral("0"), {QStringLiteral("합 계 금 액"), QStringLiteral("합 계")},
          {QStringLiteral("일금삼천육백원정 (￦3,600)"), QStringLiteral("3,600")}},
-        {"no specification", cfg::kEstiPrintNorm, QStringLiteral("0"), {QStringLiteral("규격")}, {QStringLiteral("M8")}},
+        {"no norm", cfg::kEstiPrintNorm, QStringLiteral("0"), {QStringLiteral("규격")}, {QStringLiteral("M8")}},
         {"barcode", cfg::kEstiBarcode, QStringLiteral("1"), {QStringLiteral("8801234 볼트1")}, {}},
         {"the user's title", cfg::kEstiTitleMode, QStringLiteral("1"), {QStringLiteral("견적의뢰서")}, {QStringLiteral("견  적  서")}},
     };

@@ -159,7 +159,7 @@ TEST_F(EstimateTest, ANameTypedFreelyIsAnUnregisteredProductAndACancelledPickRes
     EXPECT_EQ(line("pname", kCode1, 1), QStringLiteral("특수가공"));
 }
 
-TEST_F(EstimateTest, ChangingARegisteredProductsSpecificationIsAsked)
+TEST_F(EstimateTest, ChangingARegisteredProductsNormIsAsked)
 {
     product(QStringLiteral("000103"), QStringLiteral("볼트"), QStringLiteral("M10"), QStringLiteral("0001"), {1}, 0,
             QStringLiteral("1500"));
@@ -194,13 +194,13 @@ TEST_F(EstimateTest, ChangingARegisteredProductsSpecificationIsAsked)
         EXPECT_EQ(sp().text(2, 1), c.pnorm);
         EXPECT_EQ(sp().text(8, 1), c.pcode);
     }
-    // The name and specification of a registered product give its code.
+    // The name and norm of a registered product give its code.
     presenter().reset();
     sp().setText(1, 1, QStringLiteral("볼트"));
     typeCell(2, 1, QStringLiteral("M10"));
     EXPECT_EQ(line("pcode", kCode1, 1), QStringLiteral("000103"));
 
-    // A specification typed first on the entry row: warned as an unregistered
+    // A norm typed first on the entry row: warned as an unregistered
     // row, then told to begin with the product.
     presenter().reset();
     presenter().answer({msg::vbYes});

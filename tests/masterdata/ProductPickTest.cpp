@@ -54,7 +54,7 @@ TEST_F(ProductPickTest, OnlyListableProductsOfTheLoginOfficeAreListed)
     product(QStringLiteral("000006"), QStringLiteral("가위"));
     FrmProd_sel w;
     EXPECT_EQ(w.FindRecords(QStringLiteral("볼트"), std::nullopt), 2);
-    // Ordered by name, then specification: M6 before M8, under one merged name cell.
+    // Ordered by name, then norm: M6 before M8, under one merged name cell.
     EXPECT_EQ(codes(w), (QStringList{QStringLiteral("000002"), QStringLiteral("000001")}));
     EXPECT_TRUE(w.productList().colMerge(4));
 

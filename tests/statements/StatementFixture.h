@@ -88,7 +88,7 @@ protected:
         QTest::keyClick(w->fbCust->txtName(), Qt::Key_Return);
     }
 
-    // A product the pick answers at once: code, name, specification, price, unit.
+    // A product the pick answers at once: code, name, norm, price, unit.
     void nextProduct(const QString& code, const QString& name, const QString& spec, const QString& price,
                      const QString& unit = QStringLiteral("EA"))
     {
