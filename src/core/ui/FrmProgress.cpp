@@ -91,7 +91,7 @@ void FrmProgress::SetFormMode(const QString& caption, long total)
         show();
         QCoreApplication::processEvents();
     } catch (const std::exception& e) {
-        ReportError(e, QStringLiteral("SetFormMode"), UnitKind::Form, QStringLiteral("FrmProgress"));
+        ReportError(e, QStringLiteral("SetFormMode"), UnitKind::Form, objectName());
     }
 }
 
