@@ -1,6 +1,5 @@
 #include "masterdata/CustomerStore.h"
 
-#include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
@@ -91,35 +90,28 @@ QString updateSql(const CustomerRecord& r)
 
 bool ReadCustomer(const QString& code, CustomerRecord& rec)
 {
-    RecordsetPtr rs;
-    if (GetRecordset(rs, QStringLiteral("SELECT * FROM customer WHERE code = ") + quoted(code)) < 0 || !rs)
-        throw AppError(ReadDB().err_no(), ReadDB().err_description(), QStringLiteral("DispRec"));
-    if (rs->isEOF()) {
-        CloseRecordset(rs);
-        return false;
-    }
-    const Recordset& r = *rs;
-    rec.hidden = LeadingNumber(r[QStringLiteral("hidden")]) != 0;
-    rec.part = int(LeadingNumber(r[QStringLiteral("part")]));
-    rec.code = r[QStringLiteral("code")];
-    rec.compname = r[QStringLiteral("compname")];
-    rec.ceoname = r[QStringLiteral("ceoname")];
-    rec.telno1 = r[QStringLiteral("telno1")];
-    rec.fax = r[QStringLiteral("fax")];
-    rec.hpno = r[QStringLiteral("hpno")];
-    rec.taxmode = int(LeadingNumber(r[QStringLiteral("taxmode")]));
-    rec.compsn = r[QStringLiteral("compsn")];
-    rec.status = r[QStringLiteral("status")];
-    rec.item = r[QStringLiteral("item")];
-    rec.zipcode = r[QStringLiteral("zipcode")];
-    rec.addr1 = r[QStringLiteral("addr1")];
-    rec.addr2 = r[QStringLiteral("addr2")];
-    rec.email = r[QStringLiteral("email")];
-    rec.bigo = r[QStringLiteral("bigo")];
-    rec.compalias = r[QStringLiteral("compalias")];
-    rec.opendate = r[QStringLiteral("opendate")];
-    CloseRecordset(rs);
-    return true;
+    const QString sql = QStringLiteral("SELECT * FROM customer WHERE code = ") + quoted(code);
+    return ReadMasterRecord(sql, [&rec](const Recordset& r) {
+        rec.hidden = LeadingNumber(r[QStringLiteral("hidden")]) != 0;
+        rec.part = int(LeadingNumber(r[QStringLiteral("part")]));
+        rec.code = r[QStringLiteral("code")];
+        rec.compname = r[QStringLiteral("compname")];
+        rec.ceoname = r[QStringLiteral("ceoname")];
+        rec.telno1 = r[QStringLiteral("telno1")];
+        rec.fax = r[QStringLiteral("fax")];
+        rec.hpno = r[QStringLiteral("hpno")];
+        rec.taxmode = int(LeadingNumber(r[QStringLiteral("taxmode")]));
+        rec.compsn = r[QStringLiteral("compsn")];
+        rec.status = r[QStringLiteral("status")];
+        rec.item = r[QStringLiteral("item")];
+        rec.zipcode = r[QStringLiteral("zipcode")];
+        rec.addr1 = r[QStringLiteral("addr1")];
+        rec.addr2 = r[QStringLiteral("addr2")];
+        rec.email = r[QStringLiteral("email")];
+        rec.bigo = r[QStringLiteral("bigo")];
+        rec.compalias = r[QStringLiteral("compalias")];
+        rec.opendate = r[QStringLiteral("opendate")];
+    });
 }
 
 bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode)

@@ -1,11 +1,25 @@
 #include "masterdata/MasterCodes.h"
 
 #include "core/AppError.h"
+#include "core/db/Recordset.h"
 #include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/MsgBox.h"
 
 namespace masterdata {
+
+bool ReadMasterRecord(const QString& sql, const std::function<void(const Recordset&)>& read)
+{
+    RecordsetPtr rs;
+    if (GetRecordset(rs, sql) < 0 || !rs) throw AppError(ReadDB().err_no(), ReadDB().err_description(), QStringLiteral("DispRec"));
+    if (rs->isEOF()) {
+        CloseRecordset(rs);
+        return false;
+    }
+    read(*rs);
+    CloseRecordset(rs);
+    return true;
+}
 
 QString CodeExistsText(const QString& code)
 {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <initializer_list>
 
+class Recordset;
+
 namespace masterdata {
 
 inline constexpr int kMasterCodeWidth = 6;
@@ -26,6 +28,11 @@ struct UsePlace {
 // after its own report). Answers whether the record was deleted.
 bool DeleteMasterRecord(const QString& column, const QString& value, bool quoted, std::initializer_list<UsePlace> places,
                         const QString& deleteSql, const QStringList& along = {});
+
+// The load of an edit window's record (procedure DispRec): runs sql and hands
+// its first row to read; false, with read not called, when there is no row.
+// Throws AppError when the statement fails.
+bool ReadMasterRecord(const QString& sql, const std::function<void(const Recordset&)>& read);
 
 // "『code』는 이미 존재하는 코드입니다."
 QString CodeExistsText(const QString& code);

@@ -1,6 +1,5 @@
 #include "masterdata/OfficeStore.h"
 
-#include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
 #include "core/db/SearchCond.h"
@@ -61,31 +60,24 @@ QString updateSql(const OfficeRecord& r)
 
 bool ReadOffice(long code, OfficeRecord& rec)
 {
-    RecordsetPtr rs;
-    if (GetRecordset(rs, QStringLiteral("SELECT * FROM office WHERE code = ") + QString::number(code)) < 0 || !rs)
-        throw AppError(ReadDB().err_no(), ReadDB().err_description(), QStringLiteral("DispRec"));
-    if (rs->isEOF()) {
-        CloseRecordset(rs);
-        return false;
-    }
-    const Recordset& r = *rs;
-    rec.code = long(LeadingNumber(r[QStringLiteral("code")]));
-    rec.compname = r[QStringLiteral("compname")];
-    rec.ceoname = r[QStringLiteral("ceoname")];
-    rec.compsn = r[QStringLiteral("compsn")];
-    rec.telno1 = r[QStringLiteral("telno1")];
-    rec.telno2 = r[QStringLiteral("telno2")];
-    rec.fax = r[QStringLiteral("fax")];
-    rec.hpno = r[QStringLiteral("hpno")];
-    rec.status = r[QStringLiteral("status")];
-    rec.item = r[QStringLiteral("item")];
-    rec.zipcode = r[QStringLiteral("zipcode")];
-    rec.addr1 = r[QStringLiteral("addr1")];
-    rec.addr2 = r[QStringLiteral("addr2")];
-    rec.email = r[QStringLiteral("email")];
-    rec.bigo = r[QStringLiteral("bigo")];
-    CloseRecordset(rs);
-    return true;
+    const QString sql = QStringLiteral("SELECT * FROM office WHERE code = ") + QString::number(code);
+    return ReadMasterRecord(sql, [&rec](const Recordset& r) {
+        rec.code = long(LeadingNumber(r[QStringLiteral("code")]));
+        rec.compname = r[QStringLiteral("compname")];
+        rec.ceoname = r[QStringLiteral("ceoname")];
+        rec.compsn = r[QStringLiteral("compsn")];
+        rec.telno1 = r[QStringLiteral("telno1")];
+        rec.telno2 = r[QStringLiteral("telno2")];
+        rec.fax = r[QStringLiteral("fax")];
+        rec.hpno = r[QStringLiteral("hpno")];
+        rec.status = r[QStringLiteral("status")];
+        rec.item = r[QStringLiteral("item")];
+        rec.zipcode = r[QStringLiteral("zipcode")];
+        rec.addr1 = r[QStringLiteral("addr1")];
+        rec.addr2 = r[QStringLiteral("addr2")];
+        rec.email = r[QStringLiteral("email")];
+        rec.bigo = r[QStringLiteral("bigo")];
+    });
 }
 
 bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode)

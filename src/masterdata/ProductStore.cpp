@@ -1,6 +1,5 @@
 #include "masterdata/ProductStore.h"
 
-#include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
@@ -96,28 +95,21 @@ long StoredColor(const QString& value)
 
 bool ReadProduct(const QString& code, ProductRecord& rec)
 {
-    RecordsetPtr rs;
     const QString sql = QStringLiteral("SELECT * FROM product_m p, product_d d WHERE p.code = d.pcode AND d.ocode = ")
         + QString::number(g_nOfficeCode) + QStringLiteral(" AND p.code = ") + quoted(code);
-    if (GetRecordset(rs, sql) < 0 || !rs) throw AppError(ReadDB().err_no(), ReadDB().err_description(), QStringLiteral("DispRec"));
-    if (rs->isEOF()) {
-        CloseRecordset(rs);
-        return false;
-    }
-    const Recordset& r = *rs;
-    rec.code = r[QStringLiteral("code")];
-    rec.code2 = r[QStringLiteral("code2")];
-    rec.name = r[QStringLiteral("name")];
-    rec.norm = r[QStringLiteral("norm")];
-    rec.classcode = r[QStringLiteral("classcode")];
-    rec.unit = r[QStringLiteral("unit")];
-    rec.buyprice = Decimal::fromText(r[QStringLiteral("buyprice")]);
-    rec.saleprice = Decimal::fromText(r[QStringLiteral("saleprice")]);
-    rec.bigo = r[QStringLiteral("bigo")];
-    for (int i = 0; i < 6; ++i) rec.pics[size_t(i)] = r[QStringLiteral("pic%1").arg(i + 1)];
-    rec.color = StoredColor(r[QStringLiteral("color")]);
-    CloseRecordset(rs);
-    return true;
+    return ReadMasterRecord(sql, [&rec](const Recordset& r) {
+        rec.code = r[QStringLiteral("code")];
+        rec.code2 = r[QStringLiteral("code2")];
+        rec.name = r[QStringLiteral("name")];
+        rec.norm = r[QStringLiteral("norm")];
+        rec.classcode = r[QStringLiteral("classcode")];
+        rec.unit = r[QStringLiteral("unit")];
+        rec.buyprice = Decimal::fromText(r[QStringLiteral("buyprice")]);
+        rec.saleprice = Decimal::fromText(r[QStringLiteral("saleprice")]);
+        rec.bigo = r[QStringLiteral("bigo")];
+        for (int i = 0; i < 6; ++i) rec.pics[size_t(i)] = r[QStringLiteral("pic%1").arg(i + 1)];
+        rec.color = StoredColor(r[QStringLiteral("color")]);
+    });
 }
 
 bool SaveProduct(int mode, ProductRecord& rec, bool autoCode)
