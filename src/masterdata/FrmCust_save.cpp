@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 
 namespace masterdata {
@@ -82,11 +81,7 @@ void FrmCust_save::buildLayout()
     box(0, 6, kLatin);
     htField[0]->setConvertCase(1);
     htField[0]->setBackColor(ColorFromWin(kPaleYellow));
-    chkAutoCode = new QCheckBox(QStringLiteral("자동(&A)"), this);
-    chkAutoCode->setObjectName(QStringLiteral("chkAutoCode"));
-    auto* codeRow = new QHBoxLayout;
-    codeRow->addWidget(htField[0]);
-    codeRow->addWidget(chkAutoCode);
+    auto* codeRow = MakeAutoCodeRow(this, htField[0], chkAutoCode);
     grid->addWidget(label(QStringLiteral("*코    드")), 0, 0);
     grid->addLayout(codeRow, 0, 1);
     cmbField = new ZRCombo(this);
@@ -174,22 +169,7 @@ void FrmCust_save::buildLayout()
 
     for (int c : {1, 3}) grid->setColumnMinimumWidth(c, TwipsToPx(2700));
 
-    chkContinueAdd = new QCheckBox(QStringLiteral("계속 등록하기(&N)"), this);
-    chkContinueAdd->setObjectName(QStringLiteral("chkContinueAdd"));
-    chkContinueAdd->setVisible(false);
-    auto* note = new QLabel(QStringLiteral("『 *는 필수입력』"), this);
-    btnSave = new QPushButton(QStringLiteral("저장 F2  "), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setAutoDefault(false);
-    btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAutoDefault(false);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(chkContinueAdd);
-    bottom->addWidget(note);
-    bottom->addStretch();
-    bottom->addWidget(btnSave);
-    bottom->addWidget(btnClose);
+    auto* bottom = MakeEditWindowButtons(this, chkContinueAdd, btnSave, btnClose);
 
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(grid);
@@ -200,19 +180,11 @@ void FrmCust_save::buildLayout()
                                    htField[7], htField[3], htField[8], htField[4], hdField0, htField[5], htField[10],
                                    htField[11], htField[12], htField[9], htField[13], chkHidden, btnSave};
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-    for (QWidget* w : {static_cast<QWidget*>(chkAutoCode), static_cast<QWidget*>(chkContinueAdd),
-                       static_cast<QWidget*>(btnClose)})
-        w->setFocusPolicy(Qt::ClickFocus);
 }
 
 void FrmCust_save::wireEvents()
 {
-    // F2 anywhere saves: the window sees the key before its controls.
-    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    f2->setContext(Qt::WindowShortcut);
-    connect(f2, &QShortcut::activated, this, &FrmCust_save::save);
-    connect(btnSave, &QPushButton::clicked, this, &FrmCust_save::save);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    WireSaveAndClose(this, btnSave, btnClose, [this] { save(); });
     connect(chkAutoCode, &QCheckBox::clicked, this, [this] { applyAutoCode(true); });
 
     RefuseCodeTyping(this, htField[0], [this] { return m_mode == pick::kModeEdit; });
@@ -285,9 +257,7 @@ void FrmCust_save::SetFormMode(int Mode, const QString& kind, QWidget* owner, co
         }
     } else if (Mode == pick::kModeEdit) {
         setWindowTitle(QStringLiteral("거래처 - 『수정』"));
-        htField[0]->setLocked(true);
-        SetTabStop(htField[0], false);
-        chkAutoCode->setEnabled(false);
+        LockCodeForEdit(htField[0], chkAutoCode);
         DispRec(param);
     }
 }
@@ -393,18 +363,11 @@ void FrmCust_save::compSnLeft()
 
 void FrmCust_save::save()
 {
-    try {
-        if (!saveSteps()) return;
-    } catch (const AppError& e) {
-        ReportError(e, QStringLiteral("btnSave_Click"), UnitKind::Form, kUnit);
-        return;
-    }
+    if (!RunSaveSteps([this] { return saveSteps(); }, kUnit)) return;
     // The steps after a written save: the added record, the owner, the notice.
     if (m_mode == pick::kModeNew) m_addedRec = htField[0]->Text() + QChar(0) + htField[1]->Text();
     if (auto* owner = dynamic_cast<pick::CustOwner*>(m_owner.data())) owner->SyncUpdateCust(this, m_mode);
-    ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500, 1);
-    if (chkContinueAdd->isChecked()) ClearFields();
-    else accept();
+    FinishSave(this, chkContinueAdd, [this] { ClearFields(); });
 }
 
 bool FrmCust_save::saveSteps()

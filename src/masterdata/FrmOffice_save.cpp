@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 
 namespace masterdata {
@@ -105,12 +104,7 @@ void FrmOffice_save::buildLayout()
     htField[FCode]->setAcceptType(1);
     htField[FCode]->setBackColor(ColorFromWin(kLightYellow));
     htField[FCode]->setLocked(true);
-    chkAutoCode = new QCheckBox(QStringLiteral("자동(&A)"), this);
-    chkAutoCode->setObjectName(QStringLiteral("chkAutoCode"));
-    chkAutoCode->setFocusPolicy(Qt::ClickFocus);
-    auto* codeRow = new QHBoxLayout;
-    codeRow->addWidget(htField[FCode]);
-    codeRow->addWidget(chkAutoCode);
+    auto* codeRow = MakeAutoCodeRow(this, htField[FCode], chkAutoCode);
     grid->addWidget(label(QStringLiteral("*코    드")), 0, 0);
     grid->addLayout(codeRow, 0, 1);
     grid->addWidget(label(QStringLiteral("*상    호")), 0, 2);
@@ -169,24 +163,7 @@ void FrmOffice_save::buildLayout()
     grid->addWidget(box(FMemo, 50, kHangul), 9, 1, 1, 3);
     for (int c : {1, 3}) grid->setColumnMinimumWidth(c, TwipsToPx(2600));
 
-    chkContinueAdd = new QCheckBox(QStringLiteral("계속 등록하기(&N)"), this);
-    chkContinueAdd->setObjectName(QStringLiteral("chkContinueAdd"));
-    chkContinueAdd->setFocusPolicy(Qt::ClickFocus);
-    chkContinueAdd->setVisible(false);
-    auto* note = new QLabel(QStringLiteral("『 *는 필수입력』"), this);
-    btnSave = new QPushButton(QStringLiteral("저장 F2  "), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setAutoDefault(false);
-    btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAutoDefault(false);
-    btnClose->setFocusPolicy(Qt::ClickFocus);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(chkContinueAdd);
-    bottom->addWidget(note);
-    bottom->addStretch();
-    bottom->addWidget(btnSave);
-    bottom->addWidget(btnClose);
+    auto* bottom = MakeEditWindowButtons(this, chkContinueAdd, btnSave, btnClose);
 
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(grid);
@@ -203,12 +180,7 @@ void FrmOffice_save::buildLayout()
 
 void FrmOffice_save::wireEvents()
 {
-    // F2 anywhere saves: the window sees the key before its controls.
-    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    f2->setContext(Qt::WindowShortcut);
-    connect(f2, &QShortcut::activated, this, &FrmOffice_save::save);
-    connect(btnSave, &QPushButton::clicked, this, &FrmOffice_save::save);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    WireSaveAndClose(this, btnSave, btnClose, [this] { save(); });
     connect(chkAutoCode, &QCheckBox::clicked, this, [this] { applyAutoCode(true); });
 
     RefuseCodeTyping(this, htField[FCode], [this] { return m_mode == pick::kModeEdit; });
@@ -250,9 +222,7 @@ void FrmOffice_save::SetFormMode(int Mode, QWidget* Frm, const QString& param)
         if (!param.isEmpty()) htField[FName]->setText(param);
     } else if (Mode == pick::kModeEdit) {
         setWindowTitle(QStringLiteral("사업장(사용자) - 『수정』"));
-        htField[FCode]->setLocked(true);
-        SetTabStop(htField[FCode], false);
-        chkAutoCode->setEnabled(false);
+        LockCodeForEdit(htField[FCode], chkAutoCode);
         DispRec(long(LeadingNumber(param)));
     }
 }
@@ -347,12 +317,7 @@ void FrmOffice_save::mailBoxLeft()
 
 void FrmOffice_save::save()
 {
-    try {
-        if (!saveSteps()) return;
-    } catch (const AppError& e) {
-        ReportError(e, QStringLiteral("btnSave_Click"), UnitKind::Form, kUnit);
-        return;
-    }
+    if (!RunSaveSteps([this] { return saveSteps(); }, kUnit)) return;
     // The steps after a written save: the added record or the login office's
     // name, the owner, the notice.
     const QString name = htField[FName]->Text();
@@ -363,9 +328,7 @@ void FrmOffice_save::save()
         g_sOfficeName = name;
     }
     if (auto* owner = dynamic_cast<pick::BPlaceOwner*>(m_owner.data())) owner->SyncUpdateBPlace(this, m_mode);
-    ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500, 1);
-    if (chkContinueAdd->isChecked()) ClearFields();
-    else accept();
+    FinishSave(this, chkContinueAdd, [this] { ClearFields(); });
 }
 
 bool FrmOffice_save::saveSteps()

@@ -28,8 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace masterdata {
@@ -101,10 +99,7 @@ void FrmProd_save::buildLayout()
     box(FCode, 6, kLatin);
     htField[FCode]->setConvertCase(1);
     htField[FCode]->setBackColor(ColorFromWin(RGBWin(255, 255, 128)));
-    chkAutoCode = check("chkAutoCode", QStringLiteral("자동(&A)"));
-    auto* codeRow = new QHBoxLayout;
-    codeRow->addWidget(htField[FCode]);
-    codeRow->addWidget(chkAutoCode);
+    auto* codeRow = MakeAutoCodeRow(this, htField[FCode], chkAutoCode);
     grid->addWidget(label(QStringLiteral("*코    드")), 0, 3);
     grid->addLayout(codeRow, 0, 4);
 
@@ -182,21 +177,7 @@ void FrmProd_save::buildLayout()
     options->addWidget(optIME[0]);
     options->addWidget(optIME[1]);
 
-    chkContinueAdd = check("chkContinueAdd", QStringLiteral("계속 등록하기(&N)"));
-    chkContinueAdd->setVisible(false);
-    btnSave = new QPushButton(QStringLiteral("저장 F2  "), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setAutoDefault(false);
-    btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAutoDefault(false);
-    btnClose->setFocusPolicy(Qt::ClickFocus);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(chkContinueAdd);
-    bottom->addWidget(new QLabel(QStringLiteral("『 *는 필수입력』"), this));
-    bottom->addStretch();
-    bottom->addWidget(btnSave);
-    bottom->addWidget(btnClose);
+    auto* bottom = MakeEditWindowButtons(this, chkContinueAdd, btnSave, btnClose);
 
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(grid);
@@ -213,11 +194,7 @@ void FrmProd_save::buildLayout()
 
 void FrmProd_save::wireEvents()
 {
-    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    f2->setContext(Qt::WindowShortcut);
-    connect(f2, &QShortcut::activated, this, &FrmProd_save::save);
-    connect(btnSave, &QPushButton::clicked, this, &FrmProd_save::save);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    WireSaveAndClose(this, btnSave, btnClose, [this] { save(); });
     connect(chkAutoCode, &QCheckBox::clicked, this, [this] { applyAutoCode(true); });
     connect(chkSkipCode, &QCheckBox::clicked, this, [this] { applySkipCode(true); });
     connect(chkHideBuyPrice, &QCheckBox::clicked, this, [this] { applyHideBuyPrice(true); });
@@ -243,10 +220,7 @@ void FrmProd_save::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (m_shownOnce) return;
     m_shownOnce = true;
-    QPointer<QWidget> target = htField[FCode]->Locked() ? htField[FName] : htField[FCode];
-    QTimer::singleShot(0, this, [target] {
-        if (target && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
-    });
+    FocusLater(this, htField[FCode]->Locked() ? static_cast<QWidget*>(htField[FName]) : htField[FCode]);
 }
 
 ZRText* FrmProd_save::field(int i) const { return i >= 0 && i < FCount ? htField[i] : nullptr; }
@@ -312,9 +286,7 @@ void FrmProd_save::SetFormMode(int Mode, const QString& kind, QWidget* owner, co
         else cmbClass->FindCODE(kind, true);
     } else if (Mode == pick::kModeEdit) {
         setWindowTitle(QStringLiteral("상품 - 『수정』"));
-        htField[FCode]->setLocked(true);
-        SetTabStop(htField[FCode], false);
-        chkAutoCode->setEnabled(false);
+        LockCodeForEdit(htField[FCode], chkAutoCode);
         DispRec(param);
     }
 }
@@ -442,20 +414,13 @@ ProductRecord FrmProd_save::collect() const
 
 void FrmProd_save::save()
 {
-    try {
-        if (!saveSteps()) return;
-    } catch (const AppError& e) {
-        ReportError(e, QStringLiteral("btnSave_Click"), UnitKind::Form, kUnit);
-        return;
-    }
+    if (!RunSaveSteps([this] { return saveSteps(); }, kUnit)) return;
     if (m_mode == pick::kModeNew) {
         const QChar nul(0);
         m_addedRec = Code() + nul + ProdName() + nul + Norm() + nul + nul + SalePrice() + nul + Unit();
     }
     if (auto* owner = dynamic_cast<pick::ProdOwner*>(m_owner.data())) owner->SyncUpdateProd(this, m_mode);
-    ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500, 1);
-    if (chkContinueAdd->isChecked()) ClearFields();
-    else accept();
+    FinishSave(this, chkContinueAdd, [this] { ClearFields(); });
 }
 
 bool FrmProd_save::saveSteps()

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,76 @@ ZRText* MakeFieldBox(QWidget* form, int index, int maxBytes, int imeMode)
     t->setMinimumHeight(t->txtBox()->sizeHint().height());
     if (imeMode) t->setIMEMode(imeMode);
     return t;
+}
+
+// ---- the frame of an edit window ------------------------------------------------
+
+QHBoxLayout* MakeAutoCodeRow(QWidget* form, ZRText* code, QCheckBox*& chkAutoCode)
+{
+    chkAutoCode = new QCheckBox(QStringLiteral("자동(&A)"), form);
+    chkAutoCode->setObjectName(QStringLiteral("chkAutoCode"));
+    chkAutoCode->setFocusPolicy(Qt::ClickFocus);
+    auto* row = new QHBoxLayout;
+    row->addWidget(code);
+    row->addWidget(chkAutoCode);
+    return row;
+}
+
+QHBoxLayout* MakeEditWindowButtons(QWidget* form, QCheckBox*& chkContinueAdd, QPushButton*& btnSave,
+                                   QPushButton*& btnClose)
+{
+    chkContinueAdd = new QCheckBox(QStringLiteral("계속 등록하기(&N)"), form);
+    chkContinueAdd->setObjectName(QStringLiteral("chkContinueAdd"));
+    chkContinueAdd->setFocusPolicy(Qt::ClickFocus);
+    chkContinueAdd->setVisible(false);
+    auto* note = new QLabel(QStringLiteral("『 *는 필수입력』"), form);
+    btnSave = new QPushButton(QStringLiteral("저장 F2  "), form);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnSave->setAutoDefault(false);
+    btnClose = new QPushButton(QStringLiteral("닫기 &C   "), form);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setAutoDefault(false);
+    btnClose->setFocusPolicy(Qt::ClickFocus);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(chkContinueAdd);
+    bottom->addWidget(note);
+    bottom->addStretch();
+    bottom->addWidget(btnSave);
+    bottom->addWidget(btnClose);
+    return bottom;
+}
+
+void WireSaveAndClose(QDialog* form, QPushButton* btnSave, QPushButton* btnClose, const std::function<void()>& save)
+{
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), form);
+    f2->setContext(Qt::WindowShortcut);
+    QObject::connect(f2, &QShortcut::activated, form, save);
+    QObject::connect(btnSave, &QPushButton::clicked, form, save);
+    QObject::connect(btnClose, &QPushButton::clicked, form, &QDialog::reject);
+}
+
+void LockCodeForEdit(ZRText* code, QCheckBox* chkAutoCode)
+{
+    code->setLocked(true);
+    SetTabStop(code, false);
+    chkAutoCode->setEnabled(false);
+}
+
+bool RunSaveSteps(const std::function<bool()>& steps, const QString& formName)
+{
+    try {
+        return steps();
+    } catch (const AppError& e) {
+        ReportError(e, QStringLiteral("btnSave_Click"), UnitKind::Form, formName);
+        return false;
+    }
+}
+
+void FinishSave(QDialog* form, QCheckBox* chkContinueAdd, const std::function<void()>& clearFields)
+{
+    ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500, 1);
+    if (chkContinueAdd->isChecked()) clearFields();
+    else form->accept();
 }
 
 // ---- the code box ------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +34,30 @@ bool IsTabStop(const QWidget* control);
 // A field box of an edit window, named "htField_<index>": its byte limit
 // (0 none) and input mode (0 leaves it), as tall as a line edit.
 ZRText* MakeFieldBox(QWidget* form, int index, int maxBytes, int imeMode);
+
+// ---- the frame of an edit window ------------------------------------------------
+// The code box with "자동(&A)" (chkAutoCode) beside it, the box out of the Tab
+// order while it is ticked.
+QHBoxLayout* MakeAutoCodeRow(QWidget* form, ZRText* code, QCheckBox*& chkAutoCode);
+// The bottom strip: "계속 등록하기(&N)" (chkContinueAdd, hidden until an opener
+// shows it), the note "『 *는 필수입력』", then "저장 F2" (btnSave) and
+// "닫기 &C" (btnClose) at the right; only the save button takes Tab.
+QHBoxLayout* MakeEditWindowButtons(QWidget* form, QCheckBox*& chkContinueAdd, QPushButton*& btnSave,
+                                   QPushButton*& btnClose);
+// F2 anywhere in the window and "저장 F2" run save (the window sees the key
+// before its controls); "닫기 &C" rejects the window.
+void WireSaveAndClose(QDialog* form, QPushButton* btnSave, QPushButton* btnClose, const std::function<void()>& save);
+// Edit mode: the code of the record shown cannot be changed, so its box is
+// locked and out of the Tab order, and "자동" is disabled.
+void LockCodeForEdit(ZRText* code, QCheckBox* chkAutoCode);
+
+// The checks and write of a save; a failing statement is reported as
+// procedure btnSave_Click of formName. True when the record was written.
+bool RunSaveSteps(const std::function<bool()>& steps, const QString& formName);
+// The end of a written save, after the owner was told: the notice
+// "자료가 저장되었습니다.", then an empty window for the next record when
+// "계속 등록하기" is ticked, else the window closes accepted.
+void FinishSave(QDialog* form, QCheckBox* chkContinueAdd, const std::function<void()>& clearFields);
 
 // ---- the code box of an edit window ------------------------------------------
 // The "자동" box's effect: ticked, the code box is locked, out of the Tab order
