@@ -172,16 +172,8 @@ void FrmCust_admin::EditRecord()
 void FrmCust_admin::DeleteRecord()
 {
     const QString code = GetSelCode();
-    if (code.isEmpty()) {
-        ShowInfoMsg(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
-        return;
-    }
-    if (AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), QString(), true) != msg::vbYes) return;
-    if (DeleteCustomer(code)) {
-        SpreadDelRow(list(), -2, true, true);
-        ShowRecCount();
-    }
-    spList->setFocus(Qt::OtherFocusReason);
+    if (deleteSelectedRow(!code.isEmpty(), [&code] { return DeleteCustomer(code); }))
+        spList->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmCust_admin::SyncUpdateCust(QWidget* Frm, int eUpdateMode)
@@ -195,13 +187,8 @@ void FrmCust_admin::SyncUpdateCust(QWidget* Frm, int eUpdateMode)
         ShowRecCount();
         return;
     }
-    int row = sp.activeRow();
-    if (eUpdateMode == pick::kModeNew) {
-        sp.setMaxRows(sp.maxRows() + 1);
-        row = sp.maxRows();
-        ShowRecCount();
-    }
-    if (row <= 0 || row > sp.maxRows()) return;
+    const int row = rowForSavedRecord(eUpdateMode);
+    if (row == 0) return;
     // The edit window's boxes for the columns 1 to 14 and 16.
     static const int box[ColCount + 1] = {0, 0, 1, 16, 2, 3, 9, 6, 7, 8, 11, 12, 13, 4, 5, -1, 10};
     for (int c = 1; c <= ColCount; ++c)

@@ -154,14 +154,9 @@ void FrmOffice_admin::openEdit(int mode, const QString& param)
 
 void FrmOffice_admin::SyncUpdateBPlace(QWidget* Frm, int eUpdateMode)
 {
+    const int row = rowForSavedRecord(eUpdateMode);
+    if (row == 0) return;
     Spread& sp = list();
-    int row = sp.activeRow();
-    if (eUpdateMode == pick::kModeNew) {
-        sp.setMaxRows(sp.maxRows() + 1);
-        row = sp.maxRows();
-        ShowRecCount();
-    }
-    if (row <= 0 || row > sp.maxRows()) return;
     // The edit window's boxes: 0 code, 1 name, 2 representative, 3 business
     // number, 4 and 5 telephones, 7 mobile, 11 and 12 address, 14 memo.
     const auto f = [Frm](int i) { return pick::EditFieldText(Frm, i); };
@@ -178,16 +173,7 @@ void FrmOffice_admin::SyncUpdateBPlace(QWidget* Frm, int eUpdateMode)
 void FrmOffice_admin::DeleteRecord()
 {
     const long code = GetSelCode();
-    if (code == 0) {
-        ShowInfoMsg(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
-        return;
-    }
-    if (AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), QString(), true) != msg::vbYes) return;
-    if (DeleteOffice(code)) {
-        SpreadDelRow(list(), -2, true, true);
-        ShowRecCount();
-    }
-    spList->setFocus(Qt::OtherFocusReason);
+    if (deleteSelectedRow(code != 0, [code] { return DeleteOffice(code); })) spList->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmOffice_admin::SetDefaultOffice()

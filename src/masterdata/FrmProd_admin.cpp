@@ -423,13 +423,7 @@ void FrmProd_admin::EditRecord()
 void FrmProd_admin::DeleteRecord()
 {
     const QString code = GetSelCode();
-    if (code.isEmpty()) {
-        ShowInfoMsg(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
-    } else if (AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), QString(), true) == msg::vbYes
-               && DeleteProduct(code)) {
-        SpreadDelRow(list(), -2, true, true);
-        ShowRecCount(true, QString());
-    }
+    deleteSelectedRow(!code.isEmpty(), [&code] { return DeleteProduct(code); });
     spList->setFocus(Qt::OtherFocusReason);
 }
 
@@ -448,13 +442,8 @@ void FrmProd_admin::SyncUpdateProd(QWidget* Frm, int eUpdateMode)
         }
         return;
     }
-    int row = sp.activeRow();
-    if (eUpdateMode == pick::kModeNew) {
-        sp.setMaxRows(sp.maxRows() + 1);
-        row = sp.maxRows();
-        ShowRecCount(true, QString());
-    }
-    if (row <= 0 || row > sp.maxRows()) return;
+    const int row = rowForSavedRecord(eUpdateMode);
+    if (row == 0) return;
     sp.setText(ColClass, row, edit->ClassCode());
     sp.setText(ColClassName, row, edit->ClassName());
     sp.setText(ColCode, row, edit->Code());

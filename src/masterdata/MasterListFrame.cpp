@@ -8,11 +8,13 @@
 #include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickWindows.h"
 #include "core/ui/Twips.h"
 #include "core/ui/VbKeys.h"
 #include "grid/SpreadMenu.h"
 #include "grid/SpreadView.h"
 #include "grid/modExcel_sp.h"
+#include "grid/modSpread60.h"
 #include "masterdata/MasterFormParts.h"
 
 #include <QCloseEvent>
@@ -277,6 +279,32 @@ long MasterListFrame::fillList(const QString& sql, const std::function<void(cons
     CloseRecordset(rs);
     sp.setReDraw(true);
     return n;
+}
+
+bool MasterListFrame::deleteSelectedRow(bool selected, const std::function<bool()>& remove)
+{
+    if (!selected) {
+        ShowInfoMsg(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
+        return false;
+    }
+    if (AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), QString(), true) != msg::vbYes) return false;
+    if (remove()) {
+        SpreadDelRow(list(), -2, true, true);
+        ShowRecCount();
+    }
+    return true;
+}
+
+int MasterListFrame::rowForSavedRecord(int eUpdateMode)
+{
+    Spread& sp = list();
+    int row = sp.activeRow();
+    if (eUpdateMode == pick::kModeNew) {
+        sp.setMaxRows(sp.maxRows() + 1);
+        row = sp.maxRows();
+        ShowRecCount();
+    }
+    return row > 0 && row <= sp.maxRows() ? row : 0;
 }
 
 QWidget* MasterListFrame::placedWindow()

@@ -77,6 +77,18 @@ protected:
     long fillList(const QString& sql, const std::function<void(const Recordset&, int row)>& writeRow, int activeCol,
                   bool notifyEmpty, const QString& procedure);
 
+    // The delete of the active row: without a selected record the notice
+    // "먼저 그리드에서 삭제할 자료를 선택하세요.", else the question "선택된 자료를
+    // 정말로 삭제 하시겠습니까?" (No the default) and after Yes remove; the row
+    // of a record it deleted leaves the grid (with its notice) and the count is
+    // shown again. False when nothing was selected or the user said No.
+    bool deleteSelectedRow(bool selected, const std::function<bool()>& remove);
+
+    // The grid row for a record the edit window has just saved: a new record
+    // gets a new last row (and the count is shown again), an edited one is the
+    // active row; 0 when that row does not exist.
+    int rowForSavedRecord(int eUpdateMode);
+
     // F4 left to the grids, for a window whose grids each delete their own rows.
     void leaveF4ToGrids();
 
