@@ -242,6 +242,14 @@ void RestoreLastRow(Spread& sp)
     s_parked = ParkedRow();
 }
 
+void RemakeTotalRowAroundSort(QObject* context, Spread& sp, std::function<void()> addTotalRow)
+{
+    QObject::connect(&sp, &Spread::BeforeUserSort, context, [&sp](int, int, int&) {
+        if (sp.maxRows() > 0) sp.setMaxRows(sp.maxRows() - 1);
+    });
+    QObject::connect(&sp, &Spread::AfterUserSort, context, [addTotalRow = std::move(addTotalRow)](int) { addTotalRow(); });
+}
+
 // ---- total and sub-total rows ------------------------------------------------------
 
 void AddTotalRow(Spread& sp, int nLabelCol, bool bBold, const QString& sLabel, long nBackColor)

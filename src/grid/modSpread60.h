@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 
 // Header colouring on or off (the shell switches it on at start-up).
 extern bool g_bShadowColor;
@@ -61,6 +62,10 @@ void SpreadDelRow(Spread& sp, int nRow, bool bShowMsg, bool bShrink);
 // around a user sort comes back as it was.
 void SaveLastRow(Spread& sp);
 void RestoreLastRow(Spread& sp);
+// For a list whose last row is a total row the window makes itself: the row
+// is dropped before each user sort, and addTotalRow makes it afresh after the
+// sort. The connections live as long as context.
+void RemakeTotalRowAroundSort(QObject* context, Spread& sp, std::function<void()> addTotalRow);
 
 // ---- total and sub-total rows -------------------------------------------------
 // Appends the total row: label, back colour and lock over columns 1..MaxCols,

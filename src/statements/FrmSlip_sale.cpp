@@ -498,11 +498,7 @@ void FrmSlip_sale::wireEvents()
     Spread& ls = list();
     connect(&ls, &Spread::LeaveCell, this, &FrmSlip_sale::listLeaveCell);
     connect(&ls, &Spread::KeyDown, this, &FrmSlip_sale::listKeyDown);
-    connect(&ls, &Spread::BeforeUserSort, this, [this](int, int, int&) {
-        Spread& l = list();
-        if (l.maxRows() > 0) l.setMaxRows(l.maxRows() - 1);
-    });
-    connect(&ls, &Spread::AfterUserSort, this, [this](int) { AddListTotalRow(); });
+    RemakeTotalRowAroundSort(this, ls, [this] { AddListTotalRow(); });
     connect(&ls, &Spread::RightClick, this, [this](int, int, int, int) { ShowSpreadMenu(this, spMast, false, QString(), true, false); });
     connect(&ls, &Spread::KeyDown, this, [this](int& key, int shift) { SpreadHotKey(list(), key, shift); });
 

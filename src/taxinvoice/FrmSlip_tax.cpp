@@ -635,11 +635,7 @@ void FrmSlip_tax::wireEvents()
     connect(&ls, &Spread::LeaveCell, this, &FrmSlip_tax::listLeaveCell);
     connect(&ls, &Spread::KeyDown, this, &FrmSlip_tax::listKeyDown);
     connect(&ls, &Spread::KeyDown, this, [this](int& key, int shift) { SpreadHotKey(list(), key, shift); });
-    connect(&ls, &Spread::BeforeUserSort, this, [this](int, int, int&) {
-        Spread& l = list();
-        if (l.maxRows() > 0) l.setMaxRows(l.maxRows() - 1);
-    });
-    connect(&ls, &Spread::AfterUserSort, this, [this](int) { ShowListTotal(); });
+    RemakeTotalRowAroundSort(this, ls, [this] { ShowListTotal(); });
     connect(&ls, &Spread::RightClick, this, [this](int, int, int, int) { ShowSpreadMenu(this, spMast, false, QString(), true, false); });
     m_layout.watchColWidths(this, spMast);
 

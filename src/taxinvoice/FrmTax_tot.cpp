@@ -14,6 +14,7 @@
 #include "grid/Spread.h"
 #include "grid/SpreadView.h"
 #include "grid/modExcel_sp.h"
+#include "grid/modSpread60.h"
 #include "platform/Paths.h"
 #include "printing/modVBPrint.h"
 #include "taxinvoice/TaxTotLogic.h"
@@ -127,11 +128,7 @@ void FrmTax_tot::buildLayout()
     addKey(Qt::Key_F8, [this] { ExportSummary(); });
 
     // The total row leaves before a sort and comes back after it.
-    spread::Spread& sp = list();
-    connect(&sp, &spread::Spread::BeforeUserSort, this, [&sp](int, int, int&) {
-        if (sp.maxRows() > 0) sp.setMaxRows(sp.maxRows() - 1);
-    });
-    connect(&sp, &spread::Spread::AfterUserSort, this, [this](int) { ShowTotal(); });
+    RemakeTotalRowAroundSort(this, list(), [this] { ShowTotal(); });
 }
 
 void FrmTax_tot::query()

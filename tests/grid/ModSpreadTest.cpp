@@ -349,6 +349,37 @@ TEST(SaveLastRow, TotalRowStaysLastThroughAUserSort)
     EXPECT_EQ(sp.text(3, 4), QStringLiteral("140"));
 }
 
+TEST(RemakeTotalRowAroundSort, TheTotalRowLeavesTheSortAndIsMadeAgainLast)
+{
+    Spread sp;
+    fill(sp, {QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")});
+    auto addTotal = [&sp] {
+        AddTotalRow(sp, 1, true, QStringLiteral("[합 계]"), RGBWin(224, 240, 224));
+        SetTotalFormula(sp, 3);
+    };
+    addTotal();
+    sp.look().userColAction = 1;
+    int made = 0;
+    {
+        QObject context;
+        RemakeTotalRowAroundSort(&context, sp, [&] {
+            ++made;
+            addTotal();
+        });
+        sp.userSort(1);
+        EXPECT_EQ(column(sp, 1), QStringLiteral("a|b|c|[합 계]"));
+        EXPECT_EQ(column(sp, 3), QStringLiteral("30|10|20|60"));
+        EXPECT_EQ(made, 1);
+        sp.userSort(1);   // descending
+        EXPECT_EQ(column(sp, 1), QStringLiteral("c|b|a|[합 계]"));
+        EXPECT_EQ(made, 2);
+    }
+    // Gone with its context: the total row is then sorted like any other row.
+    sp.userSort(1);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(sp.maxRows(), 4);
+}
+
 TEST(InsertSubTotal, GroupSumsAreExact)
 {
     Spread sp;
