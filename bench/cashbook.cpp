@@ -23,6 +23,7 @@
 //   build/bench/bench_cashbook
 #include "BenchPresenter.h"
 #include "BenchServer.h"
+#include "PlainFill.h"
 #include "cashbook/CashBookSheet.h"
 #include "cashbook/CashReport.h"
 #include "cashbook/FrmSlip_inout.h"
@@ -183,27 +184,9 @@ void BM_ReportOwnWork(benchmark::State& state)
     GetRecordset(rs, cashbook::ReportSQL(c));
     double own = 0, plain = 0;
     for (auto _ : state) {
-        {
-            // Every field of the record set into a cell of its own, the
-            // amounts into number cells.
-            spread::Spread sp;
-            CommonSpreadDesign(sp, true, true, false, true, true);
-            const int fields = rs->FieldCount();
-            sp.setMaxCols(fields);
-            SetSpreadNumCol(sp, fields - 1, 3, true, -1, true);
-            SetSpreadNumCol(sp, fields, 3, true, -1, true);
-            QElapsedTimer t;
-            t.start();
-            sp.setReDraw(false);
-            sp.setMaxRows(rs->RecordCount());
-            for (int r = 0; r < rs->RecordCount(); ++r)
-                for (int f = 0; f < fields; ++f) sp.setText(f + 1, r + 1, rs->rawValue(r, f));
-            AddTotalRow(sp, 1, true, QStringLiteral("[합 계]"), RGBWin(224, 240, 224));
-            SetTotalFormula(sp, fields - 1);
-            SetTotalFormula(sp, fields);
-            sp.setReDraw(true);
-            plain += double(t.nsecsElapsed());
-        }
+        // The amounts, the last two fields, into number cells.
+        const int fields = rs->FieldCount();
+        plain += PlainFill(rs, {{fields - 1, 3}, {fields, 3}});
         spread::Spread sp;
         setUpReportGrid(sp);
         cashbook::SettlementNames names;

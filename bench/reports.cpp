@@ -19,6 +19,7 @@
 //   build/bench/bench_reports
 #include "BenchPresenter.h"
 #include "BenchServer.h"
+#include "PlainFill.h"
 #include "cashbook/CashbookWindows.h"
 #include "cashbook/FrmRPT_graphA.h"
 #include "cashbook/InvoiceGraph.h"
@@ -137,37 +138,22 @@ void BM_SaleReport(benchmark::State& state)
     state.counters["boxes"] = g_presenter.boxes;
 }
 
-// A plain fill of the record set as the list windows fill theirs: every
-// field into a cell of its own (the numbers into number cells of the
-// report's decimals), then the total row summing the number columns.
+// The plain fill of the record set, the numbers in number cells of the
+// report's decimals.
 double plainFill(const RecordsetPtr& rs)
 {
-    spread::Spread sp;
-    CommonSpreadDesign(sp, true, true, false, true, true);
-    const int fields = rs->FieldCount();
-    sp.setMaxCols(fields);
-    QList<int> numbers;
-    for (int f = 0; f < fields; ++f) {
+    QList<PlainNumberCol> numbers;
+    for (int f = 0; f < rs->FieldCount(); ++f) {
         const QString name = rs->columns().at(f).name;
         if (name.startsWith(QStringLiteral("sum")) || name == QStringLiteral("qnt") || name == QStringLiteral("price")
             || name == QStringLiteral("amount") || name == QStringLiteral("tax") || name == QStringLiteral("total")) {
-            numbers << f + 1;
             const int decimals = name.endsWith(QStringLiteral("qnt")) ? g_nDecQty
                 : name == QStringLiteral("price")                    ? g_nDecPrice
                                                                       : g_nDecAmount;
-            SetSpreadNumCol(sp, f + 1, decimals, true, -1, true);
+            numbers.append({f + 1, decimals});
         }
     }
-    QElapsedTimer t;
-    t.start();
-    sp.setReDraw(false);
-    sp.setMaxRows(rs->RecordCount());
-    for (int r = 0; r < rs->RecordCount(); ++r)
-        for (int f = 0; f < fields; ++f) sp.setText(f + 1, r + 1, rs->rawValue(r, f));
-    AddTotalRow(sp, 1, true, QStringLiteral("[합 계]"), RGBWin(224, 240, 224));
-    for (int col : numbers) SetTotalFormula(sp, col);
-    sp.setReDraw(true);
-    return double(t.nsecsElapsed());
+    return PlainFill(rs, numbers);
 }
 
 void BM_SaleReportSplit(benchmark::State& state)
