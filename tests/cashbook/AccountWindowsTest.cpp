@@ -1,6 +1,7 @@
 // The account window and its edit window, driven as a user does, against the
 // real server.
 #include "CashbookFixture.h"
+#include "GridRows.h"
 #include "controls/WidgetTestUtil.h"
 
 #include "cashbook/CashbookForms.h"
@@ -27,13 +28,7 @@ namespace {
 class AccountWindowsTest : public CashbookTest {
 protected:
     // The rows as "구분|코드|계정명".
-    static QStringList rows(FrmAcnt_sel& w)
-    {
-        QStringList out;
-        for (int r = 1; r <= w.list().maxRows(); ++r)
-            out << w.list().text(1, r) + u("|") + w.list().text(2, r) + u("|") + w.list().text(3, r);
-        return out;
-    }
+    static QStringList rows(FrmAcnt_sel& w) { return testsupport::GridRows(w.list(), 3); }
     // Types a name and saves with the section given, in the open edit window.
     static void saveAs(QDialog* e, const QString& name, int section)
     {

@@ -2,6 +2,7 @@
 // sums, export, size and the statements one query sends.
 #include "CashbookFixture.h"
 #include "GridPreviewStandIn.h"
+#include "GridRows.h"
 #include "LaunchRecorder.h"
 #include "PdfText.h"
 #include "PrinterStandIn.h"
@@ -39,17 +40,7 @@ protected:
         setTodayForTests(QDate(2024, 3, 20));
     }
     // Every row as "계정|일자|구분|내역|수입|지출" (plain cell values).
-    static QStringList rows(FrmRPT_cashbook& w)
-    {
-        QStringList out;
-        const spread::Spread& sp = w.list();
-        for (int r = 1; r <= sp.maxRows(); ++r) {
-            QStringList cells;
-            for (int c = 1; c <= 6; ++c) cells << sp.text(c, r);
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    static QStringList rows(FrmRPT_cashbook& w) { return testsupport::GridRows(w.list(), 6); }
     static void period(FrmRPT_cashbook& w, const char* from, const char* to)
     {
         w.hmDate->SetText1(u(from));

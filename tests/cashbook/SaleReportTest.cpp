@@ -3,6 +3,7 @@
 // remembered grouping, the statements one query sends and the print titles.
 #include "CashbookFixture.h"
 #include "GridPreviewStandIn.h"
+#include "GridRows.h"
 #include "PdfText.h"
 #include "PrinterStandIn.h"
 #include "controls/WidgetTestUtil.h"
@@ -73,17 +74,7 @@ protected:
                             .arg(u(code)).arg(++seq).arg(q(l.pname), u(l.unit), u(l.qnt), u(l.price), u(l.amount), u(l.tax)));
     }
     // The shown columns of every row: date|customer|product|unit|qty|price|supply|VAT|total.
-    static QStringList rows(FrmRPT_sale_date& w)
-    {
-        QStringList out;
-        const spread::Spread& sp = w.list();
-        for (int r = 1; r <= sp.maxRows(); ++r) {
-            QStringList cells;
-            for (int c : {1, 3, 4, 5, 6, 7, 8, 9, 10}) cells << sp.text(c, r);
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    static QStringList rows(FrmRPT_sale_date& w) { return testsupport::GridRows(w.list(), {1, 3, 4, 5, 6, 7, 8, 9, 10}); }
     static void period(FrmRPT_sale_date& w, const char* from, const char* to)
     {
         w.hmDate->SetText1(u(from));

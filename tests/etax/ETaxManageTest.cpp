@@ -3,6 +3,7 @@
 // and acceptance states), with the offices and invoices in a fresh main database.
 #include "ETaxDBStandIn.h"
 #include "GridPreviewStandIn.h"
+#include "GridRows.h"
 #include "LaunchRecorder.h"
 #include "PdfText.h"
 #include "PrinterStandIn.h"
@@ -111,17 +112,7 @@ protected:
     }
 
     // Every row as "일자|회사명|번호|내용|수량|매수|공급|부가세|합계|상태|구분".
-    static QStringList rows(FrmETax_manage& w)
-    {
-        QStringList out;
-        const spread::Spread& sp = w.list();
-        for (int r = 1; r <= sp.maxRows(); ++r) {
-            QStringList cells;
-            for (int c = 1; c <= 11; ++c) cells << sp.text(c, r);
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    static QStringList rows(FrmETax_manage& w) { return testsupport::GridRows(w.list(), 11); }
     static void period(FrmETax_manage& w, const char* from, const char* to)
     {
         w.hmDate->SetText1(u(from));
