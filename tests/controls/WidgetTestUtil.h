@@ -20,6 +20,13 @@ inline void showActive(QWidget* w)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 }
 
+// Lets the events a step posted run (deferred deletes and closes, timers of
+// no delay) before the test looks.
+inline void settle()
+{
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
 // Types text into the focused widget key by key.
 inline void typeKeys(QWidget* w, const QString& text)
 {

@@ -5,6 +5,7 @@
 #include "ScriptedDialog.h"
 #include "ScriptedPresenter.h"
 #include "ServiceFixtures.h"
+#include "controls/WidgetTestUtil.h"
 
 #include "controls/ZRText.h"
 #include "core/AppState.h"
@@ -51,11 +52,6 @@ const QString kJoined = QStringLiteral("가입이 정상적으로 완료되었�
     + QStringLiteral("최초 무료 10건이 제공됩니다. 계속 사용 시 당사로 문의바랍니다.");
 
 QString sqlText(QString v) { return v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("''")); }
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
 
 struct Office {
     int code;

@@ -4,6 +4,7 @@
 #include "ScriptedPresenter.h"
 #include "SecretStoreStandIn.h"
 #include "ServiceFixtures.h"
+#include "controls/WidgetTestUtil.h"
 
 #include "controls/ZRText.h"
 #include "core/AppState.h"
@@ -46,12 +47,6 @@ QString remembered()
 void remember(const QString& pwd)
 {
     SaveProtectedSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("eTaxPwd"), pwd);
-}
-
-// Lets queued calls (the first activation's login) run.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
 class ETaxWindowsTest : public ::testing::Test {

@@ -50,11 +50,6 @@ const long kBlue = RGBWin(0, 0, 255);
 const long kRed = RGBWin(255, 0, 0);
 const long kBlack = 0;
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
 // One issued invoice as the service keeps it.
 struct Issued {
     const char* date;   // "YYYY-MM-DD"
