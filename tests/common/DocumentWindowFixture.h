@@ -3,8 +3,8 @@
 // alike: a fresh database with office 1 "본사" and office 2 "지점", the
 // customers 000001 "가나상사" (VAT separate) and 000002 "다라상회" (VAT
 // included), the login state of user "07" with whole-number amounts,
-// scripted pick windows, the window opened as the menu opens it, and typing
-// into its line grid `spDetl` as a user does.
+// scripted pick windows, the window opened as the menu opens it, typing into
+// its line grid `spDetl` as a user does, and the placing of its paper's controls.
 #include "GridTyping.h"
 #include "PickStandIns.h"
 #include "ScriptedPresenter.h"
@@ -18,6 +18,7 @@
 #include "grid/SpreadView.h"
 
 #include <QLineEdit>
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QTest>
@@ -103,6 +104,17 @@ protected:
     }
     // Enter on the active cell without typing.
     void enter() { QTest::keyClick(gridKeyTarget(w->spDetl), Qt::Key_Return); }
+
+    // Each of the paper's controls lies inside the window's paper picture
+    // `picPaper` and covers none of the others.
+    void expectOnPaperApart(const QList<QWidget*>& parts)
+    {
+        for (QWidget* p : parts) EXPECT_TRUE(w->picPaper->rect().contains(p->geometry())) << p->objectName().toStdString();
+        for (int i = 0; i < parts.size(); ++i)
+            for (int k = i + 1; k < parts.size(); ++k)
+                EXPECT_FALSE(parts[i]->geometry().intersects(parts[k]->geometry()))
+                    << parts[i]->objectName().toStdString() << " / " << parts[k]->objectName().toStdString();
+    }
 
     QString cell(int col, int row) { return grid().text(col, row); }
     QPoint active() { return QPoint(grid().activeCol(), grid().activeRow()); }

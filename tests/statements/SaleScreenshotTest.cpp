@@ -24,12 +24,7 @@ TEST_F(StatementTest, ScreenshotOfATypedStatement)
     QApplication::processEvents();
 
     // The paper's controls stay inside the paper and apart.
-    QList<QWidget*> parts = {static_cast<QWidget*>(w->hdField0), w->cboBPlace[0], w->fbCust, w->spDetl, w->htbaln[0], w->htbaln[1], w->lblSN};
-    for (QWidget* p : parts) EXPECT_TRUE(w->picPaper->rect().contains(p->geometry())) << p->objectName().toStdString();
-    for (int i = 0; i < parts.size(); ++i)
-        for (int k = i + 1; k < parts.size(); ++k)
-            EXPECT_FALSE(parts[i]->geometry().intersects(parts[k]->geometry()))
-                << parts[i]->objectName().toStdString() << " / " << parts[k]->objectName().toStdString();
+    expectOnPaperApart({w->hdField0, w->cboBPlace[0], w->fbCust, w->spDetl, w->htbaln[0], w->htbaln[1], w->lblSN});
 
     const QImage shot = w->grab().toImage();
     ASSERT_FALSE(shot.isNull());

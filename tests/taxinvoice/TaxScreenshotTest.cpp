@@ -23,13 +23,8 @@ TEST_F(TaxTest, ScreenshotOfATypedInvoice)
         typeAt(5, r, QString::number(r + 2));
     }
     QApplication::processEvents();
-    QList<QWidget*> parts = {static_cast<QWidget*>(w->hdField0), w->cboBPlace[0], w->fbCust, w->spDetl, w->txtInput0,
-                             w->htInputNo[0], w->htInputNo[1], w->htInputNo[2], w->lblDispTot[1], w->lblDispTot[2]};
-    for (QWidget* p : parts) EXPECT_TRUE(w->picPaper->rect().contains(p->geometry())) << p->objectName().toStdString();
-    for (int i = 0; i < parts.size(); ++i)
-        for (int k = i + 1; k < parts.size(); ++k)
-            EXPECT_FALSE(parts[i]->geometry().intersects(parts[k]->geometry()))
-                << parts[i]->objectName().toStdString() << " / " << parts[k]->objectName().toStdString();
+    expectOnPaperApart({w->hdField0, w->cboBPlace[0], w->fbCust, w->spDetl, w->txtInput0, w->htInputNo[0], w->htInputNo[1],
+                        w->htInputNo[2], w->lblDispTot[1], w->lblDispTot[2]});
     const QImage shot = w->grab().toImage();
     const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/artifacts");
     QDir().mkpath(dir);
