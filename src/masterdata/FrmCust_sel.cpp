@@ -264,12 +264,8 @@ void FrmCust_sel::openEdit(int mode, const QString& param)
 void FrmCust_sel::SyncUpdateCust(QWidget* Frm, int eUpdateMode)
 {
     Spread& sp = list();
-    int row = sp.activeRow();
-    if (eUpdateMode == pick::kModeNew) {
-        sp.setMaxRows(sp.maxRows() + 1);
-        row = sp.maxRows();
-    }
-    if (row <= 0 || row > sp.maxRows()) return;
+    const int row = RowForSavedRecord(sp, eUpdateMode);
+    if (row == 0) return;
     sp.setText(ColCode, row, pick::EditFieldText(Frm, 0));
     sp.setText(ColName, row, pick::EditFieldText(Frm, 1));
     sp.setText(ColAlias, row, pick::EditFieldText(Frm, 16));

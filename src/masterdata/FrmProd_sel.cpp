@@ -594,12 +594,8 @@ void FrmProd_sel::SyncUpdateProd(QWidget* Frm, int eUpdateMode)
     if (!edit) return;
     Spread& pl = productList();
     if (edit->ClassCode() == GetClassCode(-2) || chkAllPList->isChecked()) {
-        int row = pl.activeRow();
-        if (eUpdateMode == pick::kModeNew) {
-            pl.setMaxRows(pl.maxRows() + 1);
-            row = pl.maxRows();
-        }
-        if (row <= 0 || row > pl.maxRows()) return;
+        const int row = RowForSavedRecord(pl, eUpdateMode);
+        if (row == 0) return;
         pl.setText(PCode, row, edit->Code());
         pl.setText(PName, row, edit->ProdName());
         pl.setText(PNorm, row, edit->Norm());

@@ -288,6 +288,16 @@ bool WrapRows(spread::Spread& sp, int& key)
     return true;
 }
 
+int RowForSavedRecord(spread::Spread& sp, int eUpdateMode)
+{
+    int row = sp.activeRow();
+    if (eUpdateMode == pick::kModeNew) {
+        sp.setMaxRows(sp.maxRows() + 1);
+        row = sp.maxRows();
+    }
+    return row > 0 && row <= sp.maxRows() ? row : 0;
+}
+
 void RunEditWindow(const char* windowName, QWidget* opener, int mode, const QString& kind, const QString& param,
                    QWidget* anchor, const QString& formName, bool continueTicked)
 {

@@ -124,6 +124,10 @@ void AddPickWindowKeys(QDialog* w, QLineEdit* search, const std::function<void()
 // a grid of two rows or more; true when it did (the key is then consumed).
 bool WrapRows(spread::Spread& sp, int& key);
 
+// The grid row for a record an edit window has just saved: a new record gets a
+// new last row, an edited one is the active row; 0 when that row does not exist.
+int RowForSavedRecord(spread::Spread& sp, int eUpdateMode);
+
 // Opens an edit window from a pick or list window: SetFormMode with the
 // opener as owner, "계속 등록하기" shown for a new record (ticked by the list
 // windows, unticked by the pick windows), placed centred below anchor, run

@@ -297,14 +297,9 @@ bool MasterListFrame::deleteSelectedRow(bool selected, const std::function<bool(
 
 int MasterListFrame::rowForSavedRecord(int eUpdateMode)
 {
-    Spread& sp = list();
-    int row = sp.activeRow();
-    if (eUpdateMode == pick::kModeNew) {
-        sp.setMaxRows(sp.maxRows() + 1);
-        row = sp.maxRows();
-        ShowRecCount();
-    }
-    return row > 0 && row <= sp.maxRows() ? row : 0;
+    const int row = RowForSavedRecord(list(), eUpdateMode);
+    if (eUpdateMode == pick::kModeNew) ShowRecCount();
+    return row;
 }
 
 QWidget* MasterListFrame::placedWindow()

@@ -84,9 +84,7 @@ protected:
     // shown again. False when nothing was selected or the user said No.
     bool deleteSelectedRow(bool selected, const std::function<bool()>& remove);
 
-    // The grid row for a record the edit window has just saved: a new record
-    // gets a new last row (and the count is shown again), an edited one is the
-    // active row; 0 when that row does not exist.
+    // RowForSavedRecord of the list grid; a new record's row shows the count again.
     int rowForSavedRecord(int eUpdateMode);
 
     // F4 left to the grids, for a window whose grids each delete their own rows.
