@@ -2,6 +2,7 @@
 
 #include "core/text/Cp949.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,9 @@ static QString defaultName()
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     QByteArray key = "none";
     if (info) key = QByteArray(info->test_suite_name()) + '.' + info->name();
+    // The same test can run in two processes at once (the offscreen run and
+    // the X-server screenshot run): each process keeps a database of its own.
+    key += '#' + QByteArray::number(QCoreApplication::applicationPid());
     return QStringLiteral("t_") + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(24));
 }
 
