@@ -87,21 +87,22 @@ bool EnterInLineGrid(spread::SpreadView* view, bool& enterFlag)
     return bool(guard);
 }
 
+Decimal CellNumber(const spread::Spread& sp, int col, int row) { return Decimal::fromText(GetCellText(sp, col, row)); }
+
 void RecomputeLineVat(spread::Spread& sp, const LineColumns& c, int first, int last, int mode, bool keepVat,
                       const std::function<bool(int row)>& save)
 {
-    auto num = [&sp](int col, int row) { return Decimal::fromText(GetCellText(sp, col, row)); };
     bool told = false;
     for (int r = first; r <= last; ++r) {
-        const Decimal amount = lineamt::LineAmount(num(c.qty, r), num(c.price, r));
+        const Decimal amount = lineamt::LineAmount(CellNumber(sp, c.qty, r), CellNumber(sp, c.price, r));
         if (amount.isZero()) continue;
         const lineamt::Split s =
-            lineamt::SplitAmount(amount, mode, g_nDecAmount, g_nVatRound, keepVat ? num(c.vat, r) : Decimal());
+            lineamt::SplitAmount(amount, mode, g_nDecAmount, g_nVatRound, keepVat ? CellNumber(sp, c.vat, r) : Decimal());
         if (!s.ruleKnown && !told) {
             ShowWarnMsg(lineamt::UnknownVatRuleText(g_nVatRound));
             told = true;
         }
-        if (s.supply == num(c.supply, r) && s.vat == num(c.vat, r)) continue;
+        if (s.supply == CellNumber(sp, c.supply, r) && s.vat == CellNumber(sp, c.vat, r)) continue;
         sp.setText(c.supply, r, s.supply.toString());
         sp.setText(c.vat, r, s.vat.toString());
         save(r);

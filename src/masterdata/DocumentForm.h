@@ -3,6 +3,8 @@
 // controls placed in twips on a paper picture, colours given as Windows RGB
 // values, fonts by family and size, and Enter in a line grid moving on as Tab
 // does after the cell's edit ended.
+#include "core/text/Decimal.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -37,6 +39,10 @@ QFont DocFont(const char* family, double points, bool bold = false);
 // where). Answers false when the grid went away meanwhile. A locked cell only
 // moves on.
 bool EnterInLineGrid(spread::SpreadView* view, bool& enterFlag);
+
+// The number a grid cell holds (0 for an empty or non-numeric cell); -2 for
+// the active column or row as GetCellText takes them.
+Decimal CellNumber(const spread::Spread& sp, int col, int row);
 
 // The columns of a line grid the VAT re-computation works on.
 struct LineColumns {

@@ -3,23 +3,99 @@
 #include "controls/ucFindBox.h"
 #include "core/text/LeadingNumber.h"
 #include "core/ui/FindPick.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/PickWindows.h"
+#include "core/ui/VbKeys.h"
 #include "core/ui/modComboBox.h"
+#include "grid/SpreadMenu.h"
 #include "grid/SpreadView.h"
+#include "grid/modSpread60.h"
 #include "masterdata/DocumentForm.h"
+#include "masterdata/DocumentParts.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace masterdata {
 
-void DocumentWindow::setPartyControls(QComboBox* supplier, QComboBox* officeFilter, ucFindBox* buyer, QPushButton* buyerEdit)
+void DocumentWindow::setPartyControls(QComboBox* supplier, QComboBox* officeFilter, ucFindBox* buyer, QPushButton* buyerEdit,
+                                      QLabel* const (&supplierLabels)[8])
 {
     m_supplier = supplier;
     m_officeFilter = officeFilter;
     m_buyer = buyer;
     m_buyerEdit = buyerEdit;
+    m_supplierLabels = &supplierLabels;
+}
+
+void DocumentWindow::ShowSupplier(long nCode)
+{
+    QStringList labels;
+    if (!ReadOfficeBlock(nCode, labels)) return;
+    m_supplierCode = nCode;
+    ShowPartyLabels(*m_supplierLabels, labels);
+}
+
+bool DocumentWindow::takeSelectedSupplier(QString& focusText, long& code)
+{
+    code = CmbGetData(m_supplier, -1);
+    if (QString::number(code) == focusText) return false;
+    focusText = QString::number(code);
+    ShowSupplier(code);
+    return true;
+}
+
+bool DocumentWindow::supplierChosen()
+{
+    if (m_supplier->currentIndex() >= 0) return true;
+    m_supplier->setFocus(Qt::OtherFocusReason);
+    ShowInfoMsg(QStringLiteral("공급자가 입력되지 않았습니다."));
+    return false;
+}
+
+void DocumentWindow::wireDocumentGrids(spread::SpreadView* lines, spread::SpreadView* list, int listCodeCol)
+{
+    m_listView = list;
+    m_listCodeCol = listCodeCol;
+    spread::Spread& sp = lines->spread();
+    QObject* ctx = &m_gridEvents;
+    connect(&sp, &spread::Spread::EditMode, ctx,
+            [this](int col, int row, int mode, bool changeMade) { spDetl_EditMode(col, row, mode, changeMade); });
+    connect(&sp, &spread::Spread::LeaveCell, ctx, [this](int col, int row, int newCol, int newRow, bool& cancel) {
+        detailLeaveCell(col, row, newCol, newRow, cancel);
+    });
+    connect(&sp, &spread::Spread::KeyDown, ctx, [this](int& key, int shift) { detailKeyDown(key, shift); });
+    connect(&sp, &spread::Spread::Advance, ctx, [this](bool next) { detailAdvance(next); });
+    connect(&sp, &spread::Spread::Change, ctx, [this](int col, int row) { detailChange(col, row); });
+
+    spread::Spread& ls = list->spread();
+    connect(&ls, &spread::Spread::LeaveCell, ctx, [this](int col, int row, int newCol, int newRow, bool& cancel) {
+        listLeaveCell(col, row, newCol, newRow, cancel);
+    });
+    connect(&ls, &spread::Spread::KeyDown, ctx, [this](int& key, int shift) { listKeyDown(key, shift); });
+    connect(&ls, &spread::Spread::KeyDown, ctx, [&ls](int& key, int shift) { SpreadHotKey(ls, key, shift); });
+    connect(&ls, &spread::Spread::RightClick, ctx,
+            [this](int, int, int, int) { ShowSpreadMenu(this, m_listView, false, QString(), true, false); });
+}
+
+void DocumentWindow::listLeaveCell(int, int row, int, int newRow, bool& cancel)
+{
+    if (newRow == row || newRow < 1) return;
+    if (!loadListedDocument(GetCellText(m_listView->spread(), m_listCodeCol, newRow))) cancel = true;
+}
+
+void DocumentWindow::listKeyDown(int& key, int)
+{
+    if (key == vbkey::vbKeyLeft) {
+        key = 0;
+        m_buyer->txtName()->setFocus(Qt::OtherFocusReason);
+    } else if (key == vbkey::vbKeyF4) {
+        key = 0;
+        deleteListedDocument();
+    }
 }
 
 void DocumentWindow::SyncUpdateBPlace(QWidget* Frm, int eUpdateMode)

@@ -49,6 +49,7 @@
 
 namespace statements {
 
+using masterdata::CellNumber;
 using masterdata::DocFont;
 using masterdata::PlaceTwips;
 using masterdata::SetBackColourWin;
@@ -70,8 +71,6 @@ enum ListCol : int { lDate = 1, lCust, lCount, lTotal, lCode };
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-
-Decimal cellNumber(const Spread& sp, int col, int row) { return Decimal::fromText(GetCellText(sp, col, row)); }
 
 // The blank statement form behind the paper controls: title, the supplier and
 // receiver blocks with their captions, and the total line.
@@ -142,7 +141,7 @@ FrmSlip_sale::FrmSlip_sale(QWidget* parent) : DocumentWindow(parent)
     setFixedSize(TwipsToPx(15180), TwipsToPx(8790));
     buildLeft();
     buildRight();
-    setPartyControls(cboBPlace[0], cboBPlace[1], fbCust, btnCustEdit);
+    setPartyControls(cboBPlace[0], cboBPlace[1], fbCust, btnCustEdit, lblDispFr);
     wireEvents();
     updateAvailability();
     connect(&winreg::notifier(), &winreg::Notifier::changed, this, &FrmSlip_sale::updateAvailability);
@@ -488,19 +487,8 @@ void FrmSlip_sale::updateAvailability()
 
 void FrmSlip_sale::wireEvents()
 {
-    Spread& sp = detail();
-    connect(&sp, &Spread::EditMode, this, &FrmSlip_sale::spDetl_EditMode);
-    connect(&sp, &Spread::LeaveCell, this, &FrmSlip_sale::detailLeaveCell);
-    connect(&sp, &Spread::KeyDown, this, &FrmSlip_sale::detailKeyDown);
-    connect(&sp, &Spread::Advance, this, &FrmSlip_sale::detailAdvance);
-    connect(&sp, &Spread::Change, this, &FrmSlip_sale::detailChange);
-
-    Spread& ls = list();
-    connect(&ls, &Spread::LeaveCell, this, &FrmSlip_sale::listLeaveCell);
-    connect(&ls, &Spread::KeyDown, this, &FrmSlip_sale::listKeyDown);
-    RemakeTotalRowAroundSort(this, ls, [this] { AddListTotalRow(); });
-    connect(&ls, &Spread::RightClick, this, [this](int, int, int, int) { ShowSpreadMenu(this, spMast, false, QString(), true, false); });
-    connect(&ls, &Spread::KeyDown, this, [this](int& key, int shift) { SpreadHotKey(list(), key, shift); });
+    wireDocumentGrids(spDetl, spMast, lCode);
+    RemakeTotalRowAroundSort(this, list(), [this] { AddListTotalRow(); });
 
     for (int i = 0; i < 3; ++i)
         connect(OptVat[i], &QRadioButton::clicked, this, [this, i](bool on) {
@@ -605,7 +593,7 @@ void FrmSlip_sale::OptVat_Click(int index)
             recomputeRows(1, newEntryRow(), index);
         } else if (answer == msg::vbNo) {
             const int r = sp.activeRow();
-            if (cellNumber(sp, cKey, r).isZero()) {
+            if (CellNumber(sp, cKey, r).isZero()) {
                 sp.setOperationMode(spread::OpModeRow);
                 ShowInfoMsg(masterdata::RecalcVatUnsavedLineText());
                 sp.setOperationMode(spread::OpModeNormal);
@@ -660,11 +648,11 @@ void FrmSlip_sale::AddNewEntryRow()
 bool FrmSlip_sale::CalcAmountTax(Decimal dOldQty, Decimal dOldPrice, Decimal& dSupply, Decimal& dTax, int nRow)
 {
     const Spread& sp = detail();
-    const Decimal q = cellNumber(sp, cQty, nRow);
-    const Decimal p = cellNumber(sp, cPrice, nRow);
+    const Decimal q = CellNumber(sp, cQty, nRow);
+    const Decimal p = CellNumber(sp, cPrice, nRow);
     if (q == dOldQty && p == dOldPrice) return false;
-    const Decimal supply = cellNumber(sp, cSupply, nRow);
-    const Decimal vat = cellNumber(sp, cVat, nRow);
+    const Decimal supply = CellNumber(sp, cSupply, nRow);
+    const Decimal vat = CellNumber(sp, cVat, nRow);
     const int mode = supply.isZero() ? VatOption() : lineamt::SavedLineMode(supply, vat, dOldQty, dOldPrice);
     const lineamt::Split s = lineamt::SplitAmount(lineamt::LineAmount(q, p), mode, g_nDecAmount, g_nVatRound, vat);
     if (!s.ruleKnown) ShowWarnMsg(lineamt::UnknownVatRuleText(g_nVatRound));
@@ -692,8 +680,8 @@ void FrmSlip_sale::spDetl_EditMode(int col, int row, int mode, bool changeMade)
             if (col == cQty || col == cPrice) {
                 const Decimal old = Decimal::fromText(m_sEditText);
                 Decimal supply, tax;
-                const bool calc = col == cQty ? CalcAmountTax(old, cellNumber(sp, cPrice, row), supply, tax, row)
-                                              : CalcAmountTax(cellNumber(sp, cQty, row), old, supply, tax, row);
+                const bool calc = col == cQty ? CalcAmountTax(old, CellNumber(sp, cPrice, row), supply, tax, row)
+                                              : CalcAmountTax(CellNumber(sp, cQty, row), old, supply, tax, row);
                 if (calc) {
                     sp.setText(cSupply, row, supply.toString());
                     sp.setText(cVat, row, tax.toString());
@@ -762,10 +750,10 @@ bool FrmSlip_sale::SaveDetail(int row)
         line.seq = row;
         line.pname = sp.text(cItem, row);
         line.unit = sp.text(cUnit, row);
-        line.qnt = cellNumber(sp, cQty, row);
-        line.price = cellNumber(sp, cPrice, row);
-        line.amount = cellNumber(sp, cSupply, row);
-        line.tax = cellNumber(sp, cVat, row);
+        line.qnt = CellNumber(sp, cQty, row);
+        line.price = CellNumber(sp, cPrice, row);
+        line.amount = CellNumber(sp, cSupply, row);
+        line.tax = CellNumber(sp, cVat, row);
         const bool ok = isNew ? InsertSaleLine(m_sSlipCode, line) : UpdateSaleLine(m_sSlipCode, line);
         if (!ok) {
             ShowWarnMsg(QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row)
@@ -809,7 +797,7 @@ void FrmSlip_sale::detailLeaveCell(int col, int row, int newCol, int newRow, boo
         if (col == cItem) {
             cancel = true;
             sp.setActiveCell(cQty, row);
-        } else if ((col == cQty || col == cPrice) && !cellNumber(sp, cSupply, row).isZero()) {
+        } else if ((col == cQty || col == cPrice) && !CellNumber(sp, cSupply, row).isZero()) {
             cancel = true;
             sp.setActiveCell(cItem, row + 1);
         }
@@ -829,11 +817,7 @@ void FrmSlip_sale::detailAdvance(bool next)
 
 void FrmSlip_sale::detailGotFocus()
 {
-    if (cboBPlace[0]->currentIndex() < 0) {
-        cboBPlace[0]->setFocus(Qt::OtherFocusReason);
-        ShowInfoMsg(QStringLiteral("공급자가 입력되지 않았습니다."));
-        return;
-    }
+    if (!supplierChosen()) return;
     if (fbCust->code().isEmpty()) {
         fbCust->txtName()->setFocus(Qt::OtherFocusReason);
         ShowInfoMsg(QStringLiteral("공급받는자가 입력되지 않았습니다.\r\n\r\n상호입력후 엔터키를 눌러주세요."));
@@ -931,19 +915,9 @@ void FrmSlip_sale::dateLeft()
 
 void FrmSlip_sale::officeClicked()
 {
-    const long code = CmbGetData(cboBPlace[0], -1);
-    if (QString::number(code) == m_sFocusText) return;
-    m_sFocusText = QString::number(code);
-    ShowSupplier(code);
+    long code = 0;
+    if (!takeSelectedSupplier(m_sFocusText, code)) return;
     if (!m_sSlipCode.isEmpty()) UpdateSaleField(QStringLiteral("ocode"), QString::number(code), false);
-}
-
-void FrmSlip_sale::ShowSupplier(long nCode)
-{
-    QStringList labels;
-    if (!masterdata::ReadOfficeBlock(nCode, labels)) return;
-    m_nSupplierCode = nCode;
-    masterdata::ShowPartyLabels(lblDispFr, labels);
 }
 
 void FrmSlip_sale::ShowBuyer(const QString& sCode)
@@ -1108,22 +1082,9 @@ void FrmSlip_sale::Refresh_Sheet(bool)
     QApplication::restoreOverrideCursor();
 }
 
-void FrmSlip_sale::listLeaveCell(int, int row, int, int newRow, bool& cancel)
-{
-    if (newRow == row || newRow < 1) return;
-    if (!LoadSale(GetCellText(list(), lCode, newRow))) cancel = true;
-}
+bool FrmSlip_sale::loadListedDocument(const QString& code) { return LoadSale(code); }
 
-void FrmSlip_sale::listKeyDown(int& key, int)
-{
-    if (key == vbkey::vbKeyLeft) {
-        key = 0;
-        fbCust->txtName()->setFocus(Qt::OtherFocusReason);
-    } else if (key == vbkey::vbKeyF4) {
-        key = 0;
-        DeleteSlip();
-    }
-}
+void FrmSlip_sale::deleteListedDocument() { DeleteSlip(); }
 
 // ---- commands -------------------------------------------------------------------------------------
 
@@ -1175,7 +1136,7 @@ void FrmSlip_sale::DeleteLine()
     if (m_sSlipCode.isEmpty()) return;
     Spread& sp = detail();
     const int r = sp.activeRow();
-    if (cellNumber(sp, cKey, r).isZero()) {
+    if (CellNumber(sp, cKey, r).isZero()) {
         ShowInfoMsg(QStringLiteral("삭제할 줄을 먼저 선택하세요."));
         spDetl->setFocus();
         return;

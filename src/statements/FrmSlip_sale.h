@@ -47,7 +47,6 @@ public:
 
     // ---- procedures of the window (reachable for tests) ---------------------
     void ClearForm(bool bKeepCust);
-    void ShowSupplier(long nCode) override;
     void ShowBuyer(const QString& sCode) override;
     bool LoadSale(const QString& sCode);
     void AddListTotalRow();
@@ -58,7 +57,7 @@ public:
     void AddNewEntryRow();
     bool UpdateSaleField(const QString& sField, const QString& vValue, bool bQuote);
     bool CalcAmountTax(Decimal dOldQty, Decimal dOldPrice, Decimal& dSupply, Decimal& dTax, int nRow);
-    void spDetl_EditMode(int col, int row, int mode, bool changeMade);
+    void spDetl_EditMode(int col, int row, int mode, bool changeMade) override;
 
     // The commands of the buttons.
     void NewSlip();            // btnNew
@@ -96,7 +95,6 @@ public:
     bool Loading() const { return m_bLoading; }
     int VatOption() const;
     QString CurrencySign() const { return m_sCurrencySign; }
-    long SupplierCode() const { return m_nSupplierCode; }
     spread::Spread& detail();
     spread::Spread& list();
 
@@ -154,17 +152,17 @@ private:
     void openAtStart();
 
     // Grid events.
-    void detailKeyDown(int& key, int shift);
-    void detailLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
-    void detailAdvance(bool next);
-    void detailChange(int col, int row);
+    void detailKeyDown(int& key, int shift) override;
+    void detailLeaveCell(int col, int row, int newCol, int newRow, bool& cancel) override;
+    void detailAdvance(bool next) override;
+    void detailChange(int col, int row) override;
     void detailGotFocus();
     void productLookup(int row);
     // Enter in the line grid: ends the edit (or runs the edit end of an
     // unchanged cell), then moves on as Tab does.
     void enterInGrid();
-    void listLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
-    void listKeyDown(int& key, int shift);
+    bool loadListedDocument(const QString& code) override;
+    void deleteListedDocument() override;
 
     // Header controls.
     void dateLeft();
@@ -189,7 +187,6 @@ private:
     QString m_sCurrencySign;
     bool m_bEnterPressed = false;
     QString m_sEditText;
-    long m_nSupplierCode = 0;
     QString m_sSealPath;
     bool m_bBalancePending = false;
     // The customer box was emptied, which cleared the grid's cells (not the

@@ -61,6 +61,7 @@
 
 namespace taxinvoice {
 
+using masterdata::CellNumber;
 using masterdata::DocFont;
 using masterdata::PlaceTwips;
 using masterdata::SetBackColourWin;
@@ -82,7 +83,6 @@ enum DetailCol : int { cSeq = 1, cDate, cItem, cUnit, cQty, cPrice, cSupply, cVa
 enum ListCol : int { lDate = 1, lSerial, lCust, lType, lTotal, lMark, lCode, lAdmit };
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-Decimal cellNumber(const Spread& sp, int col, int row) { return Decimal::fromText(GetCellText(sp, col, row)); }
 
 // Design widths in characters; the date column is a little wider than its
 // design so that "MM-DD" shows whole in this font.
@@ -199,7 +199,7 @@ FrmSlip_tax::FrmSlip_tax(QWidget* parent) : DocumentWindow(parent)
     resize(TwipsToPx(15180), TwipsToPx(8805));
     buildLeft();
     buildRight();
-    setPartyControls(cboBPlace[0], cboBPlace[1], fbCust, btnCustEdit);
+    setPartyControls(cboBPlace[0], cboBPlace[1], fbCust, btnCustEdit, lblDispFr);
     wireEvents();
     updateAvailability();
     connect(&winreg::notifier(), &winreg::Notifier::changed, this, &FrmSlip_tax::updateAvailability);
@@ -624,19 +624,8 @@ void FrmSlip_tax::updateAvailability()
 
 void FrmSlip_tax::wireEvents()
 {
-    Spread& sp = detail();
-    connect(&sp, &Spread::EditMode, this, &FrmSlip_tax::spDetl_EditMode);
-    connect(&sp, &Spread::LeaveCell, this, &FrmSlip_tax::detailLeaveCell);
-    connect(&sp, &Spread::KeyDown, this, &FrmSlip_tax::detailKeyDown);
-    connect(&sp, &Spread::Advance, this, &FrmSlip_tax::detailAdvance);
-    connect(&sp, &Spread::Change, this, &FrmSlip_tax::detailChange);
-
-    Spread& ls = list();
-    connect(&ls, &Spread::LeaveCell, this, &FrmSlip_tax::listLeaveCell);
-    connect(&ls, &Spread::KeyDown, this, &FrmSlip_tax::listKeyDown);
-    connect(&ls, &Spread::KeyDown, this, [this](int& key, int shift) { SpreadHotKey(list(), key, shift); });
-    RemakeTotalRowAroundSort(this, ls, [this] { ShowListTotal(); });
-    connect(&ls, &Spread::RightClick, this, [this](int, int, int, int) { ShowSpreadMenu(this, spMast, false, QString(), true, false); });
+    wireDocumentGrids(spDetl, spMast, lCode);
+    RemakeTotalRowAroundSort(this, list(), [this] { ShowListTotal(); });
     m_layout.watchColWidths(this, spMast);
 
     for (int i = 0; i < 2; ++i) {
@@ -830,13 +819,13 @@ void FrmSlip_tax::ClearEmptyDetailRows()
 bool FrmSlip_tax::CalcAmountTax(Decimal dOldQty, Decimal dOldPrice, Decimal& dSupply, Decimal& dTax, int nRow)
 {
     const Spread& sp = detail();
-    const Decimal q = cellNumber(sp, cQty, nRow), p = cellNumber(sp, cPrice, nRow);
+    const Decimal q = CellNumber(sp, cQty, nRow), p = CellNumber(sp, cPrice, nRow);
     if (q == dOldQty && p == dOldPrice) return false;
     const bool product = !q.isZero() && !p.isZero();
     const bool oldProduct = !dOldQty.isZero() && !dOldPrice.isZero();
     // A supply typed without quantity and price stays as typed.
     if (!product && !oldProduct) return false;
-    const Decimal a = cellNumber(sp, cSupply, nRow), t = cellNumber(sp, cVat, nRow);
+    const Decimal a = CellNumber(sp, cSupply, nRow), t = CellNumber(sp, cVat, nRow);
     int mode;
     if (!a.isZero() && product) mode = lineamt::SavedLineMode(a, t, dOldQty, dOldPrice);
     else mode = chkFreeTax->isChecked() ? lineamt::voExempt : (OptVat[0]->isChecked() ? lineamt::voIncluded : lineamt::voSeparate);
@@ -885,15 +874,15 @@ void FrmSlip_tax::spDetl_EditMode(int col, int row, int mode, bool changeMade)
             productLookup(row);
             return;
         case cQty:
-            writeSplit(Decimal::fromText(m_sEditText), cellNumber(sp, cPrice, row));
+            writeSplit(Decimal::fromText(m_sEditText), CellNumber(sp, cPrice, row));
             break;
         case cPrice:
-            writeSplit(cellNumber(sp, cQty, row), Decimal::fromText(m_sEditText));
+            writeSplit(CellNumber(sp, cQty, row), Decimal::fromText(m_sEditText));
             break;
         case cSupply: {
             // A supply typed beside quantity and price stays as typed.
-            if (!cellNumber(sp, cQty, row).isZero() && !cellNumber(sp, cPrice, row).isZero()) break;
-            if (!cellNumber(sp, cVat, row).isZero()
+            if (!CellNumber(sp, cQty, row).isZero() && !CellNumber(sp, cPrice, row).isZero()) break;
+            if (!CellNumber(sp, cVat, row).isZero()
                 && AskYesNo(QStringLiteral("부가세를 자동으로 계산할까요?"), QString(), true) != msg::vbYes)
                 break;
             writeSplit(Decimal::fromInt(1), Decimal::fromInt(1));
@@ -940,10 +929,10 @@ bool FrmSlip_tax::SaveDetail(int row)
         line.dealdate = sp.text(cDate, row);
         line.pname = sp.text(cItem, row);
         line.unit = sp.text(cUnit, row);
-        line.qnt = cellNumber(sp, cQty, row);
-        line.price = cellNumber(sp, cPrice, row);
-        line.amount = cellNumber(sp, cSupply, row);
-        line.tax = cellNumber(sp, cVat, row);
+        line.qnt = CellNumber(sp, cQty, row);
+        line.price = CellNumber(sp, cPrice, row);
+        line.amount = CellNumber(sp, cSupply, row);
+        line.tax = CellNumber(sp, cVat, row);
         const bool stored = !sp.text(cSeq, row).isEmpty();
         if (!stored && m_sTaxCode.isEmpty()) {
             TaxHeader h;
@@ -1016,7 +1005,7 @@ void FrmSlip_tax::detailLeaveCell(int col, int row, int newCol, int newRow, bool
     if (col == cItem) {
         cancel = true;
         sp.setActiveCell(cQty, row);
-    } else if ((col == cQty || col == cPrice) && !cellNumber(sp, cSupply, row).isZero()) {
+    } else if ((col == cQty || col == cPrice) && !CellNumber(sp, cSupply, row).isZero()) {
         cancel = true;
         if (row >= kLines) return;
         if (sp.text(cDate, row + 1).isEmpty()) sp.setText(cDate, row + 1, sp.text(cDate, row));
@@ -1032,11 +1021,7 @@ void FrmSlip_tax::detailAdvance(bool next)
 
 void FrmSlip_tax::detailGotFocus()
 {
-    if (cboBPlace[0]->currentIndex() < 0) {
-        cboBPlace[0]->setFocus(Qt::OtherFocusReason);
-        ShowInfoMsg(QStringLiteral("공급자가 입력되지 않았습니다."));
-        return;
-    }
+    if (!supplierChosen()) return;
     if (fbCust->code().isEmpty()) {
         fbCust->txtName()->setFocus(Qt::OtherFocusReason);
         return;
@@ -1115,22 +1100,12 @@ void FrmSlip_tax::numberBoxLeft(int index)
 
 void FrmSlip_tax::officeClicked()
 {
-    const long code = CmbGetData(cboBPlace[0], -1);
-    if (QString::number(code) == m_sFocusText) return;
-    m_sFocusText = QString::number(code);
-    ShowSupplier(code);
+    long code = 0;
+    if (!takeSelectedSupplier(m_sFocusText, code)) return;
     if (!m_sTaxCode.isEmpty()) UpdateTaxField(QStringLiteral("ocode"), QString::number(code), false);
     if (!isVisible()) return;
     NewTaxNumber(yearOfDate(), 0);
     cfg::Save(u(cfg::kTaxOffice), QString::number(code));
-}
-
-void FrmSlip_tax::ShowSupplier(long nCode)
-{
-    QStringList labels;
-    if (!masterdata::ReadOfficeBlock(nCode, labels)) return;
-    m_nSupplierCode = nCode;
-    masterdata::ShowPartyLabels(lblDispFr, labels);
 }
 
 void FrmSlip_tax::ShowBuyer(const QString& sCode)
@@ -1256,7 +1231,7 @@ void FrmSlip_tax::RecalcVAT(int mode)
     }
     if (answer == msg::vbNo) {
         first = last = sp.activeRow();
-        if (cellNumber(sp, cSeq, first).isZero()) {
+        if (CellNumber(sp, cSeq, first).isZero()) {
             ShowInfoMsg(masterdata::RecalcVatUnsavedLineText());
             spDetl->setFocus();
             return;
@@ -1452,22 +1427,9 @@ bool FrmSlip_tax::LoadTax(const QString& code)
     return true;
 }
 
-void FrmSlip_tax::listLeaveCell(int, int row, int, int newRow, bool& cancel)
-{
-    if (newRow == row || newRow < 1) return;
-    if (!LoadTax(GetCellText(list(), lCode, newRow))) cancel = true;
-}
+bool FrmSlip_tax::loadListedDocument(const QString& code) { return LoadTax(code); }
 
-void FrmSlip_tax::listKeyDown(int& key, int)
-{
-    if (key == vbkey::vbKeyLeft) {
-        key = 0;
-        fbCust->txtName()->setFocus(Qt::OtherFocusReason);
-    } else if (key == vbkey::vbKeyF4) {
-        key = 0;
-        DeleteInvoice();
-    }
-}
+void FrmSlip_tax::deleteListedDocument() { DeleteInvoice(); }
 
 // ---- commands ------------------------------------------------------------------------------------------------
 

@@ -106,12 +106,11 @@ public:
     void RecalcVAT(int mode);
     void SetTotalFormulas();
     void ClearForm(bool bKeepBuyer);
-    void ShowSupplier(long nCode) override;
     void ShowBuyer(const QString& sCode) override;
     void InitSheets();
     void FillPeriodCombo();
     void ShowListTotal();
-    void spDetl_EditMode(int col, int row, int mode, bool changeMade);
+    void spDetl_EditMode(int col, int row, int mode, bool changeMade) override;
 
     // The commands of the buttons.
     void NewInvoice(int index);   // btnNew(index); Esc is index 1
@@ -204,17 +203,17 @@ private:
     void openAtStart();
 
     // The item grid.
-    void detailKeyDown(int& key, int shift);
-    void detailLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
-    void detailAdvance(bool next);
-    void detailChange(int col, int row);
+    void detailKeyDown(int& key, int shift) override;
+    void detailLeaveCell(int col, int row, int newCol, int newRow, bool& cancel) override;
+    void detailAdvance(bool next) override;
+    void detailChange(int col, int row) override;
     void detailGotFocus();
     void productLookup(int row);
     void showTotals();
     int lastDataRow() const;
     // The list.
-    void listLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
-    void listKeyDown(int& key, int shift);
+    bool loadListedDocument(const QString& code) override;
+    void deleteListedDocument() override;
     void fillListRows(const QString& sql, int& row);
     // Refresh_Sheet; with bIgnoreFilters one invoice is listed whatever the
     // duplicate and e-issue filters say (the hand-off's own refresh).
@@ -263,7 +262,6 @@ private:
     QString m_sEditText;
     bool m_bEnterPressed = false;
     QString m_sSealPath;
-    long m_nSupplierCode = 0;
     bool m_bPurchaseLayout = false;
     int m_nSide = 1;
     FormLayout m_layout;
