@@ -2,6 +2,7 @@
 
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
+#include "masterdata/DocumentLines.h"
 #include "masterdata/DocumentParts.h"
 
 namespace statements {
@@ -106,25 +107,7 @@ bool ReadSaleHeader(const QString& code, SaleHeader& h)
 
 std::vector<SaleLine> ReadSaleLines(const QString& code)
 {
-    std::vector<SaleLine> lines;
-    RecordsetPtr rs;
-    GetRecordset(rs, QStringLiteral("SELECT * FROM sale_d WHERE code = ") + q(code) + QStringLiteral(" ORDER BY seq"));
-    if (!rs) return lines;
-    lines.reserve(std::size_t(rs->RecordCount()));
-    for (; !rs->isEOF(); rs->MoveNext()) {
-        const Recordset& r = *rs;
-        SaleLine l;
-        l.seq = int(LeadingNumber(r[QStringLiteral("seq")]));
-        l.pname = r[QStringLiteral("pname")];
-        l.unit = r[QStringLiteral("unit")];
-        l.qnt = Decimal::fromText(r[QStringLiteral("qnt")]);
-        l.price = Decimal::fromText(r[QStringLiteral("price")]);
-        l.amount = Decimal::fromText(r[QStringLiteral("amount")]);
-        l.tax = Decimal::fromText(r[QStringLiteral("tax")]);
-        lines.push_back(l);
-    }
-    CloseRecordset(rs);
-    return lines;
+    return masterdata::ReadDocumentLines<SaleLine>(QStringLiteral("sale_d"), code);
 }
 
 QString SaleListSql(const QString& from, const QString& to, const QString& ccode, long ocode)

@@ -3,6 +3,7 @@
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
 #include "core/ui/Twips.h"
+#include "masterdata/DocumentLines.h"
 #include "masterdata/DocumentParts.h"
 
 namespace taxinvoice {
@@ -64,25 +65,9 @@ ReadResult ReadTaxHeader(const QString& code, TaxHeader& h)
 
 std::vector<TaxLine> ReadTaxLines(const QString& code)
 {
-    std::vector<TaxLine> lines;
-    RecordsetPtr rs;
-    GetRecordset(rs, QStringLiteral("SELECT * FROM taxlist_d WHERE code = ") + q(code) + QStringLiteral(" ORDER BY seq"));
-    if (!rs) return lines;
-    for (; !rs->isEOF(); rs->MoveNext()) {
-        const Recordset& r = *rs;
-        TaxLine l;
-        l.seq = intOf(r, "seq");
-        l.dealdate = r[QStringLiteral("dealdate")];
-        l.pname = r[QStringLiteral("pname")];
-        l.unit = r[QStringLiteral("unit")];
-        l.qnt = Decimal::fromText(r[QStringLiteral("qnt")]);
-        l.price = Decimal::fromText(r[QStringLiteral("price")]);
-        l.amount = Decimal::fromText(r[QStringLiteral("amount")]);
-        l.tax = Decimal::fromText(r[QStringLiteral("tax")]);
-        lines.push_back(l);
-    }
-    CloseRecordset(rs);
-    return lines;
+    // The tax-invoice lines have their own date ("MM-DD").
+    return masterdata::ReadDocumentLines<TaxLine>(QStringLiteral("taxlist_d"), code,
+                                                  [](const Recordset& r, TaxLine& l) { l.dealdate = r[QStringLiteral("dealdate")]; });
 }
 
 namespace {
