@@ -1,5 +1,6 @@
 // The postal-code window and its database, with SQLite files standing in for
 // the Access files (read through a stand-in reader) and a scripted download.
+#include "AccessSample.h"
 #include "ScriptedPresenter.h"
 
 #include "controls/FormHelpers.h"
@@ -8,6 +9,7 @@
 #include "grid/Spread.h"
 #include "masterdata/PostalCodes.h"
 #include "masterdata/frmZipcode.h"
+#include "platform/AccessReader.h"
 #include "platform/LocalStore.h"
 #include "platform/SettingsStore.h"
 
@@ -210,6 +212,29 @@ TEST_F(PostalTest, AMissingDatabaseIsNamedAndEverySearchFails)
     EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("Data Base MDB가 선언되지 않았습니다.\r\nSELECT ")));
     EXPECT_EQ(boxes[1].title, QStringLiteral("MDB 오류"));
     EXPECT_EQ(boxes[2].text, QStringLiteral("해당 주소를 찾을 수 없습니다."));
+}
+
+// A damaged postal database (read by the real reader) ends the reader's own
+// process, not the program: the opening names the file and fails.
+TEST_F(PostalTest, ADamagedDatabaseIsNamedAndTheProgramGoesOn)
+{
+    if (!mdb::available()) GTEST_SKIP() << "built without mdbtools";
+    const QByteArray bytes = testsupport::AccessSampleWithBrokenCatalog();
+    if (bytes.isEmpty()) GTEST_SKIP() << "no sample Access file";
+    postal::SetTableReader(nullptr);
+    QFile f(postal::PostDbPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    LocalConnectionPtr conn;
+    EXPECT_FALSE(postal::OpenPostDb(conn));
+    ASSERT_EQ(presenter().count(), 1);
+    EXPECT_EQ(presenter().last().text,
+              QStringLiteral("DB 연결 실패\r\n3343 : '%1' 파일을 읽을 수 없습니다: 읽기가 비정상적으로 끝났습니다 (신호 11). "
+                             "파일이 손상되었을 수 있습니다.")
+                  .arg(postal::PostDbPath()));
+    EXPECT_EQ(presenter().last().title, QStringLiteral("오류"));
+    EXPECT_FALSE(QFileInfo(postal::PostCachePath()).exists());
 }
 
 TEST_F(PostalTest, TheCacheIsBuiltOnceAndAgainWhenTheFileChanges)

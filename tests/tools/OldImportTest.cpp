@@ -2,6 +2,7 @@
 // old files met through the Access-reader seam (fixture tables; Debian has no
 // Access writer), and the real reader on Debian's Free Pascal Access 97
 // sample when it is installed.
+#include "AccessSample.h"
 #include "ScriptedPresenter.h"
 #include "TestDb.h"
 
@@ -583,6 +584,32 @@ TEST_F(OldImportTest, ALostConnectionUndoesEverythingAndNothingIsSentAfterIt)
     EXPECT_EQ(snapshot(), before);
     // The next statement runs on a new connection.
     EXPECT_EQ(GetSQLCount(QStringLiteral("product_m")), 2);
+}
+
+// A damaged old file ends the reader's process (the catalogue's usage map of
+// Debian's Access 97 sample pointed past the file): the import names the file,
+// changes nothing, and the program goes on.
+TEST_F(OldImportTest, ADamagedOldFileIsRefusedWithItsNameAndChangesNothing)
+{
+    if (!mdb::available()) GTEST_SKIP() << "built without mdbtools";
+    const QByteArray bytes = AccessSampleWithBrokenCatalog();
+    if (bytes.isEmpty()) GTEST_SKIP() << "no sample Access file";
+    mdb::SetTableReader(nullptr);
+    QFile::remove(folder + u("/DBBASIC.MDB"));
+    const QString path = folder + u("/DbBasic.mdb");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    const QString before = snapshot();
+    start(oldver::kProducts);
+    ASSERT_EQ(presenter().count(), 1);
+    EXPECT_TRUE(presenter().last().text.startsWith(
+        u("구버전 자료를 읽을 수 없습니다.") + kCrLf + u("'dbbasic.mdb' 파일의 'product' 테이블을 읽을 수 없습니다.") + kCrLf
+        + u("'%1' 파일을 읽을 수 없습니다: 읽기가 비정상적으로 끝났습니다 (신호 11). 파일이 손상되었을 수 있습니다.").arg(path)))
+        << presenter().last().text.toStdString();
+    EXPECT_EQ(snapshot(), before);
 }
 
 // Debian's Free Pascal package ships an Access 97 file with none of the old
