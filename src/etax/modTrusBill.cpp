@@ -214,6 +214,16 @@ QString GetEbillStatus(const QString& fromDate, const QString& toDate, const QSt
                        const QString& docStatus, const QString& pubType, QString* answerText)
 {
     ConnectorOperation op;
+    const std::pair<const QString&, const char*> values[] = {
+        {g_sTrusUserID, "아이디"}, {fromDate, "조회 시작일"},  {toDate, "조회 종료일"},     {pubType, "발행구분"},
+        {docStatus, "문서상태"},   {coRegNo, "사업자번호"}, {taxKind, "과세구분"},
+    };
+    for (const auto& [value, label] : values) {
+        if (!CheckXmlText(value, QString::fromUtf8(label))) {
+            ReleaseConnector();
+            return QString();
+        }
+    }
     const QString name = QStringLiteral("GetEbillStatus(") + kStatusOp + QLatin1Char(')');
     const QString request = statusRequest(fromDate, toDate, taxKind, coRegNo, docStatus, pubType);
     if (!logRequest(request, name + QStringLiteral("_IN"))) {
@@ -246,6 +256,13 @@ QString NtsSend(const QStringList& pubCodes)
     ConnectorOperation op;
     if (pubCodes.isEmpty()) {
         ShowInfoMsg(ConnectorErrorText(QStringLiteral("국세청에 전송할 발행코드가 없습니다.")));
+        return QString();
+    }
+    bool sendable = CheckXmlText(g_sTrusUserID, QStringLiteral("아이디"));
+    for (qsizetype i = 0; sendable && i < pubCodes.size(); ++i)
+        sendable = CheckXmlText(pubCodes.at(i), QStringLiteral("발행코드"));
+    if (!sendable) {
+        ReleaseConnector();
         return QString();
     }
     const QString name = QStringLiteral("NtsSend(") + kNtsOp + QLatin1Char(')');
@@ -345,8 +362,58 @@ QString GetTaxInvoiceTypeCode(bool taxFree, bool zeroRated)
 
 QString GetPurposeCode(bool claim) { return claim ? QStringLiteral("02") : QStringLiteral("01"); }
 
+namespace {
+
+// Whether a UTF-16 unit may stand in an XML 1.0 document (surrogates are
+// judged as pairs by the caller).
+bool isXmlUnit(char16_t c)
+{
+    if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;
+    return c != 0xFFFE && c != 0xFFFF;
+}
+
+// The code point of the first character XML forbids in text; -1 when none.
+qint32 firstNonXmlChar(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(c) || !isXmlUnit(c)) return qint32(c);
+    }
+    return -1;
+}
+
+} // namespace
+
+bool CheckXmlText(const QString& text, const QString& label)
+{
+    const qint32 bad = firstNonXmlChar(text);
+    if (bad < 0) return true;
+    // The text as the box can show it: every forbidden character as the replacement mark.
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            shown += c;
+            shown += text.at(++i);
+        } else {
+            shown += c.isSurrogate() || !isXmlUnit(c.unicode()) ? QChar(QChar::ReplacementCharacter) : c;
+        }
+    }
+    const QString code = QStringLiteral("U+%1").arg(bad, 4, 16, QLatin1Char('0')).toUpper();
+    msg::showBox(QLatin1Char('[') + label + QStringLiteral(" - ") + shown + QStringLiteral("]에 제한된 특수문자(") + code
+                     + QStringLiteral(")가 발견되었습니다.") + kCrLf + kCrLf
+                     + QStringLiteral("해당문자를 지운 후 다시 하세요."),
+                 QString(), msg::vbOKOnly | msg::vbExclamation);
+    return false;
+}
+
 bool CheckXmlChars(QString& text, const QString& label)
 {
+    if (!CheckXmlText(text, label)) return false;
     const auto ask = [&](QChar found, QChar with) {
         const QString q = QLatin1Char('[') + label + QStringLiteral(" - ") + text + QStringLiteral("]에 제한된 특수문자(")
                           + found + QStringLiteral(")가 발견되었습니다.") + kCrLf + kCrLf + QStringLiteral("해당문자를 ")

@@ -83,8 +83,17 @@ QString GetNtsStatusName(const QString& code);
 QString GetTaxInvoiceTypeCode(bool taxFree, bool zeroRated);
 // "02" claim (청구), "01" receipt (영수).
 QString GetPurposeCode(bool claim);
-// Offers to replace "<" by "[" and ">" by "]" in a name; false when the user declines.
+// Refuses a name holding a character no XML document may carry (see
+// CheckXmlText), then offers to replace "<" by "[" and ">" by "]"; false when
+// it refused or the user declined.
 bool CheckXmlChars(QString& text, const QString& label);
+// Whether text can go into a request: XML 1.0 forbids the control characters
+// but tab, line feed and carriage return, U+FFFE, U+FFFF and a lone
+// surrogate. Such a character is refused with a box naming the field and the
+// character ("[" + label + " - " + text + "]에 제한된 특수문자(U+000C)가
+// 발견되었습니다." …); false then. Every value a request carries is checked
+// before anything is logged or sent.
+bool CheckXmlText(const QString& text, const QString& label);
 
 // Publication of invoices (operation "PUB_NL_V3"): BuildAndPublish on the
 // list, then ReleaseConnector; true only when the relay accepted the request.
@@ -102,7 +111,7 @@ QString TaxStandardURL();
 
 // A value made safe for an element's text or a double-quoted attribute:
 // & < > " and ' become entity references. Every value put into a request
-// goes through it.
+// goes through it, after CheckXmlText has passed it.
 QString XmlEscape(const QString& value);
 
 // The connector's error box text for a failed call.

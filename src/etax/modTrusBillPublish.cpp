@@ -82,15 +82,47 @@ private:
 
 QString quoted(const QString& value) { return QLatin1Char('"') + XmlEscape(value) + QLatin1Char('"'); }
 
-// Checks of algorithm 1 over every record; false after the user declined a
-// replacement or after the message on a malformed line date.
+// The texts of a record that go into the request besides the names, with
+// the field each is named by in a refusal.
+const std::pair<QString EBillRecord::*, const char*> kRecordTexts[] = {
+    {&EBillRecord::PubCode, "발행코드"},
+    {&EBillRecord::IssueDate, "작성일자"},
+    {&EBillRecord::TypeCode, "계산서 종류"},
+    {&EBillRecord::PurposeCode, "영수/청구"},
+    {&EBillRecord::Description, "비고"},
+    {&EBillRecord::SuppRegNo, "회사 등록번호"},
+    {&EBillRecord::SuppCeo, "회사 대표자"},
+    {&EBillRecord::SuppBizType, "회사 업태"},
+    {&EBillRecord::SuppBizItem, "회사 종목"},
+    {&EBillRecord::SuppAddr, "회사 주소"},
+    {&EBillRecord::SuppContact, "회사 담당자"},
+    {&EBillRecord::SuppTel, "회사 전화번호"},
+    {&EBillRecord::SuppEmail, "회사 이메일"},
+    {&EBillRecord::SuppSubNo, "회사 종사업장번호"},
+    {&EBillRecord::BuyRegNo, "거래처 등록번호"},
+    {&EBillRecord::BuyCeo, "거래처 대표자"},
+    {&EBillRecord::BuyBizType, "거래처 업태"},
+    {&EBillRecord::BuyBizItem, "거래처 종목"},
+    {&EBillRecord::BuyAddr, "거래처 주소"},
+    {&EBillRecord::BuySubNo, "거래처 종사업장번호"},
+    {&EBillRecord::BuyContact, "거래처 담당자"},
+    {&EBillRecord::BuyTel, "거래처 전화번호"},
+    {&EBillRecord::BuyEmail, "거래처 이메일"},
+};
+
+// Checks of every record; false after a refused character, a declined
+// replacement or the message on a malformed line date.
 bool CheckRecords(QVector<EBillRecord>& list)
 {
+    if (!CheckXmlText(g_sTrusUserID, QStringLiteral("아이디"))) return false;
     for (EBillRecord& r : list) {
         if (!CheckXmlChars(r.SuppName, QStringLiteral("회사명"))) return false;
         if (!CheckXmlChars(r.BuyName, QStringLiteral("거래처명"))) return false;
+        for (const auto& [field, label] : kRecordTexts)
+            if (!CheckXmlText(r.*field, QString::fromUtf8(label))) return false;
         for (int j = 0; j <= kLastLine && !r.LineName[j].isEmpty(); ++j) {
             if (!CheckXmlChars(r.LineName[j], QStringLiteral("상품명"))) return false;
+            if (!CheckXmlText(r.LineDate[j], QStringLiteral("거래일자"))) return false;
             const qsizetype len = r.LineDate[j].size();
             if (len != 8 && len != 0) {
                 msg::showBox(QLatin1Char('[') + r.BuyName + QStringLiteral("] 거래처 자료중  ") + QString::number(j + 1)

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QXmlStreamReader>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -65,10 +66,34 @@ void checkLexically(const QString& text)
     }
 }
 
+// A well-formed document by a strict parser: characters XML forbids (control
+// characters, U+FFFE, U+FFFF, also as character references), undeclared
+// entities and misplaced markup are refused, as the relay refuses them. Qt's
+// reader lets a lone surrogate pass, so that is looked for here.
+void checkWellFormed(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate()) throw Refusal{-2, QStringLiteral("XML 문서 오류: 짝 없는 서로게이트 (%1)").arg(i)};
+    }
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd()) reader.readNext();
+    if (reader.hasError())
+        throw Refusal{-2, QStringLiteral("XML 문서 오류: %1 (%2:%3)")
+                              .arg(reader.errorString())
+                              .arg(reader.lineNumber())
+                              .arg(reader.columnNumber())};
+}
+
 // Parses a request into doc; the Unicode text's declaration is of no account.
 pugi::xml_node parseRequest(pugi::xml_document& doc, const QString& text)
 {
     checkLexically(text);
+    checkWellFormed(text);
     const QByteArray utf8 = text.toUtf8();
     const pugi::xml_parse_result r = doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default,
                                                      pugi::encoding_utf8);

@@ -9,7 +9,9 @@
 // caller (a call after Close, a second operation on one instance, an operation
 // without a login, an instance dropped without Close).
 //
-// Requests are parsed strictly: besides pugixml's checks, a bare "&" and a "<"
+// Requests are parsed strictly: a request must be a well-formed XML 1.0
+// document by a strict parser (Qt's stream reader: no character XML forbids,
+// no undeclared entity), and besides pugixml's checks, a bare "&" and a "<"
 // inside an attribute value are refused.
 #include <QList>
 #include <QMap>

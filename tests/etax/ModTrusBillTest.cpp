@@ -344,6 +344,45 @@ TEST_F(RelayTest, EveryRequestValueIsEscaped)
     EXPECT_EQ(boxes().count(), 0);   // the relay read the ID back unchanged
 }
 
+// A value XML cannot carry stops the query and the transmission before
+// anything is logged or sent; the instance of the login is closed.
+TEST_F(RelayTest, AValueXmlCannotCarryStopsTheQueryAndTheTransmissionBeforeTheyAreSent)
+{
+    struct Case {
+        const char* what;
+        std::function<QString()> run;
+        QString message;
+    };
+    const QString ff = QStringLiteral("12345\f67890");
+    const QList<Case> cases = {
+        {"a form feed in the business number of a query",
+         [&] {
+             return GetEbillStatus(QStringLiteral("20240101"), QStringLiteral("20240131"), QString(), ff,
+                                   QStringLiteral("01"), QStringLiteral("S"));
+         },
+         QStringLiteral("[사업자번호 - 12345\uFFFD67890]에 제한된 특수문자(U+000C)가 발견되었습니다.\r\n\r\n"
+                        "해당문자를 지운 후 다시 하세요.")},
+        {"a control character in an issue code to transmit",
+         [] { return NtsSend({QStringLiteral("A1"), QStringLiteral("A") + QChar(0x1) + QStringLiteral("2")}); },
+         QStringLiteral("[발행코드 - A\uFFFD2]에 제한된 특수문자(U+0001)가 발견되었습니다.\r\n\r\n"
+                        "해당문자를 지운 후 다시 하세요.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes().reset();
+        sim->clearCalls();
+        remember(QStringLiteral("trus01"), QStringLiteral("pw1"));
+        ASSERT_TRUE(EnsureTrusBillLogin(0));
+        EXPECT_EQ(c.run(), QString());
+        ASSERT_EQ(boxes().count(), 1);
+        EXPECT_EQ(boxes().last().text, c.message);
+        EXPECT_EQ(boxes().last().style, msg::vbOKOnly | msg::vbExclamation);
+        EXPECT_EQ(sim->ops(), (QStringList{"new", "Login", "Close"}));
+        EXPECT_TRUE(logFiles().isEmpty());
+    }
+    EXPECT_TRUE(sim->violations().isEmpty()) << sim->violations().join('\n').toStdString();
+}
+
 // ---- codes -------------------------------------------------------------------------
 
 TEST_F(RelayTest, IssueCodesCountForTheWholeRun)
@@ -428,6 +467,44 @@ TEST(RelayCodes, CheckXmlCharsAsksBeforeReplacingAngleBrackets)
     EXPECT_EQ(testsupport::presenter().last().style, msg::vbYesNo | msg::vbQuestion);
 }
 
+// Every character XML 1.0 forbids is refused, with the field and the
+// character named; what it allows passes without a word.
+TEST(RelayCodes, CheckXmlTextRefusesTheCharactersXmlForbids)
+{
+    const struct {
+        char32_t c;
+        bool ok;
+    } cases[] = {
+        {0x01, false},   {0x08, false},   {0x0B, false},   {0x0C, false},   {0x0E, false},   {0x1F, false},
+        {0xFFFE, false}, {0xFFFF, false}, {0xD800, false}, {0xDFFF, false}, {0x09, true},    {0x0A, true},
+        {0x0D, true},    {0x20, true},    {0x7F, true},    {0xD7FF, true},  {0xE000, true},  {0xFFFD, true},
+        {0x1F600, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("U+%1").arg(uint(c.c), 4, 16, QLatin1Char('0')).toStdString());
+        testsupport::presenter().reset();
+        // A lone surrogate is a UTF-16 unit of its own; the rest are whole characters.
+        const QString ch = c.c >= 0xD800 && c.c <= 0xDFFF ? QString(QChar(char16_t(c.c)))
+                                                           : QString::fromUcs4(&c.c, 1);
+        const QString text = QStringLiteral("가") + ch + QStringLiteral("나 & <b>");
+        EXPECT_EQ(CheckXmlText(text, QStringLiteral("비고")), c.ok);
+        EXPECT_EQ(testsupport::presenter().count(), c.ok ? 0 : 1);
+        const QString code = QStringLiteral("%1").arg(uint(c.c), 4, 16, QLatin1Char('0')).toUpper();
+        if (!c.ok)
+            EXPECT_EQ(testsupport::presenter().last().text,
+                      QStringLiteral("[비고 - 가\uFFFD나 & <b>]에 제한된 특수문자(U+%1)가 발견되었습니다.\r\n\r\n"
+                                     "해당문자를 지운 후 다시 하세요.")
+                          .arg(code));
+    }
+    // A name holding both is refused before the angle brackets are asked about.
+    testsupport::presenter().reset();
+    QString name = QStringLiteral("A<B\fC");
+    EXPECT_FALSE(CheckXmlChars(name, QStringLiteral("거래처명")));
+    EXPECT_EQ(name, QStringLiteral("A<B\fC"));
+    ASSERT_EQ(testsupport::presenter().count(), 1);
+    EXPECT_EQ(testsupport::presenter().last().style, msg::vbOKOnly | msg::vbExclamation);
+}
+
 // ---- the simulator as later tests rely on it ----------------------------------------------
 
 TEST_F(RelayTest, SimulatorFiltersTheStatusQuery)
@@ -507,6 +584,11 @@ TEST_F(RelayTest, SimulatorStoresPublishedInvoicesAndRefusesBadRequests)
         {request(QStringLiteral("P2"), QStringLiteral("가나 & 다라")), QStringLiteral("PUB_NL_V3"), -2},
         {request(QStringLiteral("P<3"), QStringLiteral("x")), QStringLiteral("PUB_NL_V3"), -2},
         {request(QStringLiteral("P4"), QStringLiteral("x")), QStringLiteral("SER_S2"), -3},
+        // Characters XML forbids, as they are or as references: not well-formed.
+        {request(QStringLiteral("P5"), QStringLiteral("가나\f다라")), QStringLiteral("PUB_NL_V3"), -2},
+        {request(QStringLiteral("P6"), QStringLiteral("가나&#x1;")), QStringLiteral("PUB_NL_V3"), -2},
+        {request(QStringLiteral("P7"), QStringLiteral("가나") + QChar(0xFFFF)), QStringLiteral("PUB_NL_V3"), -2},
+        {request(QStringLiteral("P8"), QStringLiteral("가나") + QChar(0xD800)), QStringLiteral("PUB_NL_V3"), -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.request.mid(200, 40).toStdString());

@@ -400,6 +400,78 @@ TEST_F(PublishTest, ARefusedCheckLogsAndSendsNothing)
     }
 }
 
+// A character XML forbids, in any text the request carries, stops the
+// publication before anything is logged or sent: a remark holding a form feed
+// made a request the relay's parser refuses.
+TEST_F(PublishTest, ACharacterXmlForbidsInAnyFieldStopsThePublicationBeforeItIsSent)
+{
+    const QChar ff(0x0C);
+    const struct {
+        const char* label;
+        std::function<void(EBillRecord&)> put;
+    } cases[] = {
+        {"비고", [&](EBillRecord& r) { r.Description += ff; }},
+        {"회사명", [&](EBillRecord& r) { r.SuppName += ff; }},
+        {"거래처명", [&](EBillRecord& r) { r.BuyName += ff; }},
+        {"상품명", [&](EBillRecord& r) { r.LineName[0] += ff; }},
+        {"거래일자", [&](EBillRecord& r) { r.LineDate[0] = QStringLiteral("2024010") + ff; }},
+        {"발행코드", [&](EBillRecord& r) { r.PubCode += ff; }},
+        {"작성일자", [&](EBillRecord& r) { r.IssueDate += ff; }},
+        {"계산서 종류", [&](EBillRecord& r) { r.TypeCode += ff; }},
+        {"영수/청구", [&](EBillRecord& r) { r.PurposeCode += ff; }},
+        {"회사 등록번호", [&](EBillRecord& r) { r.SuppRegNo += ff; }},
+        {"회사 대표자", [&](EBillRecord& r) { r.SuppCeo += ff; }},
+        {"회사 업태", [&](EBillRecord& r) { r.SuppBizType += ff; }},
+        {"회사 종목", [&](EBillRecord& r) { r.SuppBizItem += ff; }},
+        {"회사 주소", [&](EBillRecord& r) { r.SuppAddr += ff; }},
+        {"회사 담당자", [&](EBillRecord& r) { r.SuppContact += ff; }},
+        {"회사 전화번호", [&](EBillRecord& r) { r.SuppTel += ff; }},
+        {"회사 이메일", [&](EBillRecord& r) { r.SuppEmail += ff; }},
+        {"회사 종사업장번호", [&](EBillRecord& r) { r.SuppSubNo += ff; }},
+        {"거래처 등록번호", [&](EBillRecord& r) { r.BuyRegNo += ff; }},
+        {"거래처 대표자", [&](EBillRecord& r) { r.BuyCeo += ff; }},
+        {"거래처 업태", [&](EBillRecord& r) { r.BuyBizType += ff; }},
+        {"거래처 종목", [&](EBillRecord& r) { r.BuyBizItem += ff; }},
+        {"거래처 주소", [&](EBillRecord& r) { r.BuyAddr += ff; }},
+        {"거래처 종사업장번호", [&](EBillRecord& r) { r.BuySubNo += ff; }},
+        {"거래처 담당자", [&](EBillRecord& r) { r.BuyContact += ff; }},
+        {"거래처 전화번호", [&](EBillRecord& r) { r.BuyTel += ff; }},
+        {"거래처 이메일", [&](EBillRecord& r) { r.BuyEmail += ff; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        freshRelay();
+        boxes().reset();
+        QVector<EBillRecord> list{taxable()};
+        c.put(list[0]);
+        EXPECT_FALSE(publish(list));
+        ASSERT_EQ(boxes().count(), 1);
+        EXPECT_TRUE(boxes().last().text.startsWith(QLatin1Char('[') + QString::fromUtf8(c.label) + QStringLiteral(" - ")))
+            << boxes().last().text.toStdString();
+        EXPECT_TRUE(boxes().last().text.contains(QStringLiteral("]에 제한된 특수문자(U+000C)가 발견되었습니다.")));
+        EXPECT_EQ(sim->ops(), (QStringList{"new", "Login", "Close"}));
+        EXPECT_FALSE(QDir(XmlLogDir()).exists() && !QDir(XmlLogDir()).entryList(QDir::Files).isEmpty());
+    }
+    // The remark of the report, in full.
+    freshRelay();
+    boxes().reset();
+    QVector<EBillRecord> list{taxable()};
+    list[0].Description = QStringLiteral("1월분") + ff + QStringLiteral("청구");
+    EXPECT_FALSE(publish(list));
+    EXPECT_EQ(boxes().last().text, QStringLiteral("[비고 - 1월분\uFFFD청구]에 제한된 특수문자(U+000C)가 발견되었습니다."
+                                                  "\r\n\r\n해당문자를 지운 후 다시 하세요."));
+    // The relay user ID goes into the request too.
+    freshRelay();
+    sim->addUser(QStringLiteral("trus\x01"), QStringLiteral("pw1"));
+    modTrusBill::g_sTrusUserID = QStringLiteral("trus\x01");
+    modTrusBill::g_sTrusPwd = QStringLiteral("pw1");
+    ASSERT_TRUE(EnsureTrusBillLogin(1));
+    list = {taxable(), EBillRecord()};
+    EXPECT_FALSE(PublishEBills(list));
+    EXPECT_TRUE(boxes().last().text.startsWith(QStringLiteral("[아이디 - trus\uFFFD]"))) << boxes().last().text.toStdString();
+    EXPECT_EQ(sim->ops(), (QStringList{"new", "Login", "Close"}));
+}
+
 TEST_F(PublishTest, TwoRecordsGoInOneRequestInListOrder)
 {
     const NowOverride now(kMoment);
