@@ -165,12 +165,13 @@ QString FormatOfficeBizNo(const QString& text)
     return text.left(3) + QLatin1Char('-') + text.mid(3, 2) + QLatin1Char('-') + text.mid(5);
 }
 
-QString OfficeListSql(const QString& top, const QString& cond, const QString& limit)
+QString OfficeListSql(const QString& top, const TextSearch& search)
 {
     QString sql = QStringLiteral("SELECT ") + top
-        + QStringLiteral("code, compname, ceoname, compsn, telno1, telno2, hpno, addr1, addr2, bigo FROM office");
-    if (!cond.isEmpty()) sql += QStringLiteral(" WHERE ") + cond;
-    return sql + QStringLiteral(" ORDER BY code") + limit;
+        + QStringLiteral("code, compname, ceoname, compsn, telno1, telno2, hpno, addr1, addr2, bigo") + search.selectList()
+        + QStringLiteral(" FROM office");
+    if (!search.isEmpty()) sql += QStringLiteral(" WHERE ") + search.condition();
+    return sql + QStringLiteral(" ORDER BY code");
 }
 
 QString OfficeContact(const QString& tel1, const QString& tel2, const QString& mobile)

@@ -5,6 +5,8 @@
 // list under its reference checks, the list's query, and the default office.
 #include <QString>
 
+class TextSearch;
+
 namespace masterdata {
 
 // The values of the office edit window's boxes.
@@ -56,9 +58,10 @@ bool DeleteOffice(long code);
 // An entry of ten digits becomes "000-00-00000"; anything else stays as typed.
 QString FormatOfficeBizNo(const QString& text);
 
-// The office list's statement: top (the row limit's GetSQLTop), the search
-// condition ("" none) and the limit clause.
-QString OfficeListSql(const QString& top, const QString& cond, const QString& limit);
+// The office list's statement: top (the row limit's GetSQLTop) and the
+// search's condition and columns (none without terms); the limit is left to
+// GetSearchedRecordset, which counts confirmed rows.
+QString OfficeListSql(const QString& top, const TextSearch& search);
 // The list's contact column: the first non-empty of the two telephones, else the mobile.
 QString OfficeContact(const QString& tel1, const QString& tel2, const QString& mobile);
 
