@@ -159,10 +159,11 @@ bool DeleteOffice(long code)
 
 QString FormatOfficeBizNo(const QString& text)
 {
-    if (text.size() != 10) return text;
+    QString digits;
     for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return text;
-    return text.left(3) + QLatin1Char('-') + text.mid(3, 2) + QLatin1Char('-') + text.mid(5);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
+    if (digits.size() != 10) return digits;
+    return digits.left(3) + QLatin1Char('-') + digits.mid(3, 2) + QLatin1Char('-') + digits.mid(5);
 }
 
 QString OfficeListSql(const QString& top, const TextSearch& search)

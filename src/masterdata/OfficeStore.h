@@ -55,7 +55,9 @@ void UpdateETaxMember(const OfficeRecord& rec);
 // failure has been told to the user.
 bool DeleteOffice(long code);
 
-// An entry of ten digits becomes "000-00-00000"; anything else stays as typed.
+// A business number as the office window takes an edited entry: its digits
+// alone (dashes and any other character dropped), ten of them in the pattern
+// "000-00-00000" (leading zeros kept), any other count as plain digits.
 QString FormatOfficeBizNo(const QString& text);
 
 // The office list's statement: top (the row limit's GetSQLTop) and the
