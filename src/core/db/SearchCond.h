@@ -77,7 +77,8 @@ private:
 // search, keeping only the rows it confirms, at most `limit` of them (below 0:
 // all). The limit counts confirmed rows: the statement is read in pages
 // (" LIMIT offset, count") until enough rows are confirmed or the rows run
-// out. Without terms the statement runs once, with " LIMIT 0, <limit>". rs
+// out; its ORDER BY must end on a unique key, so that pages neither skip nor
+// repeat rows. Without terms the statement runs once, with " LIMIT 0, <limit>". rs
 // receives the confirmed rows (every column of the statement, in its order);
 // answers their count, -1 when a statement failed (rs then holds none).
 long GetSearchedRecordset(RecordsetPtr& rs, const QString& sql, const TextSearch& search, qint64 limit);
