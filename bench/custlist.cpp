@@ -8,6 +8,7 @@
 //   build/bench/bench_custlist
 #include "BenchServer.h"
 #include "core/AppState.h"
+#include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/Cp949.h"
 #include "grid/Spread.h"
@@ -53,7 +54,7 @@ bool prepare()
 
 const QString& listSql()
 {
-    static const QString sql = masterdata::CustListSql(QString(), 1, false, QString(), QString());
+    static const QString sql = masterdata::CustListSql(QString(), 1, false, TextSearch());
     return sql;
 }
 

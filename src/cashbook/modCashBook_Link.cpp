@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/CKoreanString.h"
 
@@ -135,7 +136,7 @@ QString SettlementNames::name(int nType, long nSubcode) const
 
 QString ContainsCondition(const QString& column, const QString& text)
 {
-    return column + QStringLiteral(" LIKE '%") + CnvSQLData(LikeLiteral(text)) + QStringLiteral("%'");
+    return column + MakeMatchCond(QStringLiteral("*s*"), text);
 }
 
 std::vector<int> SelectLines(const RecordsetPtr& rs, const LineFields& f, const QString& account, const QString& detail,

@@ -108,6 +108,11 @@ bool ZRLimit::eventFilter(QObject* obj, QEvent* e)
 
 QString ZRLimit::GetSQL() const { return rowlimit::LimitClause(CheckLimit() == 1, m_count[1]->text()); }
 
+qint64 ZRLimit::RowLimit() const
+{
+    return CheckLimit() == 1 ? std::max<qint64>(0, rowlimit::countOf(m_count[1]->text())) : -1;
+}
+
 int ZRLimit::CheckLimit() const { return m_chk->isChecked() ? 1 : 0; }
 
 void ZRLimit::SetCheckLimit(int value) { m_chk->setChecked(value == 1); }

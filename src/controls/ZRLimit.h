@@ -35,6 +35,8 @@ public:
 
     QString GetSQL() const;
     QString GetSQLTop() const { return QString(); }
+    // The number of rows GetSQL allows: the count while ticked, -1 when not.
+    qint64 RowLimit() const;
     int CheckLimit() const;
     void SetCheckLimit(int value);
 

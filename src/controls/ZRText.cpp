@@ -238,7 +238,7 @@ void ZRText::applyInputHints()
     switch (m_settings.mode()) {
     case zrtext::Number: hints |= Qt::ImhFormattedNumbersOnly; break;
     case zrtext::Telephone: hints |= Qt::ImhDialableCharactersOnly; break;
-    case zrtext::TimeOfDay: case zrtext::DashedTen: hints |= Qt::ImhDigitsOnly; break;
+    case zrtext::TimeOfDay: case zrtext::DashedTen: case zrtext::Digits: hints |= Qt::ImhDigitsOnly; break;
     default: break;
     }
     if (m_imeRemembered == 3) hints |= Qt::ImhLatinOnly;

@@ -140,7 +140,7 @@ KeyVerdict AcceptKey(const Settings& s, int keyAscii)
     bool ok = false;
     switch (mode) {
     case Letters: ok = always || (keyAscii >= 'A' && keyAscii <= 'Z') || (keyAscii >= 'a' && keyAscii <= 'z'); break;
-    case Number: case Telephone: case TimeOfDay: case DashedTen: ok = always || (keyAscii >= '0' && keyAscii <= '9'); break;
+    case Number: case Telephone: case TimeOfDay: case DashedTen: case Digits: ok = always || (keyAscii >= '0' && keyAscii <= '9'); break;
     default: ok = true; break;
     }
     if (!ok) return {false, keyAscii};

@@ -10,8 +10,10 @@
 
 namespace zrtext {
 
-// Input modes (AcceptType); any other value behaves as AnyText.
-enum AcceptType : int { AnyText = 0, Number = 1, Letters = 2, Telephone = 3, TimeOfDay = 4, DashedTen = 5 };
+// Input modes (AcceptType); any other value behaves as AnyText. Digits takes
+// the digits alone and completes nothing when the box is left (registration
+// numbers, whose pattern the window applies).
+enum AcceptType : int { AnyText = 0, Number = 1, Letters = 2, Telephone = 3, TimeOfDay = 4, DashedTen = 5, Digits = 6 };
 // ConvertCase values.
 enum ConvertCase : int { KeepCase = 0, UpperCase = 1, LowerCase = 2 };
 
@@ -22,7 +24,7 @@ struct Settings {
     int decPlace = 0;
     int maxLength = 0;   // bytes, 0 = no limit
 
-    int mode() const { return acceptType >= AnyText && acceptType <= DashedTen ? acceptType : AnyText; }
+    int mode() const { return acceptType >= AnyText && acceptType <= Digits ? acceptType : AnyText; }
     bool liveNumber() const { return mode() == Number && showSeparate; }
 };
 

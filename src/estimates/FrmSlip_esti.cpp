@@ -472,7 +472,7 @@ bool FrmSlip_esti::UpdateMaster(const QString& sColName, const QString& vValue, 
         return false;
     }
     try {
-        const QString literal = bQuote ? SqlText(vValue) : SqlNumber(Decimal::fromText(vValue));
+        const QString literal = bQuote ? SqlText(vValue) : SqlNumber(Decimal::forField(vValue, sColName));
         return UpdateEstimateColumn(c, sColName.toLower(), literal);
     } catch (const std::exception& e) {
         ReportError(e, QStringLiteral("UpdateMaster"), UnitKind::Form, kFormName);

@@ -18,6 +18,7 @@
 #include "grid/Spread.h"
 #include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
+#include "masterdata/DocumentForm.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -193,9 +194,9 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
         line.pname = sp.text(kName, nRow);
         line.pnorm = sp.text(kNorm, nRow);
         line.unit = sp.text(kUnit, nRow);
-        line.qnt = Decimal::fromText(sp.text(kQnt, nRow));
-        line.price = Decimal::fromText(sp.text(kPrice, nRow));
-        line.amount = Decimal::fromText(sp.text(kAmount, nRow));
+        line.qnt = masterdata::CellNumber(sp, kQnt, nRow);
+        line.price = masterdata::CellNumber(sp, kPrice, nRow);
+        line.amount = masterdata::CellNumber(sp, kAmount, nRow);
         nSeq = InsertEstimateLine(code(), line);
         if (nSeq < 0) {
             ShowWarnMsg(QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다."));
@@ -224,9 +225,9 @@ bool FrmSlip_esti::UpdateDetail(const QString& sBillNo, long nBillSEQ, const QSt
         Decimal d;   // what the stored amount loses
         QString pcode;
         if (col == QStringLiteral("qnt") || col == QStringLiteral("price")) {
-            setPart = col + QStringLiteral(" = ") + SqlNumber(Decimal::fromText(vNewValue));
+            setPart = col + QStringLiteral(" = ") + SqlNumber(Decimal::forField(vNewValue, col));
         } else if (col == QStringLiteral("amount")) {
-            const Decimal value = Decimal::fromText(vNewValue);
+            const Decimal value = Decimal::forField(vNewValue, col);
             d = StoredLineAmount(sBillNo, nBillSEQ) - value;
             setPart = QStringLiteral("amount = ") + SqlNumber(value);
         } else if (col == QStringLiteral("pname")) {

@@ -127,9 +127,11 @@ int FrmFindFldList::SelCount() const
     return n;
 }
 
-QString FrmFindFldList::GetSQL(const QString& sFindWd) const
+QString FrmFindFldList::GetSQL(const QString& sFindWd) const { return GetSearch(sFindWd).condition(); }
+
+TextSearch FrmFindFldList::GetSearch(const QString& sFindWd) const
 {
-    QStringList conds;
+    TextSearch search;
     for (int i = 0; i < lstFindFld->count(); ++i) {
         if (lstFindFld->item(i)->checkState() != Qt::Checked) continue;
         const QString field = m_fieldNames[i];
@@ -141,9 +143,9 @@ QString FrmFindFldList::GetSQL(const QString& sFindWd) const
             const QString dashed = FormatPhoneNo(sFindWd, tail);
             if (dashed.size() >= 5) word = dashed;
         }
-        conds << MakeMultiFieldCond(field, word, itemOf(m_operators[i]));
+        search.add(field, word, itemOf(m_operators[i]));
     }
-    return conds.join(QStringLiteral(" OR "));
+    return search;
 }
 
 void FrmFindFldList::showCurrentOperator()

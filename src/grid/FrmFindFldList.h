@@ -9,7 +9,10 @@
 // field in order, SelDefFItem for the default fields, ReadSetting; the search
 // button shows it modally under the search box (closing only hides it); the
 // list query adds " AND (" + GetSQL(text) + ")" when the text is not empty and
-// SelCount() > 0.
+// SelCount() > 0, with the search's columns (GetSearch) selected, and confirms
+// its rows through GetSearchedRecordset.
+#include "core/db/SearchCond.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -35,6 +38,9 @@ public:
     int SelCount() const;
     // The condition over the ticked fields joined with " OR " ("" when none).
     QString GetSQL(const QString& sFindWd) const;
+    // The search over the ticked fields: GetSQL as its condition, and the
+    // character-wise confirmation of the rows it answers.
+    TextSearch GetSearch(const QString& sFindWd) const;
 
     // The operator token of a field.
     QString fieldOperator(int index) const { return m_operators.value(index); }

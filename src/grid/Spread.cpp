@@ -1,5 +1,6 @@
 #include "grid/Spread.h"
 
+#include "grid/NumberCellInput.h"
 #include "grid/SpreadFormula.h"
 
 #include <QSet>
@@ -1161,15 +1162,24 @@ void Spread::endUserEdit(int col, int row, const QString& newText, bool commit)
 {
     if (!m_editing) return;
     const QString before = m_editStart;
+    QString taken = newText;
     if (commit && row >= 1 && col >= 1) {
-        // a number outside the cell's range is not taken: the cell keeps its value
+        // A number cell takes a number as its plain value; text that is no
+        // number, or a number outside the cell's range, is not taken: the
+        // cell keeps its value.
         const CellStyle st = cellStyle(col, row);
-        if (st.type.kind == CellTypeNumber && !newText.trimmed().isEmpty()) {
-            const double v = leadingNumber(newText);
-            if (v < st.type.min || v > st.type.max) commit = false;
+        if (st.type.kind == CellTypeNumber) {
+            const std::optional<QString> value = NumberCellValue(newText);
+            if (!value) {
+                commit = false;
+            } else if (!value->isEmpty()) {
+                const double v = value->toDouble();
+                if (v < st.type.min || v > st.type.max) commit = false;
+                taken = *value;
+            }
         }
     }
-    if (commit) setText(col, row, newText);
+    if (commit) setText(col, row, taken);
     const bool changed = text(col, row) != before;
     m_editing = false;
     emit EditMode(col, row, 0, changed);

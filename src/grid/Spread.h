@@ -305,7 +305,9 @@ public:
 
     // ---- user edits (the view calls these; tests may too) ------------------
     // Commits a user's typed text to the active cell: raises EditMode end with
-    // the change flag, Change when the text changed.
+    // the change flag, Change when the text changed. A number cell takes only
+    // a number (NumberCellValue; blank empties it) within its range: other
+    // text leaves the cell as it was.
     void beginUserEdit(int col, int row);
     void endUserEdit(int col, int row, const QString& newText, bool commit);
     bool inEditMode() const { return m_editing; }

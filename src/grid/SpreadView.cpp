@@ -1,10 +1,12 @@
 #include "grid/SpreadView.h"
 
+#include "grid/NumberCellInput.h"
 #include "core/ui/Twips.h"
 #include "core/ui/VbKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -149,7 +151,14 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     auto* ed = new QLineEdit(parent);
     ed->setFrame(false);
     const CellStyle st = m_view->spread().cellStyle(index.column() + 1, index.row() + 1);
-    if (st.type.kind == CellTypeNumber) ed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (st.type.kind == CellTypeNumber) {
+        ed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Nothing that can never make a number gets in: no key, paste or drop,
+        // and no composed (Hangul) input.
+        ed->setValidator(new NumberCellValidator(ed));
+        ed->setAttribute(Qt::WA_InputMethodEnabled, false);
+        ed->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    }
     QFont f = m_view->font();
     if (st.bold) f.setBold(true);
     ed->setFont(f);
@@ -396,13 +405,19 @@ bool SpreadView::startEdit(const QString& typed)
     const CellStyle st = m_sp->cellStyle(col, row);
     if (st.locked || !isEditableType(st.type.kind) || m_sp->operationMode() == OpModeReadOnly) return false;
     const QModelIndex idx = m_sp->index(row - 1, col - 1);
+    const bool replace = m_sp->look().editModeReplace;
+    const QString start = typed.isEmpty() ? m_sp->text(col, row) : (replace ? typed : m_sp->text(col, row) + typed);
+    if (st.type.kind == CellTypeNumber && !typed.isEmpty() && JudgeNumberEntry(start) == NumberEntry::Refused) {
+        // A number cell refuses a character that can make no number.
+        QApplication::beep();
+        return false;
+    }
     m_editCol = col;
     m_editRow = row;
     m_sp->beginUserEdit(col, row);
     auto* ed = qobject_cast<QLineEdit*>(m_delegate->createEditor(viewport(), QStyleOptionViewItem(), idx));
     m_editor = ed;
-    const bool replace = m_sp->look().editModeReplace;
-    ed->setText(typed.isEmpty() ? m_sp->text(col, row) : (replace ? typed : m_sp->text(col, row) + typed));
+    ed->setText(start);
     ed->setGeometry(visualRect(idx));
     ed->show();
     ed->setFocus();
@@ -417,6 +432,9 @@ void SpreadView::finishEdit(bool commit)
     QLineEdit* ed = m_editor;
     m_editor = nullptr;
     const QString text = ed->text();
+    // A number cell takes no edit that ends on no number ("-", "."): it keeps its value.
+    if (commit && m_sp->cellStyle(m_editCol, m_editRow).type.kind == CellTypeNumber && !NumberCellValue(text))
+        QApplication::beep();
     ed->removeEventFilter(this);
     ed->hide();
     ed->deleteLater();
@@ -474,6 +492,14 @@ void SpreadView::keyPressEvent(QKeyEvent* e)
 
 void SpreadView::inputMethodEvent(QInputMethodEvent* e)
 {
+    const int col = m_sp->activeCol(), row = m_sp->activeRow();
+    if (!m_editor && (!e->commitString().isEmpty() || !e->preeditString().isEmpty()) && col >= 1 && row >= 1
+        && col <= m_sp->maxCols() && row <= m_sp->maxRows() && m_sp->cellStyle(col, row).type.kind == CellTypeNumber) {
+        // Composed text never makes a number.
+        if (!e->commitString().isEmpty()) QApplication::beep();
+        e->accept();
+        return;
+    }
     if (!m_editor && (!e->commitString().isEmpty() || !e->preeditString().isEmpty())) {
         if (startEdit(QStringLiteral(" "))) {
             m_editor->clear();
@@ -528,6 +554,7 @@ bool SpreadView::eventFilter(QObject* o, QEvent* e)
     if (o == m_editor && e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         if (!raiseKeys(ke, true)) return true;
+        if (m_editor && m_editor->validator() && numberCellKey(ke)) return true;
         const int col = m_sp->activeCol(), row = m_sp->activeRow();
         switch (ke->key()) {
         case Qt::Key_Escape: finishEdit(false); return true;
@@ -563,6 +590,36 @@ bool SpreadView::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     return QTableView::eventFilter(o, e);
+}
+
+bool SpreadView::numberCellKey(QKeyEvent* ke)
+{
+    QLineEdit* ed = m_editor;
+    const bool paste = ke->matches(QKeySequence::Paste);
+    QString add;
+    if (paste) {
+        // A paste takes the clipboard's first line as a plain number, or nothing.
+        const std::optional<QString> pasted = PastedNumber(QGuiApplication::clipboard()->text());
+        if (!pasted) {
+            QApplication::beep();
+            return true;
+        }
+        add = *pasted;
+    } else {
+        const QString t = ke->text();
+        if (t.isEmpty() || !t[0].isPrint() || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+        add = t;
+    }
+    QString after = ed->text();
+    const bool selected = ed->hasSelectedText();
+    after.replace(selected ? ed->selectionStart() : ed->cursorPosition(), selected ? int(ed->selectedText().size()) : 0, add);
+    if (JudgeNumberEntry(after) == NumberEntry::Refused) {
+        QApplication::beep();
+        return true;
+    }
+    if (!paste) return false;   // the editor types it
+    ed->insert(add);
+    return true;
 }
 
 bool SpreadView::focusNextPrevChild(bool next)

@@ -106,6 +106,10 @@ private:
     void tabMove(bool forward);
     // Starts an edit of the active cell with a typed text (empty: keep the text).
     bool startEdit(const QString& typed);
+    // A key in a number cell's editor: a character or paste that would leave no
+    // number is refused with a beep, a paste that is a number is inserted as
+    // its plain value. True when the key was handled here.
+    bool numberCellKey(QKeyEvent* e);
     // Raises KeyDown / KeyPress; answers false when the key was swallowed.
     bool raiseKeys(QKeyEvent* e, bool inEditor);
 

@@ -140,17 +140,16 @@ bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode)
     return written;
 }
 
-QString CustListSql(const QString& top, int part, bool showHidden, const QString& cond, const QString& limit)
+QString CustListSql(const QString& top, int part, bool showHidden, const TextSearch& search)
 {
     QString sql = QStringLiteral("SELECT ") + top
         + QStringLiteral("c.compname, c.compalias, c.ceoname, c.telno1, c.compsn, c.addr1, c.addr2, c.bigo, c.code, "
-                         "c.fax, c.hpno, c.email, c.taxmode, c.zipcode, c.loginid, c.status, c.item, c.hidden "
-                         "FROM customer c WHERE c.ocode = ")
-        + QString::number(g_nOfficeCode);
+                         "c.fax, c.hpno, c.email, c.taxmode, c.zipcode, c.loginid, c.status, c.item, c.hidden")
+        + search.selectList() + QStringLiteral(" FROM customer c WHERE c.ocode = ") + QString::number(g_nOfficeCode);
     if (!showHidden) sql += QStringLiteral(" AND c.hidden = 0");
     sql += QStringLiteral(" AND c.part = ") + QString::number(part);
-    if (!cond.isEmpty()) sql += QStringLiteral(" AND ") + cond;
-    return sql + QStringLiteral(" ORDER BY c.compalias, c.compname, c.code") + limit;
+    if (!search.isEmpty()) sql += QStringLiteral(" AND (") + search.condition() + QLatin1Char(')');
+    return sql + QStringLiteral(" ORDER BY c.compalias, c.compname, c.code");
 }
 
 bool DeleteCustomer(const QString& code)

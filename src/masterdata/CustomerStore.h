@@ -3,6 +3,8 @@
 // window (DispRec) and its checks and write (SaveCustomer), without widgets.
 #include <QString>
 
+class TextSearch;
+
 namespace masterdata {
 
 // The values of the customer edit window's boxes.
@@ -43,10 +45,11 @@ bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode);
 
 // The customer list's statement: the customers of the login office on one
 // trade side (part 0 purchase, 1 sales; customers of both sides, part 2, are
-// listed under neither), hidden ones only with showHidden, the search
-// condition ("" none), ordered by short name, name and code; top and limit
-// are the row limit's texts.
-QString CustListSql(const QString& top, int part, bool showHidden, const QString& cond, const QString& limit);
+// listed under neither), hidden ones only with showHidden, the search's
+// condition and columns (none without terms), ordered by short name, name and
+// code; top is the row limit's GetSQLTop. The limit is left to
+// GetSearchedRecordset, which counts confirmed rows.
+QString CustListSql(const QString& top, int part, bool showHidden, const TextSearch& search);
 
 // Deletes a customer unless a statement, a tax invoice or an estimate uses it
 // (asked in that order, the first one named in the message); the products

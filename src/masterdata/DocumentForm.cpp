@@ -87,7 +87,15 @@ bool EnterInLineGrid(spread::SpreadView* view, bool& enterFlag)
     return bool(guard);
 }
 
-Decimal CellNumber(const spread::Spread& sp, int col, int row) { return Decimal::fromText(GetCellText(sp, col, row)); }
+Decimal CellNumber(const spread::Spread& sp, int col, int row)
+{
+    if (col == -2) col = sp.activeCol();
+    if (row == -2) row = sp.activeRow();
+    const QString text = GetCellText(sp, col, row);
+    if (row >= 1 && col >= 1 && sp.cellStyle(col, row).type.kind == spread::CellTypeNumber)
+        return Decimal::forField(text, sp.text(col, 0));
+    return Decimal::fromText(text);
+}
 
 void RecomputeLineVat(spread::Spread& sp, const LineColumns& c, int first, int last, int mode, bool keepVat,
                       const std::function<bool(int row)>& save)

@@ -40,8 +40,11 @@ QFont DocFont(const char* family, double points, bool bold = false);
 // moves on.
 bool EnterInLineGrid(spread::SpreadView* view, bool& enterFlag);
 
-// The number a grid cell holds (0 for an empty or non-numeric cell); -2 for
-// the active column or row as GetCellText takes them.
+// The number a grid cell holds (0 for an empty cell); -2 for the active
+// column or row as GetCellText takes them. A number cell is read whole: text
+// that is no number is refused with AppError 13 naming the column's caption
+// (Decimal::forField), never read as 0. Any other cell (the hidden keys)
+// reads the number at its start, 0 when there is none.
 Decimal CellNumber(const spread::Spread& sp, int col, int row);
 
 // The columns of a line grid the VAT re-computation works on.

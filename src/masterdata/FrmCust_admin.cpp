@@ -5,6 +5,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/db/Recordset.h"
+#include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickWindows.h"
@@ -105,8 +106,8 @@ void FrmCust_admin::RefreshList()
     Spread& sp = list();
     // The record set's columns, in the statement's order (CustListSql).
     static const int fromColumn[ColCount + 1] = {0, 8, 0, 1, 2, 3, 11, 4, 15, 16, 5, 6, 7, 9, 10, 12, 13};
-    fillList(CustListSql(zrlimit->GetSQLTop(), SideShown(), chkShowHidden->isChecked(), searchCondition(),
-                         zrlimit->GetSQL()),
+    const TextSearch s = search();
+    fillList(CustListSql(zrlimit->GetSQLTop(), SideShown(), chkShowHidden->isChecked(), s), s,
              [&sp](const Recordset& rs, int row) {
                  // No filter is set, so record r is row r of the whole set.
                  for (int c = 1; c <= ColCount; ++c) sp.setText(c, row, rs.rawValue(row - 1, fromColumn[c]));

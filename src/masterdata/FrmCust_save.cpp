@@ -356,8 +356,7 @@ void FrmCust_save::compSnLeft()
         d.remove(QLatin1Char('-'));
         htField[6]->setText(d.left(3) + QLatin1Char('-') + d.mid(3, 2) + QLatin1Char('-') + d.mid(5));
     } else if (!IDNo_Check(s)) {
-        ShowInfoMsg(QStringLiteral("유효한 주민등록번호 또는 사업자등록 번호가 아닙니다."));
-        FocusLater(this, htField[6]);
+        WarnInvalidRegNo(this, htField[6]);
     }
 }
 

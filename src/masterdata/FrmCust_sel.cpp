@@ -4,6 +4,7 @@
 #include "controls/ZRLimit.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/LeadingNumber.h"
@@ -176,20 +177,21 @@ long FrmCust_sel::Refresh_Sheet()
     sp.setMaxRows(0);
     long n = -1;
     try {
+        const QString word = txtInput->text();
+        const TextSearch search = word.isEmpty() ? TextSearch() : m_picker->GetSearch(word);
         QString sql = QStringLiteral("SELECT ") + zrlimit->GetSQLTop()
-            + QStringLiteral("c.code, c.compname, c.compalias, c.ceoname, c.telno1, c.addr1, c.addr2, c.bigo, c.gcode "
-                             "FROM customer c WHERE c.hidden = 0 AND c.ocode = ")
+            + QStringLiteral("c.code, c.compname, c.compalias, c.ceoname, c.telno1, c.addr1, c.addr2, c.bigo, c.gcode")
+            + search.selectList() + QStringLiteral(" FROM customer c WHERE c.hidden = 0 AND c.ocode = ")
             + QString::number(g_nOfficeCode);
         if (m_eBMode == 2) sql += QStringLiteral(" AND c.part <= 2");
         else if (m_eBMode > 2) sql += QStringLiteral(" AND c.part = ") + QString::number(m_eBMode);
         else sql += QStringLiteral(" AND (c.part = 2 OR c.part = ") + QString::number(m_eBMode) + QLatin1Char(')');
-        const QString word = txtInput->text();
-        if (!word.isEmpty() && m_picker->SelCount() > 0)
-            sql += QStringLiteral(" AND (") + m_picker->GetSQL(word) + QLatin1Char(')');
-        sql += QStringLiteral(" ORDER BY c.gcode, c.compalias, c.compname, c.code") + zrlimit->GetSQL();
+        if (!search.isEmpty()) sql += QStringLiteral(" AND (") + search.condition() + QLatin1Char(')');
+        sql += QStringLiteral(" ORDER BY c.gcode, c.compalias, c.compname, c.code");
 
+        // The row limit counts the rows confirmed character by character.
         RecordsetPtr rs;
-        n = GetRecordset(rs, sql);
+        n = GetSearchedRecordset(rs, sql, search, zrlimit->RowLimit());
         if (n >= 0 && rs) {
             sp.setMaxRows(rs->RecordCount());
             int row = 1;

@@ -5,6 +5,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/db/Recordset.h"
+#include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
 #include "core/ui/FindPick.h"
@@ -79,7 +80,8 @@ void FrmOffice_admin::RefreshList()
 {
     const long defaultCode = DefaultOfficeCode();
     Spread& sp = list();
-    fillList(OfficeListSql(zrlimit->GetSQLTop(), searchCondition(), zrlimit->GetSQL()),
+    const TextSearch s = search();
+    fillList(OfficeListSql(zrlimit->GetSQLTop(), s), s,
              [&sp, defaultCode](const Recordset& rs, int row) {
                  // code, compname, ceoname, compsn, telno1, telno2, hpno, addr1, addr2, bigo
                  sp.setText(ColCode, row, rs.value(0));

@@ -2,6 +2,7 @@
 
 #include "controls/FormHelpers.h"
 #include "controls/ZRText.h"
+#include "controls/ZRTextRules.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
@@ -9,6 +10,7 @@
 #include "core/settings/ConfigKeys.h"
 #include "core/settings/ServiceSettings.h"
 #include "core/text/LeadingNumber.h"
+#include "core/text/MduETC.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickWindows.h"
 #include "core/ui/SyncOwners.h"
@@ -185,11 +187,24 @@ void FrmOffice_save::wireEvents()
 
     RefuseCodeTyping(this, htField[FCode], [this] { return m_mode == pick::kModeEdit; });
     connect(htField[FCode], &ZRText::LostFocus, this, &FrmOffice_save::codeBoxLeft);
-    connect(htField[FBizNo], &ZRText::LostFocus, this,
-            [this] { htField[FBizNo]->setText(FormatOfficeBizNo(htField[FBizNo]->Text())); });
+    // The business number takes digits alone, typed or pasted, in Latin input.
+    htField[FBizNo]->setAcceptType(zrtext::Digits);
+    htField[FBizNo]->setIMEMode(kLatin);
+    connect(htField[FBizNo], &ZRText::LostFocus, this, &FrmOffice_save::bizNoLeft);
     connect(htField[FMail], &ZRText::LostFocus, this, &FrmOffice_save::mailBoxLeft);
     WireZipcodeBoxes(this, htField[FZip], htField[FAddr1], htField[FAddr2], htField[FMail], btnZipcode,
                      [this] { return m_loading; });
+}
+
+void FrmOffice_save::bizNoLeft()
+{
+    ZRText* box = htField[FBizNo];
+    // A stored number (also one of another form) stays as it is until edited.
+    if (!box->bChanged()) return;
+    const QString entry = FormatOfficeBizNo(box->Text());
+    if (entry != box->Text()) box->setText(entry);
+    // As the customer window warns: the number stays and does not block saving.
+    if (!entry.isEmpty() && !BizNo_Check(entry)) WarnInvalidRegNo(this, box);
 }
 
 void FrmOffice_save::showEvent(QShowEvent* e)

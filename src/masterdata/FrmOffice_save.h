@@ -65,6 +65,7 @@ private:
     void applyAutoCode(bool store);
     void codeBoxLeft();
     void mailBoxLeft();
+    void bizNoLeft();
     void save();
     bool saveSteps();
 

@@ -5,6 +5,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/db/Recordset.h"
+#include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/ui/MsgBox.h"
@@ -307,7 +308,8 @@ void FrmProd_admin::RefreshProdList(const QString& classCode)
         ShowRecCount(false, classCode);
         return;
     }
-    fillList(ProdListSql(zrlimit->GetSQLTop(), classCode, chkAllPList->isChecked(), searchCondition(), zrlimit->GetSQL()),
+    const TextSearch s = search();
+    fillList(ProdListSql(zrlimit->GetSQLTop(), classCode, chkAllPList->isChecked(), s), s,
              [&sp](const Recordset& rs, int row) {
                  // classcode, cname, code, pname, norm, buyprice, saleprice, bigo, code2, color
                  static const int fromColumn[ColCount + 1] = {0, 0, 1, 2, 8, 3, 4, -1, 5, 6, 7};

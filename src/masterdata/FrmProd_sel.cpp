@@ -4,6 +4,7 @@
 #include "controls/ZRLimit.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/LeadingNumber.h"
@@ -352,6 +353,9 @@ long FrmProd_sel::Refresh_SheetP(const QString& classcode)
         + QStringLiteral("c.name AS cname, p.code, p.name AS pname, p.norm, d.buyprice, d.saleprice, p.bigo, p.bcode, "
                          "p.unit, p.pic1, p.pic2, p.pic3, p.pic4, p.pic5, p.pic6, p.color, ");
     sql += m_storeCode > 0 ? QStringLiteral("i.qnt AS curqnt") : QStringLiteral("0 AS curqnt");
+    const QString word = txtInput->text();
+    const TextSearch search = word.isEmpty() ? TextSearch() : m_picker->GetSearch(word);
+    sql += search.selectList();
     sql += QStringLiteral(" FROM product_m p, pclass c, product_d d");
     if (m_storeCode > 0) sql += QStringLiteral(", invn_real i");
     sql += QStringLiteral(" WHERE p.classcode = c.code AND p.code = d.pcode");
@@ -362,14 +366,14 @@ long FrmProd_sel::Refresh_SheetP(const QString& classcode)
     if (!classcode.isEmpty() && !chkAllPList->isChecked())
         sql += QStringLiteral(" AND p.classcode = '") + CnvSQLData(classcode) + QLatin1Char('\'');
     sql += QStringLiteral(" AND d.ocode = ") + office;
-    const QString word = txtInput->text();
-    if (!word.isEmpty() && m_picker->SelCount() > 0) sql += QStringLiteral(" AND (") + m_picker->GetSQL(word) + QLatin1Char(')');
-    sql += QStringLiteral(" ORDER BY p.name, p.norm, p.code") + zrlimit->GetSQL();
+    if (!search.isEmpty()) sql += QStringLiteral(" AND (") + search.condition() + QLatin1Char(')');
+    sql += QStringLiteral(" ORDER BY p.name, p.norm, p.code");
 
     long n = -1;
     try {
+        // The row limit counts the rows confirmed character by character.
         RecordsetPtr rs;
-        n = GetRecordset(rs, sql);
+        n = GetSearchedRecordset(rs, sql, search, zrlimit->RowLimit());
         if (n >= 0 && rs) {
             pl.setMaxRows(rs->RecordCount());
             for (int row = 1; !rs->isEOF(); rs->MoveNext(), ++row) {

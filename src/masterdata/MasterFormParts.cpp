@@ -199,6 +199,12 @@ void FocusLater(QObject* context, QWidget* control)
     });
 }
 
+void WarnInvalidRegNo(QObject* context, ZRText* box)
+{
+    ShowInfoMsg(QStringLiteral("유효한 주민등록번호 또는 사업자등록 번호가 아닙니다."));
+    FocusLater(context, box);
+}
+
 bool ConfirmMailFormat(ZRText* mailBox)
 {
     const QString mail = mailBox->Text();

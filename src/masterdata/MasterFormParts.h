@@ -83,6 +83,11 @@ void RefuseCodeTyping(QObject* context, ZRText* code, const std::function<bool()
 // visible and enabled (context: the window the request belongs to).
 void FocusLater(QObject* context, QWidget* control);
 
+// A registration number that fails its check: "유효한 주민등록번호 또는
+// 사업자등록 번호가 아닙니다." and the focus back into the box once the
+// current event is done; the text stays and does not block saving.
+void WarnInvalidRegNo(QObject* context, ZRText* box);
+
 // An address that is not blank and not well-formed is saved only after the
 // user's Yes; No puts the focus into the box. Answers whether to go on.
 bool ConfirmMailFormat(ZRText* mailBox);

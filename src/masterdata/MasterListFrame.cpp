@@ -220,11 +220,12 @@ void MasterListFrame::wireFrame()
 
 void MasterListFrame::leaveF4ToGrids() { m_f4->setEnabled(false); }
 
-QString MasterListFrame::searchCondition() const
+TextSearch MasterListFrame::search() const
 {
+    TextSearch s;
     const QString word = htName->Text();
-    if (word.isEmpty()) return QString();
-    return MakeMultiFieldCond(cmbFindKey->Text2(), word, cmbFindOP->Text());
+    if (!word.isEmpty()) s.add(cmbFindKey->Text2(), word, cmbFindOP->Text());
+    return s;
 }
 
 void MasterListFrame::setFindKeys(const QList<QPair<QString, QString>>& keys, int selected)
@@ -249,8 +250,9 @@ void MasterListFrame::ExportList()
     ExportToExcelFile(list(), QStringLiteral("Sheet1"), true, false, false, true, true);
 }
 
-long MasterListFrame::fillList(const QString& sql, const std::function<void(const Recordset&, int)>& writeRow,
-                               int activeCol, bool notifyEmpty, const QString& procedure)
+long MasterListFrame::fillList(const QString& sql, const TextSearch& search,
+                               const std::function<void(const Recordset&, int)>& writeRow, int activeCol, bool notifyEmpty,
+                               const QString& procedure)
 {
     WaitCursor wait;
     Spread& sp = list();
@@ -260,7 +262,7 @@ long MasterListFrame::fillList(const QString& sql, const std::function<void(cons
     RecordsetPtr rs;
     long n = -1;
     try {
-        n = GetRecordset(rs, sql);
+        n = GetSearchedRecordset(rs, sql, search, zrlimit->RowLimit());
         if (n < 0 || !rs) {
             n = -1;
         } else {

@@ -25,6 +25,7 @@ class QLabel;
 class QPushButton;
 class QShortcut;
 class Recordset;
+class TextSearch;
 class ZRCombo;
 class ZRLimit;
 class ZRText;
@@ -54,8 +55,8 @@ public:
     // "엑셀 F8": the list grid into a workbook, with its captions.
     virtual void ExportList();
 
-    // The search condition of the key, operator and word; "" for an empty word.
-    QString searchCondition() const;
+    // The search of the key, operator and word; no term for an empty word.
+    TextSearch search() const;
 
 protected:
     // "조회 F5" clicked: RefreshList unless a window does more.
@@ -72,10 +73,13 @@ protected:
     // sized to the result, writeRow for each record (row 1, 2, …), the active
     // row kept when it still exists (else row 1) in column activeCol, the
     // notice "검색된 결과가 없습니다." for an empty result while the window is
-    // visible (notifyEmpty). Answers the row count; a failed query (already
-    // reported) leaves the grid empty and answers -1.
-    long fillList(const QString& sql, const std::function<void(const Recordset&, int row)>& writeRow, int activeCol,
-                  bool notifyEmpty, const QString& procedure);
+    // visible (notifyEmpty). The statement (with the search's columns and
+    // condition, without a LIMIT) runs through GetSearchedRecordset with the
+    // row limit's count, so only rows the search confirms are listed, record r
+    // being row r of the whole set. Answers the row count; a failed query
+    // (already reported) leaves the grid empty and answers -1.
+    long fillList(const QString& sql, const TextSearch& search, const std::function<void(const Recordset&, int row)>& writeRow,
+                  int activeCol, bool notifyEmpty, const QString& procedure);
 
     // The delete of the active row: without a selected record the notice
     // "먼저 그리드에서 삭제할 자료를 선택하세요.", else the question "선택된 자료를

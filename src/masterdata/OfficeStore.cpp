@@ -159,18 +159,20 @@ bool DeleteOffice(long code)
 
 QString FormatOfficeBizNo(const QString& text)
 {
-    if (text.size() != 10) return text;
+    QString digits;
     for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return text;
-    return text.left(3) + QLatin1Char('-') + text.mid(3, 2) + QLatin1Char('-') + text.mid(5);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
+    if (digits.size() != 10) return digits;
+    return digits.left(3) + QLatin1Char('-') + digits.mid(3, 2) + QLatin1Char('-') + digits.mid(5);
 }
 
-QString OfficeListSql(const QString& top, const QString& cond, const QString& limit)
+QString OfficeListSql(const QString& top, const TextSearch& search)
 {
     QString sql = QStringLiteral("SELECT ") + top
-        + QStringLiteral("code, compname, ceoname, compsn, telno1, telno2, hpno, addr1, addr2, bigo FROM office");
-    if (!cond.isEmpty()) sql += QStringLiteral(" WHERE ") + cond;
-    return sql + QStringLiteral(" ORDER BY code") + limit;
+        + QStringLiteral("code, compname, ceoname, compsn, telno1, telno2, hpno, addr1, addr2, bigo") + search.selectList()
+        + QStringLiteral(" FROM office");
+    if (!search.isEmpty()) sql += QStringLiteral(" WHERE ") + search.condition();
+    return sql + QStringLiteral(" ORDER BY code");
 }
 
 QString OfficeContact(const QString& tel1, const QString& tel2, const QString& mobile)

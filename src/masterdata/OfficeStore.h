@@ -5,6 +5,8 @@
 // list under its reference checks, the list's query, and the default office.
 #include <QString>
 
+class TextSearch;
+
 namespace masterdata {
 
 // The values of the office edit window's boxes.
@@ -53,12 +55,15 @@ void UpdateETaxMember(const OfficeRecord& rec);
 // failure has been told to the user.
 bool DeleteOffice(long code);
 
-// An entry of ten digits becomes "000-00-00000"; anything else stays as typed.
+// A business number as the office window takes an edited entry: its digits
+// alone (dashes and any other character dropped), ten of them in the pattern
+// "000-00-00000" (leading zeros kept), any other count as plain digits.
 QString FormatOfficeBizNo(const QString& text);
 
-// The office list's statement: top (the row limit's GetSQLTop), the search
-// condition ("" none) and the limit clause.
-QString OfficeListSql(const QString& top, const QString& cond, const QString& limit);
+// The office list's statement: top (the row limit's GetSQLTop) and the
+// search's condition and columns (none without terms); the limit is left to
+// GetSearchedRecordset, which counts confirmed rows.
+QString OfficeListSql(const QString& top, const TextSearch& search);
 // The list's contact column: the first non-empty of the two telephones, else the mobile.
 QString OfficeContact(const QString& tel1, const QString& tel2, const QString& mobile);
 

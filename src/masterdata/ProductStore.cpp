@@ -133,16 +133,18 @@ bool SaveProduct(int mode, ProductRecord& rec, bool autoCode)
     return false;
 }
 
-QString ProdListSql(const QString& top, const QString& classCode, bool all, const QString& cond, const QString& limit)
+QString ProdListSql(const QString& top, const QString& classCode, bool all, const TextSearch& search)
 {
     QString sql = QStringLiteral("SELECT ") + top
         + QStringLiteral("classcode, c.name AS cname, p.code, p.name AS pname, norm, buyprice, saleprice, bigo, p.code2, "
-                         "p.color FROM product_m p, pclass c, product_d d "
+                         "p.color")
+        + search.selectList()
+        + QStringLiteral(" FROM product_m p, pclass c, product_d d "
                          "WHERE p.classcode = c.code AND p.code = d.pcode AND p.hidden = 0");
     if (!all) sql += QStringLiteral(" AND classcode = ") + quoted(classCode);
     sql += QStringLiteral(" AND d.ocode = ") + QString::number(g_nOfficeCode);
-    if (!cond.isEmpty()) sql += QStringLiteral(" AND ") + cond;
-    return sql + QStringLiteral(" ORDER BY p.name, norm, p.code") + limit;
+    if (!search.isEmpty()) sql += QStringLiteral(" AND (") + search.condition() + QLatin1Char(')');
+    return sql + QStringLiteral(" ORDER BY p.name, norm, p.code");
 }
 
 bool DeleteProduct(const QString& code)

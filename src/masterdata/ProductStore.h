@@ -6,6 +6,8 @@
 #include <QString>
 #include <array>
 
+class TextSearch;
+
 namespace masterdata {
 
 inline constexpr long kWhite = 16777215;   // RGB(255, 255, 255), the colour of a new product
@@ -43,10 +45,11 @@ bool SaveProduct(int mode, ProductRecord& rec, bool autoCode);
 
 // The product list's statement: the products (not hidden) with a price row of
 // the login office, of one class (classCode) or of every class (all), with the
-// search condition ("" none), ordered by name, norm and code; top and
-// limit are the row limit's texts. Columns: classcode, cname, code, pname,
-// norm, buyprice, saleprice, bigo, code2, color.
-QString ProdListSql(const QString& top, const QString& classCode, bool all, const QString& cond, const QString& limit);
+// search's condition (none without terms), ordered by name, norm and code;
+// top is the row limit's GetSQLTop, the limit is left to GetSearchedRecordset.
+// Columns: classcode, cname, code, pname, norm, buyprice, saleprice, bigo,
+// code2, color, then the search's own.
+QString ProdListSql(const QString& top, const QString& classCode, bool all, const TextSearch& search);
 
 // Deletes a product unless an estimate line uses it (the message names
 // "견적서"); its prices in every office go with it. Answers whether it was

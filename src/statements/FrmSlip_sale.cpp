@@ -893,7 +893,7 @@ bool FrmSlip_sale::UpdateSaleField(const QString& sField, const QString& vValue,
     }
     try {
         return bQuote ? UpdateSaleText(m_sSlipCode, sField, vValue)
-                      : UpdateSaleNumber(m_sSlipCode, sField, Decimal::fromText(vValue));
+                      : UpdateSaleNumber(m_sSlipCode, sField, Decimal::forField(vValue, sField));
     } catch (const AppError& e) {
         ReportError(e, QStringLiteral("UpdateSaleField"), UnitKind::Form, kUnit);
         return false;

@@ -30,7 +30,7 @@ bool UpdateTaxLine(const QString& code, const TaxLine& l)
 
 bool UpdateTaxColumn(const QString& code, const QString& column, const QString& value, bool quoted)
 {
-    const QString v = quoted ? q(value) : Decimal::fromText(value).toString();
+    const QString v = quoted ? q(value) : Decimal::forField(value, column).toString();
     return SQLExecuteChecked(QStringLiteral("UPDATE taxlist_m SET %1 = %2 WHERE code = %3").arg(column, v, q(code)));
 }
 

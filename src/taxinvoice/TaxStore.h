@@ -33,7 +33,9 @@ using masterdata::UnlinkStatements;
 // ---- records ---------------------------------------------------------------------
 
 bool UpdateTaxLine(const QString& code, const TaxLine& line);
-// One-column update: quoted text, or a number.
+// One-column update: quoted text, or a number. A number's text must be one
+// whole (blank is 0): anything else throws AppError 13 naming the column, and
+// nothing is sent.
 bool UpdateTaxColumn(const QString& code, const QString& column, const QString& value, bool quoted);
 
 enum class ReadResult { Found, Missing, Failed };

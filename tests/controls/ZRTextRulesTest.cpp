@@ -114,6 +114,8 @@ TEST(ZRTextRules, KeyAcceptanceAndCase)
         {Number, 0, '5', true, '5'}, {Number, 0, '-', true, '-'}, {Number, 0, '.', false, 0}, {Number, 0, ' ', false, 0},
         {Number, 0, 8, true, 8}, {Number, 0, 13, true, 13}, {Number, 0, 0, false, 0}, {Number, 0, 22, false, 0},
         {Telephone, 0, '-', false, 0}, {TimeOfDay, 0, '9', true, '9'}, {DashedTen, 0, 'a', false, 0},
+        {Digits, 0, '7', true, '7'}, {Digits, 0, '-', false, 0}, {Digits, 1, 'a', false, 0}, {Digits, 0, 0xAC00, false, 0},
+        {Digits, 0, 8, true, 8},
         {Letters, 1, 'a', true, 'A'}, {Letters, 0, '1', false, 0}, {Letters, 0, ' ', false, 0},
         {AnyText, 2, 'Q', true, 'q'}, {AnyText, 0, 0, true, 0}, {AnyText, 1, 0xAC00, true, 0xAC00},
         {9, 1, 'x', true, 'X'},   // an unknown mode behaves as any text
@@ -217,6 +219,12 @@ TEST(ZRTextRules, CompletionOnLeaving)
     EXPECT_EQ(presenter().last().text,
               QStringLiteral("최대 입력 길이를 초과하였습니다. 입력된 자료는 길이에 맞게 자동으로 짤립니다.\r\n\r\n"
                              "현재 입력된 길이는 13 이며, 최대입력 길이는 11 입니다.\r\n(한글은 한 글자당 길이가 2입니다.)"));
+
+    // A digits box completes nothing: its window gives the pattern.
+    Settings digits;
+    digits.acceptType = Digits;
+    EXPECT_EQ(CompleteOnLeave(digits, QStringLiteral("0212345678")), QStringLiteral("0212345678"));
+    EXPECT_EQ(CompleteOnLeave(digits, QStringLiteral("abc가456")), QStringLiteral("abc가456"));
 
     Settings text;
     text.maxLength = 4;

@@ -66,6 +66,39 @@ TEST(Decimal, FromTextReadsTheLeadingNumber)
     EXPECT_THROW(Decimal::fromText(u"99999999999999999999"), AppError);
 }
 
+TEST(Decimal, AFieldTakesAWholeNumberOrRefusesNamingItself)
+{
+    struct Case {
+        const char* text;
+        const char* value;   // nullptr: refused
+    } cases[] = {
+        {"12", "12"}, {" -1,234.5 ", "-1234.5"}, {"+7", "7"}, {"", "0"}, {"   ", "0"},
+        {"12abc", nullptr}, {"abc", nullptr}, {"- 5", nullptr}, {"1 2", nullptr}, {"-", nullptr}, {"12원", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        if (c.value) {
+            EXPECT_EQ(Decimal::forField(text, QStringLiteral("수량")).toString(), QString::fromUtf8(c.value));
+            continue;
+        }
+        try {
+            Decimal::forField(text, QStringLiteral("수량"));
+            ADD_FAILURE() << "taken";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), 13);
+            EXPECT_EQ(e.description(), QStringLiteral("「수량」에 숫자가 아닌 값이 입력되었습니다: ") + text);
+        }
+    }
+    // A number too large is an overflow, as everywhere else.
+    try {
+        Decimal::forField(QStringLiteral("99999999999999999999"), QStringLiteral("수량"));
+        ADD_FAILURE() << "taken";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), 6);
+    }
+}
+
 TEST(Decimal, FixedDecimalsAndSeparators)
 {
     struct Case { const char* value; int decimals; bool sep; const char* text; } cases[] = {

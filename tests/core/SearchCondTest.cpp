@@ -22,9 +22,12 @@ TEST(SearchCondTest, MatchCondPerOperatorWithQuoting)
         {QStringLiteral("s*"), QStringLiteral("벨란"), QStringLiteral(" LIKE '벨란%'")},
         {QStringLiteral("*s"), QStringLiteral("벨란"), QStringLiteral(" LIKE '%벨란'")},
         {QStringLiteral("="), QStringLiteral("벨란"), QStringLiteral(" = '벨란'")},
-        // Apostrophes doubled; a backslash is doubled for the text and again for
-        // LIKE, so it is matched as itself; the LIKE wildcards keep their meaning.
-        {QStringLiteral("*s*"), QStringLiteral("O'Neil\\%_"), QStringLiteral(" LIKE '%O''Neil\\\\\\\\%_%'")},
+        // Apostrophes doubled; a backslash, "%" and "_" are escaped for LIKE (and
+        // the escapes doubled for the text), so each is matched as itself.
+        {QStringLiteral("*s*"), QStringLiteral("O'Neil\\%_"), QStringLiteral(" LIKE '%O''Neil\\\\\\\\\\\\%\\\\_%'")},
+        {QStringLiteral("s*"), QStringLiteral("100%"), QStringLiteral(" LIKE '100\\\\%%'")},
+        {QStringLiteral("*s"), QStringLiteral("a_b"), QStringLiteral(" LIKE '%a\\\\_b'")},
+        {QStringLiteral("="), QStringLiteral("100%_"), QStringLiteral(" = '100%_'")},
         {QStringLiteral("="), QStringLiteral("a\\b"), QStringLiteral(" = 'a\\\\b'")},
         {QStringLiteral("="), QStringLiteral("a'b") + QChar(0) + QStringLiteral("cut"), QStringLiteral(" = 'a''b'")},
         {QStringLiteral("~"), QStringLiteral("x"), QString()},
@@ -49,6 +52,71 @@ TEST(SearchCondTest, MultiFieldCondTakesTheOperatorFromTheComboItem)
               QStringLiteral("code = '000001'"));
     // An item that names no operator gives the bare column list.
     EXPECT_EQ(MakeMultiFieldCond(QStringLiteral("code"), QStringLiteral("1"), QStringLiteral("??")), QStringLiteral("code"));
+}
+
+TEST(SearchCondTest, MatchesTextComparesWholeCharacters)
+{
+    struct Case {
+        const char* text;
+        const char* word;
+        const char* op;
+        bool want;
+    } cases[] = {
+        // What LIKE on CP949 bytes finds across two syllables or in a trail byte.
+        {"구리상회", "만", "*s*", false},
+        {"개산상사", "내", "*s*", false},
+        {"갂갃상점", "A", "*s*", false},
+        {"상점갂", "A", "*s", false},
+        {"구리선(M3)", "만", "*s*", false},
+        // Typed wildcards are plain characters.
+        {"Cotton 1000", "100%", "*s*", false},
+        {"Cotton 100%", "100%", "*s*", true},
+        {"axb", "a_b", "*s*", false},
+        {"a_b", "a_b", "=", true},
+        {"a\\b", "a\\b", "*s*", true},
+        // Every operator on syllables and on ASCII after Hangul.
+        {"개산상사", "상사", "*s*", true},
+        {"개산상사", "개산", "s*", true},
+        {"개산상사", "산상", "s*", false},
+        {"개산상사", "상사", "*s", true},
+        {"개산상사", "산상", "*s", false},
+        {"구리선M3", "M3", "*s", true},
+        {"구리선M3", "선M", "*s*", true},
+        {"구리선M3", "M", "s*", false},
+        {"M3구리선", "M3", "s*", true},
+        {"개산상사", "개산상사", "=", true},
+        {"개산상사", "개산상", "=", false},
+        // Letter case: ignored in plain ASCII (codes), kept beside Hangul.
+        {"A00012", "a0", "s*", true},
+        {"Cotton", "COTTON", "=", true},
+        {"ABC상사", "abc", "*s*", false},
+        {"ABC상사", "ABC", "s*", true},
+        // "=" ignores trailing blanks, as the server does; leading ones count.
+        {"상사 ", "상사", "=", true},
+        {"상사", "상사  ", "=", true},
+        {" 상사", "상사", "=", false},
+        {"상사", "상사", "~", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.op + " " + c.word);
+        EXPECT_EQ(MatchesText(QString::fromUtf8(c.text), QString::fromUtf8(c.word), QString::fromUtf8(c.op)), c.want);
+    }
+}
+
+TEST(SearchCondTest, TextSearchSelectsEachSearchedColumnOnce)
+{
+    TextSearch search;
+    EXPECT_TRUE(search.isEmpty());
+    EXPECT_EQ(search.condition(), QString());
+    EXPECT_EQ(search.selectList(), QString());
+    const QStringList& items = SearchTypeItems();
+    search.add(QStringLiteral("c.compname"), QStringLiteral("상사"), items[mmContains]);
+    search.add(QStringLiteral("c.telno1,c.hpno"), QStringLiteral("02-1234"), QStringLiteral("*s"));
+    search.add(QStringLiteral("c.compname"), QStringLiteral("1_0"), items[mmStarts]);
+    EXPECT_FALSE(search.isEmpty());
+    EXPECT_EQ(search.condition(), QStringLiteral("c.compname LIKE '%상사%' OR (c.telno1 LIKE '%02-1234' OR c.hpno LIKE "
+                                                 "'%02-1234') OR c.compname LIKE '1\\\\_0%'"));
+    EXPECT_EQ(search.selectList(), QStringLiteral(", c.compname AS srch_0, c.telno1 AS srch_1, c.hpno AS srch_2"));
 }
 
 TEST(SearchCondTest, FillSearchTypeComboSelectsOnlyAnExistingIndex)
@@ -136,4 +204,89 @@ TEST_F(InUseTest, FailedCountReachesTheCaller)
     EXPECT_THROW(IsDataInUse(QStringLiteral("no_such_table"), QStringLiteral("ccode"), QStringLiteral("1"), true,
                              QStringLiteral("x"), true),
                  AppError);
+}
+
+namespace {
+
+// A table of names in CP949 bytes, ordered by code: every false match of "내"
+// ("개산상사": the trail byte of 개 and the lead byte of 산 spell 내) comes
+// before the true ones, so that a limit counted on the server's rows would
+// list only false matches.
+class SearchedRecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(DBInit(TestDb::socket(), QStringLiteral("root"), QString(), db.name()));
+        db.exec("CREATE TABLE t (code VARCHAR(6) COLLATE latin1_general_ci PRIMARY KEY, name VARCHAR(100) COLLATE latin1_bin)");
+        QStringList rows;
+        for (int i = 1; i <= 25; ++i) rows << QStringLiteral("('F%1', '개산상사%1')").arg(i, 2, 10, QLatin1Char('0'));
+        for (int i = 1; i <= 4; ++i) rows << QStringLiteral("('T%1', '내외상사%1')").arg(i);
+        db.execText(QStringLiteral("INSERT INTO t VALUES ") + rows.join(QLatin1Char(',')));
+    }
+    void TearDown() override { DBClose(); }
+
+    static QStringList codes(const RecordsetPtr& rs)
+    {
+        QStringList out;
+        for (int r = 0; rs && r < rs->RecordCount(); ++r) out << rs->rawValue(r, 0);
+        return out;
+    }
+
+    TestDb db;
+};
+
+} // namespace
+
+TEST_F(SearchedRecordsetTest, TheLimitCountsConfirmedRows)
+{
+    TextSearch search;
+    search.add(QStringLiteral("name"), QStringLiteral("내"), QStringLiteral("*s*"));
+    const QString sql = QStringLiteral("SELECT code, name") + search.selectList() + QStringLiteral(" FROM t WHERE ")
+        + search.condition() + QStringLiteral(" ORDER BY code");
+    const QStringList all = {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3"), QStringLiteral("T4")};
+    // The server's LIKE alone answers every row.
+    ASSERT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM t WHERE ") + search.condition()), QStringLiteral("29"));
+    struct Case {
+        qint64 limit;
+        QStringList want;
+    } cases[] = {{-1, all}, {3, all.mid(0, 3)}, {1, all.mid(0, 1)}, {10, all}, {29, all}, {0, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        RecordsetPtr rs;
+        EXPECT_EQ(GetSearchedRecordset(rs, sql, search, c.limit), long(c.want.size()));
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(codes(rs), c.want);
+        // Every column of the statement, in its order, read as a fresh set.
+        EXPECT_EQ(rs->FieldCount(), 3);
+        if (!c.want.isEmpty()) EXPECT_EQ(rs->value(1), QStringLiteral("내외상사1"));
+    }
+}
+
+TEST_F(SearchedRecordsetTest, WithoutTermsTheServerLimitsAndAFailureAnswersMinusOne)
+{
+    RecordsetPtr rs;
+    EXPECT_EQ(GetSearchedRecordset(rs, QStringLiteral("SELECT code FROM t ORDER BY code"), TextSearch(), 2), 2);
+    EXPECT_EQ(codes(rs), (QStringList{QStringLiteral("F01"), QStringLiteral("F02")}));
+    EXPECT_EQ(GetSearchedRecordset(rs, QStringLiteral("SELECT code FROM t"), TextSearch(), -1), 29);
+
+    // Typed wildcards match themselves on the server as well.
+    db.execText(QStringLiteral("INSERT INTO t VALUES ('W1', 'Cotton 1000'), ('W2', 'Cotton 100%'), ('W3', 'axb'), ('W4', 'a_b')"));
+    for (const auto& [word, want] : {std::pair{QStringLiteral("100%"), QStringLiteral("W2")}, {QStringLiteral("a_b"), QStringLiteral("W4")}}) {
+        TextSearch search;
+        search.add(QStringLiteral("name"), word, QStringLiteral("*s*"));
+        const QString sql = QStringLiteral("SELECT code") + search.selectList() + QStringLiteral(" FROM t WHERE ")
+            + search.condition();
+        // The server's own answer, before any confirmation.
+        EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM t WHERE ") + search.condition()), QStringLiteral("1"));
+        EXPECT_EQ(GetSearchedRecordset(rs, sql, search, 5), 1);
+        EXPECT_EQ(codes(rs), QStringList{want});
+    }
+
+    presenter().reset();
+    EXPECT_EQ(GetSearchedRecordset(rs, QStringLiteral("SELECT code, name AS srch_0 FROM no_such_table"), [] {
+        TextSearch s;
+        s.add(QStringLiteral("name"), QStringLiteral("x"), QStringLiteral("*s*"));
+        return s;
+    }(), 5), -1);
+    EXPECT_FALSE(rs);
 }

@@ -596,3 +596,52 @@ TEST_F(EstimateTest, UpEnterAndClicksKeepTheEntryRowTypedFromItsProduct)
     EXPECT_EQ(cursor(), qMakePair(3, 2));
     EXPECT_EQ(header("amount", kCode1), QStringLiteral("2750.000"));
 }
+
+TEST_F(EstimateTest, NumberCellsTakeOnlyNumbersAndTheStoresRefuseOthersNamingTheField)
+{
+    auto& w = open();
+    chooseCustomer(QStringLiteral("한빛상사"));
+    typeCell(1, 1, QStringLiteral("볼트"));
+    ASSERT_EQ(line("CONCAT_WS('|', qnt, price, amount)", kCode1, 1), QStringLiteral("1.000|1200.000|1200.000"));
+
+    // Typed into the quantity and price cells: what is no number never gets in.
+    struct Typed {
+        int col;
+        const char* text;
+        const char* stored;
+    } typed[] = {
+        {3, "abc", "1.000|1200.000|1200.000"},
+        {3, "- 5", "1.000|1200.000|1200.000"},
+        {5, "원", "1.000|1200.000|1200.000"},
+        {3, "2abc", "2.000|1200.000|2400.000"},
+        {5, "1,5o0", "2.000|150.000|300.000"},
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.text);
+        typeCell(t.col, 1, QString::fromUtf8(t.text));
+        EXPECT_EQ(line("CONCAT_WS('|', qnt, price, amount)", kCode1, 1), QString::fromUtf8(t.stored));
+    }
+    EXPECT_EQ(presenter().count(), 0) << presenter().texts().join(QStringLiteral(" / ")).toStdString();
+
+    // Handed to the stores as text: refused with the field named, nothing written.
+    struct Handed {
+        bool line;
+        const char* column;
+        const char* text;
+    } handed[] = {
+        {true, "qnt", "12abc"}, {true, "price", "abc"}, {true, "amount", "- 5"},
+        {false, "amount", "12abc"}, {false, "amount", "1 000"},
+    };
+    for (const Handed& h : handed) {
+        SCOPED_TRACE(std::string(h.column) + " " + h.text);
+        presenter().reset();
+        const QString column = QString::fromUtf8(h.column), text = QString::fromUtf8(h.text);
+        EXPECT_FALSE(h.line ? w.UpdateDetail(kCode1, 1, column, text, 1) : w.UpdateMaster(column, text, false));
+        EXPECT_EQ(line("CONCAT_WS('|', qnt, price, amount)", kCode1, 1), QStringLiteral("2.000|150.000|300.000"));
+        EXPECT_EQ(header("amount", kCode1), QStringLiteral("300.000"));
+        ASSERT_EQ(presenter().count(), 1);
+        EXPECT_TRUE(presenter().last().text.contains(QStringLiteral("「") + column
+                                                     + QStringLiteral("」에 숫자가 아닌 값이 입력되었습니다: ") + text))
+            << presenter().last().text.toStdString();
+    }
+}

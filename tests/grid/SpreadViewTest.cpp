@@ -8,6 +8,9 @@
 #include "core/ui/VbKeys.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -296,4 +299,92 @@ TEST(SpreadView, TwoHeaderRowsWithBlocks)
     sp.setColHeaderRows(1);
     EXPECT_EQ(sp.colHeaderText(2, 0), QStringLiteral("매입"));
     EXPECT_EQ(sp.colHeaderSpan(1, 0).numRows, 1);
+}
+
+TEST(SpreadView, ANumberCellRefusesWhatIsNoNumberTypedOrPasted)
+{
+    struct Case {
+        const char* input;
+        bool pasted;
+        const char* editor;   // what the editor holds before Enter (nullptr: no edit began)
+        const char* cell;     // the cell after Enter
+    } cases[] = {
+        {"abc", false, nullptr, "7"},
+        {"가", false, nullptr, "7"},
+        {"12abc", false, "12", "12"},
+        {"1a2b3", false, "123", "123"},
+        {"- 5", false, "- ", "7"},   // a blank inside is refused; "- " is no number
+        {"-5", false, "-5", "-5"},
+        {"5-", false, "5-", "-5"},
+        {"1,234", false, "1,234", "1234"},
+        {"1.2.3", false, "1.23", "1"},  // a second point is refused; no decimals
+        {"--5", false, "-5", "-5"},
+        {"-", false, "-", "7"},
+        {" 12", false, " 12", "12"},
+        {"1,234", true, "1234", "1234"},
+        {" 42 \nand more", true, "42", "42"},
+        {"5-", true, "-5", "-5"},
+        {"12abc", true, "7", "7"},
+        {"- 5", true, "7", "7"},
+        {"abc", true, "7", "7"},
+        {"", true, "7", "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pasted ? "pasted " : "typed ") + c.input);
+        TypingGrid g;
+        g.sp.setText(2, 1, QStringLiteral("7"));
+        const QString input = QString::fromUtf8(c.input);
+        if (c.pasted) {
+            QGuiApplication::clipboard()->setText(input);
+            QTest::keyClick(&g.view, Qt::Key_F2);
+            ASSERT_NE(g.view.editor(), nullptr);
+            g.view.editor()->selectAll();
+            QTest::keyClick(g.view.editor(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeText(g.view, input);
+        }
+        if (!c.editor) {
+            EXPECT_EQ(g.view.editor(), nullptr);
+            EXPECT_TRUE(g.log.isEmpty());
+        } else {
+            ASSERT_NE(g.view.editor(), nullptr);
+            EXPECT_EQ(g.view.editor()->text(), QString::fromUtf8(c.editor));
+            QTest::keyClick(g.view.editor(), Qt::Key_Return);
+        }
+        EXPECT_EQ(g.sp.text(2, 1), QString::fromUtf8(c.cell));
+        // A refused edit changes nothing, so the window hears of no change.
+        EXPECT_EQ(g.log.contains(QStringLiteral("Change 2,1")), QString::fromUtf8(c.cell) != QStringLiteral("7"));
+    }
+
+    // Composed (Hangul) input never starts an edit of a number cell.
+    TypingGrid g;
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("가"));
+    QApplication::sendEvent(&g.view, &commit);
+    EXPECT_EQ(g.view.editor(), nullptr);
+    EXPECT_EQ(g.sp.text(2, 1), QString());
+    // Nor does its editor take any.
+    QTest::keyClick(&g.view, Qt::Key_F2);
+    ASSERT_NE(g.view.editor(), nullptr);
+    EXPECT_FALSE(g.view.editor()->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+TEST(SpreadModel, AUserEditOfANumberCellTakesOnlyANumber)
+{
+    Spread sp;
+    sp.setMaxCols(1);
+    sp.setMaxRows(1);
+    sp.setNumberType(1, -1, 2, true, -1000.0, 1000.0, true);
+    struct Case { const char* typed; const char* cell; };
+    const Case cases[] = {
+        {"12abc", "5"}, {"abc", "5"}, {"- 5", "5"}, {"-", "5"}, {".", "5"}, {"1 2", "5"},
+        {"12.345", "12.35"}, {"5-", "-5"}, {" 1,000 ", "1000"}, {"1001", "5"}, {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        sp.setText(1, 1, QStringLiteral("5"));
+        sp.beginUserEdit(1, 1);
+        sp.endUserEdit(1, 1, QString::fromUtf8(c.typed), true);
+        EXPECT_EQ(sp.text(1, 1), QString::fromUtf8(c.cell));
+    }
 }

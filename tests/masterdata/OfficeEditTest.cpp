@@ -1,7 +1,7 @@
 // The office edit window against the real server: numbering, the required
-// fields, the business number's dashes, the login office's name in the main
-// window, the e-invoice member update through a stand-in service, the
-// web-mail warning, and closing.
+// fields, the business number's digits, dashes and check digit, the login
+// office's name in the main window, the e-invoice member update through a
+// stand-in service, the web-mail warning, and closing.
 #include "MasterDataFixture.h"
 #include "controls/WidgetTestUtil.h"
 
@@ -15,6 +15,8 @@
 #include "platform/SettingsStore.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -194,24 +196,69 @@ TEST_F(OfficeEditTest, AnEditWritesEveryFieldAndAnUnchangedSaveKeepsTheWindowOpe
     EXPECT_EQ(w->result(), QDialog::Accepted);
 }
 
-TEST_F(OfficeEditTest, TenDigitBusinessNumbersTakeTheirDashesWithoutACheckDigitTest)
+TEST_F(OfficeEditTest, TheBusinessNumberTakesDigitsAndWarnsOfAFailedCheckDigit)
 {
+    const QString invalid = QStringLiteral("유효한 주민등록번호 또는 사업자등록 번호가 아닙니다.");
     auto w = open(pick::kModeNew, QStringLiteral("번호지점"));
     showActive(w.get());
-    const QPair<QString, QString> cases[] = {
-        {QStringLiteral("1234567890"), QStringLiteral("123-45-67890")},   // no valid check digit
-        {QStringLiteral("0123456789"), QStringLiteral("012-34-56789")},
-        {QStringLiteral("123456789"), QStringLiteral("123456789")},
-        {QStringLiteral("123-456789"), QStringLiteral("123-456789")},
-        {QStringLiteral("12345678901"), QStringLiteral("12345678901")},
-        {QStringLiteral("12345A7890"), QStringLiteral("12345A7890")},
+    ZRText* box = w->field(3);
+    struct Case {
+        const char* input;
+        bool pasted;
+        const char* shown;
+        bool warned;
+    } cases[] = {
+        {"1234567891", false, "123-45-67891", false},
+        {"0123456782", false, "012-34-56782", false},   // the leading zero stays
+        {"1234567890", false, "123-45-67890", true},    // the check digit fails
+        {"123456789", false, "123456789", true},
+        {"abc가456", false, "456", true},
+        {"12 34-5", false, "12345", true},
+        {"123-45-67891", true, "123-45-67891", false},
+        {"abc가4567891", true, "4567891", true},
+        {"", false, "", false},
     };
-    for (const auto& [typed, want] : cases) {
-        w->field(3)->setText(typed);
-        leave(*w, 3, 2);
-        EXPECT_EQ(w->field(3)->Text(), want) << typed.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + (c.pasted ? " pasted" : " typed"));
+        presenter().reset();
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        // Entering the box selects its text: what comes replaces it.
+        QTest::keyClick(box->txtBox(), Qt::Key_Delete);
+        const QString input = QString::fromUtf8(c.input);
+        if (c.pasted) {
+            QGuiApplication::clipboard()->setText(input);
+            QTest::keyClick(box->txtBox(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            for (QChar ch : input) QTest::sendKeyEvent(QTest::Click, box->txtBox(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        w->field(2)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(box->Text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(presenter().texts(), c.warned ? QStringList{invalid} : QStringList{});
+        // The warning hands the box the focus back.
+        QApplication::processEvents();
+        EXPECT_EQ(box->txtBox()->hasFocus(), c.warned);
     }
-    EXPECT_EQ(presenter().count(), 0);
+}
+
+TEST_F(OfficeEditTest, AStoredBusinessNumberIsKeptUntilItIsEdited)
+{
+    for (const QString& stored : {QStringLiteral("abc가456"), QStringLiteral("1234567890")}) {
+        SCOPED_TRACE(stored.toStdString());
+        db.execText(QStringLiteral("DELETE FROM office WHERE code = 2"));
+        office(2, QStringLiteral("지점"), stored);
+        presenter().reset();
+        auto w = open(pick::kModeEdit, QStringLiteral("2"));
+        showActive(w.get());
+        EXPECT_EQ(w->field(3)->Text(), stored);
+        leave(*w, 3, 4);
+        EXPECT_EQ(w->field(3)->Text(), stored);
+        EXPECT_EQ(presenter().count(), 0);
+        w->field(1)->setText(QStringLiteral("새지점"));
+        save(*w);
+        EXPECT_EQ(this->stored(QStringLiteral("CONCAT(compname, '|', compsn)"), 2), QStringLiteral("새지점|") + stored);
+    }
 }
 
 TEST_F(OfficeEditTest, SavingTheLoginOfficeShowsItsNameInTheMainWindowAsTyped)

@@ -199,6 +199,64 @@ TEST_F(StatementTest, ASavedLineKeepsItsModeAndHalfQuantitiesRoundTheAmount)
     EXPECT_EQ(cell(7, 3), QStringLiteral("0"));
 }
 
+TEST_F(StatementTest, QuantityAndPriceCellsTakeOnlyNumbersAndTheStoreRefusesOthers)
+{
+    TodayOverride today(QDate(2024, 3, 5));
+    open();
+    pickCustomer(QStringLiteral("000001"), QStringLiteral("가나상사"));   // VAT separate
+    nextProduct(QStringLiteral("000010"), QStringLiteral("사과"), QString(), QStringLiteral("1000"));
+    typeAt(2, 1, QStringLiteral("사과"));
+    typeAt(4, 1, QStringLiteral("3"));
+    const QString code = QStringLiteral("240305070001");
+    ASSERT_EQ(line(db, code, 1), QStringLiteral("사과|EA|3|1000|3000|300"));
+    struct Case {
+        int col;
+        const char* typed;
+        const char* stored;   // the line afterwards
+    } cases[] = {
+        {4, "abc", "사과|EA|3|1000|3000|300"},        // no edit begins: nothing becomes 0
+        {4, "- 5", "사과|EA|3|1000|3000|300"},        // "- " is no number: the cell keeps 3
+        {5, "가격", "사과|EA|3|1000|3000|300"},
+        {4, "-", "사과|EA|3|1000|3000|300"},
+        {4, "12abc", "사과|EA|12|1000|12000|1200"},   // the letters never get in
+        {5, "1,5x00", "사과|EA|12|1500|18000|1800"},
+        {4, "2-", "사과|EA|-2|1500|-3000|-300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in column " + std::to_string(c.col));
+        typeAt(c.col, 1, QString::fromUtf8(c.typed));
+        EXPECT_EQ(line(db, code, 1), QString::fromUtf8(c.stored));
+        EXPECT_EQ(QStringList({cell(4, 1), cell(5, 1), cell(6, 1), cell(7, 1)}).join(QLatin1Char('|')),
+                  QString::fromUtf8(c.stored).section(QLatin1Char('|'), 2));
+    }
+    EXPECT_TRUE(presenter().boxes().isEmpty()) << presenter().texts().join(QStringLiteral(" / ")).toStdString();
+
+    // A header number handed over as text that is no number is refused with
+    // the field named, and nothing is written.
+    struct Field {
+        const char* text;
+        bool stored;
+        const char* prebaln;
+    } fields[] = {
+        {"12abc", false, "0"}, {"abc", false, "0"}, {"- 5", false, "0"}, {"1 2", false, "0"},
+        {" 1,200 ", true, "1200"}, {"-5", true, "-5"}, {"", true, "0"},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.text);
+        presenter().reset();
+        EXPECT_EQ(w->UpdateSaleField(QStringLiteral("prebaln"), QString::fromUtf8(f.text), false), f.stored);
+        EXPECT_EQ(value(QStringLiteral("SELECT CAST(prebaln AS DOUBLE) FROM sale_m")), QString::fromUtf8(f.prebaln));
+        if (f.stored) {
+            EXPECT_EQ(presenter().count(), 0);
+        } else {
+            ASSERT_EQ(presenter().count(), 1);
+            EXPECT_TRUE(presenter().last().text.contains(QStringLiteral("「prebaln」에 숫자가 아닌 값이 입력되었습니다: ")
+                                                         + QString::fromUtf8(f.text)))
+                << presenter().last().text.toStdString();
+        }
+    }
+}
+
 TEST_F(StatementTest, EnterPathsOfTheGrid)
 {
     open();

@@ -1,8 +1,10 @@
 // The widget-free rules of the tax invoices: the proposal of serial, book and
 // number against the real server, the digit displays and blank count, the
-// duplicate runs of the issued list, the e-issue marks, and SplitByDelims.
+// duplicate runs of the issued list, the e-issue marks, SplitByDelims, and the
+// refusal of a header number that is no number.
 #include "TaxFixture.h"
 
+#include "core/AppError.h"
 #include "core/ui/Twips.h"
 #include "platform/SettingsStore.h"
 #include "taxinvoice/TaxStore.h"
@@ -111,4 +113,33 @@ TEST(TaxStore, MarksColoursNumberBoxesAndSplitByDelims)
     }
     EXPECT_EQ(PickDescription(QStringLiteral("가방"), 1), QStringLiteral("가방"));
     EXPECT_EQ(PickDescription(QStringLiteral("가방"), 3), QStringLiteral("가방 외2건"));
+}
+
+TEST_F(TaxTest, AHeaderNumberThatIsNoNumberIsRefusedWithItsColumnNamed)
+{
+    invoice(QStringLiteral("240110070001"), QStringLiteral("2024-01-10"), QStringLiteral("000001"), 0, kSales, 1, 1, 3);
+    struct Case {
+        const char* text;
+        const char* book;   // bookno afterwards; nullptr: refused, unchanged
+    } cases[] = {
+        {"12abc", nullptr}, {"abc", nullptr}, {"- 5", nullptr}, {"1 2", nullptr}, {"+", nullptr},
+        {" 7 ", "7"}, {"1,004", "1004"}, {"", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        if (c.book) {
+            EXPECT_TRUE(UpdateTaxColumn(QStringLiteral("240110070001"), QStringLiteral("bookno"), text, false));
+        } else {
+            try {
+                UpdateTaxColumn(QStringLiteral("240110070001"), QStringLiteral("bookno"), text, false);
+                ADD_FAILURE() << "taken";
+            } catch (const AppError& e) {
+                EXPECT_EQ(e.number(), 13);
+                EXPECT_EQ(e.description(), QStringLiteral("「bookno」에 숫자가 아닌 값이 입력되었습니다: ") + text);
+            }
+        }
+        EXPECT_EQ(db.value(QStringLiteral("SELECT bookno FROM taxlist_m")), c.book ? QString::fromUtf8(c.book) : QStringLiteral("3"));
+        db.exec("UPDATE taxlist_m SET bookno = 3");
+    }
 }

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 const QStringList& SearchTypeItems()
 {
     static const QStringList items = {
@@ -22,10 +24,10 @@ const QStringList& SearchTypeItems()
 
 QString MakeMatchCond(const QString& sOperator, const QString& sValue)
 {
-    // In a LIKE pattern a backslash escapes the character after it, so a typed
-    // backslash is doubled once more to be matched as itself.
+    // In a LIKE pattern "%", "_" and a backslash are escaped, so that each is
+    // matched as itself; "=" knows no wildcards.
     const bool like = sOperator != QStringLiteral("=");
-    const QString v = CnvSQLData(like ? QString(sValue).replace(QLatin1Char('\\'), QStringLiteral("\\\\")) : sValue);
+    const QString v = CnvSQLData(like ? LikeLiteral(sValue) : sValue);
     if (sOperator == QStringLiteral("*s*")) return QStringLiteral(" LIKE '%") + v + QStringLiteral("%'");
     if (sOperator == QStringLiteral("s*")) return QStringLiteral(" LIKE '") + v + QStringLiteral("%'");
     if (sOperator == QStringLiteral("*s")) return QStringLiteral(" LIKE '%") + v + QLatin1Char('\'');
@@ -41,6 +43,118 @@ QString MakeMultiFieldCond(const QString& sColumns, const QString& sValue, const
     QString cond = QStringLiteral("(") + columns.first() + tail;
     for (qsizetype i = 1; i < columns.size(); ++i) cond += QStringLiteral(" OR ") + columns[i] + tail;
     return cond + QLatin1Char(')');
+}
+
+namespace {
+
+bool isPlainAscii(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0x7F) return false;
+    return true;
+}
+
+QStringView withoutTrailingBlanks(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == QLatin1Char(' ')) --n;
+    return QStringView(text).left(n);
+}
+
+} // namespace
+
+bool MatchesText(const QString& text, const QString& word, const QString& sOperator)
+{
+    const Qt::CaseSensitivity cs = isPlainAscii(text) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (sOperator == QStringLiteral("*s*")) return text.contains(word, cs);
+    if (sOperator == QStringLiteral("s*")) return text.startsWith(word, cs);
+    if (sOperator == QStringLiteral("*s")) return text.endsWith(word, cs);
+    if (sOperator == QStringLiteral("=")) return withoutTrailingBlanks(text).compare(withoutTrailingBlanks(word), cs) == 0;
+    return false;
+}
+
+namespace {
+
+QString searchAlias(qsizetype i) { return QStringLiteral("srch_") + QString::number(i); }
+
+} // namespace
+
+void TextSearch::add(const QString& sColumns, const QString& sValue, const QString& sMatch)
+{
+    Term t;
+    t.word = sValue;
+    t.op = sMatch.left(3).trimmed();
+    for (const QString& column : sColumns.split(QLatin1Char(','))) {
+        const QString c = column.trimmed();
+        qsizetype i = m_columns.indexOf(c);
+        if (i < 0) {
+            i = m_columns.size();
+            m_columns << c;
+        }
+        t.columns << int(i);
+    }
+    m_terms << t;
+    m_conditions << MakeMultiFieldCond(sColumns, sValue, sMatch);
+}
+
+QString TextSearch::condition() const { return m_conditions.join(QStringLiteral(" OR ")); }
+
+QString TextSearch::selectList() const
+{
+    QString s;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) s += QStringLiteral(", ") + m_columns[i] + QStringLiteral(" AS ") + searchAlias(i);
+    return s;
+}
+
+bool TextSearch::confirms(const Recordset& rs, int row) const
+{
+    for (const Term& t : m_terms) {
+        for (int c : t.columns) {
+            // A statement without the search's columns is the caller's error (3265).
+            const int field = rs.Fields(searchAlias(c)).index();
+            if (MatchesText(rs.rawValue(row, field), t.word, t.op)) return true;
+        }
+    }
+    return false;
+}
+
+long GetSearchedRecordset(RecordsetPtr& rs, const QString& sql, const TextSearch& search, qint64 limit)
+{
+    rs.reset();
+    if (search.isEmpty()) return GetRecordset(rs, limit < 0 ? sql : sql + QStringLiteral(" LIMIT 0, ") + QString::number(limit));
+
+    RecordsetPtr kept;
+    qint64 count = 0;
+    qint64 offset = 0;
+    qint64 pageSize = limit;
+    for (;;) {
+        RecordsetPtr page;
+        const QString pageSql = limit < 0 ? sql
+                                          : sql + QStringLiteral(" LIMIT ") + QString::number(offset) + QStringLiteral(", ")
+                + QString::number(pageSize);
+        if (GetRecordset(page, pageSql) < 0 || !page) {
+            CloseRecordset(page);
+            return -1;
+        }
+        if (!kept) kept = std::make_shared<Recordset>(page->columns());
+        const int rows = page->RecordCount();
+        const int columns = page->FieldCount();
+        for (int r = 0; r < rows && (limit < 0 || count < limit); ++r) {
+            if (!search.confirms(*page, r)) continue;
+            for (int c = 0; c < columns; ++c) kept->appendValue(page->rawValue(r, c));
+            ++count;
+        }
+        CloseRecordset(page);
+        // The whole result has been read, or enough rows are confirmed.
+        if (limit < 0 || count >= limit || rows < pageSize) break;
+        offset += pageSize;
+        // Later pages grow, so that a search whose rows are mostly false
+        // matches needs few round trips.
+        pageSize = std::max(limit, std::min<qint64>(pageSize * 2, 10000));
+    }
+    kept->commitRows();
+    rs = kept;
+    return long(count);
 }
 
 bool IsDataInUse(const QString& sTable, const QString& sColumn, const QString& sValue, bool bQuoted,

@@ -2,8 +2,18 @@
 // Search conditions of the list windows and the search-field picker, the
 // match-mode combo that offers their four operators, and the check that keeps
 // master data from being deleted while documents still refer to it.
+//
+// Text is stored as CP949 bytes, so the server's LIKE compares bytes: "만"
+// also finds the second byte of one syllable followed by the first byte of the
+// next, and an ASCII letter finds the trail byte of a syllable. A text search
+// therefore runs in two steps (TextSearch): the LIKE condition is a coarse
+// filter, and each row it answers is confirmed on the decoded text of the
+// searched columns (MatchesText) before it is listed or picked.
+#include "core/db/Recordset.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class QComboBox;
 
@@ -14,14 +24,64 @@ enum enMatchMode : int { mmContains = 0, mmStarts = 1, mmEnds = 2, mmEqual = 3 }
 // characters with blanks trimmed ("*s*", "s*", "*s", "=").
 const QStringList& SearchTypeItems();
 
-// The condition tail of an operator for a value (quoted with CnvSQLData); "%" and
-// "_" in the value keep their LIKE meaning, a backslash is matched as itself.
-// An unknown operator answers "".
+// The condition tail of an operator for a value (quoted with CnvSQLData); "%",
+// "_" and "\" in the value are matched as themselves. An unknown operator
+// answers "".
 QString MakeMatchCond(const QString& sOperator, const QString& sValue);
 
 // The condition on one column ("col LIKE '%v%'") or, for a comma-separated
-// column list, "(c1 … OR c2 …)". sMatch is a match-mode combo item.
+// column list, "(c1 … OR c2 …)". sMatch is a match-mode combo item (or its
+// operator token).
 QString MakeMultiFieldCond(const QString& sColumns, const QString& sValue, const QString& sMatch);
+
+// Whether a decoded text matches the word by an operator ("*s*" contains, "s*"
+// begins with, "*s" ends with, "=" equals), character by character. Letter case
+// counts, except in a text of plain ASCII, where the case of A-Z is ignored as
+// the code columns' comparison ignores it; "=" ignores trailing blanks on both
+// sides, as the server's comparison does. An unknown operator matches nothing.
+bool MatchesText(const QString& text, const QString& word, const QString& sOperator);
+
+// One text search: terms joined by OR, each a word matched on one or several
+// columns by an operator. The statement carries the coarse condition and
+// selects the searched columns under names of their own; each row the server
+// answers is then confirmed on those columns' decoded text.
+class TextSearch {
+public:
+    // A term: a column or comma-separated column list, the word and a
+    // match-mode combo item (or operator token), as MakeMultiFieldCond takes them.
+    void add(const QString& sColumns, const QString& sValue, const QString& sMatch);
+    bool isEmpty() const { return m_terms.isEmpty(); }
+
+    // The coarse condition: each term's MakeMultiFieldCond joined by " OR "
+    // ("" without terms). A caller puts it in parentheses where it joins others.
+    QString condition() const;
+    // The searched columns as further select items (", c AS srch_0, …"), to be
+    // placed right after the statement's own select list ("" without terms).
+    QString selectList() const;
+    // Whether row r of a record set answered by a statement with selectList
+    // (the whole set, ignoring its filter) matches a term on one of its columns.
+    bool confirms(const Recordset& rs, int row) const;
+
+private:
+    struct Term {
+        QVector<int> columns;   // indexes into m_columns
+        QString word;
+        QString op;
+    };
+    QVector<Term> m_terms;
+    QStringList m_columns;      // every searched column once, in order of first use
+    QStringList m_conditions;
+};
+
+// Runs a list statement (without a LIMIT clause) whose rows must pass a text
+// search, keeping only the rows it confirms, at most `limit` of them (below 0:
+// all). The limit counts confirmed rows: the statement is read in pages
+// (" LIMIT offset, count") until enough rows are confirmed or the rows run
+// out; its ORDER BY must end on a unique key, so that pages neither skip nor
+// repeat rows. Without terms the statement runs once, with " LIMIT 0, <limit>". rs
+// receives the confirmed rows (every column of the statement, in its order);
+// answers their count, -1 when a statement failed (rs then holds none).
+long GetSearchedRecordset(RecordsetPtr& rs, const QString& sql, const TextSearch& search, qint64 limit);
 
 // True when a row of sTable refers to the value through sColumn (and meets the
 // extra condition); with bShowMsg the user is told that it cannot be deleted

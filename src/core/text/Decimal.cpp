@@ -216,6 +216,22 @@ Decimal Decimal::fromText(QStringView text)
     return fromUnits(std::int64_t(rd.units));
 }
 
+Decimal Decimal::forField(QStringView text, const QString& field)
+{
+    if (text.trimmed().isEmpty()) return Decimal();
+    if (const auto d = parse(text)) return *d;
+    const Reading rd = readNumber(text);
+    bool whole = rd.number;
+    for (qsizetype i = rd.end; whole && i < text.size(); ++i) whole = text[i].isSpace();
+    if (whole) overflow("Decimal::forField");   // a number, but out of range
+    throw AppError(13, NotANumberText(field, text), QStringLiteral("Decimal::forField"));
+}
+
+QString NotANumberText(const QString& field, QStringView text)
+{
+    return QStringLiteral("「") + field + QStringLiteral("」에 숫자가 아닌 값이 입력되었습니다: ") + text.toString();
+}
+
 Decimal Decimal::fromDouble(double value)
 {
     if (!std::isfinite(value)) overflow("Decimal::fromDouble");

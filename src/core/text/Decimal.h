@@ -53,6 +53,13 @@ public:
     // is out of range.
     static Decimal fromText(QStringView text);
 
+    // A number handed to a store for one of its fields: the whole text must be
+    // a number (parse); blank text is 0. Anything else ("12abc", "abc", "- 5")
+    // is refused, never read as a part or as 0: AppError 13 whose description
+    // names the field and the text (NotANumberText). A number out of range
+    // throws AppError 6.
+    static Decimal forField(QStringView text, const QString& field);
+
     // A double through its 15-digit decimal text (what RoundNum does to drop
     // floating-point noise), rounded half away to thousandths. For the results
     // of the products and quotients that stay double. Throws AppError 6 for a
@@ -127,3 +134,7 @@ public:
 private:
     __int128 m_units = 0;
 };
+
+// The refusal of a field's text that is not a number:
+// "「field」에 숫자가 아닌 값이 입력되었습니다: text".
+QString NotANumberText(const QString& field, QStringView text);

@@ -1,0 +1,57 @@
+#include "grid/NumberCellInput.h"
+
+#include "controls/ZRTextRules.h"
+
+namespace spread {
+
+NumberEntry JudgeNumberEntry(const QString& text)
+{
+    if (zrtext::ReadNumber(text)) return NumberEntry::Number;
+    // The start of a number: blanks around, digits and separators, one point,
+    // one sign before or after.
+    const QString t = QString(text).remove(QLatin1Char(',')).trimmed();
+    int signs = 0, points = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) continue;
+        if (c == QLatin1Char('.')) {
+            if (++points > 1) return NumberEntry::Refused;
+            continue;
+        }
+        if (c == QLatin1Char('-') || c == QLatin1Char('+')) {
+            if (++signs > 1 || (i != 0 && i != t.size() - 1)) return NumberEntry::Refused;
+            continue;
+        }
+        return NumberEntry::Refused;
+    }
+    return NumberEntry::Partial;
+}
+
+std::optional<QString> NumberCellValue(const QString& text)
+{
+    if (text.trimmed().isEmpty()) return QString();
+    const std::optional<zrtext::Decimal> d = zrtext::ReadNumber(text);
+    if (!d) return std::nullopt;
+    return zrtext::NumberDisplay(*d, int(d->fracDigits.size()), false);
+}
+
+std::optional<QString> PastedNumber(const QString& clipboard)
+{
+    QString line = clipboard;
+    const qsizetype end = line.indexOf(QLatin1Char('\n'));
+    if (end >= 0) line.truncate(end);
+    line.remove(QLatin1Char('\r'));
+    if (line.trimmed().isEmpty()) return std::nullopt;
+    return NumberCellValue(line);
+}
+
+QValidator::State NumberCellValidator::validate(QString& input, int&) const
+{
+    switch (JudgeNumberEntry(input)) {
+    case NumberEntry::Number: return Acceptable;
+    case NumberEntry::Partial: return Intermediate;
+    default: return Invalid;
+    }
+}
+
+} // namespace spread

@@ -1,0 +1,40 @@
+#pragma once
+// What a number cell of a grid takes while the user edits it, as the number
+// boxes (ZRText's number mode) take it: digits with one point and one sign,
+// thousands separators and blanks around them. A typed or pasted character
+// that can never make a number (a letter, a Hangul syllable, a blank inside,
+// a second sign or point) is refused with a beep; an edit that ends on no
+// number ("-", ".") is not taken, and the cell keeps its value.
+#include <QString>
+#include <QValidator>
+#include <optional>
+
+namespace spread {
+
+enum class NumberEntry {
+    Refused,   // can never become a number
+    Partial,   // empty, or the start of a number ("-", ".", "1.")
+    Number,    // a number (zrtext::ReadNumber)
+};
+
+// The verdict on the text of a number cell's editor.
+NumberEntry JudgeNumberEntry(const QString& text);
+
+// The value an edit of a number cell ends with: "" for blank text, the plain
+// number ("-1234.5": no separators, its own decimals) for a number, nothing
+// for any other text.
+std::optional<QString> NumberCellValue(const QString& text);
+
+// The text of the clipboard as a number cell takes it pasted: its first line
+// as a plain number, nothing when that is no number.
+std::optional<QString> PastedNumber(const QString& clipboard);
+
+// JudgeNumberEntry as the validator of a number cell's editor: a refused text
+// is Invalid, so neither a key nor a paste nor a drop can put it there.
+class NumberCellValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};
+
+} // namespace spread
