@@ -59,6 +59,14 @@ QStringList places(const RecordedPass& p, const QString& text, int page = 0)
     return out;
 }
 
+// "row@col" of half-sheet item line n (from 1) of the upper copy, or of the
+// lower copy with 35: in the middle of its band of the stationery.
+QString line(int n, double c, double col)
+{
+    return QStringLiteral("%1@%2").arg(std::round((HalfSheetLineRow(n) + c) * 1000) / 1000).arg(col);
+}
+QString line(int n, double col) { return line(n, 0, col); }
+
 class StatementPrintTest : public StatementTest {
 protected:
     void SetUp() override
@@ -108,8 +116,9 @@ TEST_F(StatementPrintTest, TheHalfSheetCarriesBothCopies)
     EXPECT_TRUE(textsOf(pr, u("(공급자 보관용)")).isEmpty());
     EXPECT_TRUE(preview.shown().value(0).label1.startsWith(u("- 미리보기는 실제출력위치와 다를 수 있으며, 양식은 인쇄되지 않습니다.")));
     EXPECT_FALSE(preview.shown().value(0).mailButton);
-    EXPECT_NEAR(pr.offsetX, 3 / 2.54, kTol);
-    EXPECT_NEAR(pr.offsetY, -1 / 2.54, kTol);
+    // The shipped margins print where the preview shows.
+    EXPECT_EQ(pr.offsetX, 0);
+    EXPECT_EQ(pr.offsetY, 0);
     EXPECT_EQ(pv.offsetX, 0);
     EXPECT_EQ(pr.copies, 1);
     // Header, lines, closing line and totals on both copies.
@@ -127,13 +136,13 @@ TEST_F(StatementPrintTest, TheHalfSheetCarriesBothCopies)
         {"부산시 해운대구 2층", {u("9.1@65.5"), u("44.1@65.5")}},
         {"도소매", {u("11.2@15"), u("46.2@15")}},
         {"기계", {u("11.2@87"), u("46.2@87")}},
-        {"품목1", {u("14.8@9"), u("49.8@9")}},
-        {"품목3", {u("16.8@9"), u("51.8@9")}},
-        {"         3", {u("16.8@62"), u("51.8@62")}},
-        {"      1,000", {u("14.8@74"), u("15.8@74"), u("16.8@74"), u("49.8@74"), u("50.8@74"), u("51.8@74")}},
-        {"        3,000", {u("16.8@87"), u("51.8@87")}},
-        {"         300", {u("16.8@103"), u("51.8@103")}},
-        {"==== 이 하 여 백 ====", {u("17.8@20"), u("52.8@20")}},
+        {"품목1", {line(1, 9), line(1, 35, 9)}},
+        {"품목3", {line(3, 9), line(3, 35, 9)}},
+        {"         3", {line(3, 62), line(3, 35, 62)}},
+        {"      1,000", {line(1, 74), line(2, 74), line(3, 74), line(1, 35, 74), line(2, 35, 74), line(3, 35, 74)}},
+        {"        3,000", {line(3, 87), line(3, 35, 87)}},
+        {"         300", {line(3, 103), line(3, 35, 103)}},
+        {"==== 이 하 여 백 ====", {line(4, 20), line(4, 35, 20)}},
         {"      ￦6,000", {u("30@17"), u("65@17")}},
         {"         ￦600", {u("30@37"), u("65@37")}},
         {"      ￦6,600", {u("30@59"), u("65@59")}},
@@ -202,11 +211,11 @@ TEST_F(StatementPrintTest, PagesCarryTheHeaderTheRunningNumbersAndTheTotalsOnce)
         print();
         const RecordedPass pv = one.previewPasses().value(0), pr = one.printerPasses().value(0);
         // Page 1: lines 1-15; page 2: 16-20 with its header; the numbers run on.
-        EXPECT_EQ(places(pr, u("01 품목1"), 1), (QStringList{u("14.8@9"), u("49.8@9")}));
-        EXPECT_EQ(places(pr, u("15 품목15"), 1), (QStringList{u("28.8@9"), u("63.8@9")}));
-        EXPECT_EQ(places(pr, u("16 품목16"), 2), (QStringList{u("14.8@9"), u("49.8@9")}));
+        EXPECT_EQ(places(pr, u("01 품목1"), 1), (QStringList{line(1, 9), line(1, 35, 9)}));
+        EXPECT_EQ(places(pr, u("15 품목15"), 1), (QStringList{line(15, 9), line(15, 35, 9)}));
+        EXPECT_EQ(places(pr, u("16 품목16"), 2), (QStringList{line(1, 9), line(1, 35, 9)}));
         EXPECT_EQ(places(pr, u("111-11-000001"), 2).size(), 2);
-        EXPECT_EQ(places(pr, u("==== 이 하 여 백 ===="), 2), (QStringList{u("19.8@20"), u("54.8@20")}));
+        EXPECT_EQ(places(pr, u("==== 이 하 여 백 ===="), 2), (QStringList{line(6, 20), line(6, 35, 20)}));
         const QString total = u("    ￦231,000");
         EXPECT_EQ(textsOf(pr, total, 1).size(), QString::fromUtf8(first) == u("1") ? 2 : 0);
         EXPECT_EQ(textsOf(pr, total, 2).size(), QString::fromUtf8(first) == u("1") ? 0 : 2);
@@ -225,9 +234,9 @@ TEST_F(StatementPrintTest, TheQuantityTotalOfAFullPageGoesOverleaf)
     w->PrintSale();
     EXPECT_TRUE(rec.previewPasses().isEmpty());
     const RecordedPass pr = printerPass();
-    EXPECT_EQ(places(pr, u("[수량합계]"), 2), (QStringList{u("14.8@9"), u("49.8@9")}));
-    EXPECT_EQ(places(pr, u("       120"), 2), (QStringList{u("14.8@62"), u("49.8@62")}));
-    EXPECT_EQ(places(pr, u("==== 이 하 여 백 ===="), 2), (QStringList{u("15.8@20"), u("50.8@20")}));
+    EXPECT_EQ(places(pr, u("[수량합계]"), 2), (QStringList{line(1, 9), line(1, 35, 9)}));
+    EXPECT_EQ(places(pr, u("       120"), 2), (QStringList{line(1, 62), line(1, 35, 62)}));
+    EXPECT_EQ(places(pr, u("==== 이 하 여 백 ===="), 2), (QStringList{line(2, 20), line(2, 35, 20)}));
     EXPECT_TRUE(places(pr, u("==== 이 하 여 백 ===="), 1).isEmpty());
 }
 
@@ -311,13 +320,13 @@ TEST_F(StatementPrintTest, TheBatchStatementInterleavesADaysLinesAndPrintsItsHal
     preview.answer({PreviewStandIn::Print});
     b.PrintSale();
     const RecordedPass pr = printerPass();
-    EXPECT_NEAR(pr.offsetY, 1 / 2.54, kTol) << "the batch window's top margin";
+    EXPECT_EQ(pr.offsetY, 0) << "the statement's margins, shipped as the preview";
     EXPECT_EQ(places(pr, u("2024년 05월 31일")), (QStringList{u("3@16"), u("38@16")}));
-    EXPECT_EQ(places(pr, u("05-02 C1")), (QStringList{u("14.8@9"), u("49.8@9")}));
+    EXPECT_EQ(places(pr, u("05-02 C1")), (QStringList{line(1, 9), line(1, 35, 9)}));
     EXPECT_EQ(places(pr, u("05-03 A1")).size(), 2);
-    EXPECT_EQ(places(pr, u("      B1")), (QStringList{u("16.8@9"), u("51.8@9")}));
+    EXPECT_EQ(places(pr, u("      B1")), (QStringList{line(3, 9), line(3, 35, 9)}));
     EXPECT_EQ(places(pr, u("국민 123-456")), QStringList{u("35.5@9")});
-    EXPECT_EQ(places(pr, u("      15.5")), (QStringList{u("19.8@62"), u("54.8@62")}));
+    EXPECT_EQ(places(pr, u("      15.5")), (QStringList{line(6, 62), line(6, 35, 62)}));
     EXPECT_EQ(places(pr, u("      ￦1,000")), (QStringList{u("30@79.5"), u("65@79.5")}));
     EXPECT_EQ(places(pr, u("      ￦2,705")), (QStringList{u("30@100"), u("65@100")}));
     EXPECT_TRUE(preview.shown().value(0).label1.startsWith(u("- 미리보기는")));

@@ -313,7 +313,7 @@ TEST_F(SumBillTest, DigitGroupsTotalsAndNames)
                                   dec("999999999999"), QString(), 1, QString()));
     ASSERT_TRUE(SumBill_InsDetail(QStringLiteral("800101-1234567"), QStringLiteral("다"), 3, dec("876543211988"), dec("-1234.5"),
                                   QString(), 1, QString()));
-    // More than 12 bytes on two lines, beyond 24 bytes cut.
+    // More than 12 bytes on two lines; more than 24 fitted into the cell, all of it.
     ASSERT_TRUE(SumBill_InsDetail(QStringLiteral("333-33-33333"), QStringLiteral("라주식회사아주아주긴이름의거래처"), 1,
                                   dec("-5"), dec("0.5"), QString(), 1, QString()));
     const PdfText pdf = print();
@@ -348,11 +348,12 @@ TEST_F(SumBillTest, DigitGroupsTotalsAndNames)
     EXPECT_EQ(piecesAt(y3, 11.6, 16.2), (QStringList{"-1", "234.5"}));
     EXPECT_NEAR(rightOf(QStringLiteral("234.5"), y3), 16.0, 0.02);
     EXPECT_NEAR(rightOf(QStringLiteral("-1"), y3), 15.1, 0.02);
-    // Line 4: the long name on two lines at y - 0.2 and y + 0.2, cut at 24 bytes.
+    // Line 4: the long name, all of it, in its cell of the line (x 3.8 to 6.2, 0.945 high).
     const double y4 = 13.4 + 3 * 0.945;
-    if (auto* a = word(pdf, QStringLiteral("라주식회사아"))) EXPECT_NEAR(a->yMin, ptY(y4 - 0.2), kTol);
-    if (auto* b = word(pdf, QStringLiteral("주아주긴이름"))) EXPECT_NEAR(b->yMin, ptY(y4 + 0.2), kTol);
-    EXPECT_TRUE(pdf.containing(QStringLiteral("의거래처")).isEmpty());
+    const QRectF cell(QPointF(ptX(3.8), ptY(y4 - 0.35)), QPointF(ptX(6.2), ptY(y4 + 0.595)));
+    const QList<PdfWord> name = testsupport::WordsIn(pdf, 1, cell);
+    EXPECT_EQ(testsupport::Joined(name), QStringLiteral("라주식회사아주아주긴이름의거래처"));
+    EXPECT_TRUE(cell.adjusted(-kTol, -kTol, kTol, kTol).contains(testsupport::BoxOf(name)));
     EXPECT_EQ(piecesAt(y4, 7.1, 11.6), QStringList{"-5"});
     // The totals: 15 digits fill five groups, the leftmost (the 조 group) ending at 6.5.
     EXPECT_EQ(piecesAt(7.5, 5.5, 11.2), (QStringList{"1", "000", "000", "001", "995"}));

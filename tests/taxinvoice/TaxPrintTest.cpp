@@ -237,8 +237,9 @@ TEST_F(TaxPrintTest, ThePreviewShowsTheFormAndThePrinterGetsTheDataForStationery
     const RecordedPass pr = printerPass();
     EXPECT_EQ(pv.offsetX, 0);
     EXPECT_EQ(pv.offsetY, 0);
-    EXPECT_NEAR(pr.offsetX, 0.3 / 2.54, kTol);
-    EXPECT_NEAR(pr.offsetY, -1 / 2.54, kTol);
+    // The shipped margins print where the preview shows.
+    EXPECT_EQ(pr.offsetX, 0);
+    EXPECT_EQ(pr.offsetY, 0);
     EXPECT_EQ(pr.copies, 1);
     EXPECT_EQ(pr.unit, printing::vbInches);
     // The form in the preview, both copies; none on the stationery.
@@ -382,17 +383,21 @@ TEST_F(TaxPrintTest, UpperCopyAloneForTheSettingOrAMailIssuedInvoice)
 TEST_F(TaxPrintTest, AMailIssuedInvoicePrintsItsPaperCopyOnTheDrawnForm)
 {
     standardInvoice(1, 7);
+    set("세금계산서_Margin_L", u("0.3"));
+    set("세금계산서_Margin_T", u("0.5"));
     show();
     ASSERT_EQ(list().text(6, 1), u("메일발행"));
     printWith(PreviewStandIn::Print);
     const RecordedPass pr = printerPass();
     EXPECT_EQ(textsOf(pr, u("세 금 계 산 서(      )")).size(), 1);
     EXPECT_EQ(textsOf(pr, u("공  급  자")).size(), 1);
-    const QList<DrawOp> mark = textsOf(pr, u("[전자세금계산서 발행분]"));
-    ASSERT_EQ(mark.size(), 1);
-    EXPECT_NEAR(at(pr, mark[0]).row, -0.4, kTol);
-    EXPECT_NEAR(at(pr, mark[0]).col, 83, kTol);
-    EXPECT_FALSE(printed(previewPass(), u("[전자세금계산서 발행분]")));
+    // The mark under the copy's frame, flush with its right edge, on the paper and in the preview.
+    for (const RecordedPass& p : {pr, previewPass()}) {
+        const QList<DrawOp> mark = textsOf(p, u("[전자세금계산서 발행분]"));
+        ASSERT_EQ(mark.size(), 1);
+        EXPECT_NEAR(at(p, mark[0]).row, 30.2, kTol);
+        EXPECT_NEAR((mark[0].x2 - p.offsetX) * 15, 111.56, 1e-3);
+    }
     // The form's footer words stand a row higher than on stationery.
     EXPECT_TRUE(atRows(rowsOf(pr, u("영수")), {28}));
     // The form follows the margins: its corner 0.625 + offset X, 0.1875 + offset Y.
@@ -401,7 +406,7 @@ TEST_F(TaxPrintTest, AMailIssuedInvoicePrintsItsPaperCopyOnTheDrawnForm)
         if (op.kind == OpKind::Box && !frame) frame = &op;
     ASSERT_NE(frame, nullptr);
     EXPECT_NEAR(frame->x1, 0.625 + 0.3 / 2.54, 1e-4);
-    EXPECT_NEAR(frame->y1, 0.1875 - 1 / 2.54, 1e-4);
+    EXPECT_NEAR(frame->y1, 0.1875 + 0.5 / 2.54, 1e-4);
 
     // On stationery when the setting asks for it.
     set("세금계산서_전자발행종이양식지", u("1"));
@@ -467,7 +472,7 @@ TEST_F(TaxPrintTest, ItemsWrapAt16And27BytesAndTheClosingLineFollowsTheLastRow)
     const QString b16 = u("가나다라마바사아");                  // 16 bytes: one line at L
     const QString b27 = u("가나다라마바사아자차카타파A");        // 27 bytes: one piece, also at L
     const QString b40 = u("가나다라마바사아자차카타파하ABCDEFGHIJKLM");   // 41 bytes: two pieces
-    const QString b60 = b40 + u("가나다라마바사아자차");          // beyond 54 bytes: the rest is lost
+    const QString b60 = b40 + u("가나다라마바사아자차");          // beyond 54 bytes: fitted into the cell
     invoiceWith({{u("03-14"), b16, u("1"), u("10"), u("10"), u("1")},
                  {QString(), b27, u("1"), u("10"), u("10"), u("1")},
                  {QString(), b40, u("1"), u("10"), u("10"), u("1")},
@@ -482,8 +487,17 @@ TEST_F(TaxPrintTest, ItemsWrapAt16And27BytesAndTheClosingLineFollowsTheLastRow)
     EXPECT_NEAR(rowsOf(pr, b27).value(0), 19.7, kTol);
     EXPECT_NEAR(rowsOf(pr, u("가나다라마바사아자차카타파")).value(0), 21.7 - 0.5, kTol);
     EXPECT_NEAR(rowsOf(pr, u("하ABCDEFGHIJKLM")).value(0), 21.7 + 0.5, kTol);
-    EXPECT_NEAR(rowsOf(pr, u("하ABCDEFGHIJKLM가나다라마바")).value(0), 23.7 + 0.5, kTol);
-    EXPECT_FALSE(printed(pr, u("사아자차"))) << "a third piece";
+    // The fourth line's item, all of it, smaller, in its cell (rows 23.085 to 25.065, columns 15.94 to 46.88).
+    QString fitted;
+    for (const DrawOp& op : pr.texts()) {
+        const RowCol rc = at(pr, op);
+        if (rc.row < 23.085 - kTol || rc.row > 25.065 || rc.col < 15.94 || rc.col > 46.88) continue;
+        fitted += op.text;
+        EXPECT_LE((op.y2 - pr.offsetY) * 6, 25.065 + kTol) << op.text.toStdString();
+        EXPECT_LE((op.x2 - pr.offsetX) * 15, 46.88 + kTol) << op.text.toStdString();
+        EXPECT_LT(op.fontSize, 10);
+    }
+    EXPECT_EQ(fitted, b60);
     // Unit prices left blank, quantities and amounts printed; four lines: the
     // closing line in the fifth row.
     EXPECT_FALSE(printed(pr, u("           10")));
