@@ -671,3 +671,43 @@ TEST_F(GridPrint, TwoHeaderRowsPrintTheirBlocksOverTheirColumns)
     EXPECT_EQ(pdf.find(QStringLiteral("열1")), nullptr);   // covered by the two-row block
     EXPECT_GT(row1->yMin, left->yMax);
 }
+
+TEST_F(GridPrint, SlashesOfTheHeaderTextsPrintAsTyped)
+{
+    // Office and class names with slashes, and a slash that reads like a code.
+    struct Case {
+        const char* left;
+        const char* centre;
+    } cases[] = {{"한빛/부산지점", "(A/lB)"}, {"//", "/n/p"}, {"끝/", "/f1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        auto sp = makeList(2);
+        preview.answer({GridPreviewStandIn::Print});
+        ASSERT_TRUE(fp.SpreadPreview(*sp, kWindow, QStringLiteral("거래처/리스트"), QString::fromUtf8(c.left),
+                                     QString::fromUtf8(c.centre), 1, 0.5, 0.5, 0.5, 0.5, true, 1, QString(), false));
+        const testsupport::PdfText pdf = printed();
+        EXPECT_NE(pdf.find(QStringLiteral("거래처/리스트")), nullptr) << pdf.texts().join('|').toStdString();
+        const auto* left = pdf.find(QString::fromUtf8(c.left));
+        ASSERT_NE(left, nullptr) << pdf.texts().join('|').toStdString();
+        EXPECT_NEAR(left->xMin, 36, 1.0);   // still the left section
+        EXPECT_NE(pdf.find(QString::fromUtf8(c.centre)), nullptr) << pdf.texts().join('|').toStdString();
+    }
+}
+
+TEST_F(Editor, ASlashOfACellIsTextBothWays)
+{
+    // The built header shows its texts with their slashes, and writes them back so.
+    job.header = BuildPrintHeader(QStringLiteral("제목"), QStringLiteral("한빛/부산지점"), QStringLiteral("A/lB"));
+    FrmSPPrint_HeaderFooter ed;
+    EXPECT_EQ(ed.cell(3, 1).text, QStringLiteral("한빛/부산지점"));
+    EXPECT_EQ(ed.cell(3, 3).text, QStringLiteral("A/lB"));
+    ed.setCellText(1, 3, QStringLiteral("1/2분기"));
+    ed.btnOK->click();
+    const QList<HFLine> lines = ParseHeaderFooterCodes(job.header);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].sections[1][0].text, QStringLiteral("1/2분기"));
+    EXPECT_EQ(lines[2].sections[0][0].text, QStringLiteral("한빛/부산지점"));
+    EXPECT_EQ(lines[2].sections[1][0].text, QStringLiteral("A/lB"));
+    ed.GetHeaderDetail(job.header);
+    EXPECT_EQ(ed.cell(1, 3).text, QStringLiteral("1/2분기"));
+}
