@@ -446,7 +446,7 @@ struct Placement {
 
 // Whether the pieces a layout prints (the text, or its first two pieces of
 // nBytes, nothing dropped) each fit the width in the current font, and their
-// lines stand within the cell's height (1.2 points of slack).
+// lines stand within the cell's height (half a point of slack).
 bool fitsAsPlaced(const QString& text, int nBytes, double width, const Placement& at, double cellTop, double cellBottom)
 {
     PrintTarget& t = target();
@@ -457,7 +457,7 @@ bool fitsAsPlaced(const QString& text, int nBytes, double width, const Placement
     else if (SplitByByte(text, nBytes, pieces) > 2) return false;
     for (const QString& p : pieces)
         if (t.TextWidth(p) > width + kFitSlack) return false;
-    const double slack = t.FromPoints(1.2);
+    const double slack = t.FromPoints(0.5);
     const double top = pieces.size() == 2 ? at.twoTop : at.top;
     const double bottom = top + (pieces.size() == 2 ? at.twoStep : 0) + t.TextHeight(QString());
     return top >= cellTop - slack && bottom <= cellBottom + slack;
@@ -512,22 +512,24 @@ FittedText FitTextToBox(const QString& sText, double fWidth, double fHeight, dou
     t.SetFontBold(bBold);
     FittedText out;
     auto lineHeight = [&] { return t.TextHeight(QString()); };
+    // Lines may reach half a point past the cell, as a placed text may.
+    const double room = fHeight + t.FromPoints(0.5);
     const double floorOneLine = std::max(fMinOneLine > 0 ? fMinOneLine : fSize, kMinFitSize);
     for (double s = fSize; s >= floorOneLine - kFitSlack && out.lines.isEmpty() && !severalLines(sText); s -= 0.5) {
         t.SetFontSize(s);
-        if (t.TextWidth(sText) <= fWidth + kFitSlack && lineHeight() <= fHeight + kFitSlack) out = {s, {sText}};
+        if (t.TextWidth(sText) <= fWidth + kFitSlack && lineHeight() <= room) out = {s, {sText}};
     }
     for (double s = fSize; s >= kMinFitSize - kFitSlack && out.lines.isEmpty(); s -= 0.5) {
         t.SetFontSize(s);
         const QStringList lines = wrapToWidth(sText, fWidth);
-        if (lines.size() * lineHeight() <= fHeight + kFitSlack) out = {s, lines};
+        if (lines.size() * lineHeight() <= room) out = {s, lines};
     }
     if (out.lines.isEmpty()) {
         // The smallest size: the lines the cell holds.
         t.SetFontSize(kMinFitSize);
         QStringList lines = wrapToWidth(sText, fWidth);
-        const int room = std::max(1, int(std::floor(fHeight / lineHeight() + kFitSlack)));
-        out = {kMinFitSize, lines.mid(0, room)};
+        const int held = std::max(1, int(std::floor(room / lineHeight())));
+        out = {kMinFitSize, lines.mid(0, held)};
     }
     t.SetFontSize(keepSize);
     t.SetFontBold(keepBold);

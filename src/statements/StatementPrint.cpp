@@ -205,10 +205,10 @@ void StatementPrinter::PrnSaleHeader()
         const Cells& k = kFullCells;
         if (!s.seal.isNull()) PrintPicture(s.seal, 8.5, 48, seal, seal);
         if (!m_bToPrinter) Print_Form_DealList_A4All(0, 0);
-        if (!sender.isEmpty()) PrintTextInCell(sender, 0, 5, 80, k.sender, 9);
+        if (!sender.isEmpty()) PrintTextInCell(sender, 0, 5, 80, k.sender, 9, false, 7);
         PrnSetFont(10, -1);
         if (m_opt.printDate) PrintText(5.8, 14.5, date, 10, false);
-        if (!account.isEmpty()) PrintTextInCell(account, 0, 5.8, 80, k.account, 10);
+        if (!account.isEmpty()) PrintTextInCell(account, 0, 5.8, 80, k.account, 10, false, 7);
         if (!remark.isEmpty()) PrintTextInCell(remark, 0, 1, 46, k.remark, 10);
         PrnSetFont(14, -1);
         if (S) number(s.fr[0], 7.8, 27, k.regFr);
@@ -236,9 +236,9 @@ void StatementPrinter::PrnSaleHeader()
         PrintPicture(s.seal, 5.5 + kCopyRows, 52, seal, seal);
     }
     if (!m_bToPrinter) Print_Form_DealList_A4Half(0, 0);
-    if (!receiver.isEmpty()) PrintTextInCell(receiver, 0, 1, 9, k.receiver, 9);
-    if (!sender.isEmpty()) PrintTextInCell(sender, 0, 1.5 + kCopyRows, 9, k.sender, 9);
-    if (!account.isEmpty()) PrintTextInCell(account, 0, 0.5 + kCopyRows, 9, k.account, 10);
+    if (!receiver.isEmpty()) PrintTextInCell(receiver, 0, 1, 9, k.receiver, 9, false, 7);
+    if (!sender.isEmpty()) PrintTextInCell(sender, 0, 1.5 + kCopyRows, 9, k.sender, 9, false, 7);
+    if (!account.isEmpty()) PrintTextInCell(account, 0, 0.5 + kCopyRows, 9, k.account, 10, false, 7);
     for (const double c : {0.0, kCopyRows}) {
         PrnSetFont(10, -1);
         if (m_opt.printDate) PrintText(c + 3, 16, date, 10, false);

@@ -347,8 +347,9 @@ void FrmSlip_tax::PrnPGFooter()
     const Decimal total = Decimal::fromText(GetCellText(sp, cSupplySum, 1)) + Decimal::fromText(GetCellText(sp, cVatSum, 1));
     const QString totalText = FooterTotalText(total);
     const QString word = optRecv[0]->isChecked() ? QStringLiteral("청구") : QStringLiteral("영수");
-    // The drawn form's words stand a row higher than the stationery's.
-    const double row = m_nBlankForm == 1 || !toPrinter ? 28 : 29;
+    // The drawn form's words stand a row higher than the stationery's; the
+    // preview shows them where the paper gets them.
+    const double row = m_nBlankForm == 1 ? 28 : 29;
     layoutStep(proc, [&] { PrnSetFont(11, -1); });
     for (int k = 0; k <= m_nLastCopy; ++k) {
         layoutStep(proc, [&] { PrintText(row + kCopyRows * k, 101, word, 11, true); });
