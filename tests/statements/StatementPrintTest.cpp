@@ -11,12 +11,16 @@
 
 #include "core/settings/ConfigKeys.h"
 #include "masterdata/DocumentParts.h"
+#include "masterdata/FrmOffice_save.h"
+#include "core/ui/PickWindows.h"
+#include "controls/ZRText.h"
 #include "platform/SettingsStore.h"
 #include "printing/modVBPrint.h"
 #include "statements/FrmSlip_sale2.h"
 #include "statements/StatementPrint.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -518,4 +522,37 @@ TEST_F(StatementPrintTest, EachTextAtTheLongestItsColumnAllowsStaysInItsCell)
         EXPECT_FALSE(pdf.containing(u("F:98765432109876]")).isEmpty());
         renderPrint(devices.lastFile(), u("statement-longest-") + u(p.kind));
     }
+}
+
+TEST_F(StatementPrintTest, TheBatchStatementTakesAnOfficeSavedWhileItIsOpen)
+{
+    db.execText(u("INSERT INTO sale_m (code, ocode, ccode, dealdate) VALUES ('240503070001', 1, '000001', '2024-05-03')"));
+    db.execText(u("INSERT INTO sale_d (code, seq, pname, unit, qnt, price, amount, tax) VALUES ('240503070001', 1, 'A1', 'EA', 1, 100, 100, 10)"));
+    FrmSlip_sale2 b;
+    showActive(&b);
+    ASSERT_EQ(b.lblDispFr[0]->text(), u("123-45-67890"));
+    // Office 1 saved elsewhere (no owner: the toolbar's editor).
+    {
+        masterdata::FrmOffice_save o;
+        o.SetFormMode(pick::kModeEdit, nullptr, u("1"));
+        o.field(1)->setText(u("새이름상사"));
+        o.field(3)->setText(u("987-65-43210"));
+        o.findChild<QPushButton*>(u("btnSave"))->click();
+    }
+    EXPECT_EQ(b.cboBPlace[0]->currentText(), u("새이름상사"));
+    EXPECT_EQ(b.lblDispFr[0]->text(), u("987-65-43210"));
+    // And it prints the office as stored at that moment.
+    db.execText(u("UPDATE office SET compname = '지금상사' WHERE code = 1"));
+    b.htDate->SetText1(u("2024-05-01"));
+    b.htDate->SetText2(u("2024-05-31"));
+    b.fbCust->setText(u("가나상사"));
+    b.fbCust->setCode(u("000001"));
+    b.ShowBuyer();
+    ASSERT_TRUE(b.LoadPeriodLines());
+    preview.answer({PreviewStandIn::Print});
+    b.PrintSale();
+    ASSERT_EQ(devices.files().size(), 1);
+    const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+    EXPECT_EQ(pdf.containing(u("지금상사")).size(), 2) << "both copies";
+    EXPECT_EQ(pdf.containing(u("987-65-43210")).size(), 2);
 }
