@@ -6,8 +6,8 @@
 // text, draw a line or a box, paint a picture, start a page, end the document.
 //
 // Coordinates are in the target's scale unit (inches, centimetres …) from its
-// origin: the corner of the printable area on a printer, the page corner of the
-// PDF device and of the preview picture. A text position is the top of the
+// origin: the paper's corner on every printer (the PDF device too) and the
+// page corner of the preview picture. A text position is the top of the
 // text, not its baseline. Printing a text ends its line: afterwards the
 // current position is at the left edge, one text line below.
 //

@@ -389,6 +389,7 @@ TEST_F(StatementPrintTest, EveryStatementPaperPutsItsDataWhereThePreviewShowsIt)
             showActive(&b);
             b.htDate->SetText1(u("2024-05-01"));
             b.htDate->SetText2(u("2024-05-31"));
+            b.hdField0->SetText(u("2024-05-31"));
             b.fbCust->setText(u("가나상사"));
             b.fbCust->setCode(u("000001"));
             b.ShowBuyer();
