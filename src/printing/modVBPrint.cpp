@@ -9,7 +9,6 @@
 
 #include <QFontMetricsF>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QStringList>
 #include <cfenv>
 #include <cmath>
@@ -606,8 +605,9 @@ QRectF DrawnExtent(const DrawOp& op)
     switch (op.kind) {
     case OpKind::Text: {
         // Blanks put nothing on the paper: a padded number reaches as far as its digits.
-        const qsizetype first = op.text.indexOf(QRegularExpression(QStringLiteral("[^ ]")));
-        if (first < 0) return {};
+        qsizetype first = 0;
+        while (first < op.text.size() && op.text.at(first) == QLatin1Char(' ')) ++first;
+        if (first == op.text.size()) return {};
         qsizetype last = op.text.size() - 1;
         while (last > first && op.text.at(last) == QLatin1Char(' ')) --last;
         const QFontMetricsF fm(MakePrintFont(op.fontName, op.fontSize, op.bold));
