@@ -1,5 +1,6 @@
 #include "estimates/EstimatePrint.h"
 
+#include "core/text/CKoreanString.h"
 #include "core/text/LeadingNumber.h"
 
 #include <QDate>
@@ -79,6 +80,24 @@ QString EstimateNoText(const QString& code)
     // The placeholders take the code's characters from the right; missing ones are blanks.
     const QString c = code.right(12).rightJustified(12, QLatin1Char(' '));
     return QStringLiteral("No. ") + c.left(6) + QLatin1Char('-') + c.mid(6, 4) + QLatin1Char('-') + c.mid(10, 2);
+}
+
+int MemoLineCount(const QString& memo, int bytesPerLine)
+{
+    if (memo.isEmpty()) return 0;
+    int n = 0;
+    for (const QString& part : memo.split(QStringLiteral("\r\n"))) {
+        QString rest = part;
+        for (;;) {
+            QString piece = LeftByte(rest, bytesPerLine, false);
+            while (piece.endsWith(QLatin1Char(' '))) piece.chop(1);
+            ++n;
+            if (piece.isEmpty() && !rest.trimmed().isEmpty()) return n;
+            rest = rest.mid(piece.size());
+            if (rest.trimmed().isEmpty()) break;
+        }
+    }
+    return n;
 }
 
 } // namespace estimates

@@ -38,6 +38,10 @@ QString EstimateDateText(const QString& date, int mode);
 // The delivery date after "납품예정일:": a date as the mode prints it (0 as
 // shown, 1 "yyyy-mm", 2 "yyyy년", 3 nothing); a box without a date, its text.
 QString DeliveryDateText(const QString& date, int mode);
+// The lines the memo takes in its box as the block print cuts it: each of
+// its own lines (CR LF) in pieces of bytesPerLine CP949 bytes, blank lines
+// counted, trailing blanks of a piece not (an empty memo takes none).
+int MemoLineCount(const QString& memo, int bytesPerLine);
 // "No. " and the 12-character code as 6-4-2 characters: "No. 250314-0100-01".
 QString EstimateNoText(const QString& code);
 

@@ -108,6 +108,27 @@ FrmSlip_esti::FrmSlip_esti(QWidget* parent) : QWidget(parent)
 
 FrmSlip_esti::~FrmSlip_esti() = default;
 
+bool FrmSlip_esti::ReloadSupplier()
+{
+    try {
+        RecordsetPtr rs = ReadSupplierOffice(SupplierOfficeCode());
+        if (rs->isEOF()) {
+            CloseRecordset(rs);
+            return false;
+        }
+        CloseRecordset(m_rsSupplier);
+        m_rsSupplier = rs;
+        return true;
+    } catch (const AppError&) {
+        return false;   // the database client has shown its box
+    }
+}
+
+void FrmSlip_esti::SyncUpdateBPlace(QWidget*, int eUpdateMode)
+{
+    if (eUpdateMode != pick::kModeNew) ReloadSupplier();
+}
+
 void FrmSlip_esti::buildControls()
 {
     pnlTop = new QFrame(this);

@@ -12,6 +12,7 @@
 // pick window and the tests reach them.
 #include "core/db/Recordset.h"
 #include "core/text/Decimal.h"
+#include "core/ui/SyncOwners.h"
 #include "estimates/EstimatePrint.h"
 #include "grid/modFormIni.h"
 
@@ -33,7 +34,7 @@ namespace printing { class FrmPrintPreview; }
 
 namespace estimates {
 
-class FrmSlip_esti : public QWidget {
+class FrmSlip_esti : public QWidget, public pick::BPlaceOwner {
     Q_OBJECT
 public:
     explicit FrmSlip_esti(QWidget* parent = nullptr);
@@ -94,8 +95,13 @@ public:
     spread::Spread& sheet() const;
     // The identifier (line column) of a grid column, "" for columns without one.
     QString colIdentifier(int col) const;
-    // The supplier row read at load (none when the office is missing).
+    // The supplier row: read at load, again at each print and after an office
+    // was saved anywhere (none when the office is missing).
     const RecordsetPtr& supplier() const { return m_rsSupplier; }
+    // Reads the supplier's office as stored now; false (the row kept) when it cannot be read.
+    bool ReloadSupplier();
+    // An office saved anywhere: the supplier is read again (a new office changes nothing).
+    void SyncUpdateBPlace(QWidget* Frm, int eUpdateMode) override;
 
     // Controls, named as the window's design names them.
     QFrame* pnlTop = nullptr;

@@ -41,6 +41,11 @@ const QString kUnit = QStringLiteral("FrmSlip_esti");
 const QString kKindA4 = QString::fromUtf8(cfg::kKindA4);
 constexpr int kLinesPerPage = 20;
 constexpr double kLinePitch = 0.8;
+// The customer's name prints at 16 points up to this width (cm).
+constexpr double kCustNameWidth = 6.2;
+// The memo box: six lines of 92 bytes at 10 points.
+constexpr int kMemoLines = 6;
+constexpr int kMemoBytes = 92;
 
 QString setting(const char* key) { return cfg::Get(QString::fromUtf8(key)); }
 bool settingIsOne(const char* key) { return LeadingNumber(setting(key)) == 1; }
@@ -81,10 +86,10 @@ void FrmSlip_esti::PrintEsti()
 
     // The options are read at each run.
     const QString printer = cfg::Get(cfg::printerKey(kKindA4)).trimmed();
-    const double marginLeft = LeadingNumber(
-        PrnSetting(cfg::marginLeftKey(kKindA4), cfg::marginDefault(kKindA4, false, cfg::MarginReader::Printing)));
-    const double marginTop = LeadingNumber(
-        PrnSetting(cfg::marginTopKey(kKindA4), cfg::marginDefault(kKindA4, true, cfg::MarginReader::Printing)));
+    const PrnMargins margins = ReadPrnMargins(kKindA4);
+    const double marginLeft = margins.leftCm, marginTop = margins.topCm;
+    // The supplier as stored now.
+    ReloadSupplier();
     m_printTotals = setting(cfg::kEstiPrintTotal) == QStringLiteral("1");
     const QString sealPath = cfg::Get(QStringLiteral("견적서_공급자도장경로"));
     if (sealPath != m_sealPath) {
@@ -111,6 +116,7 @@ void FrmSlip_esti::PrintEsti()
             SetMailInfo(*prv);
             PrnInit(prv->picPaperTarget(), printer, marginLeft, marginTop, 1, vbCentimeters);
         } else {
+            PrnDescribeJob({QStringLiteral("견적서"), kKindA4, marginLeft, marginTop});
             PrnInit(nullptr, printer, marginLeft, marginTop, 1, vbCentimeters);
         }
         m_pageNo = 1;
@@ -143,7 +149,8 @@ void FrmSlip_esti::PrintEsti()
             }
         });
         if (pass == 1) {
-            if (!PrnEndDoc()) ShowInfoMsg(PrintFailedText());
+            // A job the user chose not to send is no failure of the device.
+            if (!PrnEndDoc() && !PrnCancelled()) ShowInfoMsg(PrintFailedText());
         } else {
             const bool print = ShowPrintPreview(*prv);
             prv.reset();
@@ -194,7 +201,8 @@ void FrmSlip_esti::PrintEsti_Form()
     formStep([&] {
         const QString title = LeadingNumber(setting(cfg::kEstiTitleMode)) == 0 ? QStringLiteral("견  적  서")
                                                                               : setting(cfg::kEstiUserTitle);
-        centred(9.0, 0.1, title, 22, true);
+        // Between the number and the page marker.
+        PrintTextInCell_abs(title, 0, 9.0, 0.1, {3.7, 0.05, 14.3, 0.95}, 22, true, 1, 12);
     });
     formStep([&] {
         rightAt(17.8, 0.5, QLatin1Char('(') + QString::number(m_pageNo) + QLatin1Char('/') + QString::number(m_pageCount)
@@ -206,18 +214,26 @@ void FrmSlip_esti::PrintEsti_Form()
     formStep([&] {
         const QString name = GetCustName(fbCust->code());
         PrnSetFont(16, 1);
-        if (PrnTextWidth(name) <= 6.2) rightAt(6.5, 1.8, name, 16, true);
-        else rightAt(6.5, 1.9, name, 11, true);
+        if (PrnTextWidth(name) <= kCustNameWidth) {
+            rightAt(6.5, 1.8, name, 16, true);
+            return;
+        }
+        // Smaller, then on two lines, between the date and the underline.
+        PrintTextInCell_abs(name, 0, 6.5, 1.9, {6.5 - kCustNameWidth, 1.65, 6.5, 2.4}, 11, true, 2);
     });
     formStep([&] { line(0.4, 2.4, 7.6, 2.4, 2); });
     formStep([&] {
         left(6.7, 2.0, QStringLiteral("귀하"));
-        left(0.4, 2.8, QStringLiteral("전화: ") + pnlInfo[0]->text() + QStringLiteral("  팩스: ") + pnlInfo[1]->text());
-        left(0.4, 3.3, QStringLiteral("제목: ") + htField[3]->Text());
-        left(0.4, 3.8, QStringLiteral("참조: ") + htField[0]->Text());
-        left(0.4, 4.3, QStringLiteral("지불조건: ") + cboField[0]->currentText());
-        left(0.4, 4.8, QStringLiteral("유효기간: ") + cboField[1]->currentText() + QStringLiteral("  납품예정일:")
-                           + DeliveryDateText(hdField[1]->Text(), dateMode));
+        // Each line of the customer block in its half-centimetre row, left of the supplier block.
+        const auto row = [](double y, const QString& text) {
+            PrintTextInCell_abs(text, 0, 0.4, y, {0.4, y - 0.05, 7.9, y + 0.45}, 10, false, 0, 8);
+        };
+        row(2.8, QStringLiteral("전화: ") + pnlInfo[0]->text() + QStringLiteral("  팩스: ") + pnlInfo[1]->text());
+        row(3.3, QStringLiteral("제목: ") + htField[3]->Text());
+        row(3.8, QStringLiteral("참조: ") + htField[0]->Text());
+        row(4.3, QStringLiteral("지불조건: ") + cboField[0]->currentText());
+        row(4.8, QStringLiteral("유효기간: ") + cboField[1]->currentText() + QStringLiteral("  납품예정일:")
+                     + DeliveryDateText(hdField[1]->Text(), dateMode));
         left(0.4, 5.4, QStringLiteral("아래와 같이 견적합니다."), 10, true);
     });
     // 6. The supplier block: the labels always, the office's values on request.
@@ -238,13 +254,20 @@ void FrmSlip_esti::PrintEsti_Form()
             const int i = r.columnIndex(QString::fromLatin1(name));
             return i < 0 ? QString() : r.value(i);
         };
-        left(10.6, 1.3, field("compsn"), 14, true);
-        PrintCellText_abs(field("compname"), 18, 2.3, 10.6, true, 12);
-        PrintCellText_abs(field("ceoname"), 12, 2.3, 15.55, false, 10);
-        left(10.6, 3.1, field("addr1"));
-        left(10.6, 3.5, field("addr2"));
-        PrintCellText_abs(field("status"), 16, 4.3, 10.6, false, 10);
-        PrintCellText_abs(field("item"), 16, 4.3, 14.65, false, 10);
+        // Each value in its cell of the block (rows of one centimetre from 1 to 6).
+        PrintTextInCell_abs(field("compsn"), 0, 10.6, 1.3, {10.6, 1.0, 17.9, 2.0}, 14, true, 0, kMinFitSize);
+        PrintTextInCell_abs(field("compname"), 18, 10.6, 2.3, {10.6, 2.0, 14.8, 3.0}, 12, true);
+        PrintTextInCell_abs(field("ceoname"), 12, 15.55, 2.3, {15.55, 2.0, 17.9, 3.0}, 10, false);
+        const QString addr1 = field("addr1"), addr2 = field("addr2");
+        PrnSetFont(10, 0);
+        if (PrnTextWidth(addr1) <= 17.9 - 10.6 && PrnTextWidth(addr2) <= 17.9 - 10.6) {
+            left(10.6, 3.1, addr1);
+            left(10.6, 3.5, addr2);
+        } else {
+            PrintTextInCell_abs(addr1 + QStringLiteral("\r\n") + addr2, 0, 10.6, 3.1, {10.6, 3.02, 17.9, 3.98}, 10);
+        }
+        PrintTextInCell_abs(field("status"), 16, 10.6, 4.3, {10.6, 4.0, 13.9, 5.0}, 10, false);
+        PrintTextInCell_abs(field("item"), 16, 14.65, 4.3, {14.65, 4.0, 17.9, 5.0}, 10, false);
         left(10.6, 5.3, field("telno1"));
         left(14.65, 5.3, field("fax"));
     });
@@ -263,7 +286,7 @@ void FrmSlip_esti::PrintEsti_Form()
                               .trimmed();
         PrnSetFont(14, 1);
         if (PrnTextWidth(t) <= 14.5) centred(10.6, 6.25, t, 14, true);
-        else centred(10.6, 6.3, t, 12, true);
+        else PrintTextInCell_abs(t, 0, 10.6, 6.3, {3.3, 6.05, 17.9, 6.95}, 12, true, 1, 8);
     });
     // 8. The column captions.
     formStep([&] {
@@ -277,8 +300,14 @@ void FrmSlip_esti::PrintEsti_Form()
         centred(0.3, 25.2, QStringLiteral("메"));
         centred(0.3, 26.0, QStringLiteral("모"));
         if (m_pageNo != 1) return;
-        double end = 0;
-        PrintTextBlock_abs(0.8, 24.7, memoText(), 6, 92, 0, 10, false, end, false);
+        const QString memo = memoText();
+        if (MemoLineCount(memo, kMemoBytes) <= kMemoLines) {
+            double end = 0;
+            PrintTextBlock_abs(0.8, 24.7, memo, kMemoLines, kMemoBytes, 0, 10, false, end, false);
+        } else {
+            // More than the box's six lines: smaller, all of it.
+            PrintTextInCell_abs(memo, 0, 0.8, 24.7, {0.8, 24.65, 17.9, 26.97}, 10);
+        }
     });
 }
 
@@ -290,6 +319,9 @@ void FrmSlip_esti::PrintEsti_Data(int nRow, int nLine)
         const int size = int(LeadingNumber(setting(cfg::kEstiFontSize)));
         PrnSetFont(size, 0);
         const double y = 8.2 - PrnTextHeight(QStringLiteral("A")) / 2 + (nLine - 1) * kLinePitch;
+        // The line's row of the table between two column edges.
+        const double rowTop = 7.8 + (nLine - 1) * kLinePitch;
+        const auto band = [rowTop](double l, double r) { return CellEdges{l, rowTop, r, rowTop + kLinePitch}; };
         centred(0.3, y, QString::number(nRow), size);
         for (int i = 0; i < kPrintColumns; ++i) {
             if (!c.printed(i)) continue;
@@ -303,13 +335,16 @@ void FrmSlip_esti::PrintEsti_Data(int nRow, int nLine)
                                                          + SqlText(GetCellText(sp, 8, nRow)));
                     if (!barcode.isEmpty()) name = barcode + QLatin1Char(' ') + name;
                 }
-                PrintCellText_abs(name, 0, y, l + 0.1, false, size, w - 0.1);
+                PrintTextInCell_abs(name, PrnBytesInWidth(name, w - 0.1), l + 0.1, y, band(l, r), size, false);
                 break;
             }
             case 1:
-                if (settingIsOne(cfg::kEstiPrintNorm)) PrintCellText_abs(GetCellText(sp, col, nRow), 0, y, l + 0.1, false, size, w - 0.1);
+                if (settingIsOne(cfg::kEstiPrintNorm)) {
+                    const QString norm = GetCellText(sp, col, nRow);
+                    PrintTextInCell_abs(norm, PrnBytesInWidth(norm, w - 0.1), l + 0.1, y, band(l, r), size, false);
+                }
                 break;
-            case 2: centred(l + w / 2, y, GetCellText(sp, col, nRow), size); break;
+            case 2: PrintTextInCell_abs(GetCellText(sp, col, nRow), 0, l + w / 2, y, band(l, r), size, false, 1, 7); break;
             case 3:
                 rightAt(r - 0.1, y, FormatNum(Decimal::fromText(GetCellText(sp, col, nRow)).toDouble(), g_nDecQty, true, true), size);
                 break;

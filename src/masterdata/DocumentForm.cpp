@@ -5,9 +5,11 @@
 #include "controls/ZRTerm.h"
 #include "controls/ucFindBox.h"
 #include "core/AppState.h"
+#include "core/text/LeadingNumber.h"
 #include "core/text/LineAmounts.h"
 #include "core/text/Today.h"
 #include "core/ui/FindPick.h"
+#include "core/ui/FormRegistry.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickWindows.h"
 #include "core/ui/SyncOwners.h"
@@ -239,10 +241,26 @@ void EditBuyerCustomer(QWidget* owner, ucFindBox* box, QWidget* button)
 
 void RenameOfficeItems(QWidget* editWindow, QComboBox* supplier, QComboBox* filter)
 {
-    const QString name = pick::EditFieldText(editWindow, 1);
-    if (supplier->currentIndex() >= 0) supplier->setItemText(supplier->currentIndex(), name);
-    const int i = CmbFindData(filter, CmbGetData(supplier, -1), false);
-    if (i >= 0) filter->setItemText(i, name);
+    RenameOfficeItems(long(LeadingNumber(pick::EditFieldText(editWindow, 0))), pick::EditFieldText(editWindow, 1), supplier,
+                      filter);
+}
+
+void RenameOfficeItems(long code, const QString& name, QComboBox* supplier, QComboBox* filter)
+{
+    for (QComboBox* list : {supplier, filter}) {
+        if (!list) continue;
+        const int i = CmbFindData(list, code, false);
+        if (i >= 0 && list->itemText(i) != name) list->setItemText(i, name);
+    }
+}
+
+void TellDocumentWindowsOfficeSaved(QWidget* Frm, int eUpdateMode, QWidget* told)
+{
+    for (const char* name : {winname::kSale, winname::kSaleBatch, winname::kTax, winname::kEstimate}) {
+        QWidget* w = forms::find(QString::fromUtf8(name));
+        if (!w || w == told) continue;
+        if (auto* owner = dynamic_cast<pick::BPlaceOwner*>(w)) owner->SyncUpdateBPlace(Frm, eUpdateMode);
+    }
 }
 
 void TakeEditedCustomer(QWidget* editWindow, ucFindBox* box)

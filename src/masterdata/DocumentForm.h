@@ -111,9 +111,16 @@ void EditSupplierOffice(QWidget* owner, QComboBox* supplier);
 // The customer edit window on the box's customer below the button, or the
 // notice when the box has none; the box takes the focus afterwards.
 void EditBuyerCustomer(QWidget* owner, ucFindBox* box, QWidget* button);
-// After the office edit window saved (mode 2): the supplier list's selected
-// item and the filter's item of that office take the edited name.
+// After the office edit window saved (mode 2): the items of the supplier list
+// and of the office filter (either may be null) that carry the edited
+// office's code take its edited name.
 void RenameOfficeItems(QWidget* editWindow, QComboBox* supplier, QComboBox* filter);
+void RenameOfficeItems(long code, const QString& name, QComboBox* supplier, QComboBox* filter);
+// After the office edit window Frm saved (eUpdateMode as SyncUpdateBPlace
+// takes it): every open document window that shows offices — the statement,
+// the batch statement, the tax invoice and the estimate — is told through its
+// SyncUpdateBPlace, except `told`, the owner the edit window called already.
+void TellDocumentWindowsOfficeSaved(QWidget* Frm, int eUpdateMode, QWidget* told);
 // After the customer edit window saved (mode 2): the box takes its name and code.
 void TakeEditedCustomer(QWidget* editWindow, ucFindBox* box);
 

@@ -6,7 +6,7 @@ namespace masterdata {
 
 namespace {
 
-bool readBlock(const QString& sql, QStringList& labels, QString* taxmode)
+bool readBlock(const QString& sql, QStringList& labels, QString* taxmode, QString* name = nullptr)
 {
     RecordsetPtr rs;
     GetRecordset(rs, sql);
@@ -17,6 +17,7 @@ bool readBlock(const QString& sql, QStringList& labels, QString* taxmode)
     QStringList values;
     for (const QString& col : PartyBlockColumns()) values << (rs->columnIndex(col) >= 0 ? (*rs)[col] : QString());
     if (taxmode) *taxmode = rs->columnIndex(QStringLiteral("taxmode")) >= 0 ? (*rs)[QStringLiteral("taxmode")] : QString();
+    if (name) *name = rs->columnIndex(QStringLiteral("compname")) >= 0 ? (*rs)[QStringLiteral("compname")] : QString();
     CloseRecordset(rs);
     labels = values;
     return true;
@@ -32,9 +33,17 @@ const QStringList& PartyBlockColumns()
     return cols;
 }
 
-bool ReadOfficeBlock(long code, QStringList& labels)
+bool ReadOfficeBlock(long code, QStringList& labels, QString* name)
 {
-    return readBlock(QStringLiteral("SELECT * FROM office WHERE code = ") + QString::number(code), labels, nullptr);
+    return readBlock(QStringLiteral("SELECT * FROM office WHERE code = ") + QString::number(code), labels, nullptr, name);
+}
+
+QString SupplierNumberMissingQuestion()
+{
+    return QStringLiteral("공급자 등록번호가 없습니다.\r\n\r\n"
+                          "[기초등록-사용자정보 관리]에서 사업자등록번호를 입력하지 않으면\r\n"
+                          "공급자 등록번호 없이 인쇄됩니다.\r\n\r\n"
+                          "그래도 인쇄하시겠습니까?");
 }
 
 bool ReadCustomerBlock(const QString& code, QStringList& labels, QString& taxmode)

@@ -13,10 +13,15 @@ namespace masterdata {
 // compsn, ceoname, addr1, addr2, status, item, telno1, fax.
 const QStringList& PartyBlockColumns();
 
-// The party block of office `code`: false (labels untouched) when the office
-// has no row or the query failed (the query layer has told the user). A column
-// the office table does not hold reads as the empty text.
-bool ReadOfficeBlock(long code, QStringList& labels);
+// The party block of office `code` (and its name, compname, when asked for):
+// false (labels and name untouched) when the office has no row or the query
+// failed (the query layer has told the user). A column the office table does
+// not hold reads as the empty text.
+bool ReadOfficeBlock(long code, QStringList& labels, QString* name = nullptr);
+
+// The question before a statement or tax invoice is printed with a supplier
+// that has no registration number (asked with No as the default).
+QString SupplierNumberMissingQuestion();
 
 // The party block of customer `code` and its VAT mode (`taxmode` as stored;
 // "" when the column is missing): false when there is no such customer.

@@ -39,6 +39,17 @@ void DocumentWindow::ShowSupplier(long nCode)
     ShowPartyLabels(*m_supplierLabels, labels);
 }
 
+bool DocumentWindow::ShowStoredSupplier(QString& name)
+{
+    const long code = CmbGetData(m_supplier, -1);
+    QStringList labels;
+    if (!ReadOfficeBlock(code, labels, &name)) return false;
+    m_supplierCode = code;
+    ShowPartyLabels(*m_supplierLabels, labels);
+    RenameOfficeItems(code, name, m_supplier, m_officeFilter);
+    return true;
+}
+
 bool DocumentWindow::takeSelectedSupplier(QString& focusText, long& code)
 {
     code = CmbGetData(m_supplier, -1);

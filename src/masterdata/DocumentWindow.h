@@ -23,13 +23,17 @@ public:
     explicit DocumentWindow(QWidget* parent = nullptr) : QWidget(parent) {}
 
     // The edit windows call these after a save: mode 1 (added) does nothing;
-    // mode 2 renames the supplier's list items, or takes the customer's name
-    // and code; the block is then shown again (the stored document is not touched).
+    // mode 2 renames the list items of the saved office, or takes the
+    // customer's name and code; the block is then shown again (the stored
+    // document is not touched). An office saved from anywhere comes here.
     void SyncUpdateBPlace(QWidget* Frm, int eUpdateMode) override;
     void SyncUpdateCust(QWidget* Frm, int eUpdateMode) override;
     // The supplier block shows office nCode (left as it is when the office
     // cannot be read), which becomes the supplier's code.
     void ShowSupplier(long nCode);
+    // The chosen supplier as stored now, for a print: its block shown again,
+    // its list items renamed; false when it cannot be read.
+    bool ShowStoredSupplier(QString& name);
     virtual void ShowBuyer(const QString& sCode) = 0;
     long SupplierCode() const { return m_supplierCode; }
 

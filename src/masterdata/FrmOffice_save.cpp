@@ -16,6 +16,7 @@
 #include "core/ui/SyncOwners.h"
 #include "core/ui/Twips.h"
 #include "core/ui/modFrmCtrl.h"
+#include "masterdata/DocumentForm.h"
 #include "masterdata/MasterFormParts.h"
 #include "masterdata/OfficeStore.h"
 #include "platform/SettingsStore.h"
@@ -343,6 +344,8 @@ void FrmOffice_save::save()
         g_sOfficeName = name;
     }
     if (auto* owner = dynamic_cast<pick::BPlaceOwner*>(m_owner.data())) owner->SyncUpdateBPlace(this, m_mode);
+    // The document windows open elsewhere show the office as it is now stored.
+    TellDocumentWindowsOfficeSaved(this, m_mode, m_owner.data());
     FinishSave(this, chkContinueAdd, [this] { ClearFields(); });
 }
 

@@ -8,9 +8,9 @@
 // The PDF device is chosen by its fixed device name like any printer: a job on
 // it writes a PDF file into the user's data folder ("PDF/"), at a nominal
 // 600 dpi so that line widths given in device pixels keep their look. Its
-// pages are A4 with no unprintable border, so a drawing origin lies on the
-// page corner there, while on a real printer it lies on the corner of the
-// printable area.
+// pages are A4 with no unprintable border. (The documents and grid prints
+// draw in full-page mode, so their positions count from the paper's corner
+// on a real printer too.)
 //
 // Tests install a stand-in source (no printer, one, several); a stand-in's
 // devices usually write PDF files too, so that nothing reaches a real printer.

@@ -88,9 +88,9 @@ void FrmPrn_margin::InitForm(int PrnKind)
 {
     m_prefix = PrnKindPrefix(PrnKind <= 3 ? PrnKind : -1);
     setWindowTitle(m_prefix + QLatin1Char(' ') + QStringLiteral("여백설정"));
-    using cfg::MarginReader;
-    htInput[0]->setText(PrnSetting(cfg::marginTopKey(m_prefix), cfg::marginDefault(m_prefix, true, MarginReader::MarginWindow)));
-    htInput[1]->setText(PrnSetting(cfg::marginLeftKey(m_prefix), cfg::marginDefault(m_prefix, false, MarginReader::MarginWindow)));
+    // Unset margins show the values the printing paths use for them.
+    htInput[0]->setText(PrnSetting(cfg::marginTopKey(m_prefix), cfg::marginDefault(m_prefix, true)));
+    htInput[1]->setText(PrnSetting(cfg::marginLeftKey(m_prefix), cfg::marginDefault(m_prefix, false)));
 }
 
 void FrmPrn_margin::okClicked()

@@ -222,12 +222,14 @@ void FrmSPPrint_HeaderFooter::GetHeaderDetail(const QString& s)
     int i = 0;
     do {
         int next = i + 2;
-        if (s.at(i) != QLatin1Char('/')) {
-            // A run ends at the next "/" within 100 characters; without one the parse ends.
-            const int slash = int(s.mid(i, 100).indexOf(QLatin1Char('/')));
-            if (slash < 0) break;
-            setCellText(curLine, curCol, s.mid(i, slash));
-            next = i + slash;
+        if (s.at(i) != QLatin1Char('/') || at(i + 1) == QLatin1Char('/')) {
+            // A run ends at the next code within 100 characters ("//" is a slash
+            // of the text); without one the parse ends.
+            int end = i;
+            const QString run = HeaderCodeRun(s, i, end);
+            if (end >= L || end - i >= 100) break;
+            setCellText(curLine, curCol, run);
+            next = end;
         } else {
             const QChar k = at(i + 1);
             if (k == QLatin1Char('n')) {
@@ -288,7 +290,7 @@ QString FrmSPPrint_HeaderFooter::GetCellData(int col, int row) const
                   + QStringLiteral("\"") + flag("/fb", c.font.bold) + flag("/fi", c.font.italic)
                   + flag("/fu", c.font.underline) + flag("/fk", c.font.strike);
     out += col == 1 ? QStringLiteral("/l") : col == 3 ? QStringLiteral("/c") : QStringLiteral("/r");
-    out += c.pageNumber ? QStringLiteral("/p") : c.text;
+    out += c.pageNumber ? QStringLiteral("/p") : HeaderCodeText(c.text);
     return out;
 }
 

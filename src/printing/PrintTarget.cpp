@@ -5,6 +5,7 @@
 #include "printing/PrintFonts.h"
 
 #include <QFontMetricsF>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
@@ -265,15 +266,13 @@ PrinterJob::PrinterJob(std::unique_ptr<QPrinter> printer, QString deviceName, in
     : PainterTarget(printer ? printer->resolution() : 600), m_printer(std::move(printer)), m_device(std::move(deviceName))
 {
     if (!m_printer) return;
+    // The paper's corner is the origin on every device.
+    m_printer->setFullPage(true);
     if (copies >= 2) m_printer->setCopyCount(copies);
-    m_begun = beginPainting(m_printer.get());
 }
 
-PrinterJob::~PrinterJob()
-{
-    // A job left open is ended, so the device is never left half-written.
-    if (m_begun && !m_ended) endPainting();
-}
+// A job never ended sends nothing.
+PrinterJob::~PrinterJob() = default;
 
 int PrinterJob::copies() const { return m_printer ? m_printer->copyCount() : 0; }
 
@@ -282,15 +281,52 @@ QString PrinterJob::outputFile() const
     return m_printer && m_printer->outputFormat() == QPrinter::PdfFormat ? m_printer->outputFileName() : QString();
 }
 
+QRectF PrinterJob::paperRectPoints() const
+{
+    if (!m_printer) return {};
+    return QRectF(QPointF(0, 0), m_printer->pageLayout().fullRectPoints().size());
+}
+
+QRectF PrinterJob::printableRectPoints() const
+{
+    if (!m_printer) return {};
+    const QPageLayout layout = m_printer->pageLayout();
+    // The device's minimum margins, given in the layout's unit.
+    double k = 1;
+    switch (layout.units()) {
+    case QPageLayout::Millimeter: k = 72 / 25.4; break;
+    case QPageLayout::Inch: k = 72; break;
+    case QPageLayout::Pica: k = 12; break;
+    case QPageLayout::Didot: k = 1.07; break;
+    case QPageLayout::Cicero: k = 12.84; break;
+    default: break;
+    }
+    const QMarginsF m = layout.minimumMargins() * k;
+    return paperRectPoints().adjusted(m.left(), m.top(), -m.right(), -m.bottom());
+}
+
 bool PrinterJob::apply(const DrawOp& op)
 {
-    if (op.kind == OpKind::EndDoc) {
-        if (!m_begun || m_ended) return false;
-        m_ended = true;
-        return PainterTarget::apply(op);
+    if (m_sending) return PainterTarget::apply(op);
+    if (m_ended || !m_printer) return false;
+    if (op.kind != OpKind::EndDoc) {
+        m_kept.append(op);
+        return true;
     }
-    if (m_ended) return false;
-    return PainterTarget::apply(op);
+    m_ended = true;
+    if (m_beforeSend && !m_beforeSend(*this, m_kept)) {
+        m_cancelled = true;
+        return false;
+    }
+    if (!beginPainting(m_printer.get())) return false;
+    m_sending = true;
+    bool ok = true;
+    for (const DrawOp& kept : m_kept)
+        if (kept.kind == OpKind::NewPage) ok = startNewPage() && ok;
+        else PainterTarget::apply(kept);
+    m_sending = false;
+    m_kept.clear();
+    return endPainting() && ok;
 }
 
 bool PrinterJob::startNewPage() { return m_printer && painting() && m_printer->newPage(); }

@@ -6,8 +6,8 @@
 // text, draw a line or a box, paint a picture, start a page, end the document.
 //
 // Coordinates are in the target's scale unit (inches, centimetres …) from its
-// origin: the corner of the printable area on a printer, the page corner of the
-// PDF device and of the preview picture. A text position is the top of the
+// origin: the paper's corner on every printer (the PDF device too) and the
+// page corner of the preview picture. A text position is the top of the
 // text, not its baseline. Printing a text ends its line: afterwards the
 // current position is at the left edge, one text line below.
 //
@@ -16,7 +16,9 @@
 // a painter target draws it, a recording target keeps it (and may pass it on).
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -149,18 +151,35 @@ private:
 };
 
 // The job of a printer pass on a QPrinter (a real printer or a PDF file).
+// Positions are taken from the paper's corner on every device (full-page
+// mode), so a real printer puts a position where the PDF device does; what
+// falls into its unprintable border is lost there.
+//
+// The job keeps every call until EndDoc: only then, and only when the check
+// set with setBeforeSend agrees, is the device opened and the page drawn, so
+// a job that is cancelled sends nothing at all.
 class PrinterJob : public PainterTarget {
 public:
-    // Sets the copy count (one job; the device makes the copies) and opens the
-    // job; begun() tells whether the device accepted it.
+    // Sets the copy count (one job; the device makes the copies); opens nothing yet.
     PrinterJob(std::unique_ptr<QPrinter> printer, QString deviceName, int copies);
     ~PrinterJob() override;
     bool isPrinter() const override { return true; }
-    bool begun() const { return m_begun; }
+    // False when no printer could be prepared for the job.
+    bool valid() const { return m_printer != nullptr; }
     const QString& deviceName() const { return m_device; }
     int copies() const;
     // The file written by a PDF device ("" for a printer).
     QString outputFile() const;
+    // The paper and the part of it the device can print on, in points from
+    // the paper's corner (the whole paper on the PDF device).
+    QRectF paperRectPoints() const;
+    QRectF printableRectPoints() const;
+    // Asked at EndDoc with every call of the job before anything is sent;
+    // false cancels the job.
+    using BeforeSend = std::function<bool(const PrinterJob& job, const QList<DrawOp>& ops)>;
+    void setBeforeSend(BeforeSend check) { m_beforeSend = std::move(check); }
+    // True once EndDoc was refused by the check.
+    bool cancelled() const { return m_cancelled; }
     bool apply(const DrawOp& op) override;
 
 protected:
@@ -169,8 +188,11 @@ protected:
 private:
     std::unique_ptr<QPrinter> m_printer;
     QString m_device;
-    bool m_begun = false;
+    QList<DrawOp> m_kept;
+    BeforeSend m_beforeSend;
+    bool m_sending = false;
     bool m_ended = false;
+    bool m_cancelled = false;
 };
 
 // The retained page picture of the print preview: 8.25 × 12 inches at

@@ -116,10 +116,10 @@ QList<HFLine> ParseHeaderFooterCodes(const QString& s)
         return end + 1;
     };
     while (i < n) {
-        if (s.at(i) != QLatin1Char('/')) {
-            int j = int(s.indexOf(QLatin1Char('/'), i));
-            if (j < 0) j = n;
-            lines.last().sections[sec].append(HFRun{s.mid(i, j - i), false, cur});
+        // Text, in which "//" stands for a slash.
+        if (s.at(i) != QLatin1Char('/') || (i + 1 < n && s.at(i + 1) == QLatin1Char('/'))) {
+            int j = i;
+            lines.last().sections[sec].append(HFRun{HeaderCodeRun(s, i, j), false, cur});
             i = j;
             continue;
         }

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/settings/ConfigKeys.h"
+#include "core/text/LeadingNumber.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/modCMDialog.h"
 #include "platform/Printers.h"
@@ -46,6 +47,14 @@ QString PrnSetting(const QString& key, const QString& defaultValue, const QStrin
 bool SavePrnSetting(const QString& key, const QString& value, const QString& section)
 {
     return settings::SaveSetting(g_sAppName, section, key, value);
+}
+
+PrnMargins ReadPrnMargins(const QString& sPrefix)
+{
+    PrnMargins m;
+    m.leftCm = LeadingNumber(PrnSetting(cfg::marginLeftKey(sPrefix), cfg::marginDefault(sPrefix, false)));
+    m.topCm = LeadingNumber(PrnSetting(cfg::marginTopKey(sPrefix), cfg::marginDefault(sPrefix, true)));
+    return m;
 }
 
 bool IsMarginNumber(const QString& text)

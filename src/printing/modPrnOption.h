@@ -28,6 +28,13 @@ QString DispDestPrinterText(const QString& sPrefix);
 QString PrnSetting(const QString& key, const QString& defaultValue, const QString& section = QStringLiteral("Config"));
 bool SavePrnSetting(const QString& key, const QString& value, const QString& section = QStringLiteral("Config"));
 
+// The margins of a print kind in centimetres, as its printing paths use
+// them: the stored values, else the kind's defaults (cfg::marginDefault).
+struct PrnMargins {
+    double leftCm = 0, topCm = 0;
+};
+PrnMargins ReadPrnMargins(const QString& sPrefix);
+
 // A margin as typed: an optional sign, digits and one decimal point, blanks
 // around them ignored.
 bool IsMarginNumber(const QString& text);

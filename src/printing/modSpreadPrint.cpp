@@ -51,10 +51,34 @@ QString PrintFontDefinitions()
     return out;
 }
 
+QString HeaderCodeText(const QString& text)
+{
+    QString out = text;
+    return out.replace(QLatin1Char('/'), QStringLiteral("//"));
+}
+
+QString HeaderCodeRun(const QString& codes, int i, int& end)
+{
+    QString run;
+    const int n = int(codes.size());
+    while (i < n) {
+        if (codes.at(i) != QLatin1Char('/')) {
+            run += codes.at(i++);
+        } else if (i + 1 < n && codes.at(i + 1) == QLatin1Char('/')) {
+            run += QLatin1Char('/');
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    end = i;
+    return run;
+}
+
 QString BuildPrintHeader(const QString& sTitle, const QString& sHeadLeft, const QString& sHeadCenter)
 {
-    return PrintFontDefinitions() + QStringLiteral("/f1/c") + sTitle + QStringLiteral("/n/n/f2/l") + sHeadLeft
-           + QStringLiteral("/f4/c") + sHeadCenter + QStringLiteral("/n");
+    return PrintFontDefinitions() + QStringLiteral("/f1/c") + HeaderCodeText(sTitle) + QStringLiteral("/n/n/f2/l")
+           + HeaderCodeText(sHeadLeft) + QStringLiteral("/f4/c") + HeaderCodeText(sHeadCenter) + QStringLiteral("/n");
 }
 
 QString BuildPrintFooter(bool bPrintFoot, const QString& sPrintFootText)

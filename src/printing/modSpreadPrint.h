@@ -70,9 +70,18 @@ void ApplyPrintSetting(SpreadPrintJob& job, const QString& sTitle, const QString
                        int printOT, double fLeft, double fRight, double fTop, double fBottom, bool bPrintFoot,
                        const QString& sPrintFootText);
 
+// A text as a header or footer code string carries it: every "/" doubled,
+// which the codes read back as one "/" of the text (a slash alone starts a code).
+QString HeaderCodeText(const QString& text);
+// The text of a run of a code string from index i: its characters up to the
+// next code (a single "/") or the end, "//" read as "/"; end receives the
+// index of that code or the string's length.
+QString HeaderCodeRun(const QString& codes, int i, int& end);
+
 // The five font definitions every built header and footer starts with.
 QString PrintFontDefinitions();
-// The header and footer code strings ApplyPrintSetting builds.
+// The header and footer code strings ApplyPrintSetting builds; the title
+// and the two header texts print as given (HeaderCodeText).
 QString BuildPrintHeader(const QString& sTitle, const QString& sHeadLeft, const QString& sHeadCenter);
 QString BuildPrintFooter(bool bPrintFoot, const QString& sPrintFootText);
 

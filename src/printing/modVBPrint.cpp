@@ -4,7 +4,10 @@
 #include "core/text/CKoreanString.h"
 #include "core/ui/MsgBox.h"
 #include "platform/Printers.h"
+#include "printing/PrintFonts.h"
+#include "printing/modPrnOption.h"
 
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QStringList>
 #include <cfenv>
@@ -24,6 +27,8 @@ struct Pass {
     int page = 1;
     QString rememberedPrinter;
     double offX = 0, offY = 0;
+    std::shared_ptr<PrinterJob> job;   // the printer pass's job
+    JobDescription next;               // for the next printer pass
 };
 
 Pass& pass()
@@ -100,8 +105,9 @@ void PrnInit(std::shared_ptr<PrintTarget> target, const QString& sPrinterName, d
         p.target = std::move(target);
     } else {
         p.printer = true;
-        // A job of an earlier pass that was never ended is ended first.
+        // A job of an earlier pass that was never ended is dropped first.
         p.target.reset();
+        p.job.reset();
         step(proc, [&] {
             if (!sPrinterName.isEmpty()) {
                 p.rememberedPrinter = printers::CurrentPrinterName();
@@ -112,16 +118,22 @@ void PrnInit(std::shared_ptr<PrintTarget> target, const QString& sPrinterName, d
         step(proc, [&] {
             const QString device = printers::CurrentPrinterName();
             job = std::make_shared<PrinterJob>(printers::MakeCurrentPrinter(), device, nCopies);
-            if (!job->begun()) throw AppError(482, QStringLiteral("Printer error"));
+            if (!job->valid()) throw AppError(482, QStringLiteral("Printer error"));
         });
-        if (job && job->begun()) {
+        if (job && job->valid()) {
             rec.deviceName = job->deviceName();
             rec.copies = job->copies();
             rec.outputFile = job->outputFile();
+            job->setBeforeSend([d = p.next](const PrinterJob& j, const QList<DrawOp>& ops) {
+                const Overflow o = DrawingOverflow(ops, j.printableRectPoints());
+                return !o.any() || AskYesNo(OverflowQuestion(d, o)) == msg::vbYes;
+            });
+            p.job = job;
             p.target = job;
         } else {
             p.target = std::make_shared<DiscardTarget>();
         }
+        p.next = JobDescription{};
     }
     if (PassRecorder* r = recorder()) {
         rec.printer = p.printer;
@@ -151,9 +163,18 @@ void PrnNewPage()
     ++p.page;
 }
 
+void PrnDescribeJob(const JobDescription& d) { pass().next = d; }
+
+bool PrnCancelled()
+{
+    const Pass& p = pass();
+    return p.job && p.job->cancelled();
+}
+
 void PrnClose()
 {
     Pass& p = pass();
+    p.next = JobDescription{};
     if (p.rememberedPrinter.isEmpty()) return;
     PrnSelectPrinter(p.rememberedPrinter);
     p.rememberedPrinter.clear();
@@ -375,6 +396,183 @@ void PrintPicture_abs(const QImage& pic, double x, double y, float fWidth, float
     target().PaintPicture(pic, p.offX + x, p.offY + y, fWidth, fHeight);
 }
 
+// ---- texts kept inside their cells -------------------------------------------------------
+
+namespace {
+
+constexpr double kFitSlack = 1e-6;
+
+// The font size a layout prints at: the one asked for, else the current one.
+double layoutSize(int nFontSize) { return nFontSize > 0 ? nFontSize : target().FontSize(); }
+
+bool severalLines(const QString& text) { return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')); }
+
+// The text cut into lines no wider than the width in the current font: its
+// own lines (CR LF), each broken where the next character would pass the
+// width; the blanks at a break are dropped.
+QStringList wrapToWidth(const QString& text, double width)
+{
+    PrintTarget& t = target();
+    QString all = text;
+    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines;
+    for (const QString& part : all.split(QLatin1Char('\n'))) {
+        QString line;
+        bool broken = false;
+        for (const QChar ch : part) {
+            if (broken && line.isEmpty() && ch == QLatin1Char(' ')) continue;
+            if (!line.isEmpty() && t.TextWidth(line + ch) > width + kFitSlack) {
+                while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+                lines << line;
+                line.clear();
+                broken = true;
+                if (ch == QLatin1Char(' ')) continue;
+            }
+            line += ch;
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+// Where a layout puts a text: its top, and how far the second of two pieces
+// stands below the first (both in the unit).
+struct Placement {
+    double top = 0;         // the text, or its single piece
+    double twoTop = 0;      // the first of two pieces
+    double twoStep = 0;     // from the first piece to the second
+};
+
+// Whether the pieces a layout prints (the text, or its first two pieces of
+// nBytes, nothing dropped) each fit the width in the current font, and their
+// lines stand within the cell's height (half a point of slack).
+bool fitsAsPlaced(const QString& text, int nBytes, double width, const Placement& at, double cellTop, double cellBottom)
+{
+    PrintTarget& t = target();
+    // A text of several lines is always fitted.
+    if (severalLines(text)) return false;
+    QStringList pieces;
+    if (nBytes <= 0) pieces << text;
+    else if (SplitByByte(text, nBytes, pieces) > 2) return false;
+    for (const QString& p : pieces)
+        if (t.TextWidth(p) > width + kFitSlack) return false;
+    const double slack = t.FromPoints(0.5);
+    const double top = pieces.size() == 2 ? at.twoTop : at.top;
+    const double bottom = top + (pieces.size() == 2 ? at.twoStep : 0) + t.TextHeight(QString());
+    return top >= cellTop - slack && bottom <= cellBottom + slack;
+}
+
+// The room a text has in a cell from x with the alignment (0 left at x, 1
+// centred on x, 2 right at x).
+double roomAt(double x, double left, double right, int align)
+{
+    switch (align) {
+    case 1: return 2 * std::min(x - left, right - x);
+    case 2: return x - left;
+    default: return right - x;
+    }
+}
+
+// Prints fitted lines at x with the alignment, centred in the cell's height
+// (top and bottom in the unit, offsets not yet added); the layout's size comes back.
+void printFitted(const FittedText& f, double x, double top, double bottom, int align, bool bold, double size)
+{
+    PrintTarget& t = target();
+    const Pass& p = pass();
+    t.SetFontSize(f.size);
+    setPassBold(bold);
+    const double lineH = t.TextHeight(QString());
+    double y = top + ((bottom - top) - lineH * f.lines.size()) / 2;
+    for (const QString& line : f.lines) {
+        const double w = t.TextWidth(line);
+        const double left = align == 1 ? x - w / 2 : align == 2 ? x - w : x;
+        t.SetCurrentX(p.offX + left);
+        t.SetCurrentY(p.offY + y);
+        t.Print(line);
+        y += lineH;
+    }
+    t.SetFontSize(size);
+}
+
+} // namespace
+
+int PrnBytesInWidth(const QString& sText, double fWidth)
+{
+    if (sText.isEmpty()) return 0;
+    const double perByte = PrnTextWidth(sText) / double(LenByte(sText));
+    return perByte > 0 ? int(std::floor(fWidth / perByte)) : 0;
+}
+
+FittedText FitTextToBox(const QString& sText, double fWidth, double fHeight, double fSize, bool bBold, double fMinOneLine)
+{
+    PrintTarget& t = target();
+    const double keepSize = t.FontSize();
+    const bool keepBold = t.FontBold();
+    t.SetFontBold(bBold);
+    FittedText out;
+    auto lineHeight = [&] { return t.TextHeight(QString()); };
+    // Lines may reach half a point past the cell, as a placed text may.
+    const double room = fHeight + t.FromPoints(0.5);
+    const double floorOneLine = std::max(fMinOneLine > 0 ? fMinOneLine : fSize, kMinFitSize);
+    for (double s = fSize; s >= floorOneLine - kFitSlack && out.lines.isEmpty() && !severalLines(sText); s -= 0.5) {
+        t.SetFontSize(s);
+        if (t.TextWidth(sText) <= fWidth + kFitSlack && lineHeight() <= room) out = {s, {sText}};
+    }
+    for (double s = fSize; s >= kMinFitSize - kFitSlack && out.lines.isEmpty(); s -= 0.5) {
+        t.SetFontSize(s);
+        const QStringList lines = wrapToWidth(sText, fWidth);
+        if (lines.size() * lineHeight() <= room) out = {s, lines};
+    }
+    if (out.lines.isEmpty()) {
+        // The smallest size: the lines the cell holds.
+        t.SetFontSize(kMinFitSize);
+        QStringList lines = wrapToWidth(sText, fWidth);
+        const int held = std::max(1, int(std::floor(room / lineHeight())));
+        out = {kMinFitSize, lines.mid(0, held)};
+    }
+    t.SetFontSize(keepSize);
+    t.SetFontBold(keepBold);
+    return out;
+}
+
+void PrintTextInCell(const QString& sText, int nBytes, double fRow, double fCol, const CellEdges& cell, int nFontSize,
+                     bool bBold, double fMinOneLine)
+{
+    if (previewPastFirstPage()) return;
+    PrintTarget& t = target();
+    if (nFontSize != 0) PrnSetFont(nFontSize, -1);
+    const double size = layoutSize(nFontSize);
+    t.SetFontBold(pass().printer && bBold);
+    const double room = (cell.right - fCol) / 15.0;
+    const Placement at = nBytes > 0 ? Placement{(fRow + 0.2) / 6.0, (fRow - 0.3) / 6.0, 1 / 6.0} : Placement{fRow / 6.0, 0, 0};
+    if (sText.isEmpty() || fitsAsPlaced(sText, nBytes, room, at, cell.top / 6.0, cell.bottom / 6.0)) {
+        if (nBytes > 0) PrintCellText(sText, nBytes, fRow, fCol);
+        else PrintText(fRow, fCol, sText, 0, bBold);
+        return;
+    }
+    const FittedText f = FitTextToBox(sText, room, (cell.bottom - cell.top) / 6.0, size, pass().printer && bBold, fMinOneLine);
+    printFitted(f, fCol / 15.0, cell.top / 6.0, cell.bottom / 6.0, 0, bBold, size);
+}
+
+void PrintTextInCell_abs(const QString& sText, int nBytes, double x, double y, const CellEdges& cell, int nFontSize,
+                         bool bBold, int nAlign, double fMinOneLine)
+{
+    if (previewPastFirstPage()) return;
+    PrintTarget& t = target();
+    if (nFontSize > 0) t.SetFontSize(nFontSize);
+    const double size = layoutSize(nFontSize);
+    t.SetFontBold(pass().printer && bBold);
+    const double room = roomAt(x, cell.left, cell.right, nBytes > 0 ? 0 : nAlign);
+    const Placement at{y, y - 0.2, 0.4};
+    if (sText.isEmpty() || fitsAsPlaced(sText, nBytes, room, at, cell.top, cell.bottom)) {
+        if (nBytes > 0) PrintCellText_abs(sText, nBytes, y, x, bBold, nFontSize, 0);
+        else PrintText_abs(x, y, sText, t.ForeColor(), nFontSize, bBold, QString(), nAlign);
+        return;
+    }
+    const FittedText f = FitTextToBox(sText, room, cell.bottom - cell.top, size, pass().printer && bBold, fMinOneLine);
+    printFitted(f, x, cell.top, cell.bottom, nBytes > 0 ? 0 : nAlign, bBold, size);
+}
+
 // ---- raw ----------------------------------------------------------------------------
 
 void PrintText_raw(double x, double y, const QString& sText, long nColor, int nFontSize, bool bBold)
@@ -397,6 +595,79 @@ void PrintLine_raw(double x1, double y1, double x2, double y2, int nWidth, long 
     t.SetDrawStyle(int(nLineStyle));
     if (nColor < 0 || nColor > 0xFFFFFF) throw AppError(380, QStringLiteral("Invalid property value"));
     t.Line(x1, y1, x2, y2, nColor, nLineFlag == -1 ? PrintTarget::Shape::Line : PrintTarget::Shape::Box);
+}
+
+// ---- the extent of a printer pass ------------------------------------------------------
+
+QRectF DrawnExtent(const DrawOp& op)
+{
+    const QRectF box = QRectF(QPointF(op.ptX1, op.ptY1), QPointF(op.ptX2, op.ptY2)).normalized();
+    switch (op.kind) {
+    case OpKind::Text: {
+        // Blanks put nothing on the paper: a padded number reaches as far as its digits.
+        qsizetype first = 0;
+        while (first < op.text.size() && op.text.at(first) == QLatin1Char(' ')) ++first;
+        if (first == op.text.size()) return {};
+        qsizetype last = op.text.size() - 1;
+        while (last > first && op.text.at(last) == QLatin1Char(' ')) --last;
+        const QFontMetricsF fm(MakePrintFont(op.fontName, op.fontSize, op.bold));
+        const double lead = fm.horizontalAdvance(op.text.left(first)) / kUnitsPerPoint;
+        const double ink = fm.horizontalAdvance(op.text.mid(first, last - first + 1)) / kUnitsPerPoint;
+        return QRectF(op.ptX1 + lead, op.ptY1, ink, op.ptY2 - op.ptY1);
+    }
+    case OpKind::Line:
+    case OpKind::Box:
+    case OpKind::FilledBox:
+    case OpKind::Picture:
+        // A rule has no area but still has its place.
+        return box.adjusted(0, 0, box.width() > 0 ? 0 : 1e-9, box.height() > 0 ? 0 : 1e-9);
+    default:
+        return {};
+    }
+}
+
+Overflow DrawingOverflow(const QList<DrawOp>& ops, const QRectF& areaPt)
+{
+    constexpr double kSlack = 0.5;
+    Overflow o;
+    for (const DrawOp& op : ops) {
+        const QRectF r = DrawnExtent(op);
+        if (!r.isValid()) continue;
+        auto past = [](double v) { return v > kSlack ? v : 0.0; };
+        o.left = std::max(o.left, past(areaPt.left() - r.left()));
+        o.top = std::max(o.top, past(areaPt.top() - r.top()));
+        o.right = std::max(o.right, past(r.right() - areaPt.right()));
+        o.bottom = std::max(o.bottom, past(r.bottom() - areaPt.bottom()));
+    }
+    return o;
+}
+
+QString OverflowQuestion(const JobDescription& d, const Overflow& o)
+{
+    // Centimetres, rounded up to a millimetre, as the margin window takes them.
+    auto cm = [](double pt) { return NumberText(std::ceil(pt / 72 * 2.54 * 10 - 1e-9) / 10); };
+    const QString crlf = QStringLiteral("\r\n");
+    QStringList lines;
+    lines << (d.paper.isEmpty() ? QStringLiteral("인쇄할 내용이 용지를 벗어납니다.")
+                                : d.paper + QStringLiteral("의 인쇄할 내용이 용지를 벗어납니다."));
+    lines << QStringLiteral("벗어난 부분은 인쇄되지 않습니다.") << QString();
+    const bool named = !d.kind.isEmpty();
+    auto edge = [&](double pt, const char* side, const char* setting, double now, const char* change) {
+        if (pt <= 0) return;
+        QString line = QStringLiteral(" - ") + QString::fromUtf8(side) + QLatin1Char(' ') + cm(pt) + QStringLiteral("cm");
+        if (named)
+            line += QStringLiteral(" : ") + QString::fromUtf8(setting) + QStringLiteral("(현재 ") + NumberText(now)
+                    + QStringLiteral("cm)을 ") + cm(pt) + QStringLiteral("cm 이상 ") + QString::fromUtf8(change);
+        lines << line;
+    };
+    edge(o.left, "왼쪽으로", "왼쪽여백", d.leftCm, "늘리세요.");
+    edge(o.right, "오른쪽으로", "왼쪽여백", d.leftCm, "줄이세요.");
+    edge(o.top, "위쪽으로", "위쪽여백", d.topCm, "늘리세요.");
+    edge(o.bottom, "아래쪽으로", "위쪽여백", d.topCm, "줄이세요.");
+    lines << QString();
+    if (named) lines << QStringLiteral("여백은 [") + d.kind + QStringLiteral(" 여백설정]에서 바꿀 수 있습니다.");
+    lines << QStringLiteral("그대로 인쇄하시겠습니까?");
+    return lines.join(crlf);
 }
 
 // ---- recording ------------------------------------------------------------------------

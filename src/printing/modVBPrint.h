@@ -26,7 +26,9 @@
 #include "printing/PrintTarget.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace printing {
@@ -51,6 +53,21 @@ void PrnClose();
 // Ends the printer's document, which sends the job; answers whether the
 // device took it (false on a preview surface or when no job is open).
 bool PrnEndDoc();
+
+// What the question of a printer pass that would put data off the paper
+// names: the paper, and the print kind whose margin window ("<kind>
+// 여백설정") moves it, with its margins as that window shows them (cm).
+struct JobDescription {
+    QString paper;              // "거래명세표(A4 반장)"
+    QString kind;               // "거래명세표"; "" names no setting
+    double leftCm = 0, topCm = 0;
+};
+// Describes the next printer pass; PrnInit of a printer pass takes it, and
+// a pass without one asks in general words.
+void PrnDescribeJob(const JobDescription& d);
+// True when the last PrnEndDoc sent nothing because the user chose not to
+// print a job that would put data off the paper.
+bool PrnCancelled();
 
 // The check every document makes before it prints: false, after the
 // information box "시스템에 설치된 프린터를 찾을 수 없습니다.", when the printer
@@ -113,6 +130,49 @@ void PrintLine_abs(double x1, double y1, double x2, double y2, int nWidth = 1, l
                    long nLineStyle = 0, int nFill = 0);
 void PrintPicture_abs(const QImage& pic, double x, double y, float fWidth, float fHeight);
 
+// ---- texts kept inside their cells ---------------------------------------------------
+//
+// A variable text (a name, an address, an item, a remark) is printed where
+// its layout places it when it fits there: from its position to the cell's
+// edge, in at most the two pieces of a cell text. A longer one is fitted into
+// its cell: on one line at the largest size, from the layout's own down to
+// fMinOneLine points, at which it fits; else wrapped to the cell's width in
+// as many lines as the cell's height holds, at the largest size down to
+// kMinFitSize; else at that size, the lines the cell holds (the rest is
+// dropped). Fitted lines keep the layout's horizontal position and alignment
+// and stand centred in the cell's height, one line height apart. The font
+// size afterwards is the layout's (nFontSize, or the current one for 0).
+
+constexpr double kMinFitSize = 6;
+
+// A cell's edges: rows and columns for PrintTextInCell, the pass's unit for
+// PrintTextInCell_abs, offsets added as to every position.
+struct CellEdges {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    // The same cell that many rows (or units) lower: a sheet's lower copy.
+    CellEdges down(double by) const { return {left, top + by, right, bottom + by}; }
+};
+
+// As PrintText (nBytes 0, left-aligned at the column) or PrintCellText
+// (pieces of nBytes) when the text fits.
+void PrintTextInCell(const QString& sText, int nBytes, double fRow, double fCol, const CellEdges& cell, int nFontSize = 0,
+                     bool bBold = false, double fMinOneLine = 0);
+// As PrintText_abs (nBytes 0; alignment 0 left at x, 1 centred on x, 2 right
+// at x) or PrintCellText_abs (pieces of nBytes, left at x) when the text fits.
+void PrintTextInCell_abs(const QString& sText, int nBytes, double x, double y, const CellEdges& cell, int nFontSize = 0,
+                         bool bBold = false, int nAlign = 0, double fMinOneLine = 0);
+// The CP949 bytes of the text that fit the width in the current font, as
+// PrintCellText_abs counts them for a cell width (0 for the empty text).
+int PrnBytesInWidth(const QString& sText, double fWidth);
+// The lines and size a text is fitted in (fitted or not): width and height in
+// the unit, sizes in points; the tests' and layouts' measure.
+struct FittedText {
+    double size = 0;
+    QStringList lines;
+};
+FittedText FitTextToBox(const QString& sText, double fWidth, double fHeight, double fSize, bool bBold,
+                        double fMinOneLine = 0);
+
 // ---- raw (no offsets) ---------------------------------------------------------------
 
 void PrintText_raw(double x, double y, const QString& sText, long nColor = 0, int nFontSize = 0, bool bBold = false);
@@ -125,6 +185,26 @@ int RoundHalfEven(double v);
 // A line width as a preview surface draws it: half, halves to the even
 // neighbour, at least 1.
 int PreviewLineWidth(int nWidth);
+
+// ---- the extent of a printer pass ------------------------------------------------------
+//
+// Before a printer pass goes to the device (PrnEndDoc), what it drew is
+// measured against the part of the paper the device prints on (the whole
+// page on the PDF device); when anything falls outside, the user is asked
+// (OverflowQuestion, default No) whether to print anyway.
+
+// How far a drawing reaches past an area, in points, per edge (0 inside).
+struct Overflow {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool any() const { return left > 0 || top > 0 || right > 0 || bottom > 0; }
+};
+// The extent of one call in points from the origin: a text's line box
+// without its leading and trailing blanks, a line's ends, a box or picture;
+// an invalid rectangle for a call that draws nothing.
+QRectF DrawnExtent(const DrawOp& op);
+// Overruns below half a point are not counted.
+Overflow DrawingOverflow(const QList<DrawOp>& ops, const QRectF& areaPt);
+QString OverflowQuestion(const JobDescription& d, const Overflow& o);
 
 // ---- recording (tests) ----------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "core/text/LeadingNumber.h"
 #include "core/text/mdlCommonVL.h"
 #include "core/ui/FindPick.h"
+#include "core/ui/FormRegistry.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Twips.h"
 #include "core/ui/VbKeys.h"
@@ -50,6 +51,8 @@ enum ListCol : int { cDate = 1, cItem, cUnit, cQty, cPrice, cSupply, cVat };
 FrmSlip_sale2::FrmSlip_sale2(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QString::fromUtf8(winname::kSaleBatch));
+    // Loaded while it lives, so that an office saved meanwhile reaches it.
+    forms::add(this, objectName());
     setWindowTitle(QStringLiteral("거래명세표 일괄발행"));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint & ~Qt::WindowContextHelpButtonHint);
     setFixedSize(TwipsToPx(10200), TwipsToPx(7500));
@@ -210,11 +213,21 @@ void FrmSlip_sale2::InitSheets()
 
 void FrmSlip_sale2::officeClicked() { ShowSupplier(CmbGetData(cboBPlace[0], -1)); }
 
-void FrmSlip_sale2::ShowSupplier(long nCode)
+bool FrmSlip_sale2::ShowSupplier(long nCode)
 {
     QStringList labels;
-    if (!masterdata::ReadOfficeBlock(nCode, labels)) return;
+    QString name;
+    if (!masterdata::ReadOfficeBlock(nCode, labels, &name)) return false;
     masterdata::ShowPartyLabels(lblDispFr, labels);
+    masterdata::RenameOfficeItems(nCode, name, cboBPlace[0], nullptr);
+    return true;
+}
+
+void FrmSlip_sale2::SyncUpdateBPlace(QWidget* Frm, int eUpdateMode)
+{
+    if (eUpdateMode == pick::kModeNew) return;
+    if (eUpdateMode == pick::kModeEdit) masterdata::RenameOfficeItems(Frm, cboBPlace[0], nullptr);
+    officeClicked();
 }
 
 void FrmSlip_sale2::ShowBuyer()
@@ -321,9 +334,12 @@ void FrmSlip_sale2::PrintSale()
         return;
     }
     if (!printing::PrinterInstalled()) return;
-    // Always the half-A4 stationery; the top margin's default is this window's.
-    StatementPrintOptions opt = ReadStatementPrintOptions(cfg::MarginReader::BatchStatement);
+    // Always the half-A4 stationery.
+    StatementPrintOptions opt = ReadStatementPrintOptions();
     opt.paperKind = kHalfA4;
+    // The supplier as stored now (as shown when it cannot be read).
+    ShowSupplier(CmbGetData(cboBPlace[0], -1));
+    if (!SupplierNumberConfirmed(opt, lblDispFr[0]->text())) return;
     m_sCurrencySign = opt.currency;
     if (opt.sealPath != m_sSealPath) {
         m_sSealPath = opt.sealPath;

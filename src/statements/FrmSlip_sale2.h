@@ -4,6 +4,7 @@
 // date, a remark and balances typed here. Reads the statements, writes
 // nothing. Opened modally from the statement window.
 #include "core/text/Decimal.h"
+#include "core/ui/SyncOwners.h"
 
 #include <QDialog>
 
@@ -19,12 +20,17 @@ namespace spread { class Spread; class SpreadView; }
 
 namespace statements {
 
-class FrmSlip_sale2 : public QDialog {
+class FrmSlip_sale2 : public QDialog, public pick::BPlaceOwner {
     Q_OBJECT
 public:
     explicit FrmSlip_sale2(QWidget* parent = nullptr);
 
-    void ShowSupplier(long nCode);
+    // The supplier block of office nCode as stored now (its list item takes
+    // the stored name); false when the office cannot be read.
+    bool ShowSupplier(long nCode);
+    // An office saved anywhere: its list item takes the new name and the
+    // block is shown again (mode 1, a new office, changes nothing).
+    void SyncUpdateBPlace(QWidget* Frm, int eUpdateMode) override;
     void ShowBuyer();
     // The period's lines of the customer and office (F5); false without a customer.
     bool LoadPeriodLines();

@@ -49,7 +49,11 @@ void FrmSlip_sale::PrintSale()
         return;
     }
     if (!printing::PrinterInstalled()) return;
-    const StatementPrintOptions opt = ReadStatementPrintOptions(cfg::MarginReader::Printing);
+    const StatementPrintOptions opt = ReadStatementPrintOptions();
+    // The supplier as stored now (as shown when it cannot be read).
+    QString supplierName = cboBPlace[0]->currentText();
+    ShowStoredSupplier(supplierName);
+    if (!SupplierNumberConfirmed(opt, lblDispFr[0]->text())) return;
     m_sCurrencySign = opt.currency;
     if (opt.sealPath != m_sSealPath) {
         m_sSealPath = opt.sealPath;
@@ -59,7 +63,7 @@ void FrmSlip_sale::PrintSale()
     StatementSheet sheet;
     sheet.dateLine = StatementDateText(hdField0->Text()) + (opt.printSerial ? lblSN->text() : QString());
     sheet.remark = lblBigo->text();
-    sheet.supplierName = cboBPlace[0]->currentText();
+    sheet.supplierName = supplierName;
     sheet.customerName = fbCust->Text();
     for (int i = 0; i < 8; ++i) {
         sheet.fr[i] = lblDispFr[i]->text();

@@ -8,6 +8,7 @@
 #include "core/text/LeadingNumber.h"
 #include "core/text/mdlCommonVL.h"
 #include "core/ui/MsgBox.h"
+#include "masterdata/DocumentParts.h"
 #include "printing/FrmPrintPreview.h"
 #include "printing/PreviewSeam.h"
 #include "printing/modPrintForm.h"
@@ -25,6 +26,10 @@ namespace {
 
 const QString kKind = QString::fromUtf8(cfg::kKindStatement);
 constexpr double kCopyRows = 35;
+// The half sheet's item lines: 0.996 rows apart, the first band's top at
+// row 14.93 (under the header); a 10-point line stands in the middle of its band.
+constexpr double kHalfLinePitch = 0.996;
+constexpr double kHalfLineInset = (kHalfLinePitch - 10.0 / 12.0) / 2;
 
 QString setting(const char* key) { return cfg::Get(QString::fromUtf8(key)); }
 bool flag(const char* key) { return LeadingNumber(setting(key)) == 1; }
@@ -34,21 +39,54 @@ QString amountText(Decimal v) { return v.isZero() ? QString() : v.round(0, Round
 // "#,##0": the same with "0" for 0.
 QString balanceText(Decimal v) { return v.round(0, RoundRule::HalfAway).toString(0, true); }
 
-// A party's address: one line, or its two lines when longer than maxBytes.
-void printAddress(const QString& line1, const QString& line2, int maxBytes, double row, double upper, double lower, double col)
+// The cells the stationery has for the statement's texts, in rows and
+// columns of the upper copy of the half sheet or of the full sheet (the
+// lower copy's are 35 rows lower): where a long text is fitted.
+struct Cells {
+    CellEdges regFr, regTo, nameFr, ceoFr, nameTo, ceoTo, addrFr, addrTo, typeFr, itemFr, typeTo, itemTo;
+    CellEdges remark, receiver, sender, account;
+    double itemLeft, itemRight, unitLeft, unitRight;
+};
+// The full sheet: parties in rows 7.32 … 15.35, the area right of the title
+// holds the sender's line and the account, the page's top the remark.
+const Cells kFullCells = {
+    {12.4, 7.32, 54.92, 9.45},   {62.01, 7.32, 113.98, 9.45},   {12.4, 9.45, 39.57, 11.34},  {42.52, 9.45, 54.92, 11.34},
+    {62.01, 9.45, 89.17, 11.34}, {92.13, 9.45, 113.98, 11.34},  {12.4, 11.34, 54.92, 13.35}, {62.01, 11.34, 113.98, 13.35},
+    {12.4, 13.35, 28.35, 15.35}, {31.3, 13.35, 54.92, 15.35},   {62.01, 13.35, 80.31, 15.35}, {83.27, 13.35, 113.98, 15.35},
+    {46, 0.4, 113.98, 4.6},      {0, 0, 0, 0},                  {80, 4.25, 113.98, 5.8},     {80, 5.8, 113.98, 7.32},
+    4.72, 51.97, 51.97, 57.87};
+// The half sheet: parties in rows 4.52 … 12.39; above each copy's frame the
+// remark between the title and the copy's label, the receiver's line (upper
+// copy) and the account and sender's lines (lower copy, rows of the gap
+// below the cut line) left of the title.
+const Cells kHalfCells = {
+    {14.06, 4.52, 58.13, 6.58},  {64.69, 4.52, 116.25, 6.58},  {14.06, 6.58, 42.19, 8.45},  {45.0, 6.58, 58.13, 8.45},
+    {64.69, 6.58, 92.81, 8.45},  {95.63, 6.58, 116.25, 8.45},  {14.06, 8.45, 58.13, 10.52}, {64.69, 8.45, 116.25, 10.52},
+    {14.06, 10.52, 30.94, 12.39}, {33.75, 10.52, 58.13, 12.39}, {64.69, 10.52, 83.44, 12.39}, {86.25, 10.52, 116.25, 12.39},
+    {46, 0.3, 93.75, 1.84},      {9, 0.25, 45.9, 2.45},         {9, 36.45, 45.9, 37.49},     {9, 34.6, 45.9, 36.45},
+    7.5, 54.38, 54.38, 60.94};
+
+// A party's address: one line, or its two lines when longer than maxBytes,
+// as long as they fit the cell; else the whole address fitted into it.
+void printAddress(const QString& line1, const QString& line2, int maxBytes, double row, double upper, double lower, double col,
+                  const CellEdges& cell)
 {
     const QString joined = line1 + QLatin1Char(' ') + line2;
-    if (LenByte(joined) > maxBytes) {
+    const double room = (cell.right - col) / 15.0;
+    if (LenByte(joined) <= maxBytes && PrnTextWidth(joined) <= room) {
+        PrintText(row, col, joined, 0, false);
+    } else if (LenByte(joined) > maxBytes && PrnTextWidth(line1) <= room && PrnTextWidth(line2) <= room) {
         PrintText(upper, col, line1, 0, false);
         PrintText(lower, col, line2, 0, false);
     } else {
-        PrintText(row, col, joined, 0, false);
+        const QString lines = line1.isEmpty() || line2.isEmpty() ? line1 + line2 : line1 + QStringLiteral("\r\n") + line2;
+        PrintTextInCell(lines, 0, row, col, cell);
     }
 }
 
 } // namespace
 
-StatementPrintOptions ReadStatementPrintOptions(cfg::MarginReader reader)
+StatementPrintOptions ReadStatementPrintOptions()
 {
     StatementPrintOptions o;
     o.paperKind = LeadingNumber(setting("거래명세표_양식종류")) == 1 ? kFullA4 : kHalfA4;
@@ -65,13 +103,27 @@ StatementPrintOptions ReadStatementPrintOptions(cfg::MarginReader reader)
     o.currency = setting("거래명세표_화폐기호").trimmed();
     o.sealDiameter = LeadingNumber(setting("거래명세표_도장지름"));
     o.sealPath = setting("거래명세표_공급자도장경로");
-    o.offsetX = LeadingNumber(PrnSetting(cfg::marginLeftKey(kKind), cfg::marginDefault(kKind, false, reader))) / 2.54;
-    o.offsetY = LeadingNumber(PrnSetting(cfg::marginTopKey(kKind), cfg::marginDefault(kKind, true, reader))) / 2.54;
+    const PrnMargins margins = ReadPrnMargins(kKind);
+    o.offsetX = margins.leftCm / 2.54;
+    o.offsetY = margins.topCm / 2.54;
     o.skipPreview = setting("거래명세표_미리보기생략") != QStringLiteral("0");
     o.copies = setting("거래명세표_2부인쇄") == QStringLiteral("1") ? 2 : 1;
     o.printer = cfg::Get(cfg::printerKey(kKind)).trimmed();
     return o;
 }
+
+bool SupplierNumberConfirmed(const StatementPrintOptions& options, const QString& number)
+{
+    if (!options.printSupplier || !number.trimmed().isEmpty()) return true;
+    return AskYesNo(masterdata::SupplierNumberMissingQuestion()) == msg::vbYes;
+}
+
+QString StatementPaperName(int paperKind)
+{
+    return paperKind == kFullA4 ? QStringLiteral("거래명세표(A4 전체)") : QStringLiteral("거래명세표(A4 반장)");
+}
+
+double HalfSheetLineRow(int n) { return 14.93 + kHalfLinePitch * (n - 1) + kHalfLineInset; }
 
 QString StatementDateText(const QString& date)
 {
@@ -95,6 +147,7 @@ bool StatementPrinter::PrintSaleDoc(std::shared_ptr<PrintTarget> target)
     WaitCursor wait;
     m_bToPrinter = !target;
     m_nLinesPerPage = full() ? 21 : 15;
+    if (m_bToPrinter) PrnDescribeJob({StatementPaperName(m_opt.paperKind), kKind, m_opt.offsetX * 2.54, m_opt.offsetY * 2.54});
     PrnInit(std::move(target), m_opt.printer, m_bToPrinter ? m_opt.offsetX : 0, m_bToPrinter ? m_opt.offsetY : 0,
             m_opt.copies, vbInches);
     m_nPageLineCnt = 0;
@@ -114,7 +167,8 @@ bool StatementPrinter::PrintSaleDoc(std::shared_ptr<PrintTarget> target)
     PrnSaleTotals(true);
     bool printed = true;
     if (m_bToPrinter && !PrnEndDoc()) {
-        ShowInfoMsg(PrintFailedText());
+        // A job the user chose not to send is no failure of the device.
+        if (!PrnCancelled()) ShowInfoMsg(PrintFailedText());
         printed = false;
     }
     PrnClose();
@@ -143,63 +197,69 @@ void StatementPrinter::PrnSaleHeader()
     const QString remark = s.remark.trimmed().isEmpty() ? QString() : LeftByte(s.remark, 65);
     const float seal = float(m_opt.sealDiameter / 2.54);
 
+    // One line of a party's registration number: smaller rather than broken.
+    auto number = [](const QString& text, double row, double col, const CellEdges& cell) {
+        PrintTextInCell(text, 0, row, col, cell, 14, true, kMinFitSize);
+    };
     if (full()) {
+        const Cells& k = kFullCells;
         if (!s.seal.isNull()) PrintPicture(s.seal, 8.5, 48, seal, seal);
         if (!m_bToPrinter) Print_Form_DealList_A4All(0, 0);
-        if (!sender.isEmpty()) PrintText(5, 80, sender, 9, false);
+        if (!sender.isEmpty()) PrintTextInCell(sender, 0, 5, 80, k.sender, 9, false, 7);
         PrnSetFont(10, -1);
         if (m_opt.printDate) PrintText(5.8, 14.5, date, 10, false);
-        if (!account.isEmpty()) PrintText(5.8, 80, account, 10, false);
-        if (!remark.isEmpty()) PrintText(1, 46, remark, 10, false);
+        if (!account.isEmpty()) PrintTextInCell(account, 0, 5.8, 80, k.account, 10, false, 7);
+        if (!remark.isEmpty()) PrintTextInCell(remark, 0, 1, 46, k.remark, 10);
         PrnSetFont(14, -1);
-        if (S) PrintText(7.8, 27, s.fr[0], 14, true);
-        PrintText(7.8, 77.5, s.to[0], 14, true);
+        if (S) number(s.fr[0], 7.8, 27, k.regFr);
+        number(s.to[0], 7.8, 77.5, k.regTo);
         PrnSetFont(10, -1);
         if (S) {
-            PrintCellText(s.supplierName, 24, 9.8, 15);
-            PrintCellText(s.fr[1], 10, 9.8, 46);
+            PrintTextInCell(s.supplierName, 24, 9.8, 15, k.nameFr);
+            PrintTextInCell(s.fr[1], 10, 9.8, 46, k.ceoFr);
         }
-        PrintCellText(s.customerName, 25, 9.8, 65.5);
-        PrintCellText(s.to[1], 18, 9.8, 96.5);
-        if (S) printAddress(s.fr[2], s.fr[3], 40, 12, 11.5, 12.5, 15);
-        printAddress(s.to[2], s.to[3], 47, 12, 11.5, 12.5, 65.5);
+        PrintTextInCell(s.customerName, 25, 9.8, 65.5, k.nameTo);
+        PrintTextInCell(s.to[1], 18, 9.8, 96.5, k.ceoTo);
+        if (S) printAddress(s.fr[2], s.fr[3], 40, 12, 11.5, 12.5, 15, k.addrFr);
+        printAddress(s.to[2], s.to[3], 47, 12, 11.5, 12.5, 65.5, k.addrTo);
         if (S) {
-            PrintCellText(s.fr[4], 14, 13.8, 15);
-            PrintCellText(s.fr[5], 22, 13.8, 34.3);
+            PrintTextInCell(s.fr[4], 14, 13.8, 15, k.typeFr);
+            PrintTextInCell(s.fr[5], 22, 13.8, 34.3, k.itemFr);
         }
-        PrintCellText(s.to[4], 16, 13.8, 65.5);
-        PrintCellText(s.to[5], 26, 13.8, 87);
+        PrintTextInCell(s.to[4], 16, 13.8, 65.5, k.typeTo);
+        PrintTextInCell(s.to[5], 26, 13.8, 87, k.itemTo);
         return;
     }
+    const Cells& k = kHalfCells;
     if (!s.seal.isNull()) {
         PrintPicture(s.seal, 5.5, 52, seal, seal);
         PrintPicture(s.seal, 5.5 + kCopyRows, 52, seal, seal);
     }
     if (!m_bToPrinter) Print_Form_DealList_A4Half(0, 0);
-    if (!receiver.isEmpty()) PrintText(1, 9, receiver, 9, false);
-    if (!sender.isEmpty()) PrintText(1.5 + kCopyRows, 9, sender, 9, false);
-    if (!account.isEmpty()) PrintText(0.5 + kCopyRows, 9, account, 10, false);
+    if (!receiver.isEmpty()) PrintTextInCell(receiver, 0, 1, 9, k.receiver, 9, false, 7);
+    if (!sender.isEmpty()) PrintTextInCell(sender, 0, 1.5 + kCopyRows, 9, k.sender, 9, false, 7);
+    if (!account.isEmpty()) PrintTextInCell(account, 0, 0.5 + kCopyRows, 9, k.account, 10, false, 7);
     for (const double c : {0.0, kCopyRows}) {
         PrnSetFont(10, -1);
         if (m_opt.printDate) PrintText(c + 3, 16, date, 10, false);
-        if (!remark.isEmpty()) PrintText(c + 1, 46, remark, 10, false);
-        if (S) PrintText(c + 5, 27, s.fr[0], 14, true);
-        PrintText(c + 5, 77.5, s.to[0], 14, true);
+        if (!remark.isEmpty()) PrintTextInCell(remark, 0, c + 1, 46, k.remark.down(c), 10, false, 7);
+        if (S) number(s.fr[0], c + 5, 27, k.regFr.down(c));
+        number(s.to[0], c + 5, 77.5, k.regTo.down(c));
         PrnSetFont(10, -1);
         if (S) {
-            PrintCellText(s.supplierName, 24, c + 6.8, 15);
-            PrintCellText(s.fr[1], 10, c + 6.8, 46);
+            PrintTextInCell(s.supplierName, 24, c + 6.8, 15, k.nameFr.down(c));
+            PrintTextInCell(s.fr[1], 10, c + 6.8, 46, k.ceoFr.down(c));
         }
-        PrintCellText(s.customerName, 25, c + 6.8, 65.5);
-        PrintCellText(s.to[1], 18, c + 6.8, 96.5);
-        if (S) printAddress(s.fr[2], s.fr[3], 40, c + 9.1, c + 8.6, c + 9.6, 15);
-        printAddress(s.to[2], s.to[3], 47, c + 9.1, c + 8.6, c + 9.6, 65.5);
+        PrintTextInCell(s.customerName, 25, c + 6.8, 65.5, k.nameTo.down(c));
+        PrintTextInCell(s.to[1], 18, c + 6.8, 96.5, k.ceoTo.down(c));
+        if (S) printAddress(s.fr[2], s.fr[3], 40, c + 9.1, c + 8.6, c + 9.6, 15, k.addrFr.down(c));
+        printAddress(s.to[2], s.to[3], 47, c + 9.1, c + 8.6, c + 9.6, 65.5, k.addrTo.down(c));
         if (S) {
-            PrintCellText(s.fr[4], 14, c + 11, 15);
-            PrintCellText(s.fr[5], 22, c + 11, 34.3);
+            PrintTextInCell(s.fr[4], 14, c + 11, 15, k.typeFr.down(c));
+            PrintTextInCell(s.fr[5], 22, c + 11, 34.3, k.itemFr.down(c));
         }
-        PrintCellText(s.to[4], 16, c + 11, 65.5);
-        PrintCellText(s.to[5], 26, c + 11, 87);
+        PrintTextInCell(s.to[4], 16, c + 11, 65.5, k.typeTo.down(c));
+        PrintTextInCell(s.to[5], 26, c + 11, 87, k.itemTo.down(c));
     }
 }
 
@@ -218,9 +278,12 @@ void StatementPrinter::PrnSaleDetails(const StatementSheet::Line& line)
     const QString amount = LPad(amountText(line.amount), 13);
     const QString vat = LPad(amountText(line.vat), 12);
     PrnSetFont(10, 0);
+    const Cells& k = full() ? kFullCells : kHalfCells;
     auto print = [&](double row, const double cols[6]) {
-        PrintText(row, cols[0], name, 0, false);
-        PrintText(row, cols[1], line.unit, 0, false);
+        // The line's band: two rows on the full sheet, one line of the half sheet's ruled pairs.
+        const double top = full() ? row - 0.62 : row - kHalfLineInset, bottom = top + (full() ? 2 : kHalfLinePitch);
+        PrintTextInCell(name, 0, row, cols[0], {k.itemLeft, top, k.itemRight, bottom}, 0, false, 7);
+        PrintTextInCell(line.unit, 0, row, cols[1], {k.unitLeft, top, k.unitRight, bottom}, 0, false, 7);
         PrintText(row, cols[2], qty, 0, false);
         if (!m_opt.printAmounts) return;
         PrintText(row, cols[3], price, 0, false);
@@ -232,7 +295,7 @@ void StatementPrinter::PrnSaleDetails(const StatementSheet::Line& line)
         print(16.5 + 2 * n, cols);
     } else {
         static const double cols[6] = {9, 55, 62, 74, 87, 103};
-        for (const double c : {0.0, kCopyRows}) print(13.8 + n + c, cols);
+        for (const double c : {0.0, kCopyRows}) print(HalfSheetLineRow(n) + c, cols);
     }
 }
 
@@ -243,7 +306,7 @@ void StatementPrinter::PrnSaleClosing()
         const int n = m_nPageLineCnt;
         if (full()) print(16.5 + 2 * n);
         else
-            for (const double c : {0.0, kCopyRows}) print(13.8 + n + c);
+            for (const double c : {0.0, kCopyRows}) print(HalfSheetLineRow(n) + c);
     };
     if (m_opt.printQtyTotal) {
         if (m_nPageLineCnt == m_nLinesPerPage) PrnSaleNewPage();

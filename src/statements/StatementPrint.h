@@ -43,8 +43,14 @@ struct StatementPrintOptions {
     int copies = 1;
     QString printer;
 };
-// "거래명세표_…" as they stand; the margins' defaults depend on the window.
-StatementPrintOptions ReadStatementPrintOptions(cfg::MarginReader reader);
+// "거래명세표_…" as they stand.
+StatementPrintOptions ReadStatementPrintOptions();
+// Whether a statement may print with the supplier's registration number as
+// given: yes when it is not empty or the supplier is not printed; otherwise
+// the user is asked (default No).
+bool SupplierNumberConfirmed(const StatementPrintOptions& options, const QString& number);
+// The stationery's name in the question before a job that would put data off the paper.
+QString StatementPaperName(int paperKind);
 
 // What a sheet prints, as the window shows it.
 struct StatementSheet {
@@ -63,6 +69,10 @@ struct StatementSheet {
     QImage seal;
     bool accountLabel = true;     // "계좌번호: " before the account text
 };
+
+// The row of item line n (from 1) of the half sheet's upper copy: in the
+// middle of the line's band of the stationery (the lower copy's is 35 rows lower).
+double HalfSheetLineRow(int n);
 
 // "yyyy년 mm월 dd일" of a "YYYY-MM-DD" date.
 QString StatementDateText(const QString& date);

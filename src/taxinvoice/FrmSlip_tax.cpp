@@ -75,7 +75,8 @@ const long kWhite = RGBWin(255, 255, 255);
 const long kTotalRowColour = RGBWin(224, 240, 224);
 constexpr int kLines = 4;
 // The won sign before the grand total.
-const QString kWon = QString(QChar(0x20A9));
+// The won sign of the statement window and of every paper: the one CP949 holds.
+const QString kWon = QString(QChar(0xFFE6));
 
 // Item grid columns.
 enum DetailCol : int { cSeq = 1, cDate, cItem, cUnit, cQty, cPrice, cSupply, cVat, cSupplySum, cVatSum };

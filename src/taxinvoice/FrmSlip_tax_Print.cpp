@@ -26,6 +26,7 @@
 #include "printing/modPrintForm.h"
 #include "printing/modPrnOption.h"
 #include "printing/modSpreadPrint.h"
+#include "masterdata/DocumentParts.h"
 #include "printing/modVBPrint.h"
 #include "taxinvoice/TaxPrint.h"
 #include "taxinvoice/TrusBillIssue.h"
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <algorithm>
 #include <functional>
 
 namespace taxinvoice {
@@ -117,18 +119,22 @@ void FrmSlip_tax::printOnPaper()
         m_sSealPath = sealPath;
         LoadSealImg();
     }
-    m_dOffsetX = LeadingNumber(PrnSetting(cfg::marginLeftKey(kKindTax),
-                                          cfg::marginDefault(kKindTax, false, cfg::MarginReader::Printing)))
-                 / 2.54;
-    m_dOffsetY = LeadingNumber(PrnSetting(cfg::marginTopKey(kKindTax),
-                                          cfg::marginDefault(kKindTax, true, cfg::MarginReader::Printing)))
-                 / 2.54;
+    const PrnMargins margins = ReadPrnMargins(kKindTax);
+    m_dOffsetX = margins.leftCm / 2.54;
+    m_dOffsetY = margins.topCm / 2.54;
     m_nPrintPhone = settingNumber("세금계산서_전화번호");
     m_nPrintSerial = settingNumber("세금계산서_일련번호인쇄");
     m_nPrintBookNo = settingNumber("세금계산서_책번호인쇄");
     m_nPrintPrice = settingNumber("세금계산서_단가인쇄");
     m_nPrintSupplier = settingNumber("세금계산서_공급자인쇄");
     m_dSealDiameter = LeadingNumber(setting("세금계산서_도장지름"));
+
+    // The supplier as stored now (as shown when it cannot be read).
+    QString supplierName;
+    ShowStoredSupplier(supplierName);
+    if (m_nPrintSupplier == 1 && lblDispFr[0]->text().trimmed().isEmpty()
+        && AskYesNo(masterdata::SupplierNumberMissingQuestion()) != msg::vbYes)
+        return;
 
     // Any text but "0" skips the preview.
     m_bToPrinter = setting("세금계산서_미리보기생략") == QStringLiteral("0") ? 0 : 1;
@@ -151,6 +157,7 @@ bool FrmSlip_tax::PrintTaxDoc(std::shared_ptr<PrintTarget> target)
     WaitCursor wait;
     const QString printer = cfg::Get(cfg::printerKey(kKindTax)).trimmed();
     const bool toPrinter = m_bToPrinter == 1;
+    if (toPrinter) PrnDescribeJob({TaxPaperName(m_nBlankForm == 1), kKindTax, m_dOffsetX * 2.54, m_dOffsetY * 2.54});
     PrnInit(std::move(target), printer, toPrinter ? m_dOffsetX : 0, toPrinter ? m_dOffsetY : 0, 1, vbInches);
     PrnPGHeader();
     const spread::Spread& sp = detail();
@@ -161,7 +168,8 @@ bool FrmSlip_tax::PrintTaxDoc(std::shared_ptr<PrintTarget> target)
     // A device that refused the job is told, never taken as printed.
     bool printed = true;
     if (toPrinter && !PrnEndDoc()) {
-        ShowInfoMsg(PrintFailedText());
+        // A job the user chose not to send is no failure of the device.
+        if (!PrnCancelled()) ShowInfoMsg(PrintFailedText());
         printed = false;
     }
     PrnClose();
@@ -206,16 +214,21 @@ void FrmSlip_tax::PrnPGHeader()
     layoutStep(proc, [&] { PrnSetFont(10, -1); });
     layoutStep(proc, [&] {
         if (m_nPrintPhone != 1) return;
-        PrintText(1.2, 11, QStringLiteral("[수신T:") + to[6] + QStringLiteral(" F:") + to[7] + QLatin1Char(']'), 0, false);
+        // The title row, over the title's top, left of the book number's box.
+        const CellEdges above{11, 1.125, 95.63, 2.1};
+        PrintTextInCell(QStringLiteral("[수신T:") + to[6] + QStringLiteral(" F:") + to[7] + QLatin1Char(']'), 0, 1.2, 11, above);
         if (m_nLastCopy == 1)
-            PrintText(1.2 + kCopyRows, 11, QStringLiteral("[송신T:") + fr[6] + QStringLiteral(" F:") + fr[7] + QLatin1Char(']'), 0,
-                      false);
+            PrintTextInCell(QStringLiteral("[송신T:") + fr[6] + QStringLiteral(" F:") + fr[7] + QLatin1Char(']'), 0,
+                            1.2 + kCopyRows, 11, above.down(kCopyRows));
     });
     for (int k = 0; k <= m_nLastCopy; ++k) {
         const double y = kCopyRows * k;
         layoutStep(proc, [&] { PrnSetFont(11, -1); });
         layoutStep(proc, [&] {
-            if (mark == MailIssueMark() && toPrinter) PrintText(y - 0.4, 83, QStringLiteral("[전자세금계산서 발행분]"), 11, false);
+            // Under the copy's frame, flush with its right edge: on the paper, and in the preview too.
+            if (mark != MailIssueMark()) return;
+            const QString text = IssuedElectronicallyMark();
+            PrintText(y + kIssueMarkRow, kIssueMarkEndCol - PrnTextWidth(text) * 15, text, 11, false);
         });
         layoutStep(proc, [&] {
             if (m_nPrintBookNo != 1) return;
@@ -226,32 +239,39 @@ void FrmSlip_tax::PrnPGHeader()
             if (m_nPrintSerial == 1) PrintText(y + 3, 97, htInputNo[2]->Text().trimmed(), 11, true);
         });
         layoutStep(proc, [&] { PrnSetFont(14, -1); });
+        // The parties' cells of the copy (rows 4.125 … 12.0 of the upper copy).
+        const auto cell = [y](double left, double top, double right, double bottom) {
+            return CellEdges{left, top + y, right, bottom + y};
+        };
         layoutStep(proc, [&] {
-            if (m_nPrintSupplier == 1) PrintText(y + 4.5, 31, fr[0], 14, true);
+            if (m_nPrintSupplier == 1) PrintTextInCell(fr[0], 0, y + 4.5, 31, cell(22.5, 4.125, 59.06, 6.255), 14, true, kMinFitSize);
         });
-        layoutStep(proc, [&] { PrintText(y + 4.5, 81.5, to[0], 14, true); });
+        layoutStep(proc, [&] { PrintTextInCell(to[0], 0, y + 4.5, 81.5, cell(72.19, 4.125, 111.56, 6.255), 14, true, kMinFitSize); });
         layoutStep(proc, [&] { PrnSetFont(10, -1); });
         layoutStep(proc, [&] {
             if (m_nPrintSupplier != 1) return;
-            PrintCellText(frName, 18, y + 6.6, 23);
-            PrintCellText(fr[1], 10, y + 6.6, 47.5);
+            PrintTextInCell(frName, 18, y + 6.6, 23, cell(22.5, 6.255, 44.06, 8.25));
+            PrintTextInCell(fr[1], 10, y + 6.6, 47.5, cell(46.88, 6.255, 59.06, 8.25));
         });
         layoutStep(proc, [&] {
-            PrintCellText(toName, 19, y + 6.6, 72.5);
-            PrintCellText(to[1], 10, y + 6.6, 98);
+            PrintTextInCell(toName, 19, y + 6.6, 72.5, cell(72.19, 6.255, 94.69, 8.25));
+            PrintTextInCell(to[1], 10, y + 6.6, 98, cell(97.5, 6.255, 111.56, 8.25));
         });
         layoutStep(proc, [&] {
-            if (m_nPrintSupplier == 1) PrintCellText(fr[2] + QLatin1Char(' ') + fr[3], 32, y + 8.6, 23);
+            if (m_nPrintSupplier == 1)
+                PrintTextInCell(fr[2] + QLatin1Char(' ') + fr[3], 32, y + 8.6, 23, cell(22.5, 8.25, 59.06, 10.125));
         });
-        layoutStep(proc, [&] { PrintCellText(to[2] + QLatin1Char(' ') + to[3], 32, y + 8.6, 72.5); });
+        layoutStep(proc, [&] {
+            PrintTextInCell(to[2] + QLatin1Char(' ') + to[3], 32, y + 8.6, 72.5, cell(72.19, 8.25, 111.56, 10.125));
+        });
         layoutStep(proc, [&] {
             if (m_nPrintSupplier != 1) return;
-            PrintCellText(fr[4], 14, y + 10.5, 23);
-            PrintCellText(fr[5], 16, y + 10.5, 42);
+            PrintTextInCell(fr[4], 14, y + 10.5, 23, cell(22.5, 10.125, 38.44, 12.0));
+            PrintTextInCell(fr[5], 16, y + 10.5, 42, cell(41.25, 10.125, 59.06, 12.0));
         });
         layoutStep(proc, [&] {
-            PrintCellText(to[4], 14, y + 10.5, 72.5);
-            PrintCellText(to[5], 18, y + 10.5, 92);
+            PrintTextInCell(to[4], 14, y + 10.5, 72.5, cell(72.19, 10.125, 89.06, 12.0));
+            PrintTextInCell(to[5], 18, y + 10.5, 92, cell(91.88, 10.125, 111.56, 12.0));
         });
         layoutStep(proc, [&] { PrnSetFont(11, -1); });
         layoutStep(proc, [&] {
@@ -268,7 +288,15 @@ void FrmSlip_tax::PrnPGHeader()
             if (tax.isZero()) return;
             for (const DigitPlace& d : TaxDigitPlaces(tax.toString())) PrintText(y + 14.7, d.col, d.ch, 11, true);
         });
-        layoutStep(proc, [&] { PrintTextLines(remark, y + 14, 85.5, 2); });
+        layoutStep(proc, [&] {
+            // Two of its lines as they are when they fit the remark's cell, else all of it fitted there.
+            const QStringList lines = remark.split(QStringLiteral("\r\n"));
+            const double room = (111.56 - 85.5) / 15;
+            const bool fits = lines.size() <= 2
+                              && std::all_of(lines.begin(), lines.end(), [&](const QString& l) { return PrnTextWidth(l) <= room; });
+            if (fits || remark.trimmed().isEmpty()) PrintTextLines(remark, y + 14, 85.5, 2);
+            else PrintTextInCell(remark, 0, y + 14, 85.5, cell(84.38, 13.1, 111.56, 16.125), 11);
+        });
     }
 }
 
@@ -284,12 +312,14 @@ void FrmSlip_tax::PrnPGDetails(int row)
     layoutStep(proc, [&] { PrnSetFont(10, -1); });
     for (int k = 0; k <= m_nLastCopy; ++k) {
         const double L = 15.7 + 2 * row + kCopyRows * k;
+        // The line's cell: 1.98 rows from row 17.145 (upper copy, line 1).
+        const double top = 17.145 + 1.98 * (row - 1) + kCopyRows * k, bottom = top + 1.98;
         layoutStep(proc, [&] { PrintText(L, 10, md, 0, false); });
         layoutStep(proc, [&] {
-            if (LenByte(item) <= kItemOneLineBytes) PrintText(L, 17, item, 0, false);
-            else PrintCellText(item, kItemPieceBytes, L - 0.2, 17);
+            if (LenByte(item) <= kItemOneLineBytes) PrintTextInCell(item, 0, L, 17, {15.94, top, 46.88, bottom});
+            else PrintTextInCell(item, kItemPieceBytes, L - 0.2, 17, {15.94, top, 46.88, bottom});
         });
-        layoutStep(proc, [&] { PrintText(L, 48, unit, 0, false); });
+        layoutStep(proc, [&] { PrintTextInCell(unit, 0, L, 48, {46.88, top, 52.5, bottom}, 0, false, 7); });
         layoutStep(proc, [&] { PrintText(L, 52, LPad(FormatNum(qty, g_nDecQty, true, false), 9), 0, false); });
         layoutStep(proc, [&] { PrintText(L, 62, LPad(FormatNum(price, g_nDecPrice, true, false), 13), 0, false); });
         layoutStep(proc, [&] { PrintText(L, 78, LPad(AmountText(supply), 14), 0, false); });
@@ -317,8 +347,9 @@ void FrmSlip_tax::PrnPGFooter()
     const Decimal total = Decimal::fromText(GetCellText(sp, cSupplySum, 1)) + Decimal::fromText(GetCellText(sp, cVatSum, 1));
     const QString totalText = FooterTotalText(total);
     const QString word = optRecv[0]->isChecked() ? QStringLiteral("청구") : QStringLiteral("영수");
-    // The drawn form's words stand a row higher than the stationery's.
-    const double row = m_nBlankForm == 1 || !toPrinter ? 28 : 29;
+    // The drawn form's words stand a row higher than the stationery's; the
+    // preview shows them where the paper gets them.
+    const double row = m_nBlankForm == 1 ? 28 : 29;
     layoutStep(proc, [&] { PrnSetFont(11, -1); });
     for (int k = 0; k <= m_nLastCopy; ++k) {
         layoutStep(proc, [&] { PrintText(row + kCopyRows * k, 101, word, 11, true); });

@@ -8,6 +8,13 @@ namespace taxinvoice {
 QString MailIssueMark() { return QStringLiteral("메일발행"); }
 QString RelayIssueMark() { return QStringLiteral("전자발행"); }
 
+QString IssuedElectronicallyMark() { return QStringLiteral("[전자세금계산서 발행분]"); }
+
+QString TaxPaperName(bool blankPaper)
+{
+    return blankPaper ? QStringLiteral("세금계산서(백지)") : QStringLiteral("세금계산서(양식지)");
+}
+
 PaperCopies PaperCopiesFor(const QString& mark, const QString& upperOnly, const QString& paperOnStationery, int index)
 {
     PaperCopies c;

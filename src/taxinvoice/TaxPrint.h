@@ -53,6 +53,15 @@ QString AmountText(Decimal amount);
 // empty text for 0.
 QString FooterTotalText(Decimal total);
 
+// The mark of the paper copy of an invoice issued through the service's mail,
+// printed right-aligned under the copy's frame (which ends at row 29.985,
+// column 111.56), where the paper has room for it.
+QString IssuedElectronicallyMark();   // "[전자세금계산서 발행분]"
+constexpr double kIssueMarkRow = 30.2;
+constexpr double kIssueMarkEndCol = 111.56;
+// The paper's name in the question before a job that would put data off it.
+QString TaxPaperName(bool blankPaper);
+
 // The item's print: up to 16 bytes on its line, longer in pieces of 27 bytes.
 constexpr int kItemOneLineBytes = 16;
 constexpr int kItemPieceBytes = 27;

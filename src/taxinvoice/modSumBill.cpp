@@ -205,11 +205,9 @@ void SumBill_Print()
             && m_rsDetails->RecordCount() > 0) {
             const QString kind = QString::fromUtf8(cfg::kKindA4);
             const QString printer = cfg::Get(cfg::printerKey(kind)).trimmed();
-            const double left = LeadingNumber(
-                PrnSetting(cfg::marginLeftKey(kind), cfg::marginDefault(kind, false, cfg::MarginReader::Printing)));
-            const double top = LeadingNumber(PrnSetting(
-                                   cfg::marginTopKey(kind), cfg::marginDefault(kind, true, cfg::MarginReader::Printing)))
-                               + 2.0;
+            const PrnMargins margins = ReadPrnMargins(kind);
+            // The form starts two centimetres below the top margin.
+            const double left = margins.leftCm, top = margins.topCm + 2.0;
             SumBillSheet sheet;
             sheet.presenter = m_rsPresenter;
             sheet.conn = &m_oSumBillConn;
@@ -218,6 +216,7 @@ void SumBill_Print()
                     prv = FrmPrintPreview::Load();
                     PrnInit(prv->picPaperTarget(), printer, left, top, 1, vbCentimeters);
                 } else {
+                    PrnDescribeJob({QStringLiteral("세금계산서 합계표"), kind, margins.leftCm, margins.topCm});
                     PrnInit(nullptr, printer, left, top, 1, vbCentimeters);
                 }
                 passOpen = true;
@@ -230,9 +229,11 @@ void SumBill_Print()
                     if (!print) break;
                 } else {
                     const bool sent = PrnEndDoc();
+                    const bool cancelled = PrnCancelled();
                     passOpen = false;
                     PrnClose();
-                    if (!sent) ShowInfoMsg(PrintFailedText());
+                    // A job the user chose not to send is no failure of the device.
+                    if (!sent && !cancelled) ShowInfoMsg(PrintFailedText());
                 }
             }
         }

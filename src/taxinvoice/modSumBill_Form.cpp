@@ -304,12 +304,21 @@ void SumBill_PrintHead(SumBillSheet& s, int nKind, bool bFirst)
         step(proc, [&] { text(13.4, 1.6, presenterField(s, "regno"), true); });
         return;
     }
-    step(proc, [&] { text(3.7, 2.65, presenterField(s, "regno"), true); });
-    step(proc, [&] { text(11.5, 2.65, presenterField(s, "cname"), true); });
-    step(proc, [&] { text(3.7, 3.45, presenterField(s, "pname"), true); });
+    // The submitter's values, each in its cell of the block (rows 2.4, 3.24, 4.07, 4.9).
+    step(proc, [&] { PrintTextInCell_abs(presenterField(s, "regno"), 0, 3.7, 2.65, {3.5, 2.4, 8.5, 3.24}, 0, true, 0, kMinFitSize); });
+    step(proc, [&] { PrintTextInCell_abs(presenterField(s, "cname"), 0, 11.5, 2.65, {11.3, 2.42, 17.1, 3.22}, 0, true, 0, 9); });
+    step(proc, [&] { PrintTextInCell_abs(presenterField(s, "pname"), 0, 3.7, 3.45, {3.5, 3.26, 8.5, 4.05}, 0, true, 0, 9); });
     step(proc, [&] { PrnSetFont(9, -1); });
-    step(proc, [&] { text(11.5, 3.3, presenterField(s, "addr1"), true); });
-    step(proc, [&] { text(11.5, 3.7, presenterField(s, "addr2"), true); });
+    step(proc, [&] {
+        const QString addr1 = presenterField(s, "addr1"), addr2 = presenterField(s, "addr2");
+        const double room = 17.1 - 11.5;
+        if (PrnTextWidth(addr1) <= room && PrnTextWidth(addr2) <= room) {
+            text(11.5, 3.3, addr1, true);
+            text(11.5, 3.7, addr2, true);
+        } else {
+            PrintTextInCell_abs(addr1 + QStringLiteral("\r\n") + addr2, 0, 11.5, 3.3, {11.3, 3.26, 17.1, 4.05}, 0, true);
+        }
+    });
     step(proc, [&] {
         const QString first = dateOf(presenterField(s, "date1")).toString(QStringLiteral("yyyy년MM월dd일~"));
         const QString last = dateOf(presenterField(s, "date2")).toString(QStringLiteral("yyyy년MM월dd일"));
@@ -377,9 +386,13 @@ void SumBill_PrintDetail(SumBillSheet& s, int nKind, const QString& sRegNo, cons
     step(proc, [&] { PrnSetFont(10, -1); });
     step(proc, [&] { textRight(1.0, y, QString::number(s.serialNo), true); });
     step(proc, [&] { textCentre(2.45, y, sRegNo, true); });
-    step(proc, [&] { PrintCellText_abs(sCName, 12, y, 3.9, true, 0, 0); });
+    // The line's band: 0.945 cm from 0.35 above the text.
+    step(proc, [&] { PrintTextInCell_abs(sCName, 12, 3.9, y, {3.8, y - 0.33, 6.2, y + 0.575}, 0, true); });
     step(proc, [&] { textRight(7.0, y, QString::number(nPages), true); });
-    step(proc, [&] { text(16.3, y, sBigo, true); });
+    step(proc, [&] {
+        const double left = nKind == 0 || nKind == 1 ? 16.2 : 11.6;
+        PrintTextInCell_abs(sBigo, 0, 16.3, y, {left, y - 0.33, 17.1, y + 0.575}, 0, true, 0, 7);
+    });
     step(proc, [&] { digitGroups(11.5, 0.9, y, price.toString()); });
     step(proc, [&] {
         if (nKind == 0 || nKind == 1) digitGroups(16.0, 0.9, y, vat.toString());

@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QList>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 namespace testsupport {
 
@@ -53,6 +56,33 @@ struct PdfText {
         return out;
     }
 };
+
+// The words of a page whose centre lies in the box (points), line by line
+// from the top, each line from the left: the lines of a fitted text.
+inline QList<PdfWord> WordsIn(const PdfText& pdf, int page, const QRectF& box)
+{
+    QList<PdfWord> out;
+    for (const PdfWord& w : pdf.words)
+        if (w.page == page && box.contains(QPointF((w.xMin + w.xMax) / 2, (w.yMin + w.yMax) / 2))) out.append(w);
+    std::sort(out.begin(), out.end(), [](const PdfWord& a, const PdfWord& b) {
+        return std::abs(a.yMin - b.yMin) > 1 ? a.yMin < b.yMin : a.xMin < b.xMin;
+    });
+    return out;
+}
+// Their texts joined without separators.
+inline QString Joined(const QList<PdfWord>& words)
+{
+    QString out;
+    for (const PdfWord& w : words) out += w.text;
+    return out;
+}
+// The smallest box holding the words.
+inline QRectF BoxOf(const QList<PdfWord>& words)
+{
+    QRectF r;
+    for (const PdfWord& w : words) r |= QRectF(QPointF(w.xMin, w.yMin), QPointF(w.xMax, w.yMax));
+    return r;
+}
 
 inline PdfText ReadPdfText(const QString& file)
 {

@@ -40,22 +40,17 @@ TEST(ConfigKeys, GetReadsTheStoreWithTheDefaultAndSaveWritesItsSection)
     EXPECT_EQ(settings::GetSetting(g_sAppName, QStringLiteral("Config_Form"), u("GraphA_인쇄제목")), u("매출"));
 }
 
-TEST(ConfigKeys, PatternKeysAndMarginDefaultsPerReader)
+TEST(ConfigKeys, PatternKeysAndMarginDefaults)
 {
     EXPECT_EQ(cfg::autoCodeKey(QStringLiteral("FrmOffice_save")), QStringLiteral("FrmOffice_save_AutoCode"));
     EXPECT_EQ(cfg::searchFieldOpKey(QStringLiteral("FrmCust_admin"), 3), QStringLiteral("FrmCust_admin_3_OP"));
     EXPECT_EQ(cfg::marginTopKey(u("세금계산서")), u("세금계산서_Margin_T"));
-    using R = cfg::MarginReader;
-    struct Case { const char* kind; bool top; R reader; const char* def; };
+    // One default per key, for the margin window and every print alike: the
+    // stationery papers at their preview's places, the drawn A4 pages inset.
+    struct Case { const char* kind; bool top; const char* def; };
     const Case cases[] = {
-        {"세금계산서", true, R::Printing, "-1"}, {"세금계산서", false, R::Printing, "0.3"},
-        {"거래명세표", true, R::Printing, "-1"}, {"거래명세표", false, R::Printing, "3"},
-        {"거래명세표", true, R::BatchStatement, "1"}, {"거래명세표", false, R::BatchStatement, "3"},
-        {"A4일반", true, R::Printing, "1"}, {"A4일반", false, R::Printing, "1.5"},
-        {"세금계산서", true, R::MarginWindow, "-1"}, {"거래명세표", true, R::MarginWindow, "-1"},
-        {"세금계산서", false, R::MarginWindow, "0"}, {"DM", true, R::MarginWindow, "0"},
-        {"A4일반", true, R::MarginWindow, "0"}, {"A4일반", false, R::MarginWindow, "0"},
+        {"세금계산서", true, "0"}, {"세금계산서", false, "0"}, {"거래명세표", true, "0"}, {"거래명세표", false, "0"},
+        {"A4일반", true, "1"},     {"A4일반", false, "1.5"},   {"DM", true, "0"},         {"DM", false, "0"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(cfg::marginDefault(u(c.kind), c.top, c.reader), u(c.def)) << c.kind << c.top << int(c.reader);
+    for (const Case& c : cases) EXPECT_EQ(cfg::marginDefault(u(c.kind), c.top), u(c.def)) << c.kind << c.top;
 }

@@ -5,6 +5,7 @@
 #include "PdfText.h"
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
+#include "PrintPlacement.h"
 
 #include "core/settings/ConfigKeys.h"
 #include "estimates/EstimatePrint.h"
@@ -478,4 +479,74 @@ TEST_F(EstimatePrintTest, ThePrintIsRefusedWithoutAnEstimateOrAPrinter)
     ASSERT_EQ(rec.passes().size(), 2);
     EXPECT_DOUBLE_EQ(rec.passes()[0].offsetX, 2);
     EXPECT_DOUBLE_EQ(rec.passes()[1].offsetX, 2);
+}
+
+// ---- the shipped settings and the longest texts -----------------------------------------------
+
+TEST_F(EstimatePrintTest, ThePageWithTheShippedSettingsIsWhereThePreviewShowsIt)
+{
+    estimateOf(3);
+    printing::PassRecorder rec;
+    const PdfText pdf = print();
+    ASSERT_GT(pdf.pages, 0);
+    EXPECT_TRUE(presenter().texts().isEmpty()) << presenter().texts().join('|').toStdString();
+    EXPECT_TRUE(testsupport::PrintedWhereThePreviewShows(
+        rec.previewPasses().last(), rec.printerPasses().last(), pdf,
+        {QStringLiteral("한빛상사"), QStringLiteral("벨란상사"), QStringLiteral("123-45-67890"), QStringLiteral("볼트3"),
+         QStringLiteral("제목: 공구 납품"), QStringLiteral("납기 협의")}));
+    const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/prints");
+    QDir().mkpath(dir);
+    EXPECT_FALSE(testsupport::RenderPdfPage(devices.lastFile(), 1, dir + QStringLiteral("/estimate"), 60).isEmpty());
+}
+
+TEST_F(EstimatePrintTest, EachTextAtTheLongestItsColumnAllowsStaysInItsCell)
+{
+    // Every field at its column's length, each of its own syllable to find it by.
+    const auto fill = [](QChar ch, int bytes) { return QString(bytes / 2, ch); };
+    db.execText(QStringLiteral("UPDATE customer SET compname = '%1', telno1 = '01234567890123', fax = '98765432109876' "
+                               "WHERE code = '000001'")
+                    .arg(fill(QChar(0xBDC1), 100)));   // 뷁
+    db.execText(QStringLiteral("UPDATE office SET compname = '%1', compsn = '12345678901234567890', ceoname = '%2', "
+                               "addr1 = '%3', addr2 = '%4', status = '%5', item = '%6' WHERE code = 1")
+                    .arg(fill(QChar(0xB620), 100), fill(QChar(0xD58F), 20), fill(QChar(0xB647), 60), fill(QChar(0xC00D), 40),
+                         fill(QChar(0xAD6F), 40), fill(QChar(0xC1B0), 40)));   // syllables met nowhere else
+    estimateOf(1);
+    db.execText(QStringLiteral("UPDATE estimate_m SET title = '%1', refer = '%2', paytype = '%3', validate = '%4', bigo = '%5'")
+                    .arg(fill(QChar(0xCAE1), 100), fill(QChar(0xD6D5), 100), fill(QChar(0xBB2C), 100),
+                         fill(QChar(0xAFFF), 50), fill(QChar(0xC4F9), 1000)));   
+    db.execText(QStringLiteral("UPDATE estimate_d SET pname = '%1', pnorm = '%2', unit = '%3'")
+                    .arg(fill(QChar(0xC65E), 100), fill(QChar(0xCE61), 100), fill(QChar(0xCC71), 10)));   
+    w->DispData(kCode);
+    const PdfText pdf = print();
+    ASSERT_EQ(pdf.pages, 1);
+    // Cells in centimetres of the form (the margins 1.5 and 1 added).
+    const auto cell = [](const char* field, ushort ch, int chars, double x1, double y1, double x2, double y2) {
+        return testsupport::CmCell(field, ch, chars, x1, y1, x2, y2, 1.5, 1);
+    };
+    testsupport::ExpectTextsInTheirCells(pdf, {
+        cell("customer name", 0xBDC1, 50, 0.3, 1.65, 6.5, 2.4),
+        cell("supplier name", 0xB620, 50, 10.6, 2.0, 14.8, 3.0),
+        cell("representative", 0xD58F, 10, 15.55, 2.0, 18.0, 3.0),
+        cell("address line 1", 0xB647, 30, 10.6, 3.0, 18.0, 4.0),
+        cell("address line 2", 0xC00D, 20, 10.6, 3.0, 18.0, 4.0),
+        cell("business type", 0xAD6F, 20, 10.6, 4.0, 13.9, 5.0),
+        cell("business item", 0xC1B0, 20, 14.65, 4.0, 18.0, 5.0),
+        cell("subject", 0xCAE1, 50, 0.4, 3.25, 8.0, 3.75),
+        cell("reference", 0xD6D5, 50, 0.4, 3.75, 8.0, 4.25),
+        cell("payment terms", 0xBB2C, 50, 0.4, 4.25, 8.0, 4.75),
+        cell("validity", 0xAFFF, 25, 0.4, 4.75, 8.0, 5.25),
+        cell("memo", 0xC4F9, 500, 0.6, 24.6, 18.0, 27.0),
+        cell("product name", 0xC65E, 50, 0.6, 7.8, 5.67, 8.6),
+        cell("norm", 0xCE61, 50, 5.67, 7.8, 10.23, 8.6),
+        cell("unit", 0xCC71, 5, 10.23, 7.8, 11.63, 8.6),
+    });
+    // The registration number smaller on its line, inside the block.
+    const PdfWord* number = word(pdf, QStringLiteral("12345678901234567890"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_LE(number->xMax, ptX(18.0) + kTol);
+    EXPECT_GE(number->yMin, ptY(1.0) - kTol);
+    EXPECT_LE(number->yMax, ptY(2.0) + kTol);
+    const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/prints");
+    QDir().mkpath(dir);
+    testsupport::RenderPdfPage(devices.lastFile(), 1, dir + QStringLiteral("/estimate-longest"), 60);
 }

@@ -4,13 +4,17 @@
 #include "GridPreviewStandIn.h"
 #include "PdfText.h"
 #include "PrinterStandIn.h"
+#include "PrintPlacement.h"
 #include "ScriptedPresenter.h"
 #include "controls/WidgetTestUtil.h"
 #include "core/AppState.h"
 #include "core/text/Today.h"
 #include "grid/Spread.h"
 #include "grid/SpreadView.h"
+#include "platform/Paths.h"
+#include "platform/Printers.h"
 #include "platform/SettingsStore.h"
+#include "printing/PrintFonts.h"
 #include "printing/FrmSPPrint_HeaderFooter.h"
 #include "printing/FrmSPPrint_PageSetup.h"
 #include "printing/FrmSPPrint_PrintDlg.h"
@@ -20,6 +24,9 @@
 #include "printing/modSpreadPrint.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QPainter>
+#include <QPrinter>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -670,4 +677,86 @@ TEST_F(GridPrint, TwoHeaderRowsPrintTheirBlocksOverTheirColumns)
     EXPECT_NEAR((code->yMin + code->yMax) / 2, (group->yMin + left->yMax) / 2, 1.5);
     EXPECT_EQ(pdf.find(QStringLiteral("열1")), nullptr);   // covered by the two-row block
     EXPECT_GT(row1->yMin, left->yMax);
+}
+
+TEST_F(GridPrint, SlashesOfTheHeaderTextsPrintAsTyped)
+{
+    // Office and class names with slashes, and a slash that reads like a code.
+    struct Case {
+        const char* left;
+        const char* centre;
+    } cases[] = {{"한빛/부산지점", "(A/lB)"}, {"//", "/n/p"}, {"끝/", "/f1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        auto sp = makeList(2);
+        preview.answer({GridPreviewStandIn::Print});
+        ASSERT_TRUE(fp.SpreadPreview(*sp, kWindow, QStringLiteral("거래처/리스트"), QString::fromUtf8(c.left),
+                                     QString::fromUtf8(c.centre), 1, 0.5, 0.5, 0.5, 0.5, true, 1, QString(), false));
+        const testsupport::PdfText pdf = printed();
+        EXPECT_NE(pdf.find(QStringLiteral("거래처/리스트")), nullptr) << pdf.texts().join('|').toStdString();
+        const auto* left = pdf.find(QString::fromUtf8(c.left));
+        ASSERT_NE(left, nullptr) << pdf.texts().join('|').toStdString();
+        EXPECT_NEAR(left->xMin, 36, 1.0);   // still the left section
+        EXPECT_NE(pdf.find(QString::fromUtf8(c.centre)), nullptr) << pdf.texts().join('|').toStdString();
+    }
+}
+
+TEST_F(Editor, ASlashOfACellIsTextBothWays)
+{
+    // The built header shows its texts with their slashes, and writes them back so.
+    job.header = BuildPrintHeader(QStringLiteral("제목"), QStringLiteral("한빛/부산지점"), QStringLiteral("A/lB"));
+    FrmSPPrint_HeaderFooter ed;
+    EXPECT_EQ(ed.cell(3, 1).text, QStringLiteral("한빛/부산지점"));
+    EXPECT_EQ(ed.cell(3, 3).text, QStringLiteral("A/lB"));
+    ed.setCellText(1, 3, QStringLiteral("1/2분기"));
+    ed.btnOK->click();
+    const QList<HFLine> lines = ParseHeaderFooterCodes(job.header);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].sections[1][0].text, QStringLiteral("1/2분기"));
+    EXPECT_EQ(lines[2].sections[0][0].text, QStringLiteral("한빛/부산지점"));
+    EXPECT_EQ(lines[2].sections[1][0].text, QStringLiteral("A/lB"));
+    ed.GetHeaderDetail(job.header);
+    EXPECT_EQ(ed.cell(1, 3).text, QStringLiteral("1/2분기"));
+}
+
+TEST_F(GridPrint, AListPrintedWithTheCallersDefaultsIsWhereThePreviewShowsIt)
+{
+    // What the preview draws of page 1, written to a file of its own while the preview is shown.
+    const QString shownFile = paths::dataPath(QStringLiteral("printed/preview-page.pdf"));
+    preview.onShow = [&](FrmSPPrint_Preview& w) {
+        auto pdf = printers::MakePdfPrinter(shownFile);
+        QPainter p;
+        ASSERT_TRUE(p.begin(pdf.get()));
+        p.scale(pdf->resolution() / kUnitsPerInch, pdf->resolution() / kUnitsPerInch);
+        PaintGridPage(p, *g_oPrintJob, w.fpSpreadPreview1->layout(), 0);
+        p.end();
+    };
+    auto sp = makeList(40);
+    preview.answer({GridPreviewStandIn::Print});
+    ASSERT_TRUE(fp.SpreadPreview(*sp, kWindow, QStringLiteral("거래처 리스트"), QStringLiteral("한빛/부산지점"),
+                                 QStringLiteral("( 매출처 )"), 2, 0.5, 0.5, 0.5, 0.5, true, 1, QString(), false));
+    const testsupport::PdfText printedPdf = printed(), shown = testsupport::ReadPdfText(shownFile);
+    ASSERT_GT(shown.words.size(), 40);
+    int compared = 0;
+    for (const testsupport::PdfWord& w : printedPdf.onPage(1)) {
+        SCOPED_TRACE(w.text.toStdString());
+        EXPECT_GE(w.xMin, 0);
+        EXPECT_GE(w.yMin, 0);
+        EXPECT_LE(w.xMax, printedPdf.pageWidth);
+        EXPECT_LE(w.yMax, printedPdf.pageHeight);
+        const testsupport::PdfWord* same = nullptr;
+        for (const testsupport::PdfWord& s : shown.words)
+            if (s.text == w.text && (!same || std::hypot(s.xMin - w.xMin, s.yMin - w.yMin)
+                                                  < std::hypot(same->xMin - w.xMin, same->yMin - w.yMin)))
+                same = &s;
+        ASSERT_NE(same, nullptr);
+        EXPECT_LT(std::abs(same->xMin - w.xMin), testsupport::kMillimetre);
+        EXPECT_LT(std::abs(same->yMin - w.yMin), testsupport::kMillimetre);
+        ++compared;
+    }
+    EXPECT_GT(compared, 40);
+    EXPECT_NE(printedPdf.find(QStringLiteral("한빛/부산지점")), nullptr);
+    const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/prints");
+    QDir().mkpath(dir);
+    EXPECT_FALSE(testsupport::RenderPdfPage(printersList.lastFile(), 1, dir + QStringLiteral("/grid-list"), 60).isEmpty());
 }

@@ -1,5 +1,6 @@
 // The print engine through a recording target: positions, wrapping, the
-// preview's rules, the printer list and the trapped errors.
+// preview's rules, the printer list and the trapped errors; the check of a
+// printer pass against the paper, and texts kept inside their cells.
 #include "PdfText.h"
 #include "PrinterStandIn.h"
 #include "ScriptedPresenter.h"
@@ -7,6 +8,8 @@
 #include "printing/modVBPrint.h"
 
 #include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 using namespace printing;
@@ -419,4 +422,262 @@ TEST(PrintEnginePdf, TextPositionsAreExactOnThePdfDevice)
     const auto* second = pdf.find(QStringLiteral("둘째쪽"), 2);
     ASSERT_NE(second, nullptr);
     EXPECT_NEAR(second->xMin, 1.0 * cm, 0.5);
+}
+
+// ---- what a printer pass puts off the paper -------------------------------------------
+
+namespace {
+
+DrawOp textOp(const QString& text, double x, double y, double size = 10)
+{
+    DrawOp op;
+    op.kind = OpKind::Text;
+    op.text = text;
+    op.fontName = QStringLiteral("굴림체");
+    op.fontSize = size;
+    op.ptX1 = x;
+    op.ptY1 = y;
+    op.ptX2 = x + 5 * size / 10 * text.size();   // ASCII: half the size wide
+    op.ptY2 = y + size;
+    return op;
+}
+
+DrawOp shapeOp(OpKind kind, double x1, double y1, double x2, double y2)
+{
+    DrawOp op;
+    op.kind = kind;
+    op.ptX1 = x1;
+    op.ptY1 = y1;
+    op.ptX2 = x2;
+    op.ptY2 = y2;
+    return op;
+}
+
+const QRectF kA4(0, 0, 595.28, 841.89);
+
+} // namespace
+
+TEST(PrinterJobCheck, OverflowIsMeasuredPerEdgeWhereSomethingIsDrawn)
+{
+    struct Case {
+        const char* name;
+        DrawOp op;
+        Overflow expected;
+    };
+    const Case cases[] = {
+        {"a text inside", textOp(QStringLiteral("12345"), 100, 100), {}},
+        {"a text past the right edge", textOp(QStringLiteral("1234567890"), 560.28, 100), {0, 0, 15, 0}},
+        // Blanks put nothing on the paper: a padded number reaches as far as its digits.
+        {"padding left of the paper", textOp(QStringLiteral("      1,000"), -20, 100), {0, 0, 0, 0}},
+        {"blanks past the right edge", textOp(QStringLiteral("ab        "), 580, 100), {0, 0, 0, 0}},
+        {"a text above the top", textOp(QStringLiteral("x"), 100, -8), {0, 8, 0, 0}},
+        {"half a point is no loss", textOp(QStringLiteral("x"), -0.4, 100), {}},
+        {"a rule below the bottom", shapeOp(OpKind::Line, 10, 850, 300, 850), {0, 0, 0, 8.11}},
+        {"a box left of the paper", shapeOp(OpKind::Box, -12, 10, 100, 50), {12, 0, 0, 0}},
+        {"a picture past two edges", shapeOp(OpKind::Picture, 580, 830, 600, 850), {0, 0, 4.72, 8.11}},
+        {"a page break draws nothing", shapeOp(OpKind::NewPage, -50, -50, 900, 900), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Overflow o = DrawingOverflow({c.op}, kA4);
+        EXPECT_NEAR(o.left, c.expected.left, 0.01);
+        EXPECT_NEAR(o.top, c.expected.top, 0.01);
+        EXPECT_NEAR(o.right, c.expected.right, 0.01);
+        EXPECT_NEAR(o.bottom, c.expected.bottom, 0.01);
+    }
+    // The largest overrun of each edge over all calls.
+    const Overflow both = DrawingOverflow({textOp(QStringLiteral("1234567890"), 560.28, 100),
+                                            textOp(QStringLiteral("1234567890"), 580.28, 200)},
+                                           kA4);
+    EXPECT_NEAR(both.right, 35, 0.01);
+}
+
+TEST(PrinterJobCheck, TheQuestionNamesThePaperTheMarginAndHowFar)
+{
+    // 37 points are 1.305 cm: 1.4 cm, rounded up to the millimetre.
+    Overflow o;
+    o.right = 37;
+    o.top = 11;
+    EXPECT_EQ(OverflowQuestion({QStringLiteral("거래명세표(A4 반장)"), QStringLiteral("거래명세표"), 3, -1}, o),
+              QStringLiteral("거래명세표(A4 반장)의 인쇄할 내용이 용지를 벗어납니다.\r\n"
+                             "벗어난 부분은 인쇄되지 않습니다.\r\n\r\n"
+                             " - 오른쪽으로 1.4cm : 왼쪽여백(현재 3cm)을 1.4cm 이상 줄이세요.\r\n"
+                             " - 위쪽으로 0.4cm : 위쪽여백(현재 -1cm)을 0.4cm 이상 늘리세요.\r\n\r\n"
+                             "여백은 [거래명세표 여백설정]에서 바꿀 수 있습니다.\r\n"
+                             "그대로 인쇄하시겠습니까?"));
+    Overflow low;
+    low.left = 1;
+    low.bottom = 72 / 2.54 * 2;   // exactly 2 cm
+    EXPECT_EQ(OverflowQuestion({}, low), QStringLiteral("인쇄할 내용이 용지를 벗어납니다.\r\n"
+                                                          "벗어난 부분은 인쇄되지 않습니다.\r\n\r\n"
+                                                          " - 왼쪽으로 0.1cm\r\n"
+                                                          " - 아래쪽으로 2cm\r\n\r\n"
+                                                          "그대로 인쇄하시겠습니까?"));
+}
+
+TEST(PrintEnginePdf, AJobThatWouldPutDataOffThePaperAsksFirstAndNoSendsNothing)
+{
+    testsupport::PrinterStandIn list;
+    PassRecorder recorder;
+    // 3 cm to the right: a text at 7.5 inches ends past the paper's 8.27.
+    auto draw = [] {
+        PrnDescribeJob({QStringLiteral("거래명세표(A4 전체)"), QStringLiteral("거래명세표"), 3, 0});
+        PrnInit(nullptr, QString(), 3 / 2.54, 0, 1, vbInches);
+        PrintText(6, 15, QStringLiteral("안쪽"));
+        PrintText(6, 100, QStringLiteral("         300"));
+    };
+    draw();
+    presenter().answer({msg::vbNo});
+    EXPECT_FALSE(PrnEndDoc());
+    EXPECT_TRUE(PrnCancelled());
+    PrnClose();
+    ASSERT_EQ(presenter().boxes().size(), 1);
+    const testsupport::Shown q = presenter().boxes()[0];
+    EXPECT_TRUE(q.text.startsWith(QStringLiteral("거래명세표(A4 전체)의 인쇄할 내용이 용지를 벗어납니다.")));
+    EXPECT_TRUE(q.text.contains(QStringLiteral("왼쪽여백(현재 3cm)")));
+    EXPECT_EQ(msg::defaultButtonOf(q.style), msg::vbDefaultButton2) << "No is the default";
+    EXPECT_FALSE(QFile::exists(recorder.passes().last().outputFile)) << "nothing sent";
+
+    // Yes prints it as drawn; what lies inside the paper needs no question.
+    presenter().reset();
+    draw();
+    presenter().answer({msg::vbYes});
+    EXPECT_TRUE(PrnEndDoc());
+    EXPECT_FALSE(PrnCancelled());
+    PrnClose();
+    EXPECT_EQ(presenter().boxes().size(), 1);
+    EXPECT_NE(testsupport::ReadPdfText(list.lastFile()).find(QStringLiteral("안쪽")), nullptr);
+
+    presenter().reset();
+    PrnInit(nullptr, QString(), 0, 0, 1, vbInches);
+    PrintText(6, 100, QStringLiteral("         300"));
+    EXPECT_TRUE(PrnEndDoc());
+    PrnClose();
+    EXPECT_TRUE(presenter().texts().isEmpty());
+    EXPECT_NE(testsupport::ReadPdfText(list.lastFile()).find(QStringLiteral("         300")), nullptr);
+}
+
+namespace {
+
+// A printer whose border of 5 mm it cannot print on (a PDF file here).
+class BorderedPrinter : public testsupport::PrinterStandIn {
+public:
+    BorderedPrinter() : PrinterStandIn({QStringLiteral("Laser")}) {}
+    std::unique_ptr<QPrinter> makePrinter(const QString& deviceName) const override
+    {
+        auto p = PrinterStandIn::makePrinter(deviceName);
+        QPageLayout layout = p->pageLayout();
+        layout.setUnits(QPageLayout::Millimeter);
+        layout.setMinimumMargins(QMarginsF(5, 5, 5, 5));
+        layout.setMargins(QMarginsF(5, 5, 5, 5));
+        p->setPageLayout(layout);
+        return p;
+    }
+};
+
+} // namespace
+
+TEST(PrintEnginePdf, ARealPrinterCountsItsUnprintableBorderAndDrawsFromThePaperCorner)
+{
+    BorderedPrinter laser;
+    // 3 mm from the paper's left edge: on the paper, but in the border.
+    PrnInit(nullptr, QString(), 0, 0, 1, vbCentimeters);
+    PrintText_abs(0.3, 2, QStringLiteral("가장자리"));
+    PrintText_abs(2, 3, QStringLiteral("안쪽"));
+    presenter().answer({msg::vbYes});
+    EXPECT_TRUE(PrnEndDoc());
+    PrnClose();
+    ASSERT_EQ(presenter().boxes().size(), 1);
+    EXPECT_TRUE(presenter().boxes()[0].text.contains(QStringLiteral(" - 왼쪽으로 0.2cm")));
+    // Positions count from the paper's corner, not from the printable area's.
+    const testsupport::PdfText pdf = testsupport::ReadPdfText(laser.lastFile());
+    const auto* inside = pdf.find(QStringLiteral("안쪽"));
+    ASSERT_NE(inside, nullptr);
+    EXPECT_NEAR(inside->xMin, 2 / 2.54 * 72, 0.5);
+    EXPECT_NEAR(inside->yMin, 3 / 2.54 * 72, 0.5);
+}
+
+// ---- texts kept inside their cells --------------------------------------------------------
+
+TEST(PrintEngine, ATextThatFitsItsCellPrintsAsItsLayoutPlacesIt)
+{
+    // The tax invoice's supplier name: pieces of 18 bytes from column 23 in its cell.
+    auto rec = openPass();
+    PrnSetFont(10, 0);
+    const CellEdges cell{22.5, 6.255, 44.06, 8.25};
+    PrintTextInCell(QStringLiteral("벨란상사"), 18, 6.6, 23, cell);                     // one piece at row + 0.2
+    PrintTextInCell(QStringLiteral("가나다라마바사아자차카타파하거"), 18, 6.6, 23, cell);   // 30 bytes: two pieces
+    PrintTextInCell(QStringLiteral("123-45-67890"), 0, 4.5, 31, {22.5, 4.125, 59.06, 6.255}, 14, true);
+    const QList<DrawOp> t = rec->texts();
+    ASSERT_EQ(t.size(), 4);
+    EXPECT_NEAR(t[0].y1 * 6, 6.8, kTol);
+    EXPECT_NEAR(t[0].x1 * 15, 23, kTol);
+    EXPECT_EQ(t[1].text, QStringLiteral("가나다라마바사아자"));
+    EXPECT_NEAR(t[1].y1 * 6, 6.3, kTol);
+    EXPECT_NEAR(t[2].y1 * 6, 7.3, kTol);
+    EXPECT_EQ(t[3].fontSize, 14);
+    EXPECT_NEAR(t[3].y1 * 6, 4.5, kTol);
+    for (const DrawOp& op : t) EXPECT_EQ(op.fontSize, op.text == QStringLiteral("123-45-67890") ? 14 : 10);
+}
+
+TEST(PrintEngine, ALongTextIsFittedIntoItsCellAndTheLayoutsSizeComesBack)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        int bytes;
+        double minOneLine;
+        bool complete;      // all of it printed
+        int lines;          // 0: any
+    };
+    const QString name100 = QString(50, QChar(0xAC00));   // 50 × "가": 100 bytes
+    const Case cases[] = {
+        {"a name of 100 bytes in a name cell", name100, 25, 0, true, 0},
+        {"a number shrinks on one line", QStringLiteral("123-45-67890-1234567890"), 0, kMinFitSize, true, 1},
+        {"an address of two lines", QStringLiteral("서울특별시 강남구 테헤란로 123 벨란빌딩\r\n101동 1001호"), 0, 0, true, 0},
+        {"more than the cell holds at the smallest size", QString(200, QChar(0xAC01)), 25, 0, false, 0},
+    };
+    const CellEdges cell{62.01, 9.45, 89.17, 11.34};   // the buyer's name cell of the full statement
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rec = openPass(true);
+        PrnSetFont(10, 0);
+        PrintTextInCell(c.text, c.bytes, 9.8, 65.5, cell, 0, false, c.minOneLine);
+        EXPECT_EQ(PrnTarget()->FontSize(), 10) << "the layout's size again";
+        QString printed;
+        double size = 0;
+        for (const DrawOp& op : rec->texts()) {
+            printed += op.text;
+            size = op.fontSize;
+            EXPECT_GE(op.x1 * 15, 65.5 - kTol);
+            EXPECT_LE(op.x2 * 15, cell.right + kTol) << op.text.toStdString();
+            EXPECT_GE(op.y1 * 6, cell.top - kTol);
+            EXPECT_LE(op.y2 * 6, cell.bottom + kTol);
+        }
+        EXPECT_LT(size, 10);
+        EXPECT_GE(size, kMinFitSize);
+        // Line breaks and the blanks at them do not print.
+        QString all = c.text;
+        all.remove(QStringLiteral("\r\n")).remove(QLatin1Char(' '));
+        printed.remove(QLatin1Char(' '));
+        if (c.complete) EXPECT_EQ(printed, all);
+        else EXPECT_TRUE(all.startsWith(printed) && !printed.isEmpty());
+        if (c.lines) EXPECT_EQ(rec->texts().size(), c.lines);
+    }
+}
+
+TEST(PrintEngine, AFittedAbsoluteTextKeepsItsAlignment)
+{
+    // Right-aligned at 6.5 cm in a box from 0.3: smaller, then two lines, each ending at 6.5.
+    auto rec = openPass(false, vbCentimeters, 1.5, 1);
+    PrintTextInCell_abs(QString(40, QChar(0xB098)), 0, 6.5, 1.9, {0.3, 1.65, 6.5, 2.4}, 11, true, 2);
+    const QList<DrawOp> t = rec->texts();
+    ASSERT_EQ(t.size(), 2);
+    for (const DrawOp& op : t) {
+        EXPECT_NEAR(op.x2 - 1.5, 6.5, 1e-4);
+        EXPECT_GE(op.y1 - 1, 1.65 - kTol);
+        EXPECT_LE(op.y2 - 1, 2.4 + kTol);
+        EXPECT_FALSE(op.bold) << "never bold in a preview";
+    }
+    EXPECT_EQ(t[0].text + t[1].text, QString(40, QChar(0xB098)));
 }

@@ -303,11 +303,12 @@ TEST(MarginWindow, CaptionsAndDefaultsPerKind)
         const char* top;
         const char* left;
     };
+    // Unset margins show what the printing paths use for them.
     const Case cases[] = {
-        {0, "세금계산서 여백설정", "-1", "0"},
-        {1, "거래명세표 여백설정", "-1", "0"},
+        {0, "세금계산서 여백설정", "0", "0"},
+        {1, "거래명세표 여백설정", "0", "0"},
         {2, "DM 여백설정", "0", "0"},
-        {3, "A4일반 여백설정", "0", "0"},
+        {3, "A4일반 여백설정", "1", "1.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -194,10 +194,10 @@ TEST_F(StatementRoadTest, AStatementBecomesAnInvoiceOnThePdfDevice)
     ASSERT_EQ(preview.shown().size(), 1);
     ASSERT_EQ(devices.files().size(), 1);
 
-    // The sheet for stationery, with the default margins (0.3 cm right, 1 cm up):
-    // supply 5100 from box 7, tax 510 by its own count, both copies.
+    // The sheet for stationery, with the shipped margins (none: where the
+    // preview shows): supply 5100 from box 7, tax 510 by its own count, both copies.
     const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
-    const double offX = 0.3 / 2.54, offY = -1 / 2.54;
+    const double offX = 0, offY = 0;
     auto pt = [&](double row, double col) { return std::pair{(col / 15 + offX) * 72, (row / 6 + offY) * 72}; };
     struct Digit {
         const char* ch;

@@ -7,15 +7,22 @@
 #include "PdfText.h"
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
+#include "PrintPlacement.h"
 
 #include "core/settings/ConfigKeys.h"
+#include "masterdata/DocumentParts.h"
+#include "masterdata/FrmOffice_save.h"
+#include "core/ui/PickWindows.h"
+#include "controls/ZRText.h"
 #include "platform/SettingsStore.h"
 #include "printing/modVBPrint.h"
 #include "statements/FrmSlip_sale2.h"
 #include "statements/StatementPrint.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <QPushButton>
 #include <cmath>
@@ -58,6 +65,14 @@ QStringList places(const RecordedPass& p, const QString& text, int page = 0)
         out << QStringLiteral("%1@%2").arg(std::round(rc.row * 1000) / 1000).arg(std::round(rc.col * 1000) / 1000);
     return out;
 }
+
+// "row@col" of half-sheet item line n (from 1) of the upper copy, or of the
+// lower copy with 35: in the middle of its band of the stationery.
+QString line(int n, double c, double col)
+{
+    return QStringLiteral("%1@%2").arg(std::round((HalfSheetLineRow(n) + c) * 1000) / 1000).arg(col);
+}
+QString line(int n, double col) { return line(n, 0, col); }
 
 class StatementPrintTest : public StatementTest {
 protected:
@@ -108,8 +123,9 @@ TEST_F(StatementPrintTest, TheHalfSheetCarriesBothCopies)
     EXPECT_TRUE(textsOf(pr, u("(공급자 보관용)")).isEmpty());
     EXPECT_TRUE(preview.shown().value(0).label1.startsWith(u("- 미리보기는 실제출력위치와 다를 수 있으며, 양식은 인쇄되지 않습니다.")));
     EXPECT_FALSE(preview.shown().value(0).mailButton);
-    EXPECT_NEAR(pr.offsetX, 3 / 2.54, kTol);
-    EXPECT_NEAR(pr.offsetY, -1 / 2.54, kTol);
+    // The shipped margins print where the preview shows.
+    EXPECT_EQ(pr.offsetX, 0);
+    EXPECT_EQ(pr.offsetY, 0);
     EXPECT_EQ(pv.offsetX, 0);
     EXPECT_EQ(pr.copies, 1);
     // Header, lines, closing line and totals on both copies.
@@ -127,13 +143,13 @@ TEST_F(StatementPrintTest, TheHalfSheetCarriesBothCopies)
         {"부산시 해운대구 2층", {u("9.1@65.5"), u("44.1@65.5")}},
         {"도소매", {u("11.2@15"), u("46.2@15")}},
         {"기계", {u("11.2@87"), u("46.2@87")}},
-        {"품목1", {u("14.8@9"), u("49.8@9")}},
-        {"품목3", {u("16.8@9"), u("51.8@9")}},
-        {"         3", {u("16.8@62"), u("51.8@62")}},
-        {"      1,000", {u("14.8@74"), u("15.8@74"), u("16.8@74"), u("49.8@74"), u("50.8@74"), u("51.8@74")}},
-        {"        3,000", {u("16.8@87"), u("51.8@87")}},
-        {"         300", {u("16.8@103"), u("51.8@103")}},
-        {"==== 이 하 여 백 ====", {u("17.8@20"), u("52.8@20")}},
+        {"품목1", {line(1, 9), line(1, 35, 9)}},
+        {"품목3", {line(3, 9), line(3, 35, 9)}},
+        {"         3", {line(3, 62), line(3, 35, 62)}},
+        {"      1,000", {line(1, 74), line(2, 74), line(3, 74), line(1, 35, 74), line(2, 35, 74), line(3, 35, 74)}},
+        {"        3,000", {line(3, 87), line(3, 35, 87)}},
+        {"         300", {line(3, 103), line(3, 35, 103)}},
+        {"==== 이 하 여 백 ====", {line(4, 20), line(4, 35, 20)}},
         {"      ￦6,000", {u("30@17"), u("65@17")}},
         {"         ￦600", {u("30@37"), u("65@37")}},
         {"      ￦6,600", {u("30@59"), u("65@59")}},
@@ -202,11 +218,11 @@ TEST_F(StatementPrintTest, PagesCarryTheHeaderTheRunningNumbersAndTheTotalsOnce)
         print();
         const RecordedPass pv = one.previewPasses().value(0), pr = one.printerPasses().value(0);
         // Page 1: lines 1-15; page 2: 16-20 with its header; the numbers run on.
-        EXPECT_EQ(places(pr, u("01 품목1"), 1), (QStringList{u("14.8@9"), u("49.8@9")}));
-        EXPECT_EQ(places(pr, u("15 품목15"), 1), (QStringList{u("28.8@9"), u("63.8@9")}));
-        EXPECT_EQ(places(pr, u("16 품목16"), 2), (QStringList{u("14.8@9"), u("49.8@9")}));
+        EXPECT_EQ(places(pr, u("01 품목1"), 1), (QStringList{line(1, 9), line(1, 35, 9)}));
+        EXPECT_EQ(places(pr, u("15 품목15"), 1), (QStringList{line(15, 9), line(15, 35, 9)}));
+        EXPECT_EQ(places(pr, u("16 품목16"), 2), (QStringList{line(1, 9), line(1, 35, 9)}));
         EXPECT_EQ(places(pr, u("111-11-000001"), 2).size(), 2);
-        EXPECT_EQ(places(pr, u("==== 이 하 여 백 ===="), 2), (QStringList{u("19.8@20"), u("54.8@20")}));
+        EXPECT_EQ(places(pr, u("==== 이 하 여 백 ===="), 2), (QStringList{line(6, 20), line(6, 35, 20)}));
         const QString total = u("    ￦231,000");
         EXPECT_EQ(textsOf(pr, total, 1).size(), QString::fromUtf8(first) == u("1") ? 2 : 0);
         EXPECT_EQ(textsOf(pr, total, 2).size(), QString::fromUtf8(first) == u("1") ? 0 : 2);
@@ -225,9 +241,9 @@ TEST_F(StatementPrintTest, TheQuantityTotalOfAFullPageGoesOverleaf)
     w->PrintSale();
     EXPECT_TRUE(rec.previewPasses().isEmpty());
     const RecordedPass pr = printerPass();
-    EXPECT_EQ(places(pr, u("[수량합계]"), 2), (QStringList{u("14.8@9"), u("49.8@9")}));
-    EXPECT_EQ(places(pr, u("       120"), 2), (QStringList{u("14.8@62"), u("49.8@62")}));
-    EXPECT_EQ(places(pr, u("==== 이 하 여 백 ===="), 2), (QStringList{u("15.8@20"), u("50.8@20")}));
+    EXPECT_EQ(places(pr, u("[수량합계]"), 2), (QStringList{line(1, 9), line(1, 35, 9)}));
+    EXPECT_EQ(places(pr, u("       120"), 2), (QStringList{line(1, 62), line(1, 35, 62)}));
+    EXPECT_EQ(places(pr, u("==== 이 하 여 백 ===="), 2), (QStringList{line(2, 20), line(2, 35, 20)}));
     EXPECT_TRUE(places(pr, u("==== 이 하 여 백 ===="), 1).isEmpty());
 }
 
@@ -311,13 +327,13 @@ TEST_F(StatementPrintTest, TheBatchStatementInterleavesADaysLinesAndPrintsItsHal
     preview.answer({PreviewStandIn::Print});
     b.PrintSale();
     const RecordedPass pr = printerPass();
-    EXPECT_NEAR(pr.offsetY, 1 / 2.54, kTol) << "the batch window's top margin";
+    EXPECT_EQ(pr.offsetY, 0) << "the statement's margins, shipped as the preview";
     EXPECT_EQ(places(pr, u("2024년 05월 31일")), (QStringList{u("3@16"), u("38@16")}));
-    EXPECT_EQ(places(pr, u("05-02 C1")), (QStringList{u("14.8@9"), u("49.8@9")}));
+    EXPECT_EQ(places(pr, u("05-02 C1")), (QStringList{line(1, 9), line(1, 35, 9)}));
     EXPECT_EQ(places(pr, u("05-03 A1")).size(), 2);
-    EXPECT_EQ(places(pr, u("      B1")), (QStringList{u("16.8@9"), u("51.8@9")}));
+    EXPECT_EQ(places(pr, u("      B1")), (QStringList{line(3, 9), line(3, 35, 9)}));
     EXPECT_EQ(places(pr, u("국민 123-456")), QStringList{u("35.5@9")});
-    EXPECT_EQ(places(pr, u("      15.5")), (QStringList{u("19.8@62"), u("54.8@62")}));
+    EXPECT_EQ(places(pr, u("      15.5")), (QStringList{line(6, 62), line(6, 35, 62)}));
     EXPECT_EQ(places(pr, u("      ￦1,000")), (QStringList{u("30@79.5"), u("65@79.5")}));
     EXPECT_EQ(places(pr, u("      ￦2,705")), (QStringList{u("30@100"), u("65@100")}));
     EXPECT_TRUE(preview.shown().value(0).label1.startsWith(u("- 미리보기는")));
@@ -326,4 +342,218 @@ TEST_F(StatementPrintTest, TheBatchStatementInterleavesADaysLinesAndPrintsItsHal
     b.ClearTotals();
     b.PrintSale();
     EXPECT_EQ(presenter().last().text, u("인쇄할 내용이 없습니다. 먼저 자료를 조회하세요."));
+}
+
+// ---- every paper with the shipped settings ---------------------------------------------------
+
+namespace {
+
+// A printed page to look at: <build>/prints/<name>.png.
+void renderPrint(const QString& pdf, const QString& name)
+{
+    const QString dir = QStringLiteral(APP_TEST_BINARY_DIR) + u("/prints");
+    QDir().mkpath(dir);
+    EXPECT_FALSE(testsupport::RenderPdfPage(pdf, 1, dir + QLatin1Char('/') + name, 60).isEmpty());
+}
+
+} // namespace
+
+TEST_F(StatementPrintTest, EveryStatementPaperPutsItsDataWhereThePreviewShowsIt)
+{
+    // Nothing stored but the paper kind: the margins are the shipped ones.
+    db.execText(u("INSERT INTO sale_m (code, ocode, ccode, dealdate, bigo) VALUES ('240503070001', 1, '000001', '2024-05-03', '5월분')"));
+    db.execText(u("INSERT INTO sale_d (code, seq, pname, unit, qnt, price, amount, tax) VALUES "
+                  "('240503070001', 1, '볼트(M8)', 'EA', 12, 1200, 14400, 1440), "
+                  "('240503070001', 2, '너트', 'BOX', 3, 150000, 450000, 45000)"));
+    struct Paper {
+        const char* name;
+        const char* kind;   // "거래명세표_양식종류"; nullptr: the batch statement
+        QStringList data;
+    };
+    const Paper papers[] = {
+        {"statement-half", "0", {u("벨란상사"), u("가나상사"), u("123-45-67890"), u("111-11-000001"), u("볼트(M8)"), u("450,000"), u("45,000"), u("￦464,400")}},
+        {"statement-full", "1", {u("벨란상사"), u("가나상사"), u("서울시 강남구 101호"), u("너트"), u("     45,000"), u("￦46,440")}},
+        {"statement-batch", nullptr, {u("벨란상사"), u("가나상사"), u("05-03 볼트(M8)"), u("     45,000"), u("￦464,400")}},
+    };
+    for (const Paper& p : papers) {
+        SCOPED_TRACE(p.name);
+        const int before = int(devices.files().size());
+        preview.answer({PreviewStandIn::Print});
+        if (p.kind) {
+            set("거래명세표_양식종류", u(p.kind));
+            open();
+            ASSERT_TRUE(w->LoadSale(u("240503070001")));
+            w->PrintSale();
+        } else {
+            FrmSlip_sale2 b;
+            showActive(&b);
+            b.htDate->SetText1(u("2024-05-01"));
+            b.htDate->SetText2(u("2024-05-31"));
+            b.hdField0->SetText(u("2024-05-31"));
+            b.fbCust->setText(u("가나상사"));
+            b.fbCust->setCode(u("000001"));
+            b.ShowBuyer();
+            ASSERT_TRUE(b.LoadPeriodLines());
+            b.PrintSale();
+        }
+        ASSERT_EQ(devices.files().size(), before + 1) << presenter().texts().join('|').toStdString();
+        EXPECT_TRUE(presenter().texts().isEmpty()) << "no question: " << presenter().texts().join('|').toStdString();
+        const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+        EXPECT_TRUE(testsupport::PrintedWhereThePreviewShows(rec.previewPasses().last(), rec.printerPasses().last(), pdf, p.data));
+        renderPrint(devices.lastFile(), u(p.name));
+        presenter().reset();
+    }
+}
+
+TEST_F(StatementPrintTest, MarginsThatPushDataOffThePaperAskFirstAndNoPrintsNothing)
+{
+    statementOf(2);
+    // The margins shipped before: 3 cm right, 1 cm up; the VAT column starts past the edge.
+    set("거래명세표_Margin_L", u("3"));
+    set("거래명세표_Margin_T", u("-1"));
+    presenter().answer({msg::vbNo});
+    print();
+    ASSERT_EQ(presenter().boxes().size(), 1);
+    const QString q = presenter().boxes()[0].text;
+    EXPECT_TRUE(q.startsWith(u("거래명세표(A4 반장)의 인쇄할 내용이 용지를 벗어납니다."))) << q.toStdString();
+    EXPECT_TRUE(q.contains(u(" : 왼쪽여백(현재 3cm)을 "))) << q.toStdString();
+    EXPECT_TRUE(q.contains(u(" : 위쪽여백(현재 -1cm)을 "))) << q.toStdString();
+    EXPECT_TRUE(q.contains(u("[거래명세표 여백설정]")));
+    // The question came after the preview, before anything was sent; No sends nothing and tells no failure.
+    EXPECT_EQ(preview.shown().size(), 1);
+    EXPECT_EQ(rec.printerPasses().size(), 1);
+    EXPECT_FALSE(QFile::exists(rec.printerPasses()[0].outputFile));
+
+    // Yes prints it as it is, at the margins saved.
+    presenter().reset();
+    presenter().answer({msg::vbYes});
+    print();
+    ASSERT_EQ(presenter().boxes().size(), 1);
+    ASSERT_TRUE(QFile::exists(devices.lastFile()));
+    const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+    const testsupport::PdfWord* name = pdf.find(u("벨란상사"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_NEAR(name->xMin, (15.0 / 15 + 3 / 2.54) * 72, 0.5);
+}
+
+TEST_F(StatementPrintTest, ASupplierWithoutRegistrationNumberIsAskedForFirst)
+{
+    statementOf(1);
+    db.execText(u("UPDATE office SET compsn = '' WHERE code = 1"));
+    // Default No: nothing previewed, nothing printed.
+    print();
+    ASSERT_EQ(presenter().boxes().size(), 1);
+    EXPECT_EQ(presenter().boxes()[0].text, masterdata::SupplierNumberMissingQuestion());
+    EXPECT_TRUE(presenter().boxes()[0].text.startsWith(u("공급자 등록번호가 없습니다.")));
+    EXPECT_EQ(msg::defaultButtonOf(presenter().boxes()[0].style), msg::vbDefaultButton2);
+    EXPECT_TRUE(preview.shown().isEmpty());
+    EXPECT_TRUE(devices.files().isEmpty());
+    // Yes prints; a supplier left off the paper needs no number.
+    presenter().answer({msg::vbYes});
+    print();
+    EXPECT_EQ(devices.files().size(), 1);
+    presenter().reset();
+    set("거래명세표_공급자인쇄", u("0"));
+    print();
+    EXPECT_TRUE(presenter().texts().isEmpty());
+    EXPECT_EQ(devices.files().size(), 2);
+}
+
+TEST_F(StatementPrintTest, EachTextAtTheLongestItsColumnAllowsStaysInItsCell)
+{
+    // Every column at its length, each of a syllable met nowhere else.
+    const auto fill = [](ushort ch, int bytes) { return QString(bytes / 2, QChar(ch)); };
+    db.execText(u("UPDATE office SET compname = '%1', compsn = '12345678901234567890', ceoname = '%2', addr1 = '%3', "
+                  "addr2 = '%4', status = '%5', item = '%6', telno1 = '01234567890123', fax = '98765432109876' WHERE code = 1")
+                    .arg(fill(0xBDC1, 100), fill(0xB620, 20), fill(0xD58F, 60), fill(0xB647, 40), fill(0xC00D, 40),
+                         fill(0xAD6F, 40)));
+    db.execText(u("UPDATE customer SET compname = '%1', compsn = '123456789012345', ceoname = '%2', addr1 = '%3', "
+                  "addr2 = '%4', status = '%5', item = '%6', telno1 = '01234567890123', fax = '98765432109876' "
+                  "WHERE code = '000001'")
+                    .arg(fill(0xC1B0, 100), fill(0xCAE1, 20), fill(0xD6D5, 60), fill(0xBB2C, 40), fill(0xAFFF, 40),
+                         fill(0xC4F9, 40)));
+    db.execText(u("INSERT INTO sale_m (code, ocode, ccode, dealdate, bigo) VALUES ('%1', 1, '000001', '2024-05-21', '%2')")
+                    .arg(kSlip, fill(0xC65E, 255)));
+    db.execText(u("INSERT INTO sale_d (code, seq, pname, unit, qnt, price, amount, tax) VALUES ('%1', 1, '%2', '%3', 1, 10, 10, 1)")
+                    .arg(kSlip, fill(0xCE61, 254), fill(0xCC71, 20)));
+    set("거래명세표_전화번호", u("1"));
+    set("거래명세표_계좌번호", fill(0xBDF0, 60));
+    struct Paper {
+        const char* kind;
+        QList<testsupport::TextInCell> cells;
+    } papers[] = {
+        {"0",
+         {testsupport::RowColCell("supplier's name", 0xBDC1, 50, 6.58, 8.45, 14.06, 42.19),   testsupport::RowColCell("supplier's representative", 0xB620, 10, 6.58, 8.45, 45.0, 58.13),
+          testsupport::RowColCell("supplier's address", 0xD58F, 30, 8.45, 10.52, 14.06, 58.13), testsupport::RowColCell("supplier's address 2", 0xB647, 20, 8.45, 10.52, 14.06, 58.13),
+          testsupport::RowColCell("supplier's type", 0xC00D, 20, 10.52, 12.39, 14.06, 30.94),  testsupport::RowColCell("supplier's item", 0xAD6F, 20, 10.52, 12.39, 33.75, 58.13),
+          testsupport::RowColCell("buyer's name", 0xC1B0, 50, 6.58, 8.45, 64.69, 92.81),       testsupport::RowColCell("buyer's representative", 0xCAE1, 10, 6.58, 8.45, 95.63, 116.25),
+          testsupport::RowColCell("buyer's address", 0xD6D5, 30, 8.45, 10.52, 64.69, 116.25),  testsupport::RowColCell("buyer's address 2", 0xBB2C, 20, 8.45, 10.52, 64.69, 116.25),
+          testsupport::RowColCell("buyer's type", 0xAFFF, 20, 10.52, 12.39, 64.69, 83.44),     testsupport::RowColCell("buyer's item", 0xC4F9, 20, 10.52, 12.39, 86.25, 116.25),
+          // The remark's first 65 bytes, above the frame between the title and the copy's label.
+          testsupport::RowColCell("remark", 0xC65E, 32, 0.3, 1.84, 46, 93.75),
+          // A line holds two lines of the smallest size: the rest of the longest item is left off.
+          testsupport::RowColCell("item", 0xCE61, -1, 14.83, 15.93, 7.5, 54.38),              testsupport::RowColCell("unit", 0xCC71, -1, 14.83, 15.93, 54.38, 60.94),
+          // The account goes with the lower copy, in the gap under the cut line.
+          testsupport::RowColCell("account", 0xBDF0, 30, 34.6, 36.45, 9, 45.9)}},
+        {"1",
+         {testsupport::RowColCell("supplier's name", 0xBDC1, 50, 9.45, 11.34, 12.4, 39.57),   testsupport::RowColCell("supplier's representative", 0xB620, 10, 9.45, 11.34, 42.52, 54.92),
+          testsupport::RowColCell("supplier's address", 0xD58F, 30, 11.34, 13.35, 12.4, 54.92), testsupport::RowColCell("supplier's type", 0xC00D, 20, 13.35, 15.35, 12.4, 28.35),
+          testsupport::RowColCell("supplier's item", 0xAD6F, 20, 13.35, 15.35, 31.3, 54.92),   testsupport::RowColCell("buyer's name", 0xC1B0, 50, 9.45, 11.34, 62.01, 89.17),
+          testsupport::RowColCell("buyer's representative", 0xCAE1, 10, 9.45, 11.34, 92.13, 113.98), testsupport::RowColCell("buyer's address 2", 0xBB2C, 20, 11.34, 13.35, 62.01, 113.98),
+          testsupport::RowColCell("buyer's type", 0xAFFF, 20, 13.35, 15.35, 62.01, 80.31),     testsupport::RowColCell("buyer's item", 0xC4F9, 20, 13.35, 15.35, 83.27, 113.98),
+          testsupport::RowColCell("remark", 0xC65E, 32, 0.4, 4.6, 46, 113.98),                 testsupport::RowColCell("item", 0xCE61, -1, 17.835, 19.88, 4.72, 51.97),
+          testsupport::RowColCell("unit", 0xCC71, -1, 17.835, 19.88, 51.97, 57.87),            testsupport::RowColCell("account", 0xBDF0, 30, 5.8, 7.32, 80, 113.98)}},
+    };
+    open();
+    for (const Paper& p : papers) {
+        SCOPED_TRACE(p.kind);
+        set("거래명세표_양식종류", u(p.kind));
+        ASSERT_TRUE(w->LoadSale(kSlip));
+        const int before = int(devices.files().size());
+        print();
+        ASSERT_EQ(devices.files().size(), before + 1) << presenter().texts().join('|').toStdString();
+        const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+        testsupport::ExpectTextsInTheirCells(pdf, p.cells);
+        // The registration numbers smaller on one line, and the telephone lines, each inside the sheet's frame.
+        for (const char* text : {"12345678901234567890", "123456789012345"}) {
+            const testsupport::PdfWord* n = pdf.find(u(text));
+            ASSERT_NE(n, nullptr) << text;
+            EXPECT_LE(n->xMax, (p.kind[0] == '0' ? 116.25 : 113.98) / 15 * 72 + 0.5) << text;
+        }
+        EXPECT_FALSE(pdf.containing(u("F:98765432109876]")).isEmpty());
+        renderPrint(devices.lastFile(), u("statement-longest-") + u(p.kind));
+    }
+}
+
+TEST_F(StatementPrintTest, TheBatchStatementTakesAnOfficeSavedWhileItIsOpen)
+{
+    db.execText(u("INSERT INTO sale_m (code, ocode, ccode, dealdate) VALUES ('240503070001', 1, '000001', '2024-05-03')"));
+    db.execText(u("INSERT INTO sale_d (code, seq, pname, unit, qnt, price, amount, tax) VALUES ('240503070001', 1, 'A1', 'EA', 1, 100, 100, 10)"));
+    FrmSlip_sale2 b;
+    showActive(&b);
+    ASSERT_EQ(b.lblDispFr[0]->text(), u("123-45-67890"));
+    // Office 1 saved elsewhere (no owner: the toolbar's editor).
+    {
+        masterdata::FrmOffice_save o;
+        o.SetFormMode(pick::kModeEdit, nullptr, u("1"));
+        o.field(1)->setText(u("새이름상사"));
+        o.field(3)->setText(u("987-65-43210"));
+        o.findChild<QPushButton*>(u("btnSave"))->click();
+    }
+    EXPECT_EQ(b.cboBPlace[0]->currentText(), u("새이름상사"));
+    EXPECT_EQ(b.lblDispFr[0]->text(), u("987-65-43210"));
+    // And it prints the office as stored at that moment.
+    db.execText(u("UPDATE office SET compname = '지금상사' WHERE code = 1"));
+    b.htDate->SetText1(u("2024-05-01"));
+    b.htDate->SetText2(u("2024-05-31"));
+    b.fbCust->setText(u("가나상사"));
+    b.fbCust->setCode(u("000001"));
+    b.ShowBuyer();
+    ASSERT_TRUE(b.LoadPeriodLines());
+    preview.answer({PreviewStandIn::Print});
+    b.PrintSale();
+    ASSERT_EQ(devices.files().size(), 1);
+    const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+    EXPECT_EQ(pdf.containing(u("지금상사")).size(), 2) << "both copies";
+    EXPECT_EQ(pdf.containing(u("987-65-43210")).size(), 2);
 }

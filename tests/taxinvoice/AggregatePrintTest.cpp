@@ -148,13 +148,14 @@ TEST_F(AggregatePrintTest, TheFirstQuarterOnPaper)
               (QStringList{"30", "32", "1", "200", "005", "031", "234.5", "120", "000", "453", "123.45"}));
     EXPECT_EQ(line(pdf, 2, 9.7, 2.2, 17.1), (QStringList{"2", "2", "30", "000", "3", "000"}));
 
-    // Lines by short name; the long name on two lines, cut at 24 bytes.
+    // Lines by short name; the long name fitted into its cell, all of it.
     EXPECT_EQ(line(pdf, 2, 13.4, 0.3, 17.1),
               (QStringList{"1", "111-11-11111", "가나상사", "3", "1", "700", "000", "120", "000"}));
     const double y2 = 13.4 + 0.945;
-    if (auto* a = word(pdf, QStringLiteral("주식회사아주"), 2)) EXPECT_NEAR(a->yMin, ptY(y2 - 0.2), kTol);
-    if (auto* b = word(pdf, QStringLiteral("아주긴이름의"), 2)) EXPECT_NEAR(b->yMin, ptY(y2 + 0.2), kTol);
-    EXPECT_EQ(pdf.find(QStringLiteral("거래처")), nullptr);
+    const QRectF cell(QPointF(ptX(3.8), ptY(y2 - 0.35)), QPointF(ptX(6.2), ptY(y2 + 0.595)));
+    const QList<PdfWord> name = testsupport::WordsIn(pdf, 2, cell);
+    EXPECT_EQ(testsupport::Joined(name), QStringLiteral("주식회사아주아주긴이름의거래처"));
+    EXPECT_TRUE(cell.adjusted(-kTol, -kTol, kTol, kTol).contains(testsupport::BoxOf(name)));
     EXPECT_EQ(line(pdf, 2, 13.4 + 2 * 0.945, 0.3, 17.1),
               (QStringList{"3", "8001011234567", "김개인", "1", "10", "000", "1", "000"}));
     EXPECT_EQ(line(pdf, 2, 13.4 + 3 * 0.945, 0.3, 17.1),

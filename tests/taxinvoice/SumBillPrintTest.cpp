@@ -5,6 +5,7 @@
 #include "PdfText.h"
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
+#include "PrintPlacement.h"
 #include "ScriptedPresenter.h"
 
 #include "core/db/modReport.h"
@@ -313,7 +314,7 @@ TEST_F(SumBillTest, DigitGroupsTotalsAndNames)
                                   dec("999999999999"), QString(), 1, QString()));
     ASSERT_TRUE(SumBill_InsDetail(QStringLiteral("800101-1234567"), QStringLiteral("다"), 3, dec("876543211988"), dec("-1234.5"),
                                   QString(), 1, QString()));
-    // More than 12 bytes on two lines, beyond 24 bytes cut.
+    // More than 12 bytes on two lines; more than 24 fitted into the cell, all of it.
     ASSERT_TRUE(SumBill_InsDetail(QStringLiteral("333-33-33333"), QStringLiteral("라주식회사아주아주긴이름의거래처"), 1,
                                   dec("-5"), dec("0.5"), QString(), 1, QString()));
     const PdfText pdf = print();
@@ -348,11 +349,12 @@ TEST_F(SumBillTest, DigitGroupsTotalsAndNames)
     EXPECT_EQ(piecesAt(y3, 11.6, 16.2), (QStringList{"-1", "234.5"}));
     EXPECT_NEAR(rightOf(QStringLiteral("234.5"), y3), 16.0, 0.02);
     EXPECT_NEAR(rightOf(QStringLiteral("-1"), y3), 15.1, 0.02);
-    // Line 4: the long name on two lines at y - 0.2 and y + 0.2, cut at 24 bytes.
+    // Line 4: the long name, all of it, in its cell of the line (x 3.8 to 6.2, 0.945 high).
     const double y4 = 13.4 + 3 * 0.945;
-    if (auto* a = word(pdf, QStringLiteral("라주식회사아"))) EXPECT_NEAR(a->yMin, ptY(y4 - 0.2), kTol);
-    if (auto* b = word(pdf, QStringLiteral("주아주긴이름"))) EXPECT_NEAR(b->yMin, ptY(y4 + 0.2), kTol);
-    EXPECT_TRUE(pdf.containing(QStringLiteral("의거래처")).isEmpty());
+    const QRectF cell(QPointF(ptX(3.8), ptY(y4 - 0.35)), QPointF(ptX(6.2), ptY(y4 + 0.595)));
+    const QList<PdfWord> name = testsupport::WordsIn(pdf, 1, cell);
+    EXPECT_EQ(testsupport::Joined(name), QStringLiteral("라주식회사아주아주긴이름의거래처"));
+    EXPECT_TRUE(cell.adjusted(-kTol, -kTol, kTol, kTol).contains(testsupport::BoxOf(name)));
     EXPECT_EQ(piecesAt(y4, 7.1, 11.6), QStringList{"-5"});
     // The totals: 15 digits fill five groups, the leftmost (the 조 group) ending at 6.5.
     EXPECT_EQ(piecesAt(7.5, 5.5, 11.2), (QStringList{"1", "000", "000", "001", "995"}));
@@ -481,3 +483,65 @@ TEST_F(SumBillTest, ADateThatIsNoDateLeavesAGapAndTheRestPrints)
     word(pdf, QStringLiteral("2024년01월01일~2024년03월31일"));
 }
 } // namespace
+
+// ---- the shipped settings and the longest texts -----------------------------------------------
+
+TEST_F(SumBillTest, TheTablesWithTheShippedSettingsAreWhereThePreviewShowsThem)
+{
+    submitter();
+    ASSERT_TRUE(SumBill_InsDetail(QStringLiteral("111-11-11111"), QStringLiteral("가나상사"), 2, dec("300000"), dec("30000"),
+                                  QString(), 0, QString()));
+    ASSERT_TRUE(SumBill_InsDetail(QStringLiteral("222-22-22222"), QStringLiteral("다라상사"), 1, dec("1500"), dec("150"),
+                                  QString(), 1, QString()));
+    printing::PassRecorder rec;
+    const PdfText pdf = print();
+    ASSERT_EQ(pdf.pages, 2);
+    EXPECT_TRUE(presenter().texts().isEmpty()) << presenter().texts().join('|').toStdString();
+    EXPECT_TRUE(testsupport::PrintedWhereThePreviewShows(rec.previewPasses().last(), rec.printerPasses().last(), pdf,
+                                                         {QStringLiteral("벨란상사"), QStringLiteral("123-45-67890"),
+                                                          QStringLiteral("가나상사"), QStringLiteral("111-11-11111")}));
+    const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/prints");
+    QDir().mkpath(dir);
+    EXPECT_FALSE(testsupport::RenderPdfPage(lastPdf, 1, dir + QStringLiteral("/aggregate-table"), 60).isEmpty());
+}
+
+TEST_F(SumBillTest, EachTextAtTheLongestItsColumnAllowsStaysInItsCell)
+{
+    // The office's and the customer's columns at their lengths, each of a syllable met nowhere else.
+    const auto fill = [](QChar ch, int bytes) { return QString(bytes / 2, ch); };
+    ASSERT_TRUE(SumBill_EditUser(QStringLiteral("12345678901234567890"), fill(QChar(0xBDC1), 100), fill(QChar(0xB620), 20),
+                                 fill(QChar(0xD58F), 60), fill(QChar(0xB647), 40)));
+    QString date3;
+    ASSERT_TRUE(SumBill_QueryInit(QStringLiteral("2024-01-01"), QStringLiteral("2024-03-31"), date3));
+    ASSERT_TRUE(SumBill_InsDetail(QStringLiteral("123456789012345"), fill(QChar(0xC00D), 100), 1, dec("1000"), dec("100"),
+                                  QString(), 0, QString()));
+    const PdfText pdf = print();
+    ASSERT_EQ(pdf.pages, 1);
+    const double y = 13.4;   // the first detail line
+    // Cells in centimetres of the form (the margins 1.5 and 1 + 2 added).
+    const auto cell = [](const char* field, ushort ch, int chars, double x1, double y1, double x2, double y2) {
+        return testsupport::CmCell(field, ch, chars, x1, y1, x2, y2, 1.5, 3);
+    };
+    testsupport::ExpectTextsInTheirCells(pdf, {
+        cell("submitter's name", 0xBDC1, 50, 11.3, 2.4, 17.1, 3.24),
+        cell("representative", 0xB620, 10, 3.5, 3.24, 8.5, 4.07),
+        cell("address line 1", 0xD58F, 30, 11.3, 3.24, 17.1, 4.07),
+        cell("address line 2", 0xB647, 20, 11.3, 3.24, 17.1, 4.07),
+        // At the smallest size the line's cell holds 40 of them (4 lines of 10): the rest is left off.
+        cell("customer's name", 0xC00D, 40, 3.8, y - 0.35, 6.2, y + 0.595),
+    });
+    // The numbers in their cells: the submitter's smaller on one line, the customer's centred.
+    for (const auto& [text, x1, y1, x2, y2] : {std::tuple{"12345678901234567890", 3.5, 2.4, 8.5, 3.24},
+                                               std::tuple{"123456789012345", 1.1, y - 0.35, 3.8, y + 0.595}}) {
+        SCOPED_TRACE(text);
+        const PdfWord* n = word(pdf, QString::fromLatin1(text));
+        ASSERT_NE(n, nullptr);
+        EXPECT_GE(n->xMin, ptX(x1) - kTol);
+        EXPECT_LE(n->xMax, ptX(x2) + kTol);
+        EXPECT_GE(n->yMin, ptY(y1) - kTol);
+        EXPECT_LE(n->yMax, ptY(y2) + kTol);
+    }
+    const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/prints");
+    QDir().mkpath(dir);
+    testsupport::RenderPdfPage(lastPdf, 1, dir + QStringLiteral("/aggregate-table-longest"), 60);
+}

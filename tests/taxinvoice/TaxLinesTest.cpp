@@ -48,7 +48,7 @@ TEST_F(TaxTest, TheFirstLineInsertsTheHeaderWithTheProposedNumbers)
     EXPECT_EQ(w->lblDispTot[1]->text(), QStringLiteral(" * * * * * * 1 2 3 4 5"));
     EXPECT_EQ(w->lblDispTot[0]->text(), QStringLiteral("6"));
     EXPECT_EQ(w->lblDispTot[2]->text(), QStringLiteral(" * * * * * * 1 2 3 5"));
-    EXPECT_EQ(w->lblDispTot[3]->text(), QString(QChar(0x20A9)) + QStringLiteral("13,580"));
+    EXPECT_EQ(w->lblDispTot[3]->text(), QString(QChar(0xFFE6)) + QStringLiteral("13,580"));
     const int r = list().maxRows() - 1;
     EXPECT_EQ(list().text(1, r), QStringLiteral("2024-03-05"));
     EXPECT_EQ(list().text(2, r), QStringLiteral("1"));

@@ -9,8 +9,10 @@
 #include "PdfText.h"
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
+#include "PrintPlacement.h"
 
 #include "core/settings/ConfigKeys.h"
+#include "masterdata/DocumentParts.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "printing/cFpPreview.h"
@@ -20,11 +22,13 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <cmath>
+#include <tuple>
 
 using namespace taxinvoice;
 using printing::DrawOp;
@@ -237,8 +241,9 @@ TEST_F(TaxPrintTest, ThePreviewShowsTheFormAndThePrinterGetsTheDataForStationery
     const RecordedPass pr = printerPass();
     EXPECT_EQ(pv.offsetX, 0);
     EXPECT_EQ(pv.offsetY, 0);
-    EXPECT_NEAR(pr.offsetX, 0.3 / 2.54, kTol);
-    EXPECT_NEAR(pr.offsetY, -1 / 2.54, kTol);
+    // The shipped margins print where the preview shows.
+    EXPECT_EQ(pr.offsetX, 0);
+    EXPECT_EQ(pr.offsetY, 0);
     EXPECT_EQ(pr.copies, 1);
     EXPECT_EQ(pr.unit, printing::vbInches);
     // The form in the preview, both copies; none on the stationery.
@@ -310,12 +315,12 @@ TEST_F(TaxPrintTest, ThePreviewShowsTheFormAndThePrinterGetsTheDataForStationery
             found |= std::abs(at(pr, op).col - d.col) < kTol && std::abs(at(pr, op).row - 14.7) < kTol;
         EXPECT_TRUE(found) << d.ch.toStdString() << " at " << d.col;
     }
-    // In the preview: offsets 0, the form's font, no bold, the footer one row up.
+    // In the preview: offsets 0, the form's font, no bold, the footer where the stationery gets it.
     const QList<DrawOp> reg = textsOf(pv, u("214-86-12345"));
     ASSERT_EQ(reg.size(), 2);
     EXPECT_FALSE(reg[0].bold);
     EXPECT_EQ(reg[0].fontName, u("돋움체"));
-    EXPECT_TRUE(atRows(rowsOf(pv, u("영수")), {28, 63}));
+    EXPECT_TRUE(atRows(rowsOf(pv, u("영수")), {29, 64}));
     // After the sheet a new invoice starts, the buyer kept.
     EXPECT_TRUE(w->TaxCode().isEmpty());
     EXPECT_EQ(w->fbCust->code(), u("000003"));
@@ -382,17 +387,21 @@ TEST_F(TaxPrintTest, UpperCopyAloneForTheSettingOrAMailIssuedInvoice)
 TEST_F(TaxPrintTest, AMailIssuedInvoicePrintsItsPaperCopyOnTheDrawnForm)
 {
     standardInvoice(1, 7);
+    set("세금계산서_Margin_L", u("0.3"));
+    set("세금계산서_Margin_T", u("0.5"));
     show();
     ASSERT_EQ(list().text(6, 1), u("메일발행"));
     printWith(PreviewStandIn::Print);
     const RecordedPass pr = printerPass();
     EXPECT_EQ(textsOf(pr, u("세 금 계 산 서(      )")).size(), 1);
     EXPECT_EQ(textsOf(pr, u("공  급  자")).size(), 1);
-    const QList<DrawOp> mark = textsOf(pr, u("[전자세금계산서 발행분]"));
-    ASSERT_EQ(mark.size(), 1);
-    EXPECT_NEAR(at(pr, mark[0]).row, -0.4, kTol);
-    EXPECT_NEAR(at(pr, mark[0]).col, 83, kTol);
-    EXPECT_FALSE(printed(previewPass(), u("[전자세금계산서 발행분]")));
+    // The mark under the copy's frame, flush with its right edge, on the paper and in the preview.
+    for (const RecordedPass& p : {pr, previewPass()}) {
+        const QList<DrawOp> mark = textsOf(p, u("[전자세금계산서 발행분]"));
+        ASSERT_EQ(mark.size(), 1);
+        EXPECT_NEAR(at(p, mark[0]).row, 30.2, kTol);
+        EXPECT_NEAR((mark[0].x2 - p.offsetX) * 15, 111.56, 1e-3);
+    }
     // The form's footer words stand a row higher than on stationery.
     EXPECT_TRUE(atRows(rowsOf(pr, u("영수")), {28}));
     // The form follows the margins: its corner 0.625 + offset X, 0.1875 + offset Y.
@@ -401,7 +410,7 @@ TEST_F(TaxPrintTest, AMailIssuedInvoicePrintsItsPaperCopyOnTheDrawnForm)
         if (op.kind == OpKind::Box && !frame) frame = &op;
     ASSERT_NE(frame, nullptr);
     EXPECT_NEAR(frame->x1, 0.625 + 0.3 / 2.54, 1e-4);
-    EXPECT_NEAR(frame->y1, 0.1875 - 1 / 2.54, 1e-4);
+    EXPECT_NEAR(frame->y1, 0.1875 + 0.5 / 2.54, 1e-4);
 
     // On stationery when the setting asks for it.
     set("세금계산서_전자발행종이양식지", u("1"));
@@ -467,7 +476,7 @@ TEST_F(TaxPrintTest, ItemsWrapAt16And27BytesAndTheClosingLineFollowsTheLastRow)
     const QString b16 = u("가나다라마바사아");                  // 16 bytes: one line at L
     const QString b27 = u("가나다라마바사아자차카타파A");        // 27 bytes: one piece, also at L
     const QString b40 = u("가나다라마바사아자차카타파하ABCDEFGHIJKLM");   // 41 bytes: two pieces
-    const QString b60 = b40 + u("가나다라마바사아자차");          // beyond 54 bytes: the rest is lost
+    const QString b60 = b40 + u("가나다라마바사아자차");          // beyond 54 bytes: fitted into the cell
     invoiceWith({{u("03-14"), b16, u("1"), u("10"), u("10"), u("1")},
                  {QString(), b27, u("1"), u("10"), u("10"), u("1")},
                  {QString(), b40, u("1"), u("10"), u("10"), u("1")},
@@ -482,8 +491,17 @@ TEST_F(TaxPrintTest, ItemsWrapAt16And27BytesAndTheClosingLineFollowsTheLastRow)
     EXPECT_NEAR(rowsOf(pr, b27).value(0), 19.7, kTol);
     EXPECT_NEAR(rowsOf(pr, u("가나다라마바사아자차카타파")).value(0), 21.7 - 0.5, kTol);
     EXPECT_NEAR(rowsOf(pr, u("하ABCDEFGHIJKLM")).value(0), 21.7 + 0.5, kTol);
-    EXPECT_NEAR(rowsOf(pr, u("하ABCDEFGHIJKLM가나다라마바")).value(0), 23.7 + 0.5, kTol);
-    EXPECT_FALSE(printed(pr, u("사아자차"))) << "a third piece";
+    // The fourth line's item, all of it, smaller, in its cell (rows 23.085 to 25.065, columns 15.94 to 46.88).
+    QString fitted;
+    for (const DrawOp& op : pr.texts()) {
+        const RowCol rc = at(pr, op);
+        if (rc.row < 23.085 - kTol || rc.row > 25.065 || rc.col < 15.94 || rc.col > 46.88) continue;
+        fitted += op.text;
+        EXPECT_LE((op.y2 - pr.offsetY) * 6, 25.065 + kTol) << op.text.toStdString();
+        EXPECT_LE((op.x2 - pr.offsetX) * 15, 46.88 + kTol) << op.text.toStdString();
+        EXPECT_LT(op.fontSize, 10);
+    }
+    EXPECT_EQ(fitted, b60);
     // Unit prices left blank, quantities and amounts printed; four lines: the
     // closing line in the fifth row.
     EXPECT_FALSE(printed(pr, u("           10")));
@@ -728,4 +746,104 @@ TEST_F(TaxPrintTest, OnBlankPaperEveryDatumSitsInItsCell)
     const QMap<int, QString> expected = {{6, u("9")}, {7, u("9")}, {8, u("9")}, {9, u("9")}, {10, u("9")},
                                          {16, u("1")}, {17, u("0")}, {18, u("0")}, {19, u("0")}, {20, u("0")}};
     EXPECT_EQ(boxes, expected);
+}
+
+// ---- every paper with the shipped settings --------------------------------------------------
+
+TEST_F(TaxPrintTest, EveryInvoicePaperPutsItsDataWhereThePreviewShowsIt)
+{
+    struct Paper {
+        const char* name;
+        long etax;   // 7: issued through the service's mail, printed on blank paper
+        QStringList data;
+    } papers[] = {
+        {"taxinvoice-stationery", 0, {u("벨란상사"), u("123-45-67890"), u("한빛상사"), u("214-86-12345"), u("볼트"), u("       ￦14,850")}},
+        {"taxinvoice-blank", 7, {u("세 금 계 산 서(      )"), u("벨란상사"), u("123-45-67890"), u("한빛상사"), u("[전자세금계산서 발행분]")}},
+    };
+    for (const Paper& p : papers) {
+        SCOPED_TRACE(p.name);
+        db.execText(u("DELETE FROM taxlist_m"));
+        standardInvoice(1, p.etax);
+        show();
+        const int before = int(devices.files().size());
+        printWith(PreviewStandIn::Print);
+        ASSERT_EQ(devices.files().size(), before + 1) << presenter().texts().join('|').toStdString();
+        EXPECT_TRUE(presenter().texts().isEmpty()) << presenter().texts().join('|').toStdString();
+        const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+        EXPECT_TRUE(testsupport::PrintedWhereThePreviewShows(rec.previewPasses().last(), rec.printerPasses().last(), pdf, p.data));
+        const QString dir = QStringLiteral(APP_TEST_BINARY_DIR) + u("/prints");
+        QDir().mkpath(dir);
+        EXPECT_FALSE(testsupport::RenderPdfPage(devices.lastFile(), 1, dir + u("/") + u(p.name), 60).isEmpty());
+        presenter().reset();
+    }
+}
+
+TEST_F(TaxPrintTest, MarginsThatPushTheUpperCopyOffAskFirstAndNoPrintsNothing)
+{
+    // The margins shipped before: 1 cm up takes the book number, the number and the serial off the paper.
+    set("세금계산서_Margin_L", u("0.3"));
+    set("세금계산서_Margin_T", u("-1"));
+    standardInvoice();
+    show();
+    printWith(PreviewStandIn::Print);
+    ASSERT_EQ(presenter().boxes().size(), 1);
+    const QString q = presenter().boxes()[0].text;
+    EXPECT_TRUE(q.startsWith(u("세금계산서(양식지)의 인쇄할 내용이 용지를 벗어납니다."))) << q.toStdString();
+    EXPECT_TRUE(q.contains(u(" - 위쪽으로 "))) << q.toStdString();
+    EXPECT_TRUE(q.contains(u("위쪽여백(현재 -1cm)"))) << q.toStdString();
+    EXPECT_TRUE(devices.files().isEmpty() || !QFile::exists(devices.lastFile())) << "nothing sent";
+    // The invoice stays shown, with no word of a failure.
+    EXPECT_EQ(w->TaxCode(), kCode);
+}
+
+TEST_F(TaxPrintTest, ASupplierWithoutRegistrationNumberIsAskedForFirst)
+{
+    db.execText(u("UPDATE office SET compsn = '' WHERE code = 1"));
+    standardInvoice();
+    show();
+    printWith(PreviewStandIn::Print);
+    ASSERT_EQ(presenter().boxes().size(), 1);
+    EXPECT_EQ(presenter().boxes()[0].text, masterdata::SupplierNumberMissingQuestion());
+    EXPECT_TRUE(preview.shown().isEmpty());
+    EXPECT_TRUE(devices.files().isEmpty());
+}
+
+TEST_F(TaxPrintTest, EachTextAtTheLongestItsColumnAllowsStaysInItsCell)
+{
+    // Every column at its length, each of a syllable met nowhere else; blank paper, so the form is there to see.
+    const auto fill = [](ushort ch, int bytes) { return QString(bytes / 2, QChar(ch)); };
+    db.execText(u("UPDATE office SET compname = '%1', compsn = '12345678901234567890', ceoname = '%2', addr1 = '%3', "
+                  "addr2 = '%4', status = '%5', item = '%6' WHERE code = 1")
+                    .arg(fill(0xBDC1, 100), fill(0xB620, 20), fill(0xD58F, 60), fill(0xB647, 40), fill(0xC00D, 40),
+                         fill(0xAD6F, 40)));
+    db.execText(u("UPDATE customer SET compname = '%1', compsn = '123456789012345', ceoname = '%2', addr1 = '%3', "
+                  "addr2 = '%4', status = '%5', item = '%6' WHERE code = '000003'")
+                    .arg(fill(0xC1B0, 100), fill(0xCAE1, 20), fill(0xD6D5, 60), fill(0xBB2C, 40), fill(0xAFFF, 40),
+                         fill(0xC4F9, 40)));
+    invoiceWith({{u("03-14"), fill(0xCE61, 254), u("1"), u("10"), u("10"), u("1")}}, 1, 1, 7);
+    db.execText(u("UPDATE taxlist_m SET bigo = '%1'").arg(fill(0xC65E, 254)));
+    db.execText(u("UPDATE taxlist_d SET unit = '%1'").arg(fill(0xCC71, 20)));
+    show();
+    printWith(PreviewStandIn::Print);
+    ASSERT_EQ(devices.files().size(), 1) << presenter().texts().join('|').toStdString();
+    const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+    testsupport::ExpectTextsInTheirCells(pdf, {
+        testsupport::RowColCell("supplier's name", 0xBDC1, 50, 6.255, 8.25, 22.5, 44.06),   testsupport::RowColCell("supplier's representative", 0xB620, 10, 6.255, 8.25, 46.88, 59.06),
+        testsupport::RowColCell("supplier's address", 0xD58F, 30, 8.25, 10.125, 22.5, 59.06), testsupport::RowColCell("supplier's address 2", 0xB647, 20, 8.25, 10.125, 22.5, 59.06),
+        testsupport::RowColCell("supplier's type", 0xC00D, 20, 10.125, 12.0, 22.5, 38.44),  testsupport::RowColCell("supplier's item", 0xAD6F, 20, 10.125, 12.0, 41.25, 59.06),
+        testsupport::RowColCell("buyer's name", 0xC1B0, 50, 6.255, 8.25, 72.19, 94.69),     testsupport::RowColCell("buyer's representative", 0xCAE1, 10, 6.255, 8.25, 97.5, 111.56),
+        testsupport::RowColCell("buyer's address", 0xD6D5, 30, 8.25, 10.125, 72.19, 111.56), testsupport::RowColCell("buyer's address 2", 0xBB2C, 20, 8.25, 10.125, 72.19, 111.56),
+        testsupport::RowColCell("buyer's type", 0xAFFF, 20, 10.125, 12.0, 72.19, 89.06),    testsupport::RowColCell("buyer's item", 0xC4F9, 20, 10.125, 12.0, 91.88, 111.56),
+        testsupport::RowColCell("remark", 0xC65E, -1, 13.1, 16.125, 84.38, 111.56),         testsupport::RowColCell("item", 0xCE61, -1, 17.145, 19.125, 15.94, 46.88),
+        testsupport::RowColCell("unit", 0xCC71, -1, 17.145, 19.125, 46.88, 52.5),
+    });
+    for (const auto& [text, c1, c2] : {std::tuple{"12345678901234567890", 22.5, 59.06}, std::tuple{"123456789012345", 72.19, 111.56}}) {
+        const testsupport::PdfWord* n = pdf.find(u(text));
+        ASSERT_NE(n, nullptr) << text;
+        EXPECT_GE(n->xMin, c1 / 15 * 72 - 0.5) << text;
+        EXPECT_LE(n->xMax, c2 / 15 * 72 + 0.5) << text;
+    }
+    const QString dir = QStringLiteral(APP_TEST_BINARY_DIR) + u("/prints");
+    QDir().mkpath(dir);
+    testsupport::RenderPdfPage(devices.lastFile(), 1, dir + u("/taxinvoice-longest"), 60);
 }

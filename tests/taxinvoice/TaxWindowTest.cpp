@@ -160,7 +160,7 @@ TEST_F(TaxWindowTest, LoadingAnInvoiceBack)
     EXPECT_TRUE(w->btnRowDel[1]->isEnabled());
     EXPECT_TRUE(w->btnRowDel[3]->isEnabled());
     EXPECT_EQ(active(), QPoint(3, 4));
-    EXPECT_EQ(w->lblDispTot[3]->text(), QString(QChar(0x20A9)) + QStringLiteral("1,430"));
+    EXPECT_EQ(w->lblDispTot[3]->text(), QString(QChar(0xFFE6)) + QStringLiteral("1,430"));
     EXPECT_TRUE(presenter().boxes().isEmpty()) << presenter().texts().join(" / ").toStdString();
     // Loading wrote nothing back.
     EXPECT_EQ(value(QStringLiteral("SELECT CONCAT_WS('|', taxtype, recved, ocode) FROM taxlist_m")), QStringLiteral("0|0|2"));
@@ -250,7 +250,7 @@ TEST_F(TaxWindowTest, DeletingLinesMovesTheLaterOnesUp)
     EXPECT_EQ(cell(1, 2), QStringLiteral("2"));
     EXPECT_EQ(cell(3, 3), QString());
     EXPECT_FALSE(w->btnRowDel[2]->isEnabled());
-    EXPECT_EQ(w->lblDispTot[3]->text(), QString(QChar(0x20A9)) + QStringLiteral("4,400"));
+    EXPECT_EQ(w->lblDispTot[3]->text(), QString(QChar(0xFFE6)) + QStringLiteral("4,400"));
 
     // Down to one line: deleting it deletes the invoice and starts a new one.
     presenter().answer({msg::vbYes});

@@ -139,19 +139,9 @@ QString printerKey(const QString& kind) { return kind + QStringLiteral("_Printer
 QString marginTopKey(const QString& kind) { return kind + QStringLiteral("_Margin_T"); }
 QString marginLeftKey(const QString& kind) { return kind + QStringLiteral("_Margin_L"); }
 
-QString marginDefault(const QString& kind, bool top, MarginReader reader)
+QString marginDefault(const QString& kind, bool top)
 {
-    const QString k = kind;
-    if (reader == MarginReader::MarginWindow) {
-        // The window shows the top of the tax invoice and the statement one centimetre up.
-        const bool raised = top && (k == QString::fromUtf8(kKindTax) || k == QString::fromUtf8(kKindStatement));
-        return raised ? QStringLiteral("-1") : QStringLiteral("0");
-    }
-    if (k == QString::fromUtf8(kKindTax)) return top ? QStringLiteral("-1") : QStringLiteral("0.3");
-    if (k == QString::fromUtf8(kKindStatement))
-        return reader == MarginReader::BatchStatement ? (top ? QStringLiteral("1") : QStringLiteral("3"))
-                                                      : (top ? QStringLiteral("-1") : QStringLiteral("3"));
-    if (k == QString::fromUtf8(kKindA4)) return top ? QStringLiteral("1") : QStringLiteral("1.5");
+    if (kind == QString::fromUtf8(kKindA4)) return top ? QStringLiteral("1") : QStringLiteral("1.5");
     return QStringLiteral("0");
 }
 

@@ -2,8 +2,8 @@
 // The one list of the per-user keys kept under the application title in the
 // sections "Config" and "Config_Form": each key with the default its readers
 // use. Readers and writers name keys through these constants so that a key is
-// spelled once; a key whose default depends on the reader (the print margins)
-// gets its default from marginDefault().
+// spelled once; the print margins, whose keys are made of the print kind, get
+// their defaults from marginDefault().
 #include <QString>
 #include <vector>
 
@@ -106,14 +106,12 @@ QString printerKey(const QString& kind);                     // kind + "_Printer
 QString marginTopKey(const QString& kind);                   // kind + "_Margin_T"
 QString marginLeftKey(const QString& kind);                  // kind + "_Margin_L"
 
-// Who reads a margin key: its default depends on the reader.
-enum class MarginReader {
-    MarginWindow,      // the margin window: top "-1" for the tax invoice and the statement, else "0"
-    Printing,          // the printing code of the kind
-    BatchStatement     // the batch statement window's printing
-};
-// The default of kind + "_Margin_T" (top) or "_Margin_L" (left) for a reader;
-// "0" for a kind or reader without its own default.
-QString marginDefault(const QString& kind, bool top, MarginReader reader);
+// The default of kind + "_Margin_T" (top) or "_Margin_L" (left), in
+// centimetres, the same for the margin window and every printing path. The
+// statements and the tax invoice print at their preview's places ("0", "0"):
+// their layouts are drawn for the paper's corner and reach to its edges. The
+// estimate and the aggregate tables draw their frame from the margins, one
+// centimetre down and 1.5 to the right ("1", "1.5"). Any other kind: "0".
+QString marginDefault(const QString& kind, bool top);
 
 } // namespace cfg

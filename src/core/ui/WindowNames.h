@@ -16,6 +16,8 @@ inline constexpr const char* kTax = "FrmSlip_tax";
 inline constexpr const char* kTaxPick = "FrmSlip_tax_sel";
 inline constexpr const char* kTaxTotal = "FrmTax_tot";
 inline constexpr const char* kTaxAmount = "FrmTax_Amount";
+// Estimates.
+inline constexpr const char* kEstimate = "FrmSlip_esti";
 // Print options, margins and seals.
 inline constexpr const char* kSalePrintOptions = "FrmPrn_saleopt";
 inline constexpr const char* kTaxPrintOptions = "FrmPrn_Options";
