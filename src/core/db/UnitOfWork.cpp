@@ -91,7 +91,20 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
             db.queryNoBox(markerSql(r.token));
             ok = db.err_no() == 0;
         }
-        ok = ok && body();
+        if (ok) {
+            try {
+                ok = body();
+            } catch (...) {
+                // A reading helper raises when its statement failed: on a
+                // broken transaction that is the unit's failure to tell;
+                // anything else goes on to the caller's trap, undone.
+                if (!db.transactionBroken()) {
+                    db.rollback();
+                    throw;
+                }
+                ok = false;
+            }
+        }
         if (ok && db.commit()) {
             r.outcome = UnitOutcome::Committed;
             return r;
@@ -138,4 +151,10 @@ QString UnitUnknownText(const QString& work)
     return QStringLiteral("데이터베이스 서버가 응답하지 않아 %1 작업이 저장되었는지 확인하지 못했습니다.\r\n\r\n"
                           "서버가 다시 응답하면 자료를 다시 조회하여 저장 여부를 확인하세요.")
         .arg(work);
+}
+
+QString UnitFailureText(const UnitResult& r, const QString& text)
+{
+    if (!r.connectionLost || r.errNo == 0) return text;
+    return r.errorLine() + QStringLiteral("\r\n\r\n") + text;
 }

@@ -63,7 +63,9 @@ struct UnitResult {
 // undo (its statements report their own failures as ever; a lost connection
 // or a deadlock shows no box, the caller tells the user from the result).
 // body may run more than once (after a deadlock): it must start from the
-// state it had before the unit.
+// state it had before the unit. An exception out of body undoes the unit; it
+// reaches the caller unless it came from a statement of a broken
+// transaction (a lost connection), which the result tells.
 UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& options = {});
 
 // Asks the server again about a unit whose outcome was unknown.
@@ -80,3 +82,8 @@ bool IsConnectionLoss(long errNo);
 // The notice of an outcome the server could not be asked about: what was
 // being done ("계산서 발행", …) and what the user may do.
 QString UnitUnknownText(const QString& work);
+
+// A failure notice with its cause when the connection was lost (whose box
+// the unit kept back): "Error n (text)", a blank line, then text; text alone
+// otherwise (the failed statement has shown its own box).
+QString UnitFailureText(const UnitResult& r, const QString& text);
