@@ -84,10 +84,20 @@ QString InsertTaxHeader(const QString& prefix, const TaxHeader& h, bool* overflo
 
 bool InsertTaxLine(const QString& code, const TaxLine& l)
 {
-    return SQLExecuteChecked(
+    return InsertLineOnce(
         QStringLiteral("INSERT INTO taxlist_d (code, seq, dealdate, pname, unit, qnt, price, amount, tax) "
                        "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
-            .arg(q(code), num(l.seq), q(l.dealdate), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax)));
+            .arg(q(code), num(l.seq), q(l.dealdate), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax)),
+        [&] { return TaxLineHolds(code, l); });
+}
+
+std::optional<bool> TaxLineHolds(const QString& code, const TaxLine& l)
+{
+    return LineHolds(QStringLiteral("taxlist_d"), QStringLiteral("code"), code, l.seq,
+                     {{QStringLiteral("dealdate"), q(l.dealdate)}, {QStringLiteral("pname"), q(l.pname)},
+                      {QStringLiteral("unit"), q(l.unit)}, {QStringLiteral("qnt"), n(l.qnt)},
+                      {QStringLiteral("price"), n(l.price)}, {QStringLiteral("amount"), n(l.amount)},
+                      {QStringLiteral("tax"), n(l.tax)}});
 }
 
 long DeleteTaxInvoice(const QString& code) { return changed(QStringLiteral("DELETE FROM taxlist_m WHERE code = ") + q(code)); }

@@ -8,6 +8,7 @@
 #include "core/text/Decimal.h"
 
 #include <QString>
+#include <optional>
 
 namespace masterdata {
 
@@ -65,7 +66,12 @@ long BoxNumber(const QString& text);
 // stored or "" (*overflow: the serial of the prefix is exhausted, its notice
 // shown). Throws AppError when the numbering's query fails.
 QString InsertTaxHeader(const QString& prefix, const TaxHeader& h, bool* overflow = nullptr);
+// An insert that meets a line of the same number holding exactly these
+// values (its own, from a try whose answer was lost) takes it as stored.
 bool InsertTaxLine(const QString& code, const TaxLine& line);
+// Whether the line is stored with exactly these values; nullopt when the
+// query failed.
+std::optional<bool> TaxLineHolds(const QString& code, const TaxLine& line);
 
 // Deletes an invoice (its lines go with it): rows deleted, -1 on failure.
 long DeleteTaxInvoice(const QString& code);
