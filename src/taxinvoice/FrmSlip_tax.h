@@ -273,6 +273,10 @@ private:
     masterdata::FocusWatch* m_focusWatch = nullptr;
     // A new invoice's first line whose save had an unknown outcome.
     masterdata::PendingSave m_firstLineSave{QStringLiteral("계산서 저장")};
+    // The mail e-issue of an invoice whose outcome was unknown: the invoice
+    // and the service row it has if the service committed it.
+    QString m_pendingMailCode;
+    long m_pendingMailIdx = 0;
 };
 
 } // namespace taxinvoice
