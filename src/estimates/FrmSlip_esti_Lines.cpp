@@ -8,6 +8,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/db/modMain_SQL.h"
+#include "core/db/modMySQL_Func.h"
 #include "core/text/CKoreanString.h"
 #include "core/text/Cp949.h"
 #include "core/text/Today.h"
@@ -19,11 +20,13 @@
 #include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
 #include "masterdata/DocumentForm.h"
+#include "masterdata/DocumentUnits.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <functional>
+#include <optional>
 
 namespace estimates {
 
@@ -161,34 +164,6 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
     nSeq = -1;
     spread::Spread& sp = sheet();
     try {
-        if (code().isEmpty()) {
-            // The first line of a new estimate brings its header.
-            EstimateHeader h;
-            h.ocode = g_nOfficeCode;
-            h.ccode = fbCust->code();
-            h.estidate = hdField[0]->Text();
-            h.derivedate = hdField[1]->Text();
-            h.title = htField[3]->Text();
-            h.amount = totalAmount();
-            h.vattype = VatTypeOfOption(vatOption());
-            h.refer = htField[0]->Text();
-            h.validate = cboField[1]->currentText();
-            h.paytype = cboField[0]->currentText();
-            h.bigo = memoText();
-            h.state = 0;
-            // The date box lets no wrong date go; should one stand, the code takes today's.
-            QString date = h.estidate;
-            if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid()) date = Today().toString(QStringLiteral("yyyy-MM-dd"));
-            bool overflow = false;
-            const QString stored = InsertEstimateHeader(EstimateCodePrefix(date, g_sUserCode), h, &overflow);
-            if (stored.isEmpty()) {
-                setCode(QString());
-                // No serial left has been told by the numbering itself.
-                if (!overflow) ShowWarnMsg(QStringLiteral("자료 저장중 Master에서 오류가 발생했습니다."));
-                return false;
-            }
-            setCode(stored);
-        }
         EstimateLine line;
         line.pcode = sp.text(kPCode, nRow);
         line.pname = sp.text(kName, nRow);
@@ -197,13 +172,64 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
         line.qnt = masterdata::CellNumber(sp, kQnt, nRow);
         line.price = masterdata::CellNumber(sp, kPrice, nRow);
         line.amount = masterdata::CellNumber(sp, kAmount, nRow);
-        nSeq = InsertEstimateLine(code(), line);
-        if (nSeq < 0) {
-            ShowWarnMsg(QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다."));
-            return false;
+        switch (m_lineSave.before()) {
+        case masterdata::PendingSave::Step::StillUnknown: return false;
+        case masterdata::PendingSave::Step::Stored:
+            // The earlier try stored the line (and the header): that line it
+            // is, written again as the row is now.
+            setCode(m_lineSave.code());
+            nSeq = m_lineSave.number();
+            showTotalMoved(StoredLineAmount(code(), nSeq));
+            return UpdateDetail(code(), nSeq, QStringLiteral("pname"), line.pname, nRow)
+                && UpdateDetail(code(), nSeq, QStringLiteral("qnt"), line.qnt.toString(), nRow);
+        case masterdata::PendingSave::Step::Run: break;
         }
-        if (!line.amount.isZero()) moveTotal(line.amount);
-        return true;
+        // The first line of a new estimate brings its header; header, line
+        // and the stored total are one unit of work.
+        EstimateHeader h;
+        h.ocode = g_nOfficeCode;
+        h.ccode = fbCust->code();
+        h.estidate = hdField[0]->Text();
+        h.derivedate = hdField[1]->Text();
+        h.title = htField[3]->Text();
+        h.amount = totalAmount();
+        h.vattype = VatTypeOfOption(vatOption());
+        h.refer = htField[0]->Text();
+        h.validate = cboField[1]->currentText();
+        h.paytype = cboField[0]->currentText();
+        h.bigo = memoText();
+        h.state = 0;
+        // The date box lets no wrong date go; should one stand, the code takes today's.
+        QString date = h.estidate;
+        if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid()) date = Today().toString(QStringLiteral("yyyy-MM-dd"));
+        QString stored;
+        long seq = -1;
+        bool headerFailed = false, overflow = false;
+        const UnitResult r = RunUnitOfWork([&] {
+            stored = code();
+            seq = -1;
+            if (stored.isEmpty()) {
+                headerFailed = true;
+                stored = InsertEstimateHeader(EstimateCodePrefix(date, g_sUserCode), h, &overflow);
+                if (stored.isEmpty()) return false;
+                headerFailed = false;
+            }
+            seq = InsertEstimateLine(stored, line);
+            return seq >= 0 && MoveEstimateTotal(stored, line.amount);
+        });
+        switch (r.outcome) {
+        case UnitOutcome::Committed:
+            setCode(stored);
+            nSeq = seq;
+            showTotalMoved(line.amount);
+            return true;
+        case UnitOutcome::Unknown: m_lineSave.remember(r, stored, seq); return false;
+        case UnitOutcome::NotCommitted: break;
+        }
+        // No serial left has been told by the numbering itself.
+        if (headerFailed && !overflow) ShowWarnMsg(UnitFailureText(r, QStringLiteral("자료 저장중 Master에서 오류가 발생했습니다.")));
+        if (!headerFailed) ShowWarnMsg(UnitFailureText(r, QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다.")));
+        return false;
     } catch (const std::exception& e) {
         showFailure(QStringLiteral("자료를 저장하는 중 오류가 발생했습니다."), e);
     }
@@ -220,33 +246,68 @@ bool FrmSlip_esti::UpdateDetail(const QString& sBillNo, long nBillSEQ, const QSt
     }
     if (!LineColumns().contains(col)) return false;
     spread::Spread& sp = sheet();
+    const QString work = QStringLiteral("견적 내역 저장");
     try {
-        QString setPart;
-        Decimal d;   // what the stored amount loses
+        // The columns written, and the amount the line gets when it changes.
+        QList<QPair<QString, QString>> values;
+        std::optional<Decimal> amount;
         QString pcode;
         if (col == QStringLiteral("qnt") || col == QStringLiteral("price")) {
-            setPart = col + QStringLiteral(" = ") + SqlNumber(Decimal::forField(vNewValue, col));
+            values = {{col, SqlNumber(Decimal::forField(vNewValue, col))}};
         } else if (col == QStringLiteral("amount")) {
-            const Decimal value = Decimal::forField(vNewValue, col);
-            d = StoredLineAmount(sBillNo, nBillSEQ) - value;
-            setPart = QStringLiteral("amount = ") + SqlNumber(value);
+            amount = Decimal::forField(vNewValue, col);
+            values = {{col, SqlNumber(*amount)}};
         } else if (col == QStringLiteral("pname")) {
-            const Decimal amount = Decimal::fromText(sp.text(kAmount, nRow));
-            d = StoredLineAmount(sBillNo, nBillSEQ) - amount;
-            setPart = QStringLiteral("pname = ") + SqlText(vNewValue) + QStringLiteral(", pcode = ")
-                + SqlText(sp.text(kPCode, nRow)) + QStringLiteral(", pnorm = ") + SqlText(sp.text(kNorm, nRow))
-                + QStringLiteral(", unit = ") + SqlText(sp.text(kUnit, nRow)) + QStringLiteral(", price = ")
-                + SqlNumber(Decimal::fromText(sp.text(kPrice, nRow))) + QStringLiteral(", amount = ") + SqlNumber(amount);
+            amount = Decimal::fromText(sp.text(kAmount, nRow));
+            values = {{QStringLiteral("pname"), SqlText(vNewValue)},
+                      {QStringLiteral("pcode"), SqlText(sp.text(kPCode, nRow))},
+                      {QStringLiteral("pnorm"), SqlText(sp.text(kNorm, nRow))},
+                      {QStringLiteral("unit"), SqlText(sp.text(kUnit, nRow))},
+                      {QStringLiteral("price"), SqlNumber(Decimal::fromText(sp.text(kPrice, nRow)))},
+                      {QStringLiteral("amount"), SqlNumber(*amount)}};
         } else if (col == QStringLiteral("pnorm")) {
             pcode = GetPCodeByName(sp.text(kName, nRow), vNewValue);
-            setPart = QStringLiteral("pnorm = ") + SqlText(vNewValue) + QStringLiteral(", pcode = ") + SqlText(pcode);
+            values = {{QStringLiteral("pnorm"), SqlText(vNewValue)}, {QStringLiteral("pcode"), SqlText(pcode)}};
         } else {
-            setPart = col + QStringLiteral(" = ") + SqlText(vNewValue);
+            values = {{col, SqlText(vNewValue)}};
         }
+        QStringList sets;
+        for (const auto& [column, literal] : values) sets << column + QStringLiteral(" = ") + literal;
+        const QString setPart = sets.join(QStringLiteral(", "));
         long rows = 0;
-        if (!UpdateEstimateLine(sBillNo, nBillSEQ, setPart, &rows)) return false;
+        Decimal d;   // what the stored amount loses
+        if (!amount) {
+            // One statement: after a lost answer the server is asked (any
+            // other failure has shown its box).
+            if (!UpdateEstimateLine(sBillNo, nBillSEQ, setPart, &rows)
+                && (!IsConnectionLoss(WriteDB().err_no())
+                    || !masterdata::LineStoredAfterAll(
+                        [&] {
+                            return masterdata::LineHolds(QStringLiteral("estimate_d"), QStringLiteral("mcode"), sBillNo,
+                                                         nBillSEQ, values);
+                        },
+                        work, QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."))))
+                return false;
+        } else {
+            // The line and the stored total are one unit of work (the stored
+            // amount read inside it).
+            const UnitResult r = RunUnitOfWork([&] {
+                d = StoredLineAmount(sBillNo, nBillSEQ) - *amount;
+                if (!UpdateEstimateLine(sBillNo, nBillSEQ, setPart, &rows)) return false;
+                return rows == 0 || MoveEstimateTotal(sBillNo, -d);
+            });
+            if (r.unknown()) {
+                ShowWarnMsg(UnitUnknownText(work));
+                return false;
+            }
+            if (!r.committed()) {
+                // A statement's own failure has shown its box.
+                if (r.connectionLost) ShowWarnMsg(UnitFailureText(r, QStringLiteral("자료를 수정하는 중 오류가 발생했습니다.")));
+                return false;
+            }
+            if (rows > 0) showTotalMoved(-d);
+        }
         if (!pcode.isEmpty()) sp.setText(kPCode, nRow, pcode);
-        if (rows > 0 && !d.isZero()) moveTotal(-d);
         return true;
     } catch (const std::exception& e) {
         showFailure(QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."), e);
@@ -254,11 +315,10 @@ bool FrmSlip_esti::UpdateDetail(const QString& sBillNo, long nBillSEQ, const QSt
     return false;
 }
 
-void FrmSlip_esti::moveTotal(Decimal change)
+void FrmSlip_esti::showTotalMoved(Decimal change)
 {
     if (change.isZero()) return;
     htField[4]->setText((totalAmount() + change).toString(0));
-    if (!code().isEmpty()) MoveEstimateTotal(code(), change);
 }
 
 void FrmSlip_esti::DeleteLine()
@@ -281,13 +341,22 @@ void FrmSlip_esti::DeleteLine()
         return;
     }
     const Decimal amount = Decimal::fromText(sp.text(kAmount, row));
-    long rows = 0;
-    if (DeleteEstimateLine(c, seq, &rows) && rows > 0) {
+    // The line and the stored total move together; after a failure the
+    // window shows what the database holds.
+    const UnitResult u = masterdata::DeleteUnit(
+        [&] {
+            long rows = 0;
+            return DeleteEstimateLine(c, seq, &rows) ? rows : -1L;
+        },
+        [&] { return MoveEstimateTotal(c, -amount); }, nullptr);
+    if (u.committed()) {
         SpreadDelRow(sp, row, true, true);
         AddEmptyRow();
-        moveTotal(-amount);
+        showTotalMoved(-amount);
     } else {
-        ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
+        ShowWarnMsg(masterdata::DeleteNotDoneText(u, QStringLiteral("삭제도중 오류가 발생했습니다."),
+                                                  QStringLiteral("견적 내역 삭제")));
+        if (!u.unknown()) DispData(c);
         spList->setFocus();
     }
 }

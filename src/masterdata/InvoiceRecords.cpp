@@ -3,6 +3,7 @@
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
 #include "masterdata/DocumentParts.h"
+#include "masterdata/DocumentUnits.h"
 
 #include <QStringList>
 
@@ -83,10 +84,20 @@ QString InsertTaxHeader(const QString& prefix, const TaxHeader& h, bool* overflo
 
 bool InsertTaxLine(const QString& code, const TaxLine& l)
 {
-    return SQLExecuteChecked(
+    return InsertLineOnce(
         QStringLiteral("INSERT INTO taxlist_d (code, seq, dealdate, pname, unit, qnt, price, amount, tax) "
                        "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
-            .arg(q(code), num(l.seq), q(l.dealdate), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax)));
+            .arg(q(code), num(l.seq), q(l.dealdate), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax)),
+        [&] { return TaxLineHolds(code, l); });
+}
+
+std::optional<bool> TaxLineHolds(const QString& code, const TaxLine& l)
+{
+    return LineHolds(QStringLiteral("taxlist_d"), QStringLiteral("code"), code, l.seq,
+                     {{QStringLiteral("dealdate"), q(l.dealdate)}, {QStringLiteral("pname"), q(l.pname)},
+                      {QStringLiteral("unit"), q(l.unit)}, {QStringLiteral("qnt"), n(l.qnt)},
+                      {QStringLiteral("price"), n(l.price)}, {QStringLiteral("amount"), n(l.amount)},
+                      {QStringLiteral("tax"), n(l.tax)}});
 }
 
 long DeleteTaxInvoice(const QString& code) { return changed(QStringLiteral("DELETE FROM taxlist_m WHERE code = ") + q(code)); }
@@ -94,6 +105,11 @@ long DeleteTaxInvoice(const QString& code) { return changed(QStringLiteral("DELE
 bool UnlinkStatements(const QString& code)
 {
     return SQLExecuteChecked(QStringLiteral("UPDATE sale_m SET taxlistno = '' WHERE taxlistno = ") + q(code));
+}
+
+UnitResult DeleteTaxInvoiceUnit(const QString& code, bool* missing)
+{
+    return DeleteUnit([&] { return DeleteTaxInvoice(code); }, [&] { return UnlinkStatements(code); }, missing);
 }
 
 } // namespace masterdata

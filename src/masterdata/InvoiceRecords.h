@@ -4,9 +4,11 @@
 // proposal of serial, book and number, and the link of the statements made
 // into an invoice. No widgets; texts go through CnvSQLData, numbers are plain
 // decimal text.
+#include "core/db/UnitOfWork.h"
 #include "core/text/Decimal.h"
 
 #include <QString>
+#include <optional>
 
 namespace masterdata {
 
@@ -64,11 +66,20 @@ long BoxNumber(const QString& text);
 // stored or "" (*overflow: the serial of the prefix is exhausted, its notice
 // shown). Throws AppError when the numbering's query fails.
 QString InsertTaxHeader(const QString& prefix, const TaxHeader& h, bool* overflow = nullptr);
+// An insert that meets a line of the same number holding exactly these
+// values (its own, from a try whose answer was lost) takes it as stored.
 bool InsertTaxLine(const QString& code, const TaxLine& line);
+// Whether the line is stored with exactly these values; nullopt when the
+// query failed.
+std::optional<bool> TaxLineHolds(const QString& code, const TaxLine& line);
 
 // Deletes an invoice (its lines go with it): rows deleted, -1 on failure.
 long DeleteTaxInvoice(const QString& code);
 // The statements converted into the invoice lose their link.
 bool UnlinkStatements(const QString& code);
+// Deletes the invoice (its lines go with it) and unlinks its statements, in
+// one unit of work; *missing tells that there was no such invoice (nothing
+// is changed then).
+UnitResult DeleteTaxInvoiceUnit(const QString& code, bool* missing = nullptr);
 
 } // namespace masterdata

@@ -30,6 +30,7 @@
 #include "grid/modSpread60.h"
 #include "masterdata/DocumentForm.h"
 #include "masterdata/DocumentParts.h"
+#include "masterdata/DocumentUnits.h"
 #include "statements/SaleStore.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ using masterdata::SetTextColour;
 namespace {
 
 const QString kUnit = QStringLiteral("FrmSlip_sale");
+const QString kDeleteWork = QStringLiteral("명세표 줄 삭제");
 const long kFocusColour = masterdata::FocusColour();
 const long kTotalRowColour = RGBWin(224, 240, 224);
 const long kDetailSelColour = RGBWin(254, 254, 186);
@@ -720,32 +722,6 @@ bool FrmSlip_sale::SaveDetail(int row)
     Spread& sp = detail();
     try {
         const bool isNew = row == newEntryRow();
-        if (isNew && m_sSlipCode.isEmpty()) {
-            SaleHeader h;
-            h.ocode = CmbGetData(cboBPlace[0], 0);
-            h.ccode = fbCust->code();
-            h.dealdate = hdField0->Text();
-            h.bigo = lblBigo->text();
-            h.prebaln = Decimal::fromText(htbaln[0]->Text());
-            h.curbaln = Decimal::fromText(htbaln[1]->Text());
-            bool overflow = false;
-            const QString code = InsertSaleHeader(SaleCodePrefix(h.dealdate, g_sUserCode), h, &overflow);
-            if (code.isEmpty()) {
-                // The numbering has told of an exhausted serial itself.
-                if (!overflow) ShowWarnMsg(QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."));
-                return false;
-            }
-            m_sSlipCode = code;
-            lblSN->setText(code.right(6).left(2) + QLatin1Char('-') + code.right(4));
-            // The new statement's row goes just above the list's total row.
-            Spread& ls = list();
-            const int at = masterdata::InsertListRowAboveTotal(ls, lDate, lTotal);
-            ls.setText(lDate, at, h.dealdate);
-            ls.setText(lCust, at, fbCust->Text());
-            ls.setText(lCount, at, QStringLiteral("1"));
-            ls.setText(lTotal, at, grandTotal().toString());
-            ls.setText(lCode, at, code);
-        }
         SaleLine line;
         line.seq = row;
         line.pname = sp.text(cItem, row);
@@ -754,11 +730,14 @@ bool FrmSlip_sale::SaveDetail(int row)
         line.price = CellNumber(sp, cPrice, row);
         line.amount = CellNumber(sp, cSupply, row);
         line.tax = CellNumber(sp, cVat, row);
-        const bool ok = isNew ? InsertSaleLine(m_sSlipCode, line) : UpdateSaleLine(m_sSlipCode, line);
-        if (!ok) {
-            ShowWarnMsg(QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row)
-                        + QStringLiteral("번째줄에서 오류가 발생했습니다."));
-            return false;
+        if (isNew && m_sSlipCode.isEmpty()) return saveFirstLine(row, line);
+        if (!(isNew ? InsertSaleLine(m_sSlipCode, line) : UpdateSaleLine(m_sSlipCode, line))) {
+            // A lost answer: the server is asked whether it holds the line.
+            const QString code = m_sSlipCode;
+            if (!masterdata::LineStoredAfterAll([&] { return SaleLineHolds(code, line); }, QStringLiteral("명세표 저장"),
+                                                QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row)
+                                                    + QStringLiteral("번째줄에서 오류가 발생했습니다.")))
+                return false;
         }
         if (isNew) {
             sp.setText(cKey, row, QString::number(row));
@@ -769,6 +748,41 @@ bool FrmSlip_sale::SaveDetail(int row)
         ReportError(e, QStringLiteral("SaveDetail"), UnitKind::Form, kUnit);
         return false;
     }
+}
+
+bool FrmSlip_sale::saveFirstLine(int row, const SaleLine& line)
+{
+    SaleHeader h;
+    h.ocode = CmbGetData(cboBPlace[0], 0);
+    h.ccode = fbCust->code();
+    h.dealdate = hdField0->Text();
+    h.bigo = lblBigo->text();
+    h.prebaln = Decimal::fromText(htbaln[0]->Text());
+    h.curbaln = Decimal::fromText(htbaln[1]->Text());
+    const masterdata::FirstLineSave saved = masterdata::SaveFirstLine(
+        m_firstLineSave, [&](bool* exhausted) { return InsertSaleHeader(SaleCodePrefix(h.dealdate, g_sUserCode), h, exhausted); },
+        [&](const QString& code) { return InsertSaleLine(code, line); }, QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."),
+        QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row) + QStringLiteral("번째줄에서 오류가 발생했습니다."));
+    if (saved.outcome != UnitOutcome::Committed) return false;
+    showStoredStatement(saved.code, row);
+    // An earlier try stored header and line: the row is the stored line, saved again as it is now.
+    return !saved.earlier || SaveDetail(row);
+}
+
+void FrmSlip_sale::showStoredStatement(const QString& code, int row)
+{
+    m_sSlipCode = code;
+    lblSN->setText(code.right(6).left(2) + QLatin1Char('-') + code.right(4));
+    // The new statement's row goes just above the list's total row.
+    Spread& ls = list();
+    const int at = masterdata::InsertListRowAboveTotal(ls, lDate, lTotal);
+    ls.setText(lDate, at, hdField0->Text());
+    ls.setText(lCust, at, fbCust->Text());
+    ls.setText(lCount, at, QStringLiteral("1"));
+    ls.setText(lTotal, at, grandTotal().toString());
+    ls.setText(lCode, at, code);
+    detail().setText(cKey, row, QString::number(row));
+    AddNewEntryRow();
 }
 
 void FrmSlip_sale::detailKeyDown(int& key, int)
@@ -967,6 +981,7 @@ void FrmSlip_sale::followCustomer()
 void FrmSlip_sale::ClearForm(bool bKeepCust)
 {
     m_sSlipCode.clear();
+    m_firstLineSave.clear();
     lblSN->clear();
     lblDispTax->setText(QStringLiteral("(계산서 미발행분)"));
     SetTextColour(lblDispTax, Qt::black);
@@ -1148,13 +1163,20 @@ void FrmSlip_sale::DeleteLine()
     if (answer != msg::vbYes) return;
     try {
         const QString code = m_sSlipCode;
+        // The delete and the renumbering are one unit; after a failure the
+        // grid shows what the database holds.
+        const auto notDone = [&](const UnitResult& u) {
+            ShowWarnMsg(masterdata::DeleteNotDoneText(u, QStringLiteral("삭제도중 오류가 발생했습니다."), kDeleteWork));
+            if (!u.unknown()) LoadSale(code);
+            spDetl->setFocus();
+        };
         if (SaleLineCount(code) > 1) {
-            if (DeleteSaleLine(code, r) <= 0) {
-                ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
-                spDetl->setFocus();
+            const UnitResult u = masterdata::DeleteUnit([&] { return DeleteSaleLine(code, r); },
+                                                        [&] { return RenumberSaleLines(code, r); }, nullptr);
+            if (!u.committed()) {
+                notDone(u);
                 return;
             }
-            RenumberSaleLines(code, r);
             SpreadDelRow(sp, r, true, false);
             const int last = newEntryRow();
             for (int i = r; i < last; ++i)
@@ -1164,9 +1186,9 @@ void FrmSlip_sale::DeleteLine()
             SetTotalFormulas();
             flushBalance();
         } else {
-            if (DeleteSale(code) <= 0) {
-                ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
-                spDetl->setFocus();
+            const UnitResult u = masterdata::DeleteUnit([&] { return DeleteSale(code); }, {}, nullptr);
+            if (!u.committed()) {
+                notDone(u);
                 return;
             }
             removeListRow();

@@ -12,6 +12,7 @@
 // cboBPlace[0], fbCust, spDetl) directly. The office and customer edit windows
 // call back SyncUpdateBPlace / SyncUpdateCust (core/ui/SyncOwners.h).
 #include "core/text/Decimal.h"
+#include "masterdata/DocumentUnits.h"
 #include "masterdata/DocumentWindow.h"
 
 #include <QWidget>
@@ -31,6 +32,8 @@ namespace masterdata { class FocusWatch; }
 namespace printing { class FrmPrintPreview; }
 
 namespace statements {
+
+struct SaleLine;
 
 class FrmSlip_sale : public masterdata::DocumentWindow {
     Q_OBJECT
@@ -180,6 +183,10 @@ private:
     int newEntryRow() const;
     bool isVisibleNow() const { return isVisible(); }
     void removeListRow();
+    // The first line of a new statement: its header and the line in one unit
+    // of work; then the statement is shown as stored.
+    bool saveFirstLine(int row, const SaleLine& line);
+    void showStoredStatement(const QString& code, int row);
 
     QString m_sSlipCode;
     bool m_bLoading = false;
@@ -194,6 +201,8 @@ private:
     bool m_bGridCleared = false;
     int m_nVatOption = 0;
     masterdata::FocusWatch* m_focusWatch = nullptr;
+    // A new statement's first line whose save had an unknown outcome.
+    masterdata::PendingSave m_firstLineSave{QStringLiteral("명세표 저장")};
 };
 
 } // namespace statements

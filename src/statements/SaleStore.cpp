@@ -4,6 +4,7 @@
 #include "core/text/LeadingNumber.h"
 #include "masterdata/DocumentLines.h"
 #include "masterdata/DocumentParts.h"
+#include "masterdata/DocumentUnits.h"
 
 namespace statements {
 
@@ -32,12 +33,28 @@ QString InsertSaleHeader(const QString& prefix, const SaleHeader& h, bool* overf
         overflow);
 }
 
+namespace {
+
+QList<QPair<QString, QString>> lineValues(const SaleLine& l)
+{
+    return {{QStringLiteral("pname"), q(l.pname)}, {QStringLiteral("unit"), q(l.unit)}, {QStringLiteral("qnt"), n(l.qnt)},
+            {QStringLiteral("price"), n(l.price)}, {QStringLiteral("amount"), n(l.amount)}, {QStringLiteral("tax"), n(l.tax)}};
+}
+
+} // namespace
+
 bool InsertSaleLine(const QString& code, const SaleLine& l)
 {
-    return SQLExecuteChecked(
+    return masterdata::InsertLineOnce(
         QStringLiteral("INSERT INTO sale_d (code, seq, pname, unit, qnt, price, amount, tax, dc) "
                        "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, 0)")
-            .arg(q(code), QString::number(l.seq), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax)));
+            .arg(q(code), QString::number(l.seq), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax)),
+        [&] { return SaleLineHolds(code, l); });
+}
+
+std::optional<bool> SaleLineHolds(const QString& code, const SaleLine& l)
+{
+    return masterdata::LineHolds(QStringLiteral("sale_d"), QStringLiteral("code"), code, l.seq, lineValues(l));
 }
 
 bool UpdateSaleLine(const QString& code, const SaleLine& l)

@@ -7,6 +7,7 @@
 #include "core/text/Decimal.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace statements {
@@ -46,9 +47,15 @@ QString SaleCodePrefix(const QString& dealdate, const QString& userCode);
 QString InsertSaleHeader(const QString& prefix, const SaleHeader& h, bool* overflow = nullptr);
 
 // The line's INSERT / UPDATE; true when the statement stood (an UPDATE that
-// changes nothing stands).
+// changes nothing stands). An INSERT that meets a line of the same number
+// holding exactly these values (its own, from a try whose answer was lost)
+// takes it as stored.
 bool InsertSaleLine(const QString& code, const SaleLine& line);
 bool UpdateSaleLine(const QString& code, const SaleLine& line);
+
+// Whether the line is stored with exactly these values; nullopt when the
+// query failed.
+std::optional<bool> SaleLineHolds(const QString& code, const SaleLine& line);
 
 // One-column update of a header: the value as text in quotes, or as a number.
 bool UpdateSaleText(const QString& code, const QString& column, const QString& value);

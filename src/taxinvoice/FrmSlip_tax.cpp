@@ -37,6 +37,7 @@
 #include "grid/modSpread60.h"
 #include "masterdata/DocumentForm.h"
 #include "masterdata/DocumentParts.h"
+#include "masterdata/DocumentUnits.h"
 #include "taxinvoice/ETaxMail.h"
 #include "taxinvoice/TaxStore.h"
 
@@ -70,6 +71,7 @@ using masterdata::SetTextColour;
 namespace {
 
 const QString kUnit = QStringLiteral("FrmSlip_tax");
+const QString kDeleteWork = QStringLiteral("계산서 삭제");
 const long kFocusColour = masterdata::FocusColour();
 const long kWhite = RGBWin(255, 255, 255);
 const long kTotalRowColour = RGBWin(224, 240, 224);
@@ -935,41 +937,14 @@ bool FrmSlip_tax::SaveDetail(int row)
         line.amount = CellNumber(sp, cSupply, row);
         line.tax = CellNumber(sp, cVat, row);
         const bool stored = !sp.text(cSeq, row).isEmpty();
-        if (!stored && m_sTaxCode.isEmpty()) {
-            TaxHeader h;
-            h.taxsn = BoxNumber(htInputNo[2]->Text());
-            h.bookno = BoxNumber(htInputNo[0]->Text());
-            h.issueno = BoxNumber(htInputNo[1]->Text());
-            h.ocode = CmbGetData(cboBPlace[0], 0);
-            h.part = m_nSide;
-            h.immd = 1;
-            h.taxtype = chkFreeTax->isChecked() ? 0 : 1;
-            h.ccode = fbCust->code();
-            h.issuedate = hdField0->Text();
-            h.blank = long(LeadingNumber(lblDispTot[0]->text()));
-            h.bigo = txtInput0->toPlainText();
-            h.recved = optRecv[0]->isChecked() ? 0 : 1;
-            bool overflow = false;
-            const QString code = InsertTaxHeader(masterdata::DocumentCodePrefix(h.issuedate, g_sUserCode), h, &overflow);
-            if (code.isEmpty()) {
-                if (!overflow) ShowWarnMsg(QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."));
+        if (!stored && m_sTaxCode.isEmpty()) return saveFirstLine(row, line);
+        if (!(stored ? UpdateTaxLine(m_sTaxCode, line) : InsertTaxLine(m_sTaxCode, line))) {
+            // A lost answer: the server is asked whether it holds the line.
+            const QString code = m_sTaxCode;
+            if (!masterdata::LineStoredAfterAll([&] { return TaxLineHolds(code, line); }, QStringLiteral("계산서 저장"),
+                                                QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row)
+                                                    + QStringLiteral("번째줄에서 오류가 발생했습니다.")))
                 return false;
-            }
-            m_sTaxCode = code;
-            Spread& ls = list();
-            const int at = masterdata::InsertListRowAboveTotal(ls, lDate, lTotal);
-            ls.setText(lDate, at, h.issuedate);
-            ls.setText(lSerial, at, QString::number(h.taxsn));
-            ls.setText(lCust, at, fbCust->Text());
-            ls.setText(lType, at, h.taxtype == 0 ? QStringLiteral("면세") : QStringLiteral("과세"));
-            ls.setText(lTotal, at, grandTotal().toString());
-            ls.setText(lCode, at, code);
-        }
-        const bool ok = stored ? UpdateTaxLine(m_sTaxCode, line) : InsertTaxLine(m_sTaxCode, line);
-        if (!ok) {
-            ShowWarnMsg(QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row)
-                        + QStringLiteral("번째줄에서 오류가 발생했습니다."));
-            return false;
         }
         if (!stored) {
             sp.setText(cSeq, row, QString::number(row));
@@ -980,6 +955,46 @@ bool FrmSlip_tax::SaveDetail(int row)
         ReportError(e, QStringLiteral("SaveDetail"), UnitKind::Form, kUnit);
         return false;
     }
+}
+
+bool FrmSlip_tax::saveFirstLine(int row, const TaxLine& line)
+{
+    TaxHeader h;
+    h.taxsn = BoxNumber(htInputNo[2]->Text());
+    h.bookno = BoxNumber(htInputNo[0]->Text());
+    h.issueno = BoxNumber(htInputNo[1]->Text());
+    h.ocode = CmbGetData(cboBPlace[0], 0);
+    h.part = m_nSide;
+    h.immd = 1;
+    h.taxtype = chkFreeTax->isChecked() ? 0 : 1;
+    h.ccode = fbCust->code();
+    h.issuedate = hdField0->Text();
+    h.blank = long(LeadingNumber(lblDispTot[0]->text()));
+    h.bigo = txtInput0->toPlainText();
+    h.recved = optRecv[0]->isChecked() ? 0 : 1;
+    const masterdata::FirstLineSave saved = masterdata::SaveFirstLine(
+        m_firstLineSave, [&](bool* exhausted) { return InsertTaxHeader(masterdata::DocumentCodePrefix(h.issuedate, g_sUserCode), h, exhausted); },
+        [&](const QString& code) { return InsertTaxLine(code, line); }, QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."),
+        QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row) + QStringLiteral("번째줄에서 오류가 발생했습니다."));
+    if (saved.outcome != UnitOutcome::Committed) return false;
+    showStoredInvoice(saved.code, row);
+    // An earlier try stored header and line: the row is the stored line, saved again as it is now.
+    return !saved.earlier || SaveDetail(row);
+}
+
+void FrmSlip_tax::showStoredInvoice(const QString& code, int row)
+{
+    m_sTaxCode = code;
+    Spread& ls = list();
+    const int at = masterdata::InsertListRowAboveTotal(ls, lDate, lTotal);
+    ls.setText(lDate, at, hdField0->Text());
+    ls.setText(lSerial, at, QString::number(BoxNumber(htInputNo[2]->Text())));
+    ls.setText(lCust, at, fbCust->Text());
+    ls.setText(lType, at, chkFreeTax->isChecked() ? QStringLiteral("면세") : QStringLiteral("과세"));
+    ls.setText(lTotal, at, grandTotal().toString());
+    ls.setText(lCode, at, code);
+    detail().setText(cSeq, row, QString::number(row));
+    if (row >= 1 && row <= kLines) btnRowDel[row - 1]->setEnabled(true);
 }
 
 void FrmSlip_tax::detailKeyDown(int& key, int)
@@ -1254,6 +1269,7 @@ void FrmSlip_tax::ClearForm(bool bKeepBuyer)
 {
     cboBPlace[0]->setEnabled(true);
     m_sTaxCode.clear();
+    m_firstLineSave.clear();
     for (ZRText* box : htInputNo) box->setText(QString());
     if (!bKeepBuyer) {
         for (QLabel* l : lblDispTo) l->clear();
@@ -1476,11 +1492,12 @@ void FrmSlip_tax::DeleteInvoice()
             spMast->setFocus();
             return;
         }
-        if (DeleteTaxInvoice(code) <= 0) {
-            ShowInfoMsg(QStringLiteral("삭제도중 오류가 발생하였습니다."));
+        // The invoice, its lines and its statements' links go together or not at all.
+        const UnitResult r = DeleteTaxInvoiceUnit(code);
+        if (!r.committed()) {
+            ShowInfoMsg(masterdata::DeleteNotDoneText(r, QStringLiteral("삭제도중 오류가 발생하였습니다."), kDeleteWork));
             return;
         }
-        UnlinkStatements(code);
         if (mark == QStringLiteral("메일발행")) {
             const long rows = g_oETaxDB ? g_oETaxDB->SQLExecute_ETAX(QStringLiteral("DELETE FROM bill_publish WHERE idx = ")
                                                                      + QString::number(long(LeadingNumber(etax))))
@@ -1521,13 +1538,20 @@ void FrmSlip_tax::DeleteLine(int index)
     if (answer != msg::vbYes) return;
     try {
         const QString code = m_sTaxCode;
+        // The delete and what goes with it are one unit; after a failure the
+        // grid shows what the database holds.
+        const auto notDone = [&](const UnitResult& r) {
+            ShowWarnMsg(masterdata::DeleteNotDoneText(r, QStringLiteral("삭제도중 오류가 발생했습니다."), kDeleteWork));
+            if (!r.unknown()) LoadTax(code);
+            spDetl->setFocus();
+        };
         if (TaxLineCount(code) > 1) {
-            if (DeleteTaxLine(code, n) <= 0) {
-                ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
-                spDetl->setFocus();
+            const UnitResult r = masterdata::DeleteUnit([&] { return DeleteTaxLine(code, n); },
+                                                        [&] { return RenumberTaxLines(code, n); }, nullptr);
+            if (!r.committed()) {
+                notDone(r);
                 return;
             }
-            RenumberTaxLines(code, n);
             sp.setTextBlock(cSeq, n, cVat, n, QString());
             for (int r = n; r < kLines; ++r)
                 for (int c = cSeq; c <= cVat; ++c) sp.setText(c, r, sp.text(c, r + 1));
@@ -1539,12 +1563,11 @@ void FrmSlip_tax::DeleteLine(int index)
             }
             SetTotalFormulas();
         } else {
-            if (DeleteTaxInvoice(code) <= 0) {
-                ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
-                spDetl->setFocus();
+            const UnitResult r = DeleteTaxInvoiceUnit(code);
+            if (!r.committed()) {
+                notDone(r);
                 return;
             }
-            UnlinkStatements(code);
             removeListRow();
             NewInvoice(1);
         }

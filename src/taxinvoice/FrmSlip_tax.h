@@ -13,6 +13,7 @@
 // Refresh_Sheet, SetETaxMark …). The office and customer edit windows call
 // back SyncUpdateBPlace / SyncUpdateCust (core/ui/SyncOwners.h).
 #include "core/text/Decimal.h"
+#include "masterdata/DocumentUnits.h"
 #include "masterdata/DocumentWindow.h"
 #include "grid/modFormIni.h"
 
@@ -32,7 +33,7 @@ class ZRTerm;
 class ZRText;
 class ucFindBox;
 namespace spread { class Spread; class SpreadView; }
-namespace masterdata { class FocusWatch; }
+namespace masterdata { class FocusWatch; struct TaxLine; }
 namespace printing { class PrintTarget; }
 
 namespace taxinvoice {
@@ -234,6 +235,10 @@ private:
     void selectVatOption(int index);
     QString yearOfDate() const;
     void removeListRow();
+    // The first line of a new invoice: its header and the line in one unit
+    // of work; then the invoice is shown as stored.
+    bool saveFirstLine(int row, const masterdata::TaxLine& line);
+    void showStoredInvoice(const QString& code, int row);
     void setListCell(int col, const QString& text);
     Decimal grandTotal() const;
     // The invoice as the mail e-issue writes it.
@@ -266,6 +271,12 @@ private:
     int m_nSide = 1;
     FormLayout m_layout;
     masterdata::FocusWatch* m_focusWatch = nullptr;
+    // A new invoice's first line whose save had an unknown outcome.
+    masterdata::PendingSave m_firstLineSave{QStringLiteral("계산서 저장")};
+    // The mail e-issue of an invoice whose outcome was unknown: the invoice
+    // and the service row it has if the service committed it.
+    QString m_pendingMailCode;
+    long m_pendingMailIdx = 0;
 };
 
 } // namespace taxinvoice

@@ -21,6 +21,10 @@ public:
     const QString& name() const { return m_name; }
     // The test server's socket path ("" when no server runs).
     static QString socket();
+    // Makes socket() name another server (a test's private one); "" returns
+    // to the shared test server.
+    static void setSocketOverride(const QString& path);
+    static bool socketOverridden();
     static bool serverAvailable();
 
     // Runs statements (several separated by ';' allowed) as raw bytes; throws on failure.
@@ -29,7 +33,7 @@ public:
     void execText(const QString& sql);
     // The first column of the first row, decoded from CP949; "" when no row.
     QString value(const QString& sql);
-    // Applies the files of db/ in order (the fresh version-5 database).
+    // Applies the files of db/ in order (the fresh version-6 database).
     void applySchema();
     static QStringList schemaFiles();
 

@@ -159,10 +159,12 @@ long GetRecordset(RecordsetPtr& rs, const QString& sSQL)
 
 QString GetSQLResult(const QString& sSQL) { return readValue(sSQL, QStringLiteral("GetSQLResult")); }
 
-bool SQLExecuteChecked(const QString& sSQL, long* rows)
+bool SQLExecuteChecked(const QString& sSQL, long* rows) { return SQLExecuteQuiet(sSQL, {}, rows); }
+
+bool SQLExecuteQuiet(const QString& sSQL, const QSet<long>& quietErrors, long* rows)
 {
     cMySQL& db = WriteDB();
-    RecordsetPtr rs = db.query(sSQL);
+    RecordsetPtr rs = quietErrors.isEmpty() ? db.query(sSQL) : db.queryQuiet(sSQL, quietErrors);
     const long n = db.affected_rows();
     CloseRecordset(rs);
     if (rows) *rows = n < 0 ? 0 : n;
@@ -317,6 +319,8 @@ QString InsertWithNextCode(const std::function<QString()>& nextCode,
         const long err = db.err_no();
         const bool clash = err == kErrDuplicateKey || (err == kErrDeadlock && !db.inTransaction());
         if (!clash && err != kErrDeadlock) return QString();   // cMySQL has shown its box
+        // A unit of work runs again after a deadlock and tells the user itself.
+        if (err == kErrDeadlock && db.inTransaction() && db.quietBreaks()) return QString();
         const bool outOfTime = attempt >= retry.minTries && clock.elapsed() >= retry.timeLimitMs;
         if (!clash || outOfTime || (err == kErrDuplicateKey && clashIsOtherKey(db.err_description(), code))) {
             msg::showBox(QStringLiteral("Error ") + QString::number(db.err_no()) + QStringLiteral(" (") + db.err_description()
