@@ -22,6 +22,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QSet>
+#include <QValueAxis>
+
+#include <cmath>
 #include <gtest/gtest.h>
 
 using cashbook::FrmVLGraph;
@@ -42,7 +46,74 @@ void fill(FrmVLGraph& w, int n)
     w.ReDrawGraph();
 }
 
+// The tick labels of the chart's value axis, as the axis writes them.
+QStringList axisLabels(VLGraph& g)
+{
+    const auto axes = g.chart()->axes(Qt::Vertical);
+    auto* axis = axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.first());
+    if (!axis) return {};
+    QStringList labels;
+    for (int i = 0; i < axis->tickCount(); ++i) {
+        const double v = axis->min() + i * (axis->max() - axis->min()) / (axis->tickCount() - 1);
+        labels << QString::asprintf(axis->labelFormat().toLatin1().constData(), v);
+    }
+    return labels;
+}
+
 } // namespace
+
+TEST(GraphAxis, StepsOfOneTwoOrFiveNeverFinerThanTheLabelsAndCoveringTheRange)
+{
+    struct Case {
+        double lo, hi, resolution;
+        const char* format;
+    } cases[] = {
+        {0, 1, 1, "%.0f"},           // an empty chart
+        {0, 1.08, 1, "%.0f"},
+        {0, 3, 1, "%.0f"},
+        {0, 7, 1, "%.0f"},
+        {0, 2440800, 1, "%.0f"},
+        {-350, 1200, 1, "%.0f"},
+        {-5, 0, 1, "%.0f"},
+        {0, 999999999999999.0, 1, "%.0f"},   // fifteen digits
+        {0, 0.3, 0.1, "%.1f"},               // thousands and millions: one decimal
+        {0, 2.4408, 0.1, "%.1f"},
+        {0, 1.08, 0.1, "%.1f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1..%2 by %3").arg(c.lo).arg(c.hi).arg(c.resolution).toStdString());
+        const cashbook::AxisScale a = cashbook::NiceAxis(c.lo, c.hi, c.resolution);
+        EXPECT_LE(a.min, c.lo);
+        EXPECT_GE(a.max, c.hi);
+        EXPECT_GE(a.ticks, 2);
+        EXPECT_LE(a.ticks, 6);
+        QStringList labels;
+        for (int i = 0; i < a.ticks; ++i) labels << QString::asprintf(c.format, a.min + i * (a.max - a.min) / (a.ticks - 1));
+        EXPECT_EQ(labels.size(), QSet<QString>(labels.begin(), labels.end()).size()) << labels.join(u(", ")).toStdString();
+        // The step is 1, 2 or 5 times a power of ten, a whole number of resolutions.
+        const double units = a.step / c.resolution;
+        EXPECT_NEAR(units, std::round(units), 1e-6 * units);
+        const double mantissa = a.step / std::pow(10.0, std::floor(std::log10(a.step) + 1e-9));
+        EXPECT_TRUE(std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 || std::abs(mantissa - 5) < 1e-6) << mantissa;
+    }
+}
+
+TEST(GraphAxis, TheChartsValueAxisReadsWholeNumbersOnceEach)
+{
+    FrmVLGraph w;
+    showActive(&w);
+    VLGraph& g = *w.graph();
+    // With no data the axis had read 0, 1, 1, 2.
+    w.ClearGraph();
+    w.ReDrawGraph();
+    EXPECT_EQ(axisLabels(g), (QStringList{u("0"), u("1"), u("2")}));
+    // Three items in won: 1,000 … 3,000.
+    fill(w, 3);
+    EXPECT_EQ(axisLabels(g), (QStringList{u("0"), u("1000"), u("2000"), u("3000"), u("4000")}));
+    // In thousands the same values read 1.0 … 3.0.
+    w.cboUnit->setCurrentIndex(1);
+    EXPECT_EQ(axisLabels(g), (QStringList{u("0.0"), u("1.0"), u("2.0"), u("3.0"), u("4.0")}));
+}
 
 TEST(GraphWindow, OpensWithTheDefaultsOnAFreshStoreAndDrawsNothing)
 {
