@@ -4,7 +4,9 @@
 # server is used: its data, socket and logs live in the user's data folder, it
 # accepts only the socket, and the user's own account signs in by socket
 # authentication (no database password exists). On first use the database is
-# created from db/*.sql and the server settings are written for the program.
+# created from db/*.sql (scripts/prepare-database.sh, which recognises and
+# makes again a database an interrupted run left half-made) and the server
+# settings are written for the program.
 #
 # The server's data folder is prepared in a temporary folder with a private
 # temporary directory and renamed into place only once complete, so an
@@ -171,18 +173,8 @@ if [[ -z "$IP" || "$IP" == "$SOCK" ]]; then
     fi
   fi
   signs_in || fail "the local database server refuses the account $ME (socket $SOCK); its log: $ERROR_LOG"
-  if [[ -z "$(client -N -e "SHOW DATABASES LIKE '$DBNAME'")" ]]; then
-    echo "Creating the database $DBNAME"
-    client -e "CREATE DATABASE \`$DBNAME\` CHARACTER SET latin1 COLLATE latin1_bin" \
-      || fail "creating the database $DBNAME failed"
-    for f in "$ROOT"/db/*.sql; do
-      [[ -e "$f" ]] || continue
-      if ! client "$DBNAME" < "$f"; then
-        client -e "DROP DATABASE \`$DBNAME\`" || true
-        fail "preparing the database $DBNAME failed in $f (see the message above)"
-      fi
-    done
-  fi
+  # Made on first use; a database left half-made by an interrupted run is made again.
+  bash "$ROOT/scripts/prepare-database.sh" "$SOCK" "$ME" "$DBNAME" || fail "the database $DBNAME could not be prepared"
   [[ "$IP" == "$SOCK" ]] || write_server_settings
   exec 9>&-
 fi
