@@ -303,7 +303,10 @@ TEST(GraphWindow, KeysAndTheSmallestSize)
     w.setWindowState(Qt::WindowNoState);
     showActive(&w);
     w.resize(100, 100);
-    EXPECT_EQ(w.size(), QSize(TwipsToPx(5000), TwipsToPx(5000)));
+    // 5000 twips high; as wide as the options above the chart need, at least 5000 twips.
+    EXPECT_EQ(w.height(), TwipsToPx(5000));
+    EXPECT_EQ(w.width(), std::max(TwipsToPx(5000), w.minimumSizeHint().width()));
+    EXPECT_GE(w.width(), w.findChild<QWidget*>(QStringLiteral("pnlTop"))->minimumSizeHint().width());
     fill(w, 2);
     QTest::keyClick(&w, Qt::Key_F7);
     EXPECT_EQ(printers.files().size(), 1);
