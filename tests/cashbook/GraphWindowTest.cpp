@@ -5,6 +5,7 @@
 #include "PrinterStandIn.h"
 #include "ScriptedDialog.h"
 #include "ScriptedPresenter.h"
+#include "ShownTexts.h"
 #include "controls/WidgetTestUtil.h"
 
 #include "cashbook/FrmVLGraph.h"
@@ -370,9 +371,26 @@ TEST(GraphWindow, Screenshot)
     w.ReDrawGraph();
     w.txtTitle->setText(u("2024년 월별 매출"));
     QApplication::processEvents();
+    const QImage shot = w.grab().toImage();
+    // The options and the paging show inside the window ...
+    EXPECT_TRUE(testsupport::ShowsInside(&w, {u("총 12건"), u("1/1"), u("2024년 월별 매출"), u("막대+꺾은선"), u("값보기")}));
+    // ... and the chart is drawn: bars in the bar colour and the line in its
+    // colour fill a good part of the chart's area of the picture.
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect chart(w.graph()->mapTo(&w, QPoint(0, 0)) * ratio, w.graph()->size() * ratio);
+    ASSERT_TRUE(shot.rect().contains(chart));
+    int bar = 0, line = 0;
+    for (int y = chart.top(); y <= chart.bottom(); ++y)
+        for (int x = chart.left(); x <= chart.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++bar;
+            if (c.blue() > 200 && c.red() < 60 && c.green() < 60) ++line;
+        }
+    EXPECT_GT(bar, chart.width() * chart.height() / 20) << "bars";
+    EXPECT_GT(line, chart.width()) << "line";
     const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/artifacts");
     QDir().mkpath(dir);
-    EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/FrmVLGraph.png")));
+    EXPECT_TRUE(shot.save(dir + QStringLiteral("/FrmVLGraph.png")));
     // Printed six to a page: two sheets.
     w.htMax[0]->setText(QStringLiteral("6"));
     w.RefreshGraph();
