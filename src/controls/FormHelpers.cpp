@@ -14,8 +14,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QLayout>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
