@@ -4,7 +4,9 @@
 # server is used: its data, socket and logs live in the user's data folder, it
 # accepts only the socket, and the user's own account signs in by socket
 # authentication (no database password exists). On first use the database is
-# created from db/*.sql and the server settings are written for the program.
+# created from db/*.sql (scripts/prepare-database.sh, which recognises and
+# makes again a database an interrupted run left half-made) and the server
+# settings are written for the program.
 #
 # The server's data folder is prepared in a temporary folder with a private
 # temporary directory and renamed into place only once complete, so an
@@ -24,9 +26,29 @@ if [[ "${RUN_SKIP_SETUP:-0}" != 1 ]]; then
 else
   export BUILD_SKIP_CONFIGURE=1
 fi
+# Shows the build's progress as a count of steps ("Building: 120/412 steps
+# (29%)"): on a terminal one line kept up to date, else a line every tenth;
+# every other line (configuration, warnings, errors) passes unchanged.
+build_progress() {
+  local tty=0
+  [[ -t 1 ]] && tty=1
+  awk -v tty="$tty" '
+    /^\[[0-9]+\/[0-9]+\] / {
+      split(substr($1, 2, length($1) - 2), s, "/"); n = s[1] + 0; total = s[2] + 0
+      pct = total ? int(100 * n / total) : 100
+      if (tty) { printf "\rBuilding: %d/%d steps (%d%%)", n, total, pct; shown = 1; fflush(); next }
+      if (n == 1 || n == total || int(10 * n / total) > int(10 * last / total))
+        { printf "Building: %d/%d steps (%d%%)\n", n, total, pct; fflush() }
+      last = n; next
+    }
+    { if (shown) { printf "\n"; shown = 0 } print; fflush() }
+    END { if (shown) printf "\n" }'
+}
 # The program alone: the tests and benchmarks are built by scripts/test.sh.
 echo "Building the program in $BUILD"
-bash "$ROOT/scripts/build.sh" tradedocs || fail "the build failed (see the output above)"
+echo "(The first build compiles the whole program: several minutes, longer on a slow or busy machine."
+echo " Later runs rebuild only what changed. JOBS=<n> limits the compilers running at once.)"
+bash "$ROOT/scripts/build.sh" tradedocs 2>&1 | build_progress || fail "the build failed (see the output above)"
 
 TITLE="타리계산서CS_벨란Soft"
 CONFIG="${XDG_CONFIG_HOME:-$HOME/.config}/tradedocs"
@@ -171,18 +193,8 @@ if [[ -z "$IP" || "$IP" == "$SOCK" ]]; then
     fi
   fi
   signs_in || fail "the local database server refuses the account $ME (socket $SOCK); its log: $ERROR_LOG"
-  if [[ -z "$(client -N -e "SHOW DATABASES LIKE '$DBNAME'")" ]]; then
-    echo "Creating the database $DBNAME"
-    client -e "CREATE DATABASE \`$DBNAME\` CHARACTER SET latin1 COLLATE latin1_bin" \
-      || fail "creating the database $DBNAME failed"
-    for f in "$ROOT"/db/*.sql; do
-      [[ -e "$f" ]] || continue
-      if ! client "$DBNAME" < "$f"; then
-        client -e "DROP DATABASE \`$DBNAME\`" || true
-        fail "preparing the database $DBNAME failed in $f (see the message above)"
-      fi
-    done
-  fi
+  # Made on first use; a database left half-made by an interrupted run is made again.
+  bash "$ROOT/scripts/prepare-database.sh" "$SOCK" "$ME" "$DBNAME" || fail "the database $DBNAME could not be prepared"
   [[ "$IP" == "$SOCK" ]] || write_server_settings
   exec 9>&-
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program and its tests need; does nothing
-# when they are all present.
+# Installs the Debian packages the program and its tests need (openbox: the
+# window manager of the documentation's screenshots); does nothing when they
+# are all present.
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config ccache
@@ -12,6 +13,7 @@ PKGS=(
   libsodium-dev poppler-utils xvfb xauth xdotool x11-apps x11-utils netpbm
   qt6-translations-l10n adwaita-icon-theme
   python3-pyftpdlib python3-aiosmtpd
+  openbox
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -13,15 +13,20 @@ PID=$!
 
 # A picture of the screen. Pop-up menus come out black in a capture of the
 # root window, so every top-level window is captured on its own and pasted in
-# at its place, bottom of the stack first.
+# at its place, bottom of the stack first; under a window manager the
+# program's window inside each frame (the one with a class) is pasted over its
+# frame too, as a capture of the frame can leave it black.
 shot() {
   local t="$SHOTS/.shot" id x y
   xwd -root -silent 2>/dev/null | xwdtopnm > "$t.pnm" 2>/dev/null || return 0
-  while read -r id x y; do
+  while read -r _ id x y; do
     xwd -id "$id" -silent 2>/dev/null | xwdtopnm > "$t.win.pnm" 2>/dev/null \
       && pnmpaste "$t.win.pnm" "$x" "$y" "$t.pnm" > "$t.new.pnm" 2>/dev/null && mv "$t.new.pnm" "$t.pnm"
-  done < <(xwininfo -root -children 2>/dev/null \
-             | awk '$1 ~ /^0x/ && $(NF-1) !~ /^[13]x[13]\+/ { split($NF, p, "+"); if (p[2] >= 0 && p[3] >= 0) print $1, p[2], p[3] }' | tac)
+  done < <(xwininfo -root -tree 2>/dev/null \
+             | awk '/^     0x/ { top++ }
+                    /^     0x/ || (/^        0x/ && /\("[^"]/) { split($(NF-1), g, /[x+]/); split($NF, p, "+")
+                      if (g[1] > 3 && g[2] > 3 && p[2] >= 0 && p[3] >= 0) print top, ++n, $1, p[2], p[3] }' \
+             | sort -k1,1nr -k2,2n | cut -d" " -f1,3-)
   pnmtopng "$t.pnm" > "$SHOTS/$1.png" 2>/dev/null
   rm -f "$t.pnm" "$t.win.pnm" "$t.new.pnm"
 }
@@ -63,6 +68,7 @@ shot main
 if [[ "${RUN_TOUR:-0}" == 1 ]]; then
   # A fresh database opens the office editor over the main window first;
   # closing it lets the start window (the tax invoice) open.
+  sleep 2
   shot office-editor
   for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
     [[ "$w" == "$MAIN" ]] || press "$w" Escape
@@ -92,18 +98,43 @@ if [[ "${RUN_TOUR:-0}" == 1 ]]; then
       shot "$name-failed"
     fi
   }
+  # A child window of the main window (no window of its own on the X server):
+  # opened by its keys, pictured, and closed again with every other one.
+  tour_child() { # name keys...
+    local name=$1; shift
+    press "$MAIN" Escape
+    for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.3; done
+    sleep 2
+    shot "$name"
+    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+      [[ "$w" == "$MAIN" ]] || press "$w" Escape
+    done
+    press "$MAIN" Escape
+    xdotool key --clearmodifiers alt+w c
+    sleep 1
+  }
   tour_menu menu-1-base alt+b
   tour_menu menu-2-work alt+p
   tour_menu menu-3-extra alt+t
-  tour_menu menu-3-extra-background alt+t Up Right
+  tour_menu menu-3-extra-background alt+t Up Up Right
   tour_menu menu-4-window alt+w
   # "도움말(&H)" and "헬프데스크(&H)" share their key: Alt+H opens them in turn.
   tour_menu menu-5-help alt+h
-  tour_menu menu-6-helpdesk alt+h
+  tour_menu menu-6-helpdesk alt+h Right
   tour_window settings '^환경설정$' alt+b o
   tour_window about ' 정보$' alt+h Up Return
   # The two &H menus take Alt+H in turn: the second press opens 헬프데스크.
   tour_window after-sales '^벨란119$' alt+h Escape alt+h Down Return
+  # The windows of the main road, each by its menu item or key.
+  tour_child window-office-list alt+b f
+  tour_child window-customer-list alt+b c
+  tour_child window-product-list alt+b p p Return
+  tour_child window-estimate ctrl+e
+  tour_child window-statement ctrl+g
+  tour_child window-tax-invoice ctrl+t
+  tour_child window-tax-totals ctrl+m
+  tour_child window-cash-book alt+t c
+  tour_child window-schedule alt+t Down Down Return
 fi
 for _ in 1 2 3 4 5 6; do
   press "$MAIN" alt+x

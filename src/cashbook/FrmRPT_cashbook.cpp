@@ -126,7 +126,9 @@ void FrmRPT_cashbook::InitSheet()
     sp.setMaxCols(RptColCount);
     const QString headers[] = {QStringLiteral("계정명"), QStringLiteral("일자"), QStringLiteral("구분"),
                                QStringLiteral("내역"), QStringLiteral("수입금액"), QStringLiteral("지출금액")};
-    const double widths[] = {15.5, 10.12, 16.75, 23.87, 11, 11};
+    // The amounts hold fifteen digits whole; the description gives up what they
+    // take, so that the printed list keeps its width.
+    const double widths[] = {15.5, 10.12, 16.75, 7.87, 19, 19};
     for (int c = 1; c <= RptColCount; ++c) {
         sp.setText(c, 0, headers[c - 1]);
         sp.setColWidth(c, widths[c - 1]);

@@ -91,7 +91,11 @@ void FrmRPT_sale_date::buildLayout()
     top->addWidget(label(pnlTop, QStringLiteral("기간:")));
     top->addWidget(hmDate);
     top->addStretch();
-    for (QPushButton* b : {btnQuery, btnPrint, btnExcel, btnClose}) top->addWidget(b);
+    // Buttons as wide as their captions need, so that every grouping shows whole.
+    for (QPushButton* b : {btnQuery, btnPrint, btnExcel, btnClose}) {
+        b->setFixedWidth(TwipsToPx(1050));
+        top->addWidget(b);
+    }
 
     pnlBottom = panel("pnlBottom");
     cboBPlace = new QComboBox(pnlBottom);

@@ -220,7 +220,7 @@ void FrmSlip_inout::InitSheet()
         int col;
         double width;
     } widths[] = {{SlipDate, 9.5},  {SlipTypeCode, 7.75}, {SlipType, 4.25},    {SlipSub, 12},     {SlipAcnt, 17.75},
-                  {SlipDetail, 36.25}, {SlipOutlay, 13},   {SlipIncome, 13},   {SlipBalance, 13}};
+                  {SlipDetail, 25.75}, {SlipOutlay, 17.5}, {SlipIncome, 17.5}, {SlipBalance, 17.5}};   // amounts of fifteen digits
     for (const auto& w : widths) sp.setColWidth(w.col, w.width);
     // The type and detail names are hidden; their widths go to the account and the description.
     sp.setColWidth(SlipDetail, sp.colWidth(SlipDetail) + sp.colWidth(SlipType));

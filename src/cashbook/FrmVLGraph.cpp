@@ -68,12 +68,14 @@ FrmVLGraph::FrmVLGraph(QWidget* parent) : QWidget(parent), m_ownDialog(std::make
     setWindowTitle(QStringLiteral("그래프"));
     buildLayout();
     SetFormStyle(this, true);
-    setMinimumSize(TwipsToPx(kMinTwips), TwipsToPx(kMinTwips));
+    loadOptions();
+    // Never narrower than the options above the chart need to show whole
+    // (their lists are filled now).
+    setMinimumSize(std::max(TwipsToPx(kMinTwips), minimumSizeHint().width()), TwipsToPx(kMinTwips));
     // Centred on the screen when restored; opened maximised.
-    resize(TwipsToPx(13500), TwipsToPx(9000));
+    resize(std::max(TwipsToPx(13500), minimumWidth()), TwipsToPx(9000));
     if (const QScreen* scr = QGuiApplication::primaryScreen()) move(scr->availableGeometry().center() - rect().center());
     setWindowState(Qt::WindowMaximized);
-    loadOptions();
     connectEvents();
 }
 
@@ -128,6 +130,8 @@ void FrmVLGraph::buildLayout()
     cboGraphType->setObjectName(QStringLiteral("cboGraphType"));
     cboUnit = new QComboBox(pnlTop);
     cboUnit->setObjectName(QStringLiteral("cboUnit"));
+    // As wide as their longest entry at every size of the window.
+    for (QComboBox* c : {cboGraphType, cboUnit}) c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     txtTitle = new QLineEdit(pnlTop);
     txtTitle->setObjectName(QStringLiteral("txtTitle"));
     txtTitle->setMinimumWidth(TwipsToPx(3000));

@@ -120,7 +120,8 @@ void InitSaleReportSheet(spread::Spread& sp)
     sp.setMaxCols(SaleColCount);
     sp.setRowHeadersShow(false);
     const char* const headers[] = {"일자", "ccode", "거래처", "상  품  명", "단위", "수량", "단  가", "공급가액", "부가세", "합계액"};
-    const double widths[] = {10, 8, 26.5, 35.85, 4.5, 6.37, 9, 10, 9, 11};
+    // The amounts hold fifteen digits whole; the customer's name gives up what they take.
+    const double widths[] = {10, 8, 20, 35.85, 4.5, 6.37, 9, 17.5, 17.5, 17.5};
     for (int c = 1; c <= SaleColCount; ++c) {
         sp.setText(c, 0, QString::fromUtf8(headers[c - 1]));
         sp.setColWidth(c, widths[c - 1]);

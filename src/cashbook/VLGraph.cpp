@@ -69,6 +69,31 @@ void fillList(QComboBox* list, const char* const* texts, int count, long current
 
 } // namespace
 
+AxisScale NiceAxis(double lo, double hi, double resolution, int maxSteps)
+{
+    if (!(resolution > 0)) resolution = 1;
+    if (!(hi > lo)) hi = lo + resolution;
+    maxSteps = std::max(maxSteps, 1);
+    // A tolerance of a millionth of a step keeps 0.30000000000000004 from
+    // counting as a step of its own.
+    constexpr double eps = 1e-6;
+    for (int k = int(std::floor(std::log10(resolution))) - 1;; ++k) {
+        for (const double m : {1.0, 2.0, 5.0}) {
+            const double step = m * std::pow(10.0, k);
+            if (step < resolution * (1 - eps)) continue;
+            const double first = std::floor(lo / step + eps);
+            const double last = std::ceil(hi / step - eps);
+            if (last - first > maxSteps) continue;
+            AxisScale a;
+            a.step = step;
+            a.min = first * step;
+            a.max = std::max(last, first + 1) * step;
+            a.ticks = int(std::lround((a.max - a.min) / step)) + 1;
+            return a;
+        }
+    }
+}
+
 VLGraph::VLGraph(QWidget* parent) : QChartView(parent)
 {
     setRenderHint(QPainter::Antialiasing);
@@ -188,10 +213,14 @@ void VLGraph::buildPage(QChart* ch, int page) const
         lo = std::min(lo, v);
         hi = std::max(hi, v);
     }
-    if (hi <= lo) hi = lo + 1;
-    axisY->setTickCount(5);   // nice numbers from the same start at every page
-    axisY->setRange(lo, hi + (hi - lo) * 0.08);   // room for the values above the bars
-    axisY->applyNiceNumbers();
+    // Room for the values above the bars; ticks at whole numbers (one decimal
+    // in thousands and millions, as the labels show them), none twice.
+    const double resolution = unit == kWon ? 1 : 0.1;
+    if (hi <= lo) hi = lo + resolution;
+    const AxisScale scale = NiceAxis(lo, hi + (hi - lo) * 0.08, resolution);
+    axisY->setTickType(QValueAxis::TicksFixed);
+    axisY->setRange(scale.min, scale.max);
+    axisY->setTickCount(scale.ticks);
     if (values.isEmpty()) return;
 
     const long kind = m_graphType >= kBars && m_graphType <= kBarsAndLine ? m_graphType : kBars;

@@ -18,6 +18,18 @@ class QComboBox;
 
 namespace cashbook {
 
+// The value axis of a chart: from `min` to `max` in `ticks` - 1 equal steps.
+struct AxisScale {
+    double min = 0;
+    double max = 1;
+    int ticks = 2;
+    double step = 1;
+};
+// An axis covering lo..hi whose steps are 1, 2 or 5 times a power of ten and
+// never finer than `resolution` (1 for whole numbers, 0.1 for one decimal), so
+// that no two tick labels read the same; at most `maxSteps` steps.
+AxisScale NiceAxis(double lo, double hi, double resolution, int maxSteps = 5);
+
 class VLGraph : public QChartView {
     Q_OBJECT
 public:

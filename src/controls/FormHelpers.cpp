@@ -14,9 +14,14 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +67,38 @@ void SetFormStyle(QWidget* form, bool setIcon)
         pal.setColor(QPalette::WindowText, ColorFromWin(required ? 0xFF0000 : 0));
         panel->setPalette(pal);
     }
+}
+
+void FitComboToItems(QComboBox* combo, QWidget* box)
+{
+    if (!combo) return;
+    if (!box) box = combo;
+    const QFontMetrics fm(combo->font());
+    int text = 0;
+    for (int i = 0; i < combo->count(); ++i) {
+        int w = fm.horizontalAdvance(combo->itemText(i));
+        if (!combo->itemIcon(i).isNull()) w += combo->iconSize().width() + 4;
+        text = std::max(text, w);
+    }
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    opt.frame = combo->hasFrame();
+    // What the style adds around the text: the frame, margins and the arrow.
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+    const int around = combo->width() - field.width() + 4;
+    // (a box holding the combo is filled by it)
+    const int needed = text + around;
+    if (box->parentWidget() && box->parentWidget()->layout() && box->parentWidget()->layout()->indexOf(box) >= 0) {
+        if (box->minimumWidth() < needed) box->setMinimumWidth(needed);
+    } else if (box->width() < needed) {
+        box->resize(needed, box->height());
+    }
+}
+
+void FitComboToItems(ZRCombo* combo)
+{
+    if (combo) FitComboToItems(combo->cmbMain(), combo);
 }
 
 QLabel* MakeLabelPanel(QWidget* parent, const QString& caption, int widthTwips)

@@ -36,6 +36,13 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// Widens a combo box to show its widest entry whole: `box` is the control the
+// combo fills (a ZRCombo) or the combo itself. In a layout the box's minimum
+// width grows; a box placed by hand grows to the right. Call it once the
+// entries are in.
+void FitComboToItems(QComboBox* combo, QWidget* box = nullptr);
+void FitComboToItems(ZRCombo* combo);
+
 void FillCustTypeCombo(QComboBox* combo, bool addBlank = false);
 void FillCustTypeCombo(ZRCombo* combo, bool addBlank = false);
 void FillVatTypeCombo(QComboBox* combo, bool addBlank = false);

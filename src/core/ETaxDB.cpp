@@ -206,6 +206,8 @@ long ETaxDB::SQLInsertID_ETAX()
     }
 }
 
+bool ETaxDB::IsConfigured() { return readDbSettings().complete(); }
+
 bool ETaxDB::IsJoinedMember(const QString& sCompSN)
 {
     try {

@@ -55,6 +55,9 @@ public:
     virtual QString CnvSQLData_ETAX(const QString& sData);
     // The id the last INSERT on the service connection generated.
     virtual long SQLInsertID_ETAX();
+    // Whether the connection settings are complete (host, account and the
+    // password in the secret store); asks no server and shows nothing.
+    virtual bool IsConfigured();
     // Whether bill_velan has a row of that number.
     virtual bool IsJoinedMember(const QString& sCompSN);
     // Whether the number (exactly as written) was verified in this run; no database.

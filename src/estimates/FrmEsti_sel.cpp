@@ -140,7 +140,8 @@ void FrmEsti_sel::initGrid()
     sp.setMaxCols(kCols);
     CommonSpreadDesign(sp, true, true, true, true, true);
     const char* captions[] = {"견적일자", "거래처명", "견적금액", "상태", "건수", "견적내용", "납품예정일", "견적서코드"};
-    const double widths[] = {10, 18, 12, 6, 5, 20, 10, 13};
+    // Amounts of fifteen digits show whole.
+    const double widths[] = {10, 15, 17.5, 6, 5, 17.5, 10, 13};
     for (int c = 1; c <= kCols; ++c) {
         sp.setText(c, 0, QString::fromUtf8(captions[c - 1]));
         sp.setColWidth(c, widths[c - 1]);

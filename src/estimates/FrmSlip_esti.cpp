@@ -178,7 +178,7 @@ void FrmSlip_esti::buildControls()
     QFont codeFont = lblCode->font();
     codeFont.setPointSizeF(11.25);
     lblCode->setFont(codeFont);
-    lblCode->setGeometry(twips(1305, 630, 1635, 330));
+    lblCode->setGeometry(twips(1305, 630, 1845, 330));   // a code of twelve digits whole
 
     label(QStringLiteral("견적일자"), 5310, 630);
     label(QStringLiteral("납품예정일"), 8190, 630);
@@ -206,7 +206,7 @@ void FrmSlip_esti::buildControls()
         MakeCtlArrayMember(pnlInfo[i], QStringLiteral("pnlInfo"), i);
         pnlInfo[i]->setFrameShape(QFrame::Panel);
         pnlInfo[i]->setFrameShadow(QFrame::Sunken);
-        pnlInfo[i]->setGeometry(twips(i == 0 ? 6480 : 9360, 990, 1545, 300));
+        pnlInfo[i]->setGeometry(twips(i == 0 ? 6480 : 9360, 990, 1635, 300));   // a telephone number of 14 characters whole
     }
 
     auto textBox = [this](int index, int left, int top, int width, int bytes) {
@@ -253,7 +253,7 @@ void FrmSlip_esti::buildControls()
     lblHanKum->setGeometry(twips(2970, 2070, 5025, 315));
 
     const char* vatCaptions[] = {"부가세 포함", "별도", "면세"};
-    const QRect vatPlaces[] = {twips(8055, 2145, 1290, 255), twips(9360, 2145, 705, 255), twips(10080, 2160, 825, 255)};
+    const QRect vatPlaces[] = {twips(8055, 2145, 1290, 255), twips(9360, 2145, 720, 255), twips(10080, 2160, 825, 255)};
     for (int i = 0; i < 3; ++i) {
         OptVat[i] = new QRadioButton(QString::fromUtf8(vatCaptions[i]), pnlTop);
         MakeCtlArrayMember(OptVat[i], QStringLiteral("OptVat"), i);

@@ -82,7 +82,8 @@ void InitManageSheet(spread::Spread& sp)
     sp.setMaxCols(MngColCount);
     const char* headers[] = {"발행일자", "회사명", "사업자번호", "거래내용", "수량", "매수", "공급가액",
                              "부가세", "합계금액", "상태", "구분", "실승인값", "ROWKEY"};
-    const double widths[] = {10, 22, 11.25, 24.87, 4.12, 4.25, 11, 10, 11, 5.62, 4, 8, 13};
+    // Amounts of fifteen digits show whole.
+    const double widths[] = {10, 22, 11.5, 16.5, 4.12, 4.25, 17.5, 17.5, 17.5, 5.62, 4, 8, 13};
     sp.setColWidth(0, 3.37);
     for (int c = 1; c <= MngColCount; ++c) {
         sp.setText(c, 0, QString::fromUtf8(headers[c - 1]));

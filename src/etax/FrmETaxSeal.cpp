@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace etax {
 
 namespace {
@@ -64,6 +66,13 @@ FrmETaxSeal::FrmETaxSeal(QWidget* parent) : QDialog(parent)
     FillBPlaceLocal();
     m_ownDialogs = std::make_unique<QtCommonDialog>(this);
     m_dialogs = m_ownDialogs.get();
+    // Every line of the guide whole: the label's own size hint leaves the row of
+    // "~" out of its measure.
+    int widest = 0;
+    for (const QString& line : lblMain->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, lblMain->fontMetrics().horizontalAdvance(line));
+    lblMain->setMinimumWidth(widest + 2 * lblMain->margin() + 2);
+    layout()->activate();
     setFixedSize(QSize(std::max(sizeHint().width(), TwipsToPx(7725)), std::max(sizeHint().height(), TwipsToPx(5595))));
 }
 

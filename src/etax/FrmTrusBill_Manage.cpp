@@ -26,6 +26,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <utility>
+
 using namespace trusbilllist;
 
 namespace {
@@ -34,15 +37,14 @@ const QString kName = QStringLiteral("FrmTrusBill_Manage");
 constexpr int kWidthTwips = 15300;
 constexpr int kHeightTwips = 9195;
 constexpr int kTopTwips = 900;
-// The code of a list item stands after the label and 50 blanks.
-const QString kCodeGap(50, QLatin1Char(' '));
-
-QString codedItem(const char* label, const char* code)
+// A list item shows its label and carries the relay's code as its data, so
+// the code is never seen (nor cut off) in the list.
+void addCodedItems(QComboBox* combo, std::initializer_list<std::pair<const char*, const char*>> items)
 {
-    return QString::fromUtf8(label) + kCodeGap + QString::fromLatin1(code);
+    for (const auto& [label, code] : items) combo->addItem(QString::fromUtf8(label), QString::fromLatin1(code));
 }
 
-QString itemCode(const QComboBox* combo) { return combo->currentText().right(2); }
+QString itemCode(const QComboBox* combo) { return combo->currentData().toString(); }
 
 } // namespace
 
@@ -149,16 +151,14 @@ void FrmTrusBill_Manage::buildLayout()
 void FrmTrusBill_Manage::fillLists()
 {
     cmbStatus->clear();
-    cmbStatus->addItems({codedItem("전    체", "01"), codedItem("미 확 인", "30"), codedItem("미 승 인", "35"),
-                         codedItem("수신승인", "50"), codedItem("수신거부", "60"), codedItem("취소요청", "65"),
-                         codedItem("발행취소", "99")});
+    addCodedItems(cmbStatus, {{"전    체", "01"}, {"미 확 인", "30"}, {"미 승 인", "35"}, {"수신승인", "50"},
+                              {"수신거부", "60"}, {"취소요청", "65"}, {"발행취소", "99"}});
     cmbVatType->clear();
     cmbVatType->addItems({QStringLiteral("전    체"), QStringLiteral("과    세"), QStringLiteral("면    세"),
                           QStringLiteral("영    세")});
     cmbNts->clear();
-    cmbNts->addItems({codedItem("전    체", "  "), codedItem("전송불가", "00"), codedItem("미 전 송", "10"),
-                      codedItem("전송요청", "11"), codedItem("접 수 중", "20"), codedItem("전송성공", "30"),
-                      codedItem("전송실패", "40")});
+    addCodedItems(cmbNts, {{"전    체", "  "}, {"전송불가", "00"}, {"미 전 송", "10"}, {"전송요청", "11"},
+                           {"접 수 중", "20"}, {"전송성공", "30"}, {"전송실패", "40"}});
     cmbPubType->clear();
     cmbPubType->addItems({QStringLiteral("전체"), QStringLiteral("매출"), QStringLiteral("매입"),
                           QStringLiteral("매출(역발행)"), QStringLiteral("매입(역발행)")});

@@ -49,7 +49,8 @@ void SetupStatusGrid(spread::Spread& sp)
     sp.setMaxCols(ColCount);
     const char* const headers[ColCount] = {"선택",   "작성일자", "발행일자", "회사명", "사업자번호", "거래내용", "공급가액",
                                            "부가세", "합계금액", "상태",     "사유",   "NTS",        "국세청전송상태", "ROWKEY"};
-    const double widths[ColCount] = {3.75, 10, 10, 18.37, 11.25, 20.75, 11, 10, 11, 8.08, 18, 8, 12.08, 8};
+    // Amounts of fifteen digits show whole.
+    const double widths[ColCount] = {3.75, 10, 10, 18.37, 11.5, 13.5, 17.5, 17.5, 17.5, 8.08, 18, 8, 12.08, 8};
     for (int c = 1; c <= ColCount; ++c) {
         sp.setText(c, 0, QString::fromUtf8(headers[c - 1]));
         sp.setColWidth(c, widths[c - 1]);

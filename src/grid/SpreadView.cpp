@@ -140,7 +140,10 @@ void SpreadDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const Q
             if (h < 0) h = st.type.kind == CellTypeNumber ? HAlignRight : HAlignLeft;
             Qt::Alignment a = h == HAlignRight ? Qt::AlignRight : (h == HAlignCenter ? Qt::AlignHCenter : Qt::AlignLeft);
             a |= st.vAlign == VAlignTop ? Qt::AlignTop : (st.vAlign == VAlignBottom ? Qt::AlignBottom : Qt::AlignVCenter);
-            p->drawText(r, int(a), p->fontMetrics().elidedText(text, Qt::ElideNone, r.width()));
+            // A number too wide for its cell shows "…" before its last digits, never
+            // its last digits alone as if they were the whole (the tip shows it whole).
+            const Qt::TextElideMode elide = st.type.kind == CellTypeNumber ? Qt::ElideLeft : Qt::ElideNone;
+            p->drawText(r, int(a), p->fontMetrics().elidedText(text, elide, r.width()));
         }
     }
     p->restore();

@@ -91,7 +91,8 @@ void FrmCust_admin::InitSheet()
     sp.setMaxCols(ColCount);
     const char* headers[] = {"코드", "상호명", "약칭", "성명", "전화번호", "E-Mail", "사업.주민번호", "업태",
                              "종목", "주소", "번지", "메모", "팩스", "핸드폰", "부가세", "우편번호"};
-    const double widths[] = {6.0, 13.0, 13.0, 7.5, 14.5, 18.0, 11.08, 10.33, 10.33, 16.87, 12.58, 19.87, 8, 8, 8, 8};
+    // Codes, business and telephone numbers show whole at their full width.
+    const double widths[] = {6.5, 13.0, 13.0, 7.5, 14.5, 18.0, 11.5, 10.33, 10.33, 16.87, 12.58, 19.87, 8, 8, 8, 8};
     for (int c = 1; c <= ColCount; ++c) {
         sp.setText(c, 0, QString::fromUtf8(headers[c - 1]));
         sp.setColWidth(c, widths[c - 1]);

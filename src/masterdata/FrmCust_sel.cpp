@@ -131,7 +131,8 @@ void FrmCust_sel::initGrid()
     const QStringList headers = {QStringLiteral("코드"),     QStringLiteral("상호명"), QStringLiteral("약칭"),
                                  QStringLiteral("성명"),     QStringLiteral("전화번호"), QStringLiteral("주소"),
                                  QStringLiteral("메모")};
-    const double widths[] = {6, 28.62, 28.62, 7, 12.63, 30.75, 14.87};
+    // Codes, business and telephone numbers show whole at their full width.
+    const double widths[] = {6.5, 28.62, 28.62, 7, 13.5, 30.75, 14.87};
     for (int c = 1; c <= ColCount; ++c) {
         sp.setText(c, 0, headers[c - 1]);
         sp.setColWidth(c, widths[c - 1]);

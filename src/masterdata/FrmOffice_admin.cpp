@@ -68,7 +68,8 @@ void FrmOffice_admin::InitSheet()
     const QStringList headers = {QStringLiteral("코드"),   QStringLiteral("상호"), QStringLiteral("사업자번호"),
                                  QStringLiteral("대표자"), QStringLiteral("연락처"), QStringLiteral("주소"),
                                  QStringLiteral("메모")};
-    const double widths[] = {5.0, 19.12, 11.0, 6.25, 13.0, 27.25, 5.75};
+    // Codes, business and telephone numbers show whole at their full width.
+    const double widths[] = {5.0, 19.12, 11.5, 6.25, 13.5, 27.25, 5.75};
     for (int c = 1; c <= ColCount; ++c) {
         sp.setText(c, 0, headers[c - 1]);
         sp.setColWidth(c, widths[c - 1]);

@@ -180,7 +180,7 @@ void FrmProd_admin::InitSheet()
     cls.setMaxCols(2);
     cls.setText(CColCode, 0, QStringLiteral("코드"));
     cls.setText(CColName, 0, QStringLiteral("대분류명"));
-    cls.setColWidth(CColCode, 4);
+    cls.setColWidth(CColCode, 5);   // a class code of four digits whole
     cls.setColWidth(CColName, 18.5);
     SetColLock(cls, CColCode, true, true);
     cls.setOperationMode(spread::OpModeRow);
@@ -189,7 +189,8 @@ void FrmProd_admin::InitSheet()
     CommonSpreadDesign(sp, true, true, true, true, true);
     sp.setMaxCols(ColCount);
     const char* headers[] = {"코드", "대분류명", "코드", "관리코드", "상품명", "규격", "색상", "매입가", "매출가", "비고"};
-    const double widths[] = {4, 21.12, 6.12, 7.37, 17.25, 13.62, 4, 10, 10, 26.5};
+    // Codes, business and telephone numbers show whole at their full width.
+    const double widths[] = {4, 21.12, 6.5, 10.5, 17.25, 13.62, 4, 10, 10, 26.5};
     for (int c = 1; c <= ColCount; ++c) {
         sp.setText(c, 0, QString::fromUtf8(headers[c - 1]));
         sp.setColWidth(c, widths[c - 1]);

@@ -218,7 +218,7 @@ void FrmProd_sel::InitSheet()
     cl.setMaxCols(2);
     cl.setText(1, 0, QStringLiteral("코드"));
     cl.setText(2, 0, QStringLiteral("대분류명"));
-    cl.setColWidth(1, 4);
+    cl.setColWidth(1, 5);   // a class code of four digits whole
     cl.setColWidth(2, 19.37);
 
     Spread& pl = productList();
@@ -231,7 +231,7 @@ void FrmProd_sel::InitSheet()
                                  QStringLiteral("대분류명"), QStringLiteral("바코드")};
     for (int c = 1; c <= headers.size(); ++c) pl.setText(c, 0, headers[c - 1]);
     for (int i = 0; i < 6; ++i) pl.setText(PPic1 + i, 0, QStringLiteral("pic%1").arg(i + 1));
-    const QPair<int, double> widths[] = {{PTick, 4},  {PKind, 6}, {PCode, 6},   {PName, 16.37},    {PNorm, 15.08},
+    const QPair<int, double> widths[] = {{PTick, 4},  {PKind, 6}, {PCode, 6.5},   {PName, 16.37},    {PNorm, 15.08},
                                          {PColor, 4}, {PUnit, 4}, {PBuy, 10},   {PSale, 10},       {PMemo, 18.75},
                                          {PStock, 7.87}, {PBuyChange, 25.5}};
     for (const auto& [c, w] : widths) pl.setColWidth(c, w);

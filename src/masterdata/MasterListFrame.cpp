@@ -1,5 +1,6 @@
 #include "masterdata/MasterListFrame.h"
 
+#include "controls/FormHelpers.h"
 #include "controls/SearchTypeCombo.h"
 #include "controls/ZRCombo.h"
 #include "controls/ZRLimit.h"
@@ -235,6 +236,7 @@ void MasterListFrame::setFindKeys(const QList<QPair<QString, QString>>& keys, in
     if (selected >= 0 && selected < cmbFindKey->ListCount()) cmbFindKey->setListIndex(selected);
     cmbFindKey->SetListSize(1900, 5000);
     FillSearchTypeCombo(cmbFindOP, 0);
+    for (ZRCombo* c : {cmbFindKey, cmbFindOP}) FitComboToItems(c);
 }
 
 void MasterListFrame::queryClicked() { RefreshList(); }

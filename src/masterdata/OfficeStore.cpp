@@ -122,7 +122,9 @@ bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode)
 
 void UpdateETaxMember(const OfficeRecord& rec)
 {
-    if (!g_oETaxDB || !g_oETaxDB->IsJoinedMember(rec.compsn)) return;
+    // While the service is not set up there is nothing to offer: saying so at
+    // every save would read as a failed save.
+    if (!g_oETaxDB || !g_oETaxDB->IsConfigured() || !g_oETaxDB->IsJoinedMember(rec.compsn)) return;
     if (AskYesNo(QStringLiteral("전자계산서의 사업장 정보도 방금 수정한 정보로 변경하시겠습니까?")) != msg::vbYes) return;
     if (!g_oETaxDB->IsPassMember(rec.compsn) && !ShowETaxMemberWindow(rec.compsn, rec.compname)) return;
     ETaxDB* db = g_oETaxDB;

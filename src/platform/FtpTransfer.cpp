@@ -155,41 +155,6 @@ SessionFactory& factory()
     return f;
 }
 
-class RecordingSession : public Session {
-public:
-    explicit RecordingSession(RecordingFtp& rec) : m_rec(rec) {}
-
-    Outcome open(const Options& o) override
-    {
-        m_rec.lastOptions = o;
-        m_rec.calls << QStringLiteral("open %1:%2 %3 passive=%4 tls=%5")
-                           .arg(o.host, QString::number(o.port), o.user, QString::number(int(o.passive)),
-                                QString::number(int(o.requireTls)));
-        m_open = m_rec.openOutcome.ok();
-        return m_rec.openOutcome;
-    }
-
-    Outcome store(const QString& localPath, const QString& remotePath) override
-    {
-        m_rec.calls << QStringLiteral("store %1 %2").arg(localPath, remotePath);
-        if (!m_open) return Outcome{Status::LoginFailed, int(CURLE_FAILED_INIT), QString()};
-        QFile f(localPath);
-        if (!f.open(QIODevice::ReadOnly)) return Outcome{Status::LocalFile, 0, f.errorString()};
-        if (m_rec.storeOutcome.ok()) m_rec.stored.insert(remotePath, f.readAll());
-        return m_rec.storeOutcome;
-    }
-
-    void close() override
-    {
-        m_rec.calls << QStringLiteral("close");
-        m_open = false;
-    }
-
-private:
-    RecordingFtp& m_rec;
-    bool m_open = false;
-};
-
 } // namespace
 
 std::unique_ptr<Session> newSession()
@@ -199,15 +164,5 @@ std::unique_ptr<Session> newSession()
 }
 
 void setSessionFactory(SessionFactory f) { factory() = std::move(f); }
-
-RecordingFtp::RecordingFtp()
-{
-    setSessionFactory([this] {
-        ++sessionsMade;
-        return std::make_unique<RecordingSession>(*this);
-    });
-}
-
-RecordingFtp::~RecordingFtp() { setSessionFactory({}); }
 
 } // namespace ftp

@@ -3,11 +3,9 @@
 // The data connection is active (the server connects back) unless passive mode
 // is asked for; with requireTls the session is explicit FTPS with the server's
 // certificate checked, and nothing (not even the account) is sent before TLS
-// stands. Tests install the recording stand-in below instead of the network.
+// stands. Tests install a session factory of their own instead of the network.
 #include <QByteArray>
-#include <QHash>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -59,24 +57,5 @@ using SessionFactory = std::function<std::unique_ptr<Session>()>;
 std::unique_ptr<Session> newSession();
 // Installs a factory; an empty one restores libcurl's.
 void setSessionFactory(SessionFactory factory);
-
-// Stand-in for tests: every session it makes records its calls here and keeps
-// the stored files in memory; the outcomes of open and store can be scripted.
-class RecordingFtp {
-public:
-    RecordingFtp();
-    ~RecordingFtp();   // restores libcurl's sessions
-    RecordingFtp(const RecordingFtp&) = delete;
-    RecordingFtp& operator=(const RecordingFtp&) = delete;
-
-    // "open host:port user passive=0 tls=0", "store <local> <remote>", "close".
-    QStringList calls;
-    Options lastOptions;
-    // Remote path -> bytes of the files stored successfully.
-    QHash<QString, QByteArray> stored;
-    Outcome openOutcome;
-    Outcome storeOutcome;
-    int sessionsMade = 0;
-};
 
 } // namespace ftp

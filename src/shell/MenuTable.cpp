@@ -51,7 +51,7 @@ const std::vector<MenuItemDef>& menuItems()
         {"mnuCash", "mnuETCRoot", "경비          입출관리(&C)", "", "FrmSlip_inout", "경비 입출관리", C::Child, "FrmSlip_inout", false, 0, true},
         {"mnuSMS", "mnuETCRoot", "문자/팩스  전송(&S)", "", "FrmTool_SMS", "문자/팩스 전송", C::Child, "FrmTool_SMS", false, 0, false},
         {"mnuSchedule", "mnuETCRoot", "스케줄       관리", "", "FrmTool_SCED", "스케줄", C::Child, "FrmTool_SCED", false, 0, true},
-        {"mnuDataBackup", "mnuETCRoot", "데이터       백업(&B)", "", "FrmTool_backup", "데이터 백업", C::RightsOnly, "", false, 0, true},
+        {"mnuDataBackup", "mnuETCRoot", "데이터       백업(&B)", "", "FrmTool_backup", "데이터 백업", C::None, "", false, 0, true},
         {"mnuTool_ClearAll", "mnuETCRoot", "작업전표    삭제", "", "FrmTool_ClearAll", "작업전표 삭제", C::Modal, "FrmTool_ClearAll", true, 0, true},
         {"mnuTool_Calc", "mnuETCRoot", "계산기", "", "", "", C::Calculator, "", false, 0, true},
         {"mnuImpOldVer", "mnuETCRoot", "구버전 데이터 가져오기", "", "FrmImpOldVer", "구버전 데이터 가져오기", C::Modal, "FrmImpOldVer", true, 0, false},
@@ -69,7 +69,7 @@ const std::vector<MenuItemDef>& menuItems()
         {"mnuPaperOrder", "", " 용지주문(&O) ", "", "", "", C::PaperOrder, "", false, 0, false},
 
         {"mnuSignInfo", "mnuHelp", "도장인쇄    방법", "", "", "", C::Modal, "FrmSignInfo", false, 0, false},
-        {"mnuHelp_QandA", "mnuHelp", "자주하는 질문(F11)", "Ctrl+F11", "", "", C::QandA, "FrmSignQandA", false, 0, true},
+        {"mnuHelp_QandA", "mnuHelp", "자주하는 질문", "Ctrl+F11", "", "", C::QandA, "FrmSignQandA", false, 0, true},
         {"mnuAbout", "mnuHelp", "프로그램    안내(&G)", "", "", "", C::Modal, "frmAbout", false, 0, false},
 
         {"mnuHelpDeskSub", "mnuHelpDesk", "헬프데스크 실행", "F1", "", "", C::HelpDesk, "", false, 0, false},

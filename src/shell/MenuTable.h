@@ -10,11 +10,10 @@
 namespace shell {
 
 enum class MenuCmd {
-    None,          // the item does nothing (network settings)
+    None,          // no command (network settings, data backup): the item is shown disabled
     Child,         // child window of the main window, one shared instance
     LikeChild,     // ordinary top-level window shown the way a child is
     Modal,         // shown modally over the main window
-    RightsOnly,    // only the rights check runs (data backup)
     CloseMain,     // close the main window (the exit question applies)
     CloseAll,      // unload every window but the main window
     Calculator,
@@ -33,8 +32,10 @@ struct MenuItemDef {
     const char* name;          // objectName of the action ("mnuUser")
     const char* menu;          // objectName of the menu holding it; "" for a top-level entry
     const char* caption;       // UTF-8, with its blanks and access-key marker
-    const char* shortcut;      // QKeySequence text, "" when none
-    const char* rightsWindow;  // "" when the item opens without a rights check
+    const char* shortcut;      // QKeySequence text, "" when none; the menu shows it beside the caption,
+                               // so the caption names no key of its own
+    const char* rightsWindow;  // "" when the item opens without a rights check (an item without
+                               // a command keeps the pair it will check once it has one)
     const char* rightsCaption;
     MenuCmd cmd;
     const char* window;        // the window opened, "" when none

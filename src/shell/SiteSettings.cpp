@@ -20,7 +20,17 @@ QString onServer(const QString& path)
 }
 }
 
-QString CalculatorProgram() { return get("Calculator", "gnome-calculator"); }
+QStringList CalculatorPrograms()
+{
+    QStringList programs{QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
+                         QStringLiteral("mate-calc"), QStringLiteral("xcalc")};
+    const QString configured = get("Calculator", "");
+    if (!configured.isEmpty()) {
+        programs.removeAll(configured);
+        programs.prepend(configured);
+    }
+    return programs;
+}
 QString MessengerProgram() { return get("Messenger", "/opt/벨란MSN/벨란MSN"); }
 QString WebServer() { return get("WebServer", ""); }
 QString HomePage() { return get("HomePage", ""); }

@@ -5,10 +5,13 @@
 // come from the defaults file shipped with the program, so an installation
 // sets them without a new build.
 #include <QString>
+#include <QStringList>
 
 namespace shell::site {
 
-QString CalculatorProgram();
+// The calculators to try in turn: the configured one ("Calculator"), then the
+// desktops' usual ones (gnome-calculator, kcalc, galculator, mate-calc, xcalc).
+QStringList CalculatorPrograms();
 QString MessengerProgram();
 QString WebServer();          // "http://host" without a trailing "/"
 QString HomePage();           // shown at the end of the main window's caption; "" hides it

@@ -357,6 +357,8 @@ bool frmMain::commandAvailable(MenuCmd cmd, const QString& window) const
     case MenuCmd::QandA: return bool(h.ShowQandA);
     // Without the re-install routine the item could do nothing at all.
     case MenuCmd::ReInstall: return bool(h.GoReInst);
+    // An item without a command would do nothing when picked: it is shown disabled.
+    case MenuCmd::None: return false;
     default: return true;
     }
 }
@@ -427,8 +429,7 @@ void frmMain::runMenuCommand(MenuCmd cmd, const QString& window, const QString& 
     if (closeOthersFirst && !UnloadFormsExcept(kMainName)) return;
     const MainHooks& h = mainHooks();
     switch (cmd) {
-    case MenuCmd::None:
-    case MenuCmd::RightsOnly: break;
+    case MenuCmd::None: break;
     case MenuCmd::Child: showChild(window); break;
     case MenuCmd::LikeChild: showLikeChild(window); break;
     case MenuCmd::Modal: showModal(window); break;
@@ -453,7 +454,11 @@ void frmMain::runMenuCommand(MenuCmd cmd, const QString& window, const QString& 
 
 void frmMain::runCalculator()
 {
-    if (!launcher::StartProgram(site::CalculatorProgram())) ShowWarnMsg(QStringLiteral("계산기 파일을 찾을 수 없습니다."));
+    // The desktop's own calculator, whichever of the usual ones is installed.
+    const QStringList programs = site::CalculatorPrograms();
+    for (const QString& program : programs)
+        if (launcher::StartProgram(program)) return;
+    ShowWarnMsg(ProgramNotFoundText(QStringLiteral("계산기"), programs.join(QStringLiteral(", ")), QStringLiteral("Calculator")));
 }
 
 void frmMain::runMessenger()

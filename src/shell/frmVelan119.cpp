@@ -134,7 +134,8 @@ void RunHelpDesk() { RunHelpDesk(site::HelpDeskProgram()); }
 void RunHelpDesk(const QString& program)
 {
     if (!launcher::FindProgram(program).isEmpty() && launcher::StartProgram(program)) return;
-    msg::showBox(QStringLiteral("헬프데스크(헬프데스크.exe)를 찾을 수 없습니다."), QString(), msg::vbOKOnly);
+    msg::showBox(ProgramNotFoundText(QStringLiteral("헬프데스크"), program, QStringLiteral("HelpDesk")), QString(),
+                 msg::vbOKOnly);
 }
 
 } // namespace shell

@@ -34,7 +34,7 @@ private:
 };
 
 // Starts the help-desk program (the configured one, or `program`); when it is
-// not there: "헬프데스크(헬프데스크.exe)를 찾을 수 없습니다.".
+// not there: "헬프데스크(<program>)를 찾을 수 없습니다." and the setting that names it.
 void RunHelpDesk();
 void RunHelpDesk(const QString& program);
 

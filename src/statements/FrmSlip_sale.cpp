@@ -197,12 +197,14 @@ void FrmSlip_sale::buildLeft()
     pnlVat = new QFrame(picBoard);
     pnlVat->setObjectName(QStringLiteral("pnlVat"));
     pnlVat->setFrameShape(QFrame::StyledPanel);
-    PlaceTwips(pnlVat, 45, 45, 2940, 465);
+    // Wide enough for "VAT포함" and "VAT별도" whole, up to the buttons.
+    PlaceTwips(pnlVat, 45, 45, 3300, 465);
     const char* vatCaptions[] = {"VAT포함", "VAT별도", "면세"};
+    const int vatX[] = {60, 1170, 2280}, vatW[] = {1095, 1095, 960};
     for (int i = 0; i < 3; ++i) {
         OptVat[i] = new QRadioButton(u(vatCaptions[i]), pnlVat);
         MakeCtlArrayMember(OptVat[i], QStringLiteral("OptVat"), i);
-        PlaceTwips(OptVat[i], 60 + i * 960, 90, 930, 300);
+        PlaceTwips(OptVat[i], vatX[i], 90, vatW[i], 300);
     }
     OptVat[0]->setChecked(true);
 
@@ -234,9 +236,9 @@ void FrmSlip_sale::buildLeft()
 
     chkAutoUncollect = new QCheckBox(QStringLiteral("미수계산"), picBoard);
     chkAutoUncollect->setObjectName(QStringLiteral("chkAutoUncollect"));
-    PlaceTwips(chkAutoUncollect, 60, 8212, 1050, 300);
-    btnOptions = button(picBoard, "btnOptions", QStringLiteral("환경설정"), 1125, 8055, 600);
-    btnPrintSale = button(picBoard, "btnPrintSale", QStringLiteral("명세표발행 F6"), 1740, 8055, 1545);
+    PlaceTwips(chkAutoUncollect, 45, 8212, 1095, 300);
+    btnOptions = button(picBoard, "btnOptions", QStringLiteral("환경설정"), 1140, 8055, 705);
+    btnPrintSale = button(picBoard, "btnPrintSale", QStringLiteral("명세표발행 F6"), 1860, 8055, 1425);
     btnPrintSale2 = button(picBoard, "btnPrintSale2", QStringLiteral("일괄발행"), 3300, 8055, 1245);
     const char* taxCaptions[] = {"종이계산서F9", "전자발행(구) F8", "전자발행(신) F7"};
     const int taxX[] = {7200, 5880, 4560};
@@ -385,11 +387,12 @@ void FrmSlip_sale::buildRight()
     fbCust2->setObjectName(QStringLiteral("fbCust2"));
     fbCust2->setCodeShow(false);
     fbCust2->setIMEMode(10);
-    PlaceTwips(fbCust2, 900, 540, 2895, 300);
-    btnDelCustomer = button("btnDelCustomer", QStringLiteral("전체조회"), 3825, 540, 930, 300);
+    PlaceTwips(fbCust2, 900, 540, 2760, 300);
+    btnDelCustomer = button("btnDelCustomer", QStringLiteral("전체조회"), 3690, 540, 930, 300);
     cboBPlace[1] = new QComboBox(pnlRight);
     MakeCtlArrayMember(cboBPlace[1], QStringLiteral("cboBPlace"), 1);
-    PlaceTwips(cboBPlace[1], 4815, 540, 1455, 300);
+    // Wide enough for the fresh database's office name "벨란Soft(본사)".
+    PlaceTwips(cboBPlace[1], 4650, 540, 1620, 300);
 
     caption("Label1_3", QStringLiteral("거래기간:"), 90, 945);
     htDate = new ZRTerm(pnlRight);
@@ -439,7 +442,8 @@ void FrmSlip_sale::InitSheets()
     ls.setMaxCols(lCode);
     CommonSpreadDesign(ls, true, true, true, true, true);
     const char* listHeads[] = {"일자", "거래처명", "건수", "합계액", "ROWKEY"};
-    const double listWidths[] = {10, 21, 4, 11, 8};
+    // The total holds an amount of fifteen digits; the name gives up what it takes.
+    const double listWidths[] = {10, 14.5, 4, 17.5, 8};
     for (int c = lDate; c <= lCode; ++c) {
         ls.setText(c, 0, u(listHeads[c - 1]));
         ls.setColWidth(c, listWidths[c - 1]);

@@ -198,7 +198,8 @@ void FrmSlip_sale2::InitSheets()
     sp.setMaxCols(cVat);
     CommonSpreadDesign(sp, true, true, false, true, true);
     const char* heads[] = {"일자", "품목(규격)", "단위", "수량", "단가", "금액", "세액"};
-    const double widths[] = {5, 22.62, 4, 6, 9, 10, 9};
+    // Amounts of fifteen digits show whole.
+    const double widths[] = {5, 19, 4, 6, 9, 17.5, 17.5};
     for (int c = cDate; c <= cVat; ++c) {
         sp.setText(c, 0, QString::fromUtf8(heads[c - 1]));
         sp.setColWidth(c, widths[c - 1]);

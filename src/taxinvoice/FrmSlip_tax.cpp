@@ -144,7 +144,8 @@ protected:
             text(335, rows[i], 730, rows[i + 1] - rows[i], u(caps[i]));
             text(4260, rows[i], 725, rows[i + 1] - rows[i], u(caps[i]));
         }
-        text(2780, 1030, 230, 400, QStringLiteral("성명"));
+        // The supplier's 성명 stands right of the office list, which shows its name whole.
+        text(2960, 1030, 230, 400, QStringLiteral("성명"));
         text(6740, 1030, 230, 400, QStringLiteral("성명"));
         text(2270, 1800, 290, 580, QStringLiteral("종목"));
         text(6185, 1800, 290, 580, QStringLiteral("종목"));
@@ -354,7 +355,7 @@ void FrmSlip_tax::buildLeft()
     SetTextColour(esc, Qt::blue);
     chkFreeTax = makeCheck(picBoard, "chkFreeTax", QStringLiteral("면세(&F)"), 5445, 6570, 950);
     chkSkipOption = makeCheck(picBoard, "chkSkipOption", QStringLiteral("발행방식선택 생략"), 6435, 6570, 1900);
-    chkSMS = makeCheck(picBoard, "chkSMS", QStringLiteral("SMS"), 3360, 6900, 700);
+    chkSMS = makeCheck(picBoard, "chkSMS", QStringLiteral("SMS"), 3360, 6900, 780);
     chkSMS->setChecked(true);
     btnHelp_SMS = makeButton(picBoard, "btnHelp_SMS", QStringLiteral("?"), 3720, 7080, 315, 315);
     btnNotice_CS = makeButton(picBoard, "btnNotice_CS", QStringLiteral("CS버전\n신청"), 960, 6840, 810, 555, Qt::red);
@@ -369,7 +370,7 @@ void FrmSlip_tax::buildLeft()
     SetTextColour(btnPrint[2], Qt::red);
     SetTextColour(btnPrint[0], Qt::blue);
     // Lies on the window itself, over the board.
-    chkTaxRegID = makeCheck(this, "chkTaxRegID", QStringLiteral("종사업장"), 4350, 6630, 1035);
+    chkTaxRegID = makeCheck(this, "chkTaxRegID", QStringLiteral("종사업장"), 4350, 6630, 1080);
     chkTaxRegID->raise();
 }
 
@@ -401,7 +402,7 @@ void FrmSlip_tax::buildPaper()
 
     struct Party { int frX, frY, frW, frH, toX, toY, toW, toH; };
     const Party parties[8] = {
-        {1080, 675, 2850, 300, 5040, 675, 2940, 300},    {3015, 1125, 940, 300, 6975, 1125, 1095, 300},
+        {1080, 675, 2850, 300, 5040, 675, 2940, 300},    {3195, 1125, 760, 300, 6975, 1125, 1095, 300},
         {1080, 1450, 2805, 165, 4995, 1450, 2985, 165},  {1080, 1620, 2805, 165, 4995, 1620, 2985, 165},
         {1080, 1845, 1185, 420, 4995, 1845, 1185, 420},  {2565, 1845, 1365, 420, 6480, 1845, 1500, 420},
         {1575, 450, 700, 165, 5130, 405, 700, 165},       {2340, 450, 700, 165, 5625, 405, 700, 165},
@@ -425,12 +426,13 @@ void FrmSlip_tax::buildPaper()
     }
     cboBPlace[0] = new QComboBox(picPaper);
     MakeCtlArrayMember(cboBPlace[0], QStringLiteral("cboBPlace"), 0);
-    PlaceTwips(cboBPlace[0], 1080, 1080, 1400, 300);
+    // Wide enough for the fresh database's office name "벨란Soft(본사)".
+    PlaceTwips(cboBPlace[0], 1080, 1080, 1575, 300);
     btnUserEdit = new QPushButton(QStringLiteral("..."), picPaper);
     btnUserEdit->setObjectName(QStringLiteral("btnUserEdit"));
     btnUserEdit->setAutoDefault(false);
     btnUserEdit->setFocusPolicy(Qt::ClickFocus);
-    PlaceTwips(btnUserEdit, 2475, 1080, 300, 285);
+    PlaceTwips(btnUserEdit, 2655, 1080, 300, 285);
     fbCust = new ucFindBox(picPaper);
     fbCust->setObjectName(QStringLiteral("fbCust"));
     fbCust->setBAddNew(true);
@@ -471,7 +473,7 @@ void FrmSlip_tax::buildPaper()
     for (int i = 0; i < 2; ++i) {
         optRecv[i] = new QRadioButton(u(recv[i]), picPaper);
         MakeCtlArrayMember(optRecv[i], QStringLiteral("optRecv"), i);
-        PlaceTwips(optRecv[i], 7110, 5265 + i * 225, 660, 210);
+        PlaceTwips(optRecv[i], 7110, 5265 + i * 225, 735, 210);
     }
     optRecv[1]->setChecked(true);
 
@@ -497,7 +499,7 @@ void FrmSlip_tax::buildRight()
     for (int i = 0; i < 2; ++i) {
         OptBMode[i] = new QRadioButton(u(sides[i]), bmode);
         MakeCtlArrayMember(OptBMode[i], QStringLiteral("OptBMode"), i);
-        PlaceTwips(OptBMode[i], i == 1 ? 45 : 765, 60, 700, 255);
+        PlaceTwips(OptBMode[i], i == 1 ? 45 : 765, 60, 720, 255);
     }
     OptBMode[1]->setChecked(true);
     btnPrint2 = makeButton(pnlRight, "btnPrint2", QStringLiteral("인쇄"), 4725, 45, 375, 375);
@@ -526,8 +528,8 @@ void FrmSlip_tax::buildRight()
     cboTaxType = new QComboBox(pnlRight);
     cboTaxType->setObjectName(QStringLiteral("cboTaxType"));
     cboTaxType->addItems({QStringLiteral("구분"), QStringLiteral("면세"), QStringLiteral("과세")});
-    PlaceTwips(cboTaxType, 4815, 945, 690, 300);
-    btnQuery = makeButton(pnlRight, "btnQuery", QStringLiteral("조회 F5"), 5535, 900, 1125, 375);
+    PlaceTwips(cboTaxType, 4800, 945, 750, 300);
+    btnQuery = makeButton(pnlRight, "btnQuery", QStringLiteral("조회 F5"), 5565, 900, 1095, 375);
 
     chkSearch = makeCheck(pnlRight, "chkSearch", QStringLiteral("검색시 해당 거래처 자료만"), 135, 1410, 2800);
     makeLabel(pnlRight, QStringLiteral("Label2"), 2970, 1410, 540, 240, font())->setText(QStringLiteral("기간 :"));
@@ -576,7 +578,8 @@ void FrmSlip_tax::InitSheets()
     CommonSpreadDesign(ls, true, true, true, false, true);
     ls.setOperationMode(spread::OpModeExtended);
     const char* heads[] = {"일자", "일련No", "상호명", "구분", "금액", "구분", "ROWKEY", "승인"};
-    const double widths[] = {10, 5.87, 14.08, 4, 10.58, 4, 9.5, 3.87};
+    // The amount column holds an amount of fifteen digits; the name gives up what it takes.
+    const double widths[] = {10, 7.25, 7.65, 4, 17.5, 4, 9.5, 3.87};
     for (int c = lDate; c <= lAdmit; ++c) {
         ls.setText(c, 0, u(heads[c - 1]));
         ls.setColWidth(c, widths[c - 1]);

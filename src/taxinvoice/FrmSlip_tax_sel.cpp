@@ -101,7 +101,8 @@ void FrmSlip_tax_sel::InitSheet()
     sp.setMaxCols(cCode);
     CommonSpreadDesign(sp, true, true, true, true, true);
     const char* heads[] = {"발행일자", "거래처명", "공급가액", "세 액", "합 계", "내역", "PKey"};
-    const double widths[] = {10, 25.87, 11, 10, 12, 22.37, 9.25};
+    // Amounts of fifteen digits show whole.
+    const double widths[] = {10, 18.5, 17.5, 17.5, 17.5, 17, 9.25};
     for (int c = cDate; c <= cCode; ++c) {
         sp.setText(c, 0, QString::fromUtf8(heads[c - 1]));
         sp.setColWidth(c, widths[c - 1]);

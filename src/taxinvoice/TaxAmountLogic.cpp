@@ -89,7 +89,7 @@ void InitAmountSheet(spread::Spread& sp)
     }
     sp.setColWidth(AmtName, 12.58);
     sp.setColWidth(AmtCompSN, 11.58);
-    for (int c = AmtFreeBuy; c <= AmtAllDiff; ++c) sp.setColWidth(c, 9.58);
+    for (int c = AmtFreeBuy; c <= AmtAllDiff; ++c) sp.setColWidth(c, 17.5);   // amounts of fifteen digits
     sp.setColWidth(AmtRate, 7);
     for (int c = AmtFreeBuy; c <= AmtAllDiff; ++c) SetSpreadNumCol(sp, c, g_nDecAmount, true, -1, true, false);
     SetSpreadNumCol(sp, AmtRate, 1, true, -1, true, false);

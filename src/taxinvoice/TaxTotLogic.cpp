@@ -69,7 +69,8 @@ void InitSummarySheet(spread::Spread& sp)
     sp.setMaxCols(TotColCount);
     const char* headers[] = {"코드", "사업자번호", "거래처명", "매수", "매출 공급가액", "매출 세액", "매출 합계금액",
                              "매수", "매입 공급가액", "매입 세액", "매입 합계금액", "약칭"};
-    const double widths[] = {6, 11, 23.62, 4, 12, 11, 12, 4, 12, 11, 12, 8};
+    // Codes and business numbers at their full width, amounts of fifteen digits.
+    const double widths[] = {6.5, 11.5, 23.62, 4, 17.5, 17.5, 17.5, 4, 17.5, 17.5, 17.5, 8};
     for (int c = 1; c <= TotColCount; ++c) {
         sp.setText(c, 0, QString::fromUtf8(headers[c - 1]));
         sp.setColWidth(c, widths[c - 1]);

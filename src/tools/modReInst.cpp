@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/modGoURL.h"
 #include "platform/AppDefaults.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
@@ -43,7 +44,8 @@ bool GoReInst(const QString& sDBFoldName, const QString& sFileURL)
     // 1. The manager must be there and runnable.
     const QString manager = launcher::FindProgram(ReInstallManager());
     if (manager.isEmpty()) {
-        msg::showBox(QStringLiteral("재설치관리자(VaDazuRided.exe)를 찾을 수 없습니다."), QString(), msg::vbOKOnly);
+        msg::showBox(ProgramNotFoundText(QStringLiteral("재설치관리자"), ReInstallManager(), QStringLiteral("ReInstall")),
+                     QString(), msg::vbOKOnly);
         return false;
     }
     // 2. Always confirmed: the re-installation empties the program's folder.

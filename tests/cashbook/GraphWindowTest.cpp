@@ -5,6 +5,7 @@
 #include "PrinterStandIn.h"
 #include "ScriptedDialog.h"
 #include "ScriptedPresenter.h"
+#include "ShownTexts.h"
 #include "controls/WidgetTestUtil.h"
 
 #include "cashbook/FrmVLGraph.h"
@@ -22,6 +23,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QSet>
+#include <QValueAxis>
+
+#include <cmath>
 #include <gtest/gtest.h>
 
 using cashbook::FrmVLGraph;
@@ -42,7 +47,74 @@ void fill(FrmVLGraph& w, int n)
     w.ReDrawGraph();
 }
 
+// The tick labels of the chart's value axis, as the axis writes them.
+QStringList axisLabels(VLGraph& g)
+{
+    const auto axes = g.chart()->axes(Qt::Vertical);
+    auto* axis = axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.first());
+    if (!axis) return {};
+    QStringList labels;
+    for (int i = 0; i < axis->tickCount(); ++i) {
+        const double v = axis->min() + i * (axis->max() - axis->min()) / (axis->tickCount() - 1);
+        labels << QString::asprintf(axis->labelFormat().toLatin1().constData(), v);
+    }
+    return labels;
+}
+
 } // namespace
+
+TEST(GraphAxis, StepsOfOneTwoOrFiveNeverFinerThanTheLabelsAndCoveringTheRange)
+{
+    struct Case {
+        double lo, hi, resolution;
+        const char* format;
+    } cases[] = {
+        {0, 1, 1, "%.0f"},           // an empty chart
+        {0, 1.08, 1, "%.0f"},
+        {0, 3, 1, "%.0f"},
+        {0, 7, 1, "%.0f"},
+        {0, 2440800, 1, "%.0f"},
+        {-350, 1200, 1, "%.0f"},
+        {-5, 0, 1, "%.0f"},
+        {0, 999999999999999.0, 1, "%.0f"},   // fifteen digits
+        {0, 0.3, 0.1, "%.1f"},               // thousands and millions: one decimal
+        {0, 2.4408, 0.1, "%.1f"},
+        {0, 1.08, 0.1, "%.1f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1..%2 by %3").arg(c.lo).arg(c.hi).arg(c.resolution).toStdString());
+        const cashbook::AxisScale a = cashbook::NiceAxis(c.lo, c.hi, c.resolution);
+        EXPECT_LE(a.min, c.lo);
+        EXPECT_GE(a.max, c.hi);
+        EXPECT_GE(a.ticks, 2);
+        EXPECT_LE(a.ticks, 6);
+        QStringList labels;
+        for (int i = 0; i < a.ticks; ++i) labels << QString::asprintf(c.format, a.min + i * (a.max - a.min) / (a.ticks - 1));
+        EXPECT_EQ(labels.size(), QSet<QString>(labels.begin(), labels.end()).size()) << labels.join(u(", ")).toStdString();
+        // The step is 1, 2 or 5 times a power of ten, a whole number of resolutions.
+        const double units = a.step / c.resolution;
+        EXPECT_NEAR(units, std::round(units), 1e-6 * units);
+        const double mantissa = a.step / std::pow(10.0, std::floor(std::log10(a.step) + 1e-9));
+        EXPECT_TRUE(std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 || std::abs(mantissa - 5) < 1e-6) << mantissa;
+    }
+}
+
+TEST(GraphAxis, TheChartsValueAxisReadsWholeNumbersOnceEach)
+{
+    FrmVLGraph w;
+    showActive(&w);
+    VLGraph& g = *w.graph();
+    // With no data the axis had read 0, 1, 1, 2.
+    w.ClearGraph();
+    w.ReDrawGraph();
+    EXPECT_EQ(axisLabels(g), (QStringList{u("0"), u("1"), u("2")}));
+    // Three items in won: 1,000 … 3,000.
+    fill(w, 3);
+    EXPECT_EQ(axisLabels(g), (QStringList{u("0"), u("1000"), u("2000"), u("3000"), u("4000")}));
+    // In thousands the same values read 1.0 … 3.0.
+    w.cboUnit->setCurrentIndex(1);
+    EXPECT_EQ(axisLabels(g), (QStringList{u("0.0"), u("1.0"), u("2.0"), u("3.0"), u("4.0")}));
+}
 
 TEST(GraphWindow, OpensWithTheDefaultsOnAFreshStoreAndDrawsNothing)
 {
@@ -232,7 +304,10 @@ TEST(GraphWindow, KeysAndTheSmallestSize)
     w.setWindowState(Qt::WindowNoState);
     showActive(&w);
     w.resize(100, 100);
-    EXPECT_EQ(w.size(), QSize(TwipsToPx(5000), TwipsToPx(5000)));
+    // 5000 twips high; as wide as the options above the chart need, at least 5000 twips.
+    EXPECT_EQ(w.height(), TwipsToPx(5000));
+    EXPECT_EQ(w.width(), std::max(TwipsToPx(5000), w.minimumSizeHint().width()));
+    EXPECT_GE(w.width(), w.findChild<QWidget*>(QStringLiteral("pnlTop"))->minimumSizeHint().width());
     fill(w, 2);
     QTest::keyClick(&w, Qt::Key_F7);
     EXPECT_EQ(printers.files().size(), 1);
@@ -296,9 +371,26 @@ TEST(GraphWindow, Screenshot)
     w.ReDrawGraph();
     w.txtTitle->setText(u("2024년 월별 매출"));
     QApplication::processEvents();
+    const QImage shot = w.grab().toImage();
+    // The options and the paging show inside the window ...
+    EXPECT_TRUE(testsupport::ShowsInside(&w, {u("총 12건"), u("1/1"), u("2024년 월별 매출"), u("막대+꺾은선"), u("값보기")}));
+    // ... and the chart is drawn: bars in the bar colour and the line in its
+    // colour fill a good part of the chart's area of the picture.
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect chart(w.graph()->mapTo(&w, QPoint(0, 0)) * ratio, w.graph()->size() * ratio);
+    ASSERT_TRUE(shot.rect().contains(chart));
+    int bar = 0, line = 0;
+    for (int y = chart.top(); y <= chart.bottom(); ++y)
+        for (int x = chart.left(); x <= chart.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++bar;
+            if (c.blue() > 200 && c.red() < 60 && c.green() < 60) ++line;
+        }
+    EXPECT_GT(bar, chart.width() * chart.height() / 20) << "bars";
+    EXPECT_GT(line, chart.width()) << "line";
     const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/artifacts");
     QDir().mkpath(dir);
-    EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/FrmVLGraph.png")));
+    EXPECT_TRUE(shot.save(dir + QStringLiteral("/FrmVLGraph.png")));
     // Printed six to a page: two sheets.
     w.htMax[0]->setText(QStringLiteral("6"));
     w.RefreshGraph();

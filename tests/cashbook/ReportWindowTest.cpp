@@ -67,7 +67,8 @@ TEST_F(ReportWindowTest, OpensEmptyOnThisMonthAndTheDefaultOffice)
     EXPECT_EQ(w.cmbAcnt->currentText(), QString());
     EXPECT_EQ(w.list().maxRows(), 0) << "nothing is queried at opening";
     EXPECT_TRUE(w.list().colHidden(3));
-    EXPECT_DOUBLE_EQ(w.list().colWidth(4), 23.87 + 16.75);
+    // (the description gave the amount columns room for fifteen digits)
+    EXPECT_DOUBLE_EQ(w.list().colWidth(4), 7.87 + 16.75);
 }
 
 TEST_F(ReportWindowTest, AccountsComeInOrderWithSubTotalsAfterGroupsOfTwo)

@@ -33,6 +33,8 @@ public:
         return executeAnswer;
     }
     long SQLInsertID_ETAX() override { return 0; }
+    bool configured = true;
+    bool IsConfigured() override { return configured; }
     bool IsJoinedMember(const QString& sCompSN) override { return members.contains(sCompSN); }
     bool CheckPWD(const QString& sCompSN, const QString& sPWD) override
     {

@@ -1,6 +1,7 @@
 // The FTP module and the seal upload against the test FTP server (and the
 // recording stand-in where the order of calls matters); files on the server
 // are compared byte for byte.
+#include "RecordingFtp.h"
 #include "ScriptedPresenter.h"
 #include "ServiceFixtures.h"
 
@@ -126,7 +127,7 @@ TEST_F(SealTest, ASealOfAtMostAMillionBytesIsSentAsNumberDotGif)
 
 TEST_F(SealTest, FilesThatAreNoGifOrTooLargeAreRefusedBeforeAnyTransfer)
 {
-    ftp::RecordingFtp rec;
+    testsupport::RecordingFtp rec;
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -206,7 +207,7 @@ TEST_F(SealTest, TransferFailuresAreToldAndTheSessionIsClosedInEveryCase)
 
     // Whatever the store answers, the session is closed afterwards.
     settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("ETaxFTP_TLS"), QString());
-    ftp::RecordingFtp rec;
+    testsupport::RecordingFtp rec;
     rec.storeOutcome = ftp::Outcome{ftp::Status::Broken, 55, QString()};
     presenter().reset();
     EXPECT_FALSE(db.SealUpLoad(member, path, false));

@@ -92,8 +92,11 @@ TEST_F(RelayListTest, OpensWithItsListsAndNoQuery)
     EXPECT_TRUE(sp().colHidden(ColNts));
     EXPECT_TRUE(sp().colHidden(ColPubCode));
     EXPECT_EQ(sp().text(ColNtsName, 0), QStringLiteral("국세청전송상태"));
-    EXPECT_EQ(w->cmbStatus->itemText(3), QStringLiteral("수신승인") + QString(50, QLatin1Char(' ')) + QStringLiteral("50"));
-    EXPECT_EQ(w->cmbNts->currentText(), QStringLiteral("전    체") + QString(52, QLatin1Char(' ')));
+    // The lists show their labels; the relay's codes are the items' data.
+    EXPECT_EQ(w->cmbStatus->itemText(3), QStringLiteral("수신승인"));
+    EXPECT_EQ(w->cmbStatus->itemData(3).toString(), QStringLiteral("50"));
+    EXPECT_EQ(w->cmbNts->currentText(), QStringLiteral("전    체"));
+    EXPECT_EQ(w->cmbNts->currentData().toString(), QStringLiteral("  "));
     EXPECT_EQ(w->cmbPubType->currentText(), QStringLiteral("매출"));
     EXPECT_FALSE(w->cmbPubType->isVisible());
     EXPECT_EQ(w->btnQuery->text(), QStringLiteral("조회 F5  "));

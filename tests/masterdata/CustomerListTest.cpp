@@ -3,6 +3,7 @@
 // the active row across a refresh, the add action of an empty list, the
 // callback's rows, the name toggle and the delete under its reference checks.
 #include "ListTestHelpers.h"
+#include "ShownTexts.h"
 #include "MasterDataFixture.h"
 
 #include "core/ui/Twips.h"
@@ -251,7 +252,15 @@ TEST_F(CustomerListTest, Screenshot)
     customer(QStringLiteral("000004"), QStringLiteral("숨긴상사"), 1, 1, 1);
     auto w = open();
     click(*w, "chkShowHidden");
+    const QImage shot = w->grab().toImage();
+    // The window shows its list: the rows' codes, names and numbers inside the
+    // window, the hidden customer too, under a drawn header.
+    EXPECT_TRUE(testsupport::ShowsInside(w.get(), {QStringLiteral("코드"), QStringLiteral("사업.주민번호"),
+                                                   QStringLiteral("000001"), QStringLiteral("한빛상사"), QStringLiteral("홍길동"),
+                                                   QStringLiteral("031-987-6543"), QStringLiteral("010-2222-3333"),
+                                                   QStringLiteral("숨긴상사")}));
+    EXPECT_TRUE(testsupport::HeaderDrawn(w.get(), shot, w->findChild<spread::SpreadView*>(QStringLiteral("spList"))));
     const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/artifacts");
     QDir().mkpath(dir);
-    EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/FrmCust_admin.png")));
+    EXPECT_TRUE(shot.save(dir + QStringLiteral("/FrmCust_admin.png")));
 }

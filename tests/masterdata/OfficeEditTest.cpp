@@ -372,6 +372,34 @@ TEST_F(OfficeEditTest, TheMemberUpdateGoesThroughTheServiceOnlyForAVerifiedMembe
     EXPECT_EQ(presenter().last().text, kSaved);
 }
 
+TEST_F(OfficeEditTest, WhileTheServiceIsNotSetUpTheMemberUpdateIsNotOfferedAndNothingIsSaidOfIt)
+{
+    const QString bizNo = QStringLiteral("123-45-67890");
+    db.execText(QStringLiteral("INSERT INTO office (code, compname, compsn) VALUES (2, '가나', '123-45-67890')"));
+    // The real service object as the program creates it, its settings empty;
+    // then a member of a stand-in service that is not set up.
+    ETaxDB real;
+    ETaxDBStandIn unconfigured;
+    unconfigured.configured = false;
+    unconfigured.members.insert(bizNo, QStringLiteral("pw"));
+    int n = 0;
+    for (ETaxDB* service : {static_cast<ETaxDB*>(&real), static_cast<ETaxDB*>(&unconfigured)}) {
+        SCOPED_TRACE(n);
+        presenter().reset();
+        g_oETaxDB = service;
+        auto w = open(pick::kModeEdit, QStringLiteral("2"));
+        w->field(1)->setText(QStringLiteral("가나%1").arg(++n));
+        save(*w);
+        EXPECT_TRUE(presenter().boxes().isEmpty()) << presenter().boxes()[0].text.toStdString();
+        ASSERT_EQ(presenter().count(), 1);
+        EXPECT_EQ(presenter().last().text, kSaved);
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+        EXPECT_TRUE(unconfigured.executed.isEmpty());
+        w.reset();
+        g_oETaxDB = nullptr;
+    }
+}
+
 TEST_F(OfficeEditTest, ThePostalCodeBoxVoidsTheAddressAndEnterSkipsTheLookUpWhenItIsFilled)
 {
     db.execText(QStringLiteral("INSERT INTO office (code, compname, zipcode, addr1) VALUES (2, '가', '135-080', '서울')"));

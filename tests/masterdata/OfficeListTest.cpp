@@ -7,6 +7,7 @@
 #include "PdfText.h"
 #include "PrinterStandIn.h"
 #include "ListTestHelpers.h"
+#include "ShownTexts.h"
 
 #include "controls/ZRCombo.h"
 #include "controls/ZRText.h"
@@ -322,7 +323,14 @@ TEST_F(OfficeListTest, Screenshot)
     office(2, QStringLiteral("한빛상사(부산지점)"), QStringLiteral("compsn, ceoname, hpno, addr1, bigo"),
            QStringLiteral("'234-56-78901', '김영희', '010-2345-6789', '부산 해운대구', '지점'"));
     auto w = open();
+    const QImage shot = w->grab().toImage();
+    // Both offices with their numbers and names inside the window, under a drawn header.
+    EXPECT_TRUE(testsupport::ShowsInside(w.get(), {QStringLiteral("상호"), QStringLiteral("사업자번호"),
+                                                   QStringLiteral("한빛상사(본사)"), QStringLiteral("123-45-67890"),
+                                                   QStringLiteral("홍길동"), QStringLiteral("한빛상사(부산지점)"),
+                                                   QStringLiteral("234-56-78901"), QStringLiteral("김영희")}));
+    EXPECT_TRUE(testsupport::HeaderDrawn(w.get(), shot, w->findChild<spread::SpreadView*>(QStringLiteral("spList"))));
     const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/artifacts");
     QDir().mkpath(dir);
-    EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/FrmOffice_admin.png")));
+    EXPECT_TRUE(shot.save(dir + QStringLiteral("/FrmOffice_admin.png")));
 }

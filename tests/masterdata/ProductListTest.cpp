@@ -4,6 +4,7 @@
 // unit, the add action of an empty list, the callback, the product delete
 // with its prices, and the class grid's add, rename and delete.
 #include "ListTestHelpers.h"
+#include "ShownTexts.h"
 #include "MasterDataFixture.h"
 
 #include "core/settings/ConfigKeys.h"
@@ -306,7 +307,13 @@ TEST_F(ProductListTest, Screenshot)
                 QString::fromLatin1(r[3]));
     db.exec("UPDATE product_m SET color = 255 WHERE code = '000002'");
     auto w = open();
+    const QImage shot = w->grab().toImage();
+    // The products with their codes, names and norms inside the window, under a drawn header.
+    EXPECT_TRUE(testsupport::ShowsInside(w.get(), {QStringLiteral("상품명"), QStringLiteral("규격"), QStringLiteral("000001"),
+                                                   QStringLiteral("연필"), QStringLiteral("HB 12자루"), QStringLiteral("볼펜"),
+                                                   QStringLiteral("0.7mm 검정"), QStringLiteral("공책"), QStringLiteral("A4 100매")}));
+    EXPECT_TRUE(testsupport::HeaderDrawn(w.get(), shot, w->findChild<spread::SpreadView*>(QStringLiteral("spPList"))));
     const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/artifacts");
     QDir().mkpath(dir);
-    EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/FrmProd_admin.png")));
+    EXPECT_TRUE(shot.save(dir + QStringLiteral("/FrmProd_admin.png")));
 }

@@ -1,8 +1,8 @@
 // A new user trying every menu item and toolbar button of the program as it
 // starts (every subsystem's windows registered, a fresh database, the real
 // launchers and support routines wired): each enabled one opens a window or
-// dialog, starts a program or page, or shows a message. Only the items the
-// program leaves empty by design may do nothing.
+// dialog, starts a program or page, or shows a message; none does nothing.
+// Items without a command (network settings, data backup) are shown disabled.
 #include "LaunchRecorder.h"
 #include "ScriptedPresenter.h"
 #include "TestDb.h"
@@ -31,10 +31,6 @@ using namespace shell;
 using testsupport::presenter;
 
 namespace {
-
-// The items that do nothing by design: the network settings item has no
-// command, and the data-backup item only registers itself through the rights check.
-const QStringList kEmptyByDesign = {QStringLiteral("mnuNetWorkSetUp"), QStringLiteral("mnuDataBackup")};
 
 class EnabledItems : public ::testing::Test {
 protected:
@@ -161,12 +157,18 @@ TEST_F(EnabledItems, EveryEnabledItemAndButtonOpensStartsOrSaysSomething)
         outcomes << QStringLiteral("Toolbar1_Button_%1 → ").arg(b.index) + seen;
         if (seen.isEmpty()) silent << QStringLiteral("Toolbar1_Button_%1").arg(b.index);
     }
-    EXPECT_EQ(silent.join(QLatin1Char(',')).toStdString(), kEmptyByDesign.join(QLatin1Char(',')).toStdString())
-        << outcomes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(silent.join(QLatin1Char(',')).toStdString(), "") << outcomes.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(EnabledItems, TheMaintenanceItemsComeAliveWithTheirWindowsAndTheReInstallRoutine)
 {
+    // Those without a command stay disabled, the menu opened or not.
+    for (const char* item : {"mnuNetWorkSetUp", "mnuDataBackup"}) {
+        QAction* a = main->menuAction(QString::fromLatin1(item));
+        for (QObject* o : a->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o)) emit m->aboutToShow();
+        EXPECT_FALSE(a->isEnabled()) << item;
+    }
     for (const char* item : {"mnuImpOldVer", "mnuTool_ClearAll", "mnuProposal", "mnuReInstall"})
         EXPECT_TRUE(main->menuAction(QString::fromLatin1(item))->isEnabled()) << item;
 }

@@ -109,7 +109,11 @@ TEST(HelpDesk, StartsTheProgramOrSaysItIsMissing)
     LaunchRecorder rec;
     RunHelpDesk(paths::dataDir() + QStringLiteral("/헬프데스크"));
     ASSERT_EQ(presenter().boxes().size(), 1);
-    EXPECT_EQ(presenter().last().text, QStringLiteral("헬프데스크(헬프데스크.exe)를 찾을 수 없습니다."));
+    // The program as this system names it, and the setting that names it.
+    const QString text = presenter().last().text;
+    EXPECT_EQ(text.section(QStringLiteral("\r\n"), 0, 0),
+              QStringLiteral("헬프데스크(") + paths::dataDir() + QStringLiteral("/헬프데스크)를 찾을 수 없습니다."));
+    EXPECT_TRUE(text.contains(QStringLiteral("[외부연결] 항목 HelpDesk"))) << text.toStdString();
     EXPECT_EQ(presenter().last().style, msg::vbOKOnly);
     EXPECT_EQ(presenter().last().title, g_sAppName);
     EXPECT_TRUE(rec.requests.isEmpty());

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -45,7 +46,7 @@ const Expected kItems[] = {
     {"mnuCash", "FrmSlip_inout", "경비 입출관리", false, "open FrmSlip_inout"},
     {"mnuSMS", "FrmTool_SMS", "문자/팩스 전송", false, "open FrmTool_SMS"},
     {"mnuSchedule", "FrmTool_SCED", "스케줄", false, "open FrmTool_SCED"},
-    {"mnuDataBackup", "FrmTool_backup", "데이터 백업", false, ""},
+    {"mnuDataBackup", "", "", false, ""},   // no command: disabled, nothing runs
     {"mnuTool_ClearAll", "FrmTool_ClearAll", "작업전표 삭제", true, "open FrmTool_ClearAll"},
     {"mnuImpOldVer", "FrmImpOldVer", "구버전 데이터 가져오기", true, "open FrmImpOldVer"},
     {"mnuTool_bgsetup1", "", "", false, "background 1"},
@@ -76,7 +77,7 @@ const std::pair<const char*, const char*> kCaptions[] = {
     {"mnuTool_bgsetup6", "배경색 변경"}, {"mnuTool_bgsetup7", "기본 배경색"},
     {"mnuReInstall", "최신버전   업데이트"}, {"mnuSupport", " 원격지원(&E) "},
     {"mnuAllWinClose", "모든 창 닫기(&C)"}, {"mnuPaperOrder", " 용지주문(&O) "},
-    {"mnuSignInfo", "도장인쇄    방법"}, {"mnuHelp_QandA", "자주하는 질문(F11)"},
+    {"mnuSignInfo", "도장인쇄    방법"}, {"mnuHelp_QandA", "자주하는 질문"},
     {"mnuAbout", "프로그램    안내(&G)"}, {"mnuHelpDeskSub", "헬프데스크 실행"},
     {"mnuHelpDesk_ASCenter", "A/S센타"}, {"mnuHelpDesk_SOS", "문제해결(Q)"},
     {"mnuProposal", "개선건의(&R)"}, {"mnu_MSN", "메신저"}, {"mnuExit", " 종료(&X) "},
@@ -130,6 +131,11 @@ TEST_F(MainWindowTest, CaptionsAndShortcutsOfTheMenus)
         for (const auto& [n, k] : keys)
             if (u(n) == u(it.name)) want = u(k);
         EXPECT_EQ(main().menuAction(u(it.name))->shortcut(), QKeySequence(want));
+        // The menu shows the shortcut beside the caption: a key the caption
+        // names itself ("(F11)") must be that shortcut, or the menu shows two.
+        const QRegularExpressionMatch named =
+            QRegularExpression(QStringLiteral("\\(((?:Ctrl\\+|Shift\\+|Alt\\+)*F\\d+)\\)")).match(u(it.caption));
+        if (named.hasMatch()) EXPECT_EQ(QKeySequence(named.captured(1)), QKeySequence(want)) << it.caption;
     }
 
     // The menu titles of the menu bar, in order.
@@ -244,9 +250,11 @@ TEST_F(MainWindowTest, ItemsFollowTheRegistry)
     EXPECT_FALSE(main().toolButton(16)->isEnabled());
     EXPECT_FALSE(main().menuAction(QStringLiteral("mnuTool_bgsetup3"))->isEnabled());
     EXPECT_TRUE(main().disabledItems().contains(QStringLiteral("mnuTax")));
-    // Items that have no window by design stay usable.
-    for (const char* item : {"mnuDataBackup", "mnuNetWorkSetUp", "mnuTool_Calc", "mnuAllWinClose", "mnuExit", "mnu_MSN"})
+    // Items that have no window by design stay usable; those without a command are never enabled.
+    for (const char* item : {"mnuTool_Calc", "mnuAllWinClose", "mnuExit", "mnu_MSN"})
         EXPECT_TRUE(main().menuAction(u(item))->isEnabled()) << item;
+    for (const char* item : {"mnuDataBackup", "mnuNetWorkSetUp"})
+        EXPECT_FALSE(main().menuAction(u(item))->isEnabled()) << item;
     log.clear();
     main().RunMenuItem(QStringLiteral("mnuTax"));
     EXPECT_TRUE(log.isEmpty());
@@ -271,17 +279,41 @@ TEST_F(MainWindowTest, CloseAllUnloadsEveryOtherWindow)
     EXPECT_TRUE(main().isVisible());
 }
 
-TEST_F(MainWindowTest, CalculatorStartsTheConfiguredProgramOrSaysItIsMissing)
+TEST_F(MainWindowTest, CalculatorTriesTheConfiguredThenTheUsualCalculatorsBeforeSayingNoneIsThere)
 {
+    ShippedDefaults shipped;
+    const QStringList usual{u("gnome-calculator"), u("kcalc"), u("galculator"), u("mate-calc"), u("xcalc")};
+    auto targets = [&] {
+        QStringList t;
+        for (const auto& r : launches) t << r.target;
+        return t;
+    };
+    // Only the last of the usual ones is installed (x11-apps, which the setup script installs).
+    launcher::setStandIn([this](const launcher::Request& r) {
+        launches.append(r);
+        return r.kind == launcher::Request::Program && r.target == u("xcalc");
+    });
     main().RunMenuItem(QStringLiteral("mnuTool_Calc"));
-    ASSERT_EQ(launches.size(), 1);
-    EXPECT_EQ(launches[0].kind, launcher::Request::Program);
+    EXPECT_EQ(targets(), usual);
     EXPECT_EQ(presenter().count(), 0);
 
-    launchAnswer = false;
+    // The first that starts ends the search; a configured one comes first.
+    shipped.set(u("외부연결"), u("Calculator"), u("/opt/calc/mycalc"));
+    launches.clear();
+    launcher::setStandIn([this](const launcher::Request& r) { launches.append(r); return true; });
+    main().RunMenuItem(QStringLiteral("mnuTool_Calc"));
+    EXPECT_EQ(targets(), QStringList{u("/opt/calc/mycalc")});
+
+    // None there: every one was tried, and the message names them and the setting.
+    launches.clear();
+    launcher::setStandIn([this](const launcher::Request& r) { launches.append(r); return false; });
     QTest::mouseClick(main().toolButton(15), Qt::LeftButton);
+    EXPECT_EQ(targets(), QStringList{u("/opt/calc/mycalc")} + usual);
     ASSERT_EQ(presenter().count(), 1);
-    EXPECT_EQ(presenter().last().text, u("계산기 파일을 찾을 수 없습니다."));
+    const QString text = presenter().last().text;
+    EXPECT_EQ(text.section(u("\r\n"), 0, 0),
+              u("계산기(/opt/calc/mycalc, gnome-calculator, kcalc, galculator, mate-calc, xcalc)를 찾을 수 없습니다."));
+    EXPECT_TRUE(text.contains(u("[외부연결] 항목 Calculator")) && text.contains(shipped.file())) << text.toStdString();
     EXPECT_EQ(presenter().last().title, g_sAppName);
     EXPECT_EQ(msg::iconOf(presenter().last().style), msg::vbExclamation);
 }

@@ -28,18 +28,19 @@ protected:
 };
 } // namespace
 
-TEST_F(MenuRightsTest, TheAdministratorPassesAndDataBackupOnlyRegistersItself)
+TEST_F(MenuRightsTest, TheAdministratorPassesAndTheDataBackupItemWithoutCommandRunsNothing)
 {
     g_sUserCode = QStringLiteral("00");
     main().RunMenuItem(QStringLiteral("mnuProduct"));
     EXPECT_NE(main().loadedWindow(QStringLiteral("FrmProd_admin")), nullptr);
     EXPECT_EQ(db.value("SELECT bigo FROM app_menu WHERE menuname = 'FRMPROD_ADMIN'"), u("품목 관리"));
 
+    // The item has no command: it is disabled, so not even its rights check runs.
     log.clear();
     main().RunMenuItem(QStringLiteral("mnuDataBackup"));
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(presenter().count(), 0);
-    EXPECT_EQ(db.value("SELECT bigo FROM app_menu WHERE menuname = 'FRMTOOL_BACKUP'"), u("데이터 백업"));
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM app_menu WHERE menuname = 'FRMTOOL_BACKUP'"), QStringLiteral("0"));
 }
 
 TEST_F(MenuRightsTest, AUserWithoutTheRightIsRefusedAndOpenWindowsStay)

@@ -92,7 +92,9 @@ TEST_F(PeripheryWiring, HelpDeskAndRemoteSupportItems)
 {
     main->RunMenuItem(QStringLiteral("mnuHelpDeskSub"));
     ASSERT_EQ(presenter().boxes().size(), 1);
-    EXPECT_EQ(presenter().last().text, QStringLiteral("헬프데스크(헬프데스크.exe)를 찾을 수 없습니다."));
+    EXPECT_TRUE(presenter().last().text.startsWith(QStringLiteral("헬프데스크(") + QCoreApplication::applicationDirPath()
+                                                   + QStringLiteral("/헬프데스크)를 찾을 수 없습니다.")))
+        << presenter().last().text.toStdString();
     presenter().answer({msg::vbNo});
     main->RunMenuItem(QStringLiteral("mnuSupport"));
     ASSERT_EQ(presenter().boxes().size(), 2);

@@ -157,8 +157,9 @@ TEST_F(TaxAmountTest, TwoHeaderRowsAndTheGridPrint)
     g_oFpPreview = nullptr;
     ASSERT_EQ(preview.shown().size(), 1);
     const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
-    // Portrait: the columns that do not fit go on a second page, under their header blocks again.
-    ASSERT_EQ(pdf.pages, 2);
+    // Portrait: the columns that do not fit go on further pages (the amount columns
+    // hold fifteen digits), under their header blocks again.
+    ASSERT_EQ(pdf.pages, 3);
     EXPECT_LT(pdf.pageWidth, pdf.pageHeight);
     const auto* office = pdf.find(QStringLiteral("벨란상사"), 1);
     const auto* group = pdf.find(QStringLiteral("면세"), 1);
@@ -167,7 +168,7 @@ TEST_F(TaxAmountTest, TwoHeaderRowsAndTheGridPrint)
     EXPECT_NEAR(office->xMin, 0.3 * 72, 1.0);   // the left header at the left margin
     EXPECT_LT(group->yMax, buy->yMin);
     EXPECT_NE(pdf.find(QStringLiteral("합계"), 2), nullptr);
-    EXPECT_NE(pdf.find(QStringLiteral("이율(%)"), 2), nullptr);
+    EXPECT_NE(pdf.find(QStringLiteral("이율(%)"), 3), nullptr);
     EXPECT_EQ(pdf.containing(QStringLiteral("Page")).size(), 0);   // no footer
     EXPECT_NE(pdf.find(QStringLiteral("1,100.00")), nullptr);
 }

@@ -59,11 +59,13 @@ TEST_F(ReInstTest, WithoutARunnableManagerNothingIsWrittenOrStarted)
     struct Case {
         const char* what;
         std::function<void()> arrange;
+        QString named;   // the program the message names
     };
     const Case cases[] = {
-        {"nothing beside the program", [] {}},
-        {"a manager file that may not run", [&] { makeFile(programDir + u("/VaDazuRided"), false); }},
-        {"a configured manager that is missing", [&] { shipped.set(u("외부연결"), u("ReInstall"), tmp.path() + u("/없음")); }},
+        {"nothing beside the program", [] {}, programDir + u("/VaDazuRided")},
+        {"a manager file that may not run", [&] { makeFile(programDir + u("/VaDazuRided"), false); }, programDir + u("/VaDazuRided")},
+        {"a configured manager that is missing", [&] { shipped.set(u("외부연결"), u("ReInstall"), tmp.path() + u("/없음")); },
+         tmp.path() + u("/없음")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,7 +73,10 @@ TEST_F(ReInstTest, WithoutARunnableManagerNothingIsWrittenOrStarted)
         presenter().reset();
         EXPECT_FALSE(modReInst::GoReInst(QStringLiteral("DBS"), QStringLiteral("tarix.exe")));
         ASSERT_EQ(presenter().count(), 1);
-        EXPECT_EQ(presenter().last().text, u("재설치관리자(VaDazuRided.exe)를 찾을 수 없습니다."));
+        // The program as this system names it, and the setting that names it.
+        const QString text = presenter().last().text;
+        EXPECT_EQ(text.section(u("\r\n"), 0, 0), u("재설치관리자(") + c.named + u(")를 찾을 수 없습니다."));
+        EXPECT_TRUE(text.contains(u("[외부연결] 항목 ReInstall")) && text.contains(shipped.file())) << text.toStdString();
         EXPECT_EQ(presenter().last().style, msg::vbOKOnly);
         EXPECT_TRUE(written().isEmpty());
         EXPECT_TRUE(rec.requests.isEmpty());

@@ -2,6 +2,7 @@
 // year moves, the cursor rule, the day deletion's paths, the day dialog's
 // return, the clock line and a screenshot.
 #include "SchedTestFixture.h"
+#include "ShownTexts.h"
 #include "controls/WidgetTestUtil.h"
 
 #include "controls/UpDownButtons.h"
@@ -276,6 +277,11 @@ TEST_F(SchedMonthWindowTest, ScreenshotWithKoreanTexts)
     EXPECT_TRUE(QFontMetrics(w.spList->font()).inFont(QChar(0xAC00)));
     const QImage shot = w.grab().toImage();
     ASSERT_FALSE(shot.isNull());
+    // The month's Korean texts show in the sheet inside the window (a long note
+    // as the start of its line), under a drawn header.
+    EXPECT_TRUE(testsupport::ShowsInside(&w, {u("일요일(日)"), u("토요일(土)"), u("09:00 거래처 납품"), u("14:30 세금계산서"),
+                                              u("부가세 신고 마감"), u("월말 결산"), u("창립기념일")}));
+    EXPECT_TRUE(testsupport::HeaderDrawn(&w, shot, w.spList));
     const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/artifacts");
     QDir().mkpath(dir);
     EXPECT_TRUE(shot.save(dir + QStringLiteral("/FrmTool_SCED.png")));

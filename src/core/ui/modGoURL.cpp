@@ -46,6 +46,13 @@ QString NotConfiguredText(const QString& what, const QString& settingKey)
         + QStringLiteral("에 주소를 입력하세요.");
 }
 
+QString ProgramNotFoundText(const QString& what, const QString& program, const QString& settingKey)
+{
+    return what + QLatin1Char('(') + program + QStringLiteral(")를 찾을 수 없습니다.\r\n\r\n설정 파일 ")
+        + defaults::FilePath() + QStringLiteral("의 [") + kSiteSection + QStringLiteral("] 항목 ") + settingKey
+        + QStringLiteral("에 프로그램을 지정하세요.");
+}
+
 bool OpenConfiguredPage(const QString& url, const QString& what, const QString& settingKey)
 {
     if (url.trimmed().isEmpty()) {

@@ -17,5 +17,9 @@ void RunRemoteSupport();
 bool OpenConfiguredPage(const QString& url, const QString& what, const QString& settingKey);
 // The message shown for an empty address.
 QString NotConfiguredText(const QString& what, const QString& settingKey);
+// The message for an outside program that is not there: "<what>(<program>)를
+// 찾을 수 없습니다." (the program as the setting names it, or its default
+// path), then the settings file and the key of section "외부연결" that names it.
+QString ProgramNotFoundText(const QString& what, const QString& program, const QString& settingKey);
 // The remote-support service's page: an installation setting ("" when not set).
 QString RemoteSupportUrl();
