@@ -12,6 +12,7 @@
 // pick window and the tests reach them.
 #include "core/db/Recordset.h"
 #include "core/text/Decimal.h"
+#include "core/ui/DocumentReload.h"
 #include "estimates/EstimatePrint.h"
 #include "grid/modFormIni.h"
 
@@ -159,6 +160,12 @@ private:
     bool pickProduct(int row, QString& newText);
     // Adds the change to the total box and to the stored total.
     void moveTotal(Decimal change);
+    // Whether the total box can take a change (15 integer digits; the message
+    // naming 견적금액 is shown when not).
+    bool totalTakes(Decimal change) const;
+    // After another user's change met an edit: the estimate is loaded again
+    // (the window starts a new one when it is gone).
+    void reloadAfterOtherUser();
     int entryRow() const;
 
     RecordsetPtr m_rsSupplier;
@@ -181,6 +188,7 @@ private:
     int m_pageCount = 1;
     DecimalSum m_qtySum;
     DecimalSum m_amountSum;
+    DocumentReload m_reload{this, [this] { reloadAfterOtherUser(); }};
 };
 
 } // namespace estimates

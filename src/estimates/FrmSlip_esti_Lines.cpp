@@ -7,7 +7,9 @@
 #include "controls/ucFindBox.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/AmountLimit.h"
 #include "core/db/modMain_SQL.h"
+#include "core/db/modMySQL_Func.h"
 #include "core/text/CKoreanString.h"
 #include "core/text/Cp949.h"
 #include "core/text/Today.h"
@@ -159,7 +161,9 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
 {
     nSeq = -1;
     spread::Spread& sp = sheet();
+    if (m_reload.pending()) return false;
     try {
+        if (!totalTakes(Decimal::fromText(sp.text(kAmount, nRow)))) return false;
         if (code().isEmpty()) {
             // The first line of a new estimate brings its header.
             EstimateHeader h;
@@ -196,9 +200,11 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
         line.qnt = Decimal::fromText(sp.text(kQnt, nRow));
         line.price = Decimal::fromText(sp.text(kPrice, nRow));
         line.amount = Decimal::fromText(sp.text(kAmount, nRow));
-        nSeq = InsertEstimateLine(code(), line);
+        RowWrite written = RowWrite::Failed;
+        nSeq = InsertEstimateLine(code(), line, &written);
         if (nSeq < 0) {
-            ShowWarnMsg(QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다."));
+            if (written == RowWrite::Gone) m_reload.changedByOtherUser();
+            else if (written == RowWrite::Failed) ShowWarnMsg(QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다."));
             return false;
         }
         if (!line.amount.isZero()) moveTotal(line.amount);
@@ -218,8 +224,10 @@ bool FrmSlip_esti::UpdateDetail(const QString& sBillNo, long nBillSEQ, const QSt
         return false;
     }
     if (!LineColumns().contains(col)) return false;
+    if (m_reload.pending()) return false;
     spread::Spread& sp = sheet();
     try {
+        if (!EstimateNumberFits(col, Decimal::fromText(vNewValue))) return false;
         QString setPart;
         Decimal d;   // what the stored amount loses
         QString pcode;
@@ -242,15 +250,31 @@ bool FrmSlip_esti::UpdateDetail(const QString& sBillNo, long nBillSEQ, const QSt
         } else {
             setPart = col + QStringLiteral(" = ") + SqlText(vNewValue);
         }
-        long rows = 0;
-        if (!UpdateEstimateLine(sBillNo, nBillSEQ, setPart, &rows)) return false;
+        if (!totalTakes(-d)) return false;
+        // The product a changed name or norm names must still be there.
+        const QString named = col == QStringLiteral("pname") ? sp.text(kPCode, nRow) : pcode;
+        const RowWrite written = UpdateEstimateLine(sBillNo, nBillSEQ, setPart, named);
+        if (written == RowWrite::Gone) m_reload.changedByOtherUser();
+        if (written != RowWrite::Done) return false;
         if (!pcode.isEmpty()) sp.setText(kPCode, nRow, pcode);
-        if (rows > 0 && !d.isZero()) moveTotal(-d);
+        if (!d.isZero()) moveTotal(-d);
         return true;
     } catch (const std::exception& e) {
         showFailure(QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."), e);
     }
     return false;
+}
+
+bool FrmSlip_esti::totalTakes(Decimal change) const
+{
+    return change.isZero() || CheckAmountFits(QStringLiteral("견적금액"), totalAmount() + change);
+}
+
+void FrmSlip_esti::reloadAfterOtherUser()
+{
+    const QString c = code();
+    if (!c.isEmpty() && GetSQLCount(QStringLiteral("estimate_m"), QStringLiteral("code = ") + SqlText(c)) > 0) DispData(c);
+    else NewEstimate();
 }
 
 void FrmSlip_esti::moveTotal(Decimal change)

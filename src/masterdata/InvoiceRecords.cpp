@@ -1,5 +1,7 @@
 #include "masterdata/InvoiceRecords.h"
 
+#include "core/db/AmountLimit.h"
+#include "core/db/MasterRefs.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
 #include "masterdata/DocumentParts.h"
@@ -67,6 +69,9 @@ long BoxNumber(const QString& text)
 
 QString InsertTaxHeader(const QString& prefix, const TaxHeader& h, bool* overflow)
 {
+    // Stored only while its office and customer exist (core/db/MasterRefs.h).
+    const QList<MasterRef> refs = {{QStringLiteral("office"), QStringLiteral("code"), num(h.ocode)},
+                                   {QStringLiteral("customer"), QStringLiteral("code"), q(h.ccode)}};
     return InsertDocumentHeader(
         QStringLiteral("taxlist_m"), prefix,
         [&](const QString& c) {
@@ -74,19 +79,37 @@ QString InsertTaxHeader(const QString& prefix, const TaxHeader& h, bool* overflo
             const QStringList values = {q(c), num(h.taxsn), num(h.bookno), num(h.issueno), num(h.ocode), num(h.part),
                                         num(h.immd), num(h.taxtype), q(h.ccode), q(h.issuedate), num(h.blank), q(h.bigo),
                                         num(h.recved)};
-            return QStringLiteral("INSERT INTO taxlist_m (code, taxsn, bookno, issueno, ocode, part, immd, taxtype, ccode, "
-                                  "issuedate, blank, bigo, recved) VALUES (")
-                + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+            return InsertNamingMastersSql(QStringLiteral("taxlist_m"),
+                                          QStringLiteral("code, taxsn, bookno, issueno, ocode, part, immd, taxtype, ccode, "
+                                                         "issuedate, blank, bigo, recved"),
+                                          values.join(QStringLiteral(", ")), refs);
         },
         overflow);
 }
 
-bool InsertTaxLine(const QString& code, const TaxLine& l)
+bool TaxLineFits(const TaxLine& l)
 {
-    return SQLExecuteChecked(
-        QStringLiteral("INSERT INTO taxlist_d (code, seq, dealdate, pname, unit, qnt, price, amount, tax) "
-                       "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
-            .arg(q(code), num(l.seq), q(l.dealdate), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax)));
+    return CheckAmountsFit({{"수량", l.qnt}, {"단가", l.price}, {"공급가액", l.amount}, {"세액", l.tax}});
+}
+
+bool InsertTaxLine(const QString& code, const TaxLine& l, RowWrite* outcome)
+{
+    RowWrite result = RowWrite::Refused;
+    if (TaxLineFits(l)) {
+        // An invoice another user has deleted takes no line.
+        long rows = 0;
+        const bool ok = SQLExecuteChecked(
+            InsertNamingMastersSql(QStringLiteral("taxlist_d"),
+                                   QStringLiteral("code, seq, dealdate, pname, unit, qnt, price, amount, tax"),
+                                   QStringLiteral("%1, %2, %3, %4, %5, %6, %7, %8, %9")
+                                       .arg(q(code), num(l.seq), q(l.dealdate), q(l.pname), q(l.unit), n(l.qnt), n(l.price),
+                                            n(l.amount), n(l.tax)),
+                                   {{QStringLiteral("taxlist_m"), QStringLiteral("code"), q(code)}}),
+            &rows);
+        result = !ok ? RowWrite::Failed : rows > 0 ? RowWrite::Done : RowWrite::Gone;
+    }
+    if (outcome) *outcome = result;
+    return result == RowWrite::Done;
 }
 
 long DeleteTaxInvoice(const QString& code) { return changed(QStringLiteral("DELETE FROM taxlist_m WHERE code = ") + q(code)); }

@@ -4,6 +4,7 @@
 // proposal of serial, book and number, and the link of the statements made
 // into an invoice. No widgets; texts go through CnvSQLData, numbers are plain
 // decimal text.
+#include "core/db/RowWrite.h"
 #include "core/text/Decimal.h"
 
 #include <QString>
@@ -60,11 +61,17 @@ QString BookText(long n);
 // A box read as a number: blanks skipped, the leading number, 0 for none.
 long BoxNumber(const QString& text);
 
-// Numbers (prefix: date yymmdd + user code) and inserts the header; the code
-// stored or "" (*overflow: the serial of the prefix is exhausted, its notice
-// shown). Throws AppError when the numbering's query fails.
+// Numbers (prefix: date yymmdd + user code) and inserts the header while its
+// office and customer exist; the code stored or "" (*overflow: the serial of
+// the prefix is exhausted, its notice shown). Throws AppError when the
+// numbering's query fails.
 QString InsertTaxHeader(const QString& prefix, const TaxHeader& h, bool* overflow = nullptr);
-bool InsertTaxLine(const QString& code, const TaxLine& line);
+// Whether the line's numbers have at most 15 integer digits; the first that
+// has more is told, naming the field.
+bool TaxLineFits(const TaxLine& line);
+// Inserts a line while its invoice exists; true when stored. *outcome tells
+// why not: Refused (a number too large, told), Gone (no such invoice), Failed.
+bool InsertTaxLine(const QString& code, const TaxLine& line, RowWrite* outcome = nullptr);
 
 // Deletes an invoice (its lines go with it): rows deleted, -1 on failure.
 long DeleteTaxInvoice(const QString& code);

@@ -718,6 +718,7 @@ void FrmSlip_sale::productLookup(int row)
 bool FrmSlip_sale::SaveDetail(int row)
 {
     Spread& sp = detail();
+    if (m_reload.pending()) return false;
     try {
         const bool isNew = row == newEntryRow();
         if (isNew && m_sSlipCode.isEmpty()) {
@@ -731,7 +732,7 @@ bool FrmSlip_sale::SaveDetail(int row)
             bool overflow = false;
             const QString code = InsertSaleHeader(SaleCodePrefix(h.dealdate, g_sUserCode), h, &overflow);
             if (code.isEmpty()) {
-                // The numbering has told of an exhausted serial itself.
+                // An exhausted serial or a balance too large has been told already.
                 if (!overflow) ShowWarnMsg(QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."));
                 return false;
             }
@@ -754,12 +755,10 @@ bool FrmSlip_sale::SaveDetail(int row)
         line.price = CellNumber(sp, cPrice, row);
         line.amount = CellNumber(sp, cSupply, row);
         line.tax = CellNumber(sp, cVat, row);
-        const bool ok = isNew ? InsertSaleLine(m_sSlipCode, line) : UpdateSaleLine(m_sSlipCode, line);
-        if (!ok) {
-            ShowWarnMsg(QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row)
-                        + QStringLiteral("번째줄에서 오류가 발생했습니다."));
-            return false;
-        }
+        // The window's saved lines are the rows above the new-entry row.
+        const RowWrite written = isNew ? InsertSaleLine(m_sSlipCode, line)
+                                       : UpdateSaleLine(m_sSlipCode, line, newEntryRow() - 1);
+        if (!masterdata::TakeLineWrite(written, row, m_reload)) return false;
         if (isNew) {
             sp.setText(cKey, row, QString::number(row));
             AddNewEntryRow();
@@ -891,9 +890,12 @@ bool FrmSlip_sale::UpdateSaleField(const QString& sField, const QString& vValue,
         ShowWarnMsg(QStringLiteral("전표코드 정의 오류입니다."));
         return false;
     }
+    if (m_reload.pending()) return false;
     try {
-        return bQuote ? UpdateSaleText(m_sSlipCode, sField, vValue)
-                      : UpdateSaleNumber(m_sSlipCode, sField, Decimal::fromText(vValue));
+        const RowWrite written = bQuote ? UpdateSaleText(m_sSlipCode, sField, vValue)
+                                        : UpdateSaleNumber(m_sSlipCode, sField, Decimal::fromText(vValue));
+        if (written == RowWrite::Gone) m_reload.changedByOtherUser();
+        return written == RowWrite::Done;
     } catch (const AppError& e) {
         ReportError(e, QStringLiteral("UpdateSaleField"), UnitKind::Form, kUnit);
         return false;
@@ -1108,6 +1110,14 @@ void FrmSlip_sale::Query()
 void FrmSlip_sale::removeListRow()
 {
     SpreadDelRow(list(), -2, true, true);
+}
+
+void FrmSlip_sale::reloadAfterOtherUser()
+{
+    const QString code = m_sSlipCode;
+    Refresh_Sheet();
+    if (masterdata::SelectListRowOfCode(list(), lCode, lDate, code)) LoadSale(code);
+    else NewSlip();
 }
 
 void FrmSlip_sale::DeleteSlip()

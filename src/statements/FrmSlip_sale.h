@@ -12,6 +12,7 @@
 // cboBPlace[0], fbCust, spDetl) directly. The office and customer edit windows
 // call back SyncUpdateBPlace / SyncUpdateCust (core/ui/SyncOwners.h).
 #include "core/text/Decimal.h"
+#include "core/ui/DocumentReload.h"
 #include "masterdata/DocumentWindow.h"
 
 #include <QWidget>
@@ -180,6 +181,9 @@ private:
     int newEntryRow() const;
     bool isVisibleNow() const { return isVisible(); }
     void removeListRow();
+    // After another user's change met an edit: the list is queried again and
+    // the statement loaded again (a new one started when it is gone).
+    void reloadAfterOtherUser();
 
     QString m_sSlipCode;
     bool m_bLoading = false;
@@ -194,6 +198,7 @@ private:
     bool m_bGridCleared = false;
     int m_nVatOption = 0;
     masterdata::FocusWatch* m_focusWatch = nullptr;
+    DocumentReload m_reload{this, [this] { reloadAfterOtherUser(); }};
 };
 
 } // namespace statements

@@ -923,6 +923,7 @@ void FrmSlip_tax::productLookup(int row)
 bool FrmSlip_tax::SaveDetail(int row)
 {
     Spread& sp = detail();
+    if (m_reload.pending()) return false;
     try {
         TaxLine line;
         line.seq = row;
@@ -964,12 +965,16 @@ bool FrmSlip_tax::SaveDetail(int row)
             ls.setText(lTotal, at, grandTotal().toString());
             ls.setText(lCode, at, code);
         }
-        const bool ok = stored ? UpdateTaxLine(m_sTaxCode, line) : InsertTaxLine(m_sTaxCode, line);
-        if (!ok) {
-            ShowWarnMsg(QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row)
-                        + QStringLiteral("번째줄에서 오류가 발생했습니다."));
-            return false;
+        RowWrite written = RowWrite::Failed;
+        if (stored) {
+            long lines = 0;   // the lines the window shows as saved
+            for (int r = 1; r <= kLines; ++r)
+                if (!sp.text(cSeq, r).isEmpty()) ++lines;
+            written = UpdateTaxLine(m_sTaxCode, line, lines);
+        } else {
+            InsertTaxLine(m_sTaxCode, line, &written);
         }
+        if (!masterdata::TakeLineWrite(written, row, m_reload)) return false;
         if (!stored) {
             sp.setText(cSeq, row, QString::number(row));
             if (row >= 1 && row <= kLines) btnRowDel[row - 1]->setEnabled(true);
@@ -1070,8 +1075,11 @@ bool FrmSlip_tax::UpdateTaxField(const QString& column, const QString& value, bo
         ShowWarnMsg(QStringLiteral("전표코드 정의 오류입니다."));
         return false;
     }
+    if (m_reload.pending()) return false;
     try {
-        return UpdateTaxColumn(m_sTaxCode, column, value, quoted);
+        const RowWrite written = UpdateTaxColumn(m_sTaxCode, column, value, quoted);
+        if (written == RowWrite::Gone) m_reload.changedByOtherUser();
+        return written == RowWrite::Done;
     } catch (const AppError& e) {
         ReportError(e, QStringLiteral("UpdateTaxField"), UnitKind::Form, kUnit);
         return false;
@@ -1442,6 +1450,14 @@ void FrmSlip_tax::Query()
 }
 
 void FrmSlip_tax::removeListRow() { SpreadDelRow(list(), -2, true, true); }
+
+void FrmSlip_tax::reloadAfterOtherUser()
+{
+    const QString code = m_sTaxCode;
+    Refresh_Sheet(QString());
+    if (masterdata::SelectListRowOfCode(list(), lCode, lDate, code)) LoadTax(code);
+    else NewInvoice(1);
+}
 
 void FrmSlip_tax::DeleteInvoice()
 {

@@ -13,6 +13,7 @@
 // Refresh_Sheet, SetETaxMark …). The office and customer edit windows call
 // back SyncUpdateBPlace / SyncUpdateCust (core/ui/SyncOwners.h).
 #include "core/text/Decimal.h"
+#include "core/ui/DocumentReload.h"
 #include "masterdata/DocumentWindow.h"
 #include "grid/modFormIni.h"
 
@@ -234,6 +235,9 @@ private:
     void selectVatOption(int index);
     QString yearOfDate() const;
     void removeListRow();
+    // After another user's change met an edit: the list is queried again and
+    // the invoice loaded again (a new one started when it is gone).
+    void reloadAfterOtherUser();
     void setListCell(int col, const QString& text);
     Decimal grandTotal() const;
     // The invoice as the mail e-issue writes it.
@@ -266,6 +270,7 @@ private:
     int m_nSide = 1;
     FormLayout m_layout;
     masterdata::FocusWatch* m_focusWatch = nullptr;
+    DocumentReload m_reload{this, [this] { reloadAfterOtherUser(); }};
 };
 
 } // namespace taxinvoice
