@@ -31,7 +31,7 @@ public:
         return !db.err_no();
     }
     // Makes the database `name` afresh from the files of db/ (a fresh
-    // version-5 database), then runs `extra` there, on a connection of its own.
+    // version-6 database), then runs `extra` there, on a connection of its own.
     static bool freshSchema(const QString& name, const QByteArray& extra = QByteArray())
     {
         MYSQL* m = mysql_init(nullptr);

@@ -1,4 +1,4 @@
--- Main database, schema version 5.
+-- Main database, schema version 6.
 --
 -- Text crosses the wire as CP949 bytes with no character-set statement, so
 -- every table is latin1 (bytes kept as they are). Collation is chosen per
@@ -392,4 +392,15 @@ CREATE TABLE constrt (
   code INT NOT NULL,
   constname VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
   PRIMARY KEY (code)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
+
+-- Markers of units of work (version 6): a unit writes its random token here
+-- inside its transaction, so that after a COMMIT whose answer was lost the
+-- program can tell whether the server committed it. Rows older than a week
+-- are removed at start-up.
+CREATE TABLE unit_marks (
+  token CHAR(32) COLLATE latin1_general_ci NOT NULL,
+  made TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (token),
+  KEY ix_unit_marks_made (made)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;

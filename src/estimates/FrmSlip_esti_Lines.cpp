@@ -20,6 +20,7 @@
 #include "grid/Spread.h"
 #include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
+#include "masterdata/DocumentUnits.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -304,13 +305,22 @@ void FrmSlip_esti::DeleteLine()
         return;
     }
     const Decimal amount = Decimal::fromText(sp.text(kAmount, row));
-    long rows = 0;
-    if (DeleteEstimateLine(c, seq, &rows) && rows > 0) {
+    // The line and the stored total move together; after a failure the
+    // window shows what the database holds.
+    const UnitResult u = masterdata::DeleteUnit(
+        [&] {
+            long rows = 0;
+            return DeleteEstimateLine(c, seq, &rows) ? rows : -1L;
+        },
+        [&] { return MoveEstimateTotal(c, -amount); }, nullptr);
+    if (u.committed()) {
         SpreadDelRow(sp, row, true, true);
         AddEmptyRow();
-        moveTotal(-amount);
+        htField[4]->setText((totalAmount() - amount).toString(0));
     } else {
-        ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
+        ShowWarnMsg(masterdata::DeleteNotDoneText(u, QStringLiteral("삭제도중 오류가 발생했습니다."),
+                                                  QStringLiteral("견적 내역 삭제")));
+        if (!u.unknown()) DispData(c);
         spList->setFocus();
     }
 }

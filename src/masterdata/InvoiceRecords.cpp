@@ -5,6 +5,7 @@
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
 #include "masterdata/DocumentParts.h"
+#include "masterdata/DocumentUnits.h"
 
 #include <QStringList>
 
@@ -117,6 +118,11 @@ long DeleteTaxInvoice(const QString& code) { return changed(QStringLiteral("DELE
 bool UnlinkStatements(const QString& code)
 {
     return SQLExecuteChecked(QStringLiteral("UPDATE sale_m SET taxlistno = '' WHERE taxlistno = ") + q(code));
+}
+
+UnitResult DeleteTaxInvoiceUnit(const QString& code, bool* missing)
+{
+    return DeleteUnit([&] { return DeleteTaxInvoice(code); }, [&] { return UnlinkStatements(code); }, missing);
 }
 
 } // namespace masterdata

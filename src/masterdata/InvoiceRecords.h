@@ -5,6 +5,7 @@
 // into an invoice. No widgets; texts go through CnvSQLData, numbers are plain
 // decimal text.
 #include "core/db/RowWrite.h"
+#include "core/db/UnitOfWork.h"
 #include "core/text/Decimal.h"
 
 #include <QString>
@@ -77,5 +78,9 @@ bool InsertTaxLine(const QString& code, const TaxLine& line, RowWrite* outcome =
 long DeleteTaxInvoice(const QString& code);
 // The statements converted into the invoice lose their link.
 bool UnlinkStatements(const QString& code);
+// Deletes the invoice (its lines go with it) and unlinks its statements, in
+// one unit of work; *missing tells that there was no such invoice (nothing
+// is changed then).
+UnitResult DeleteTaxInvoiceUnit(const QString& code, bool* missing = nullptr);
 
 } // namespace masterdata

@@ -183,7 +183,7 @@ bool InitApp()
     bool goOn = true;
     trapped(proc, [&] { goOn = SetupODBCDSN(AppDsnName(), g_sDBName, AppDsnDescription(), g_sDBHost, g_sDBUser); });
     if (!goOn) return false;
-    // 6. The schema must be (or become) version 5.
+    // 6. The schema must be (or become) version 6.
     bool ok = false;
     if (!trapped(proc, [&] { ok = ChkDBpatch(); }) || !ok) return false;
     // 7. The e-invoice database object; it connects on first use.

@@ -101,13 +101,45 @@ InvoiceDraft ConversionDialog::draftFromBoxes() const
     return d;
 }
 
-bool ConversionDialog::insertInvoice(const InvoiceDraft& d, QString& code)
+bool ConversionDialog::makeInvoice(const InvoiceDraft& d, const StatementSelection& select)
 {
+    const QString work = QStringLiteral("계산서 발행");
     try {
-        switch (InsertConvertedInvoice(d, g_nDecAmount, code)) {
-        case MakeResult::Made: return true;
-        case MakeResult::HeaderFailed: ShowWarnMsg(QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다.")); break;
-        case MakeResult::LineFailed: ShowWarnMsg(QStringLiteral("계산서 내역정보 저장중 오류가 발생했습니다.")); break;
+        if (!m_pendingToken.isEmpty()) {
+            switch (RecheckUnit(m_pendingToken)) {
+            case UnitOutcome::Unknown: ShowWarnMsg(UnitUnknownText(work)); return false;
+            case UnitOutcome::Committed:
+                // The earlier try was stored after all: that invoice it is.
+                m_sTaxNo = m_pendingCode;
+                m_pendingToken.clear();
+                ShowInfoMsg(QStringLiteral("앞서 발행한 계산서가 저장되어 있습니다. 새 계산서는 만들지 않았습니다."));
+                return true;
+            case UnitOutcome::NotCommitted: m_pendingToken.clear(); break;
+            }
+        }
+        QString code;
+        UnitResult unit;
+        const MakeResult made = MakeInvoiceFromStatements(d, select, g_nDecAmount, code, &unit);
+        const auto warn = [&](const QString& text) { ShowWarnMsg(UnitFailureText(unit, text)); };
+        switch (made) {
+        case MakeResult::Made: m_sTaxNo = code; return true;
+        case MakeResult::HeaderFailed: warn(QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다.")); break;
+        case MakeResult::LineFailed: warn(QStringLiteral("계산서 내역정보 저장중 오류가 발생했습니다.")); break;
+        case MakeResult::LinkFailed:
+            warn(QStringLiteral("명세표에 계산서를 연결하지 못했습니다. 계산서는 저장되지 않았습니다."));
+            break;
+        case MakeResult::NotCommitted:
+            warn(QStringLiteral("계산서를 저장하지 못했습니다. 계산서와 명세표 연결은 저장되지 않았습니다."));
+            break;
+        case MakeResult::NoStatements:
+            ShowInfoMsg(QStringLiteral("기간내 계산서가 발행되지 않은 명세서자료가 존재하지 않습니다."));
+            break;
+        case MakeResult::StatementsChanged: ShowInfoMsg(StatementsChangedText()); break;
+        case MakeResult::Unknown:
+            m_pendingToken = unit.token;
+            m_pendingCode = code;
+            ShowWarnMsg(UnitUnknownText(work));
+            break;
         case MakeResult::NoCode: break;   // the numbering has told its notice
         }
     } catch (const AppError& e) {

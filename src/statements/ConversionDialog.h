@@ -37,13 +37,19 @@ protected:
     void buildCommonBoxes(int top);
     // The draft of the boxes; the caller adds office, customer and the line.
     InvoiceDraft draftFromBoxes() const;
-    // Writes the invoice; a failure is told and the dialog stays.
-    bool insertInvoice(const InvoiceDraft& d, QString& code);
+    // Makes the invoice and links the selected statements (one unit of
+    // work); a failure is told with what the database holds and the dialog
+    // stays. An outcome the server could not be asked about is asked again
+    // first at the next try, so that a stored invoice is not made twice.
+    bool makeInvoice(const InvoiceDraft& d, const StatementSelection& select);
     QLabel* caption(const QString& text, int x, int y, int w = 900);
     QPushButton* button(const char* name, const QString& caption, int x, int y, int w);
 
     QString m_sTaxNo;
     QString m_sUnit;   // the dialog's name in error lines
+    // The conversion whose outcome is unknown: its unit's marker and the
+    // invoice code it has if the server committed it.
+    QString m_pendingToken, m_pendingCode;
 
 private:
     void numberBoxLeft(int index);

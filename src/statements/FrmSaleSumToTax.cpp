@@ -81,34 +81,12 @@ bool FrmSaleSumToTax::MakeTaxInvoice(int index)
         fbCust->txtName()->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    const QString noStatements = QStringLiteral("기간내 계산서가 발행되지 않은 명세서자료가 존재하지 않습니다.");
-    QStringList codes;
-    StatementSum sum;
-    try {
-        codes = UninvoicedStatements(hmDate->Text1(), hmDate->Text2(), fbCust->code());
-    } catch (const AppError& e) {
-        ReportError(e, QStringLiteral("MakeTaxInvoice"), UnitKind::Form, m_sUnit);
-        return false;
-    }
-    if (!SumStatementLines(codes, sum)) {
-        ShowInfoMsg(noStatements);
-        return false;
-    }
     InvoiceDraft d = draftFromBoxes();
     d.ocode = CmbGetData(cboBPlace, 0);
     d.ccode = fbCust->code();
-    d.pname = ConversionItemName(sum.firstItem, sum.lines);
-    d.amount = sum.amount;
-    d.tax = sum.tax;
-    QString code;
-    if (!insertInvoice(d, code)) return false;
-    // Exactly the statements summed, each only while no other conversion took it.
-    if (!LinkStatements(codes, code)) {
-        DropConvertedInvoice(code);
-        ShowInfoMsg(StatementsChangedText());
-        return false;
-    }
-    m_sTaxNo = code;
+    // Exactly the statements summed, each only while no other conversion took
+    // it: selection, invoice and links in one unit of work.
+    if (!makeInvoice(d, PeriodStatements(hmDate->Text1(), hmDate->Text2(), fbCust->code()))) return false;
     m_nPrintIndex = index;
     accept();
     return true;

@@ -68,9 +68,8 @@ bool FrmSaleToTax::MakeTaxInvoice()
         d.qnt = Decimal::fromText(GetCellText(sp, cQty, 1));
         d.price = Decimal::fromText(GetCellText(sp, cPrice, 1));
     }
-    QString code;
-    if (!insertInvoice(d, code)) return false;
-    m_sTaxNo = code;
+    // The invoice and the statement's link are one unit of work.
+    if (!makeInvoice(d, OneStatement(m_sale->SlipCode()))) return false;
     accept();
     return true;
 }

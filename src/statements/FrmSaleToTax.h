@@ -1,8 +1,9 @@
 #pragma once
 // "명세서->계산서발행": turns the statement shown in the statement window into
-// one tax invoice. The statement window loads it with itself (Load), shows it
-// modally and reads TaxNo after it closed; linking the statement and handing
-// the invoice to the tax-invoice window are the statement window's.
+// one tax invoice linked to it (both in one unit of work). The statement
+// window loads it with itself (Load), shows it modally and reads TaxNo after
+// it closed; handing the invoice to the tax-invoice window is the statement
+// window's.
 #include "statements/ConversionDialog.h"
 
 #include <QPointer>

@@ -30,6 +30,7 @@
 #include "grid/modSpread60.h"
 #include "masterdata/DocumentForm.h"
 #include "masterdata/DocumentParts.h"
+#include "masterdata/DocumentUnits.h"
 #include "statements/SaleStore.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ using masterdata::SetTextColour;
 namespace {
 
 const QString kUnit = QStringLiteral("FrmSlip_sale");
+const QString kDeleteWork = QStringLiteral("명세표 줄 삭제");
 const long kFocusColour = masterdata::FocusColour();
 const long kTotalRowColour = RGBWin(224, 240, 224);
 const long kDetailSelColour = RGBWin(254, 254, 186);
@@ -1158,13 +1160,20 @@ void FrmSlip_sale::DeleteLine()
     if (answer != msg::vbYes) return;
     try {
         const QString code = m_sSlipCode;
+        // The delete and the renumbering are one unit; after a failure the
+        // grid shows what the database holds.
+        const auto notDone = [&](const UnitResult& u) {
+            ShowWarnMsg(masterdata::DeleteNotDoneText(u, QStringLiteral("삭제도중 오류가 발생했습니다."), kDeleteWork));
+            if (!u.unknown()) LoadSale(code);
+            spDetl->setFocus();
+        };
         if (SaleLineCount(code) > 1) {
-            if (DeleteSaleLine(code, r) <= 0) {
-                ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
-                spDetl->setFocus();
+            const UnitResult u = masterdata::DeleteUnit([&] { return DeleteSaleLine(code, r); },
+                                                        [&] { return RenumberSaleLines(code, r); }, nullptr);
+            if (!u.committed()) {
+                notDone(u);
                 return;
             }
-            RenumberSaleLines(code, r);
             SpreadDelRow(sp, r, true, false);
             const int last = newEntryRow();
             for (int i = r; i < last; ++i)
@@ -1174,9 +1183,9 @@ void FrmSlip_sale::DeleteLine()
             SetTotalFormulas();
             flushBalance();
         } else {
-            if (DeleteSale(code) <= 0) {
-                ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
-                spDetl->setFocus();
+            const UnitResult u = masterdata::DeleteUnit([&] { return DeleteSale(code); }, {}, nullptr);
+            if (!u.committed()) {
+                notDone(u);
                 return;
             }
             removeListRow();

@@ -146,13 +146,8 @@ void FrmSlip_sale::IssueTaxInvoice(int index)
         pick::ShowModal(w);
         taxNo = w ? w->property("TaxNo").toString() : QString();
         delete w.data();
+        // The dialog has linked the statement with its invoice.
         if (taxNo.isEmpty()) return;
-        // The statement may have been converted elsewhere meanwhile: it keeps that invoice.
-        if (!LinkStatements({slip}, taxNo)) {
-            DropConvertedInvoice(taxNo);
-            ShowInfoMsg(StatementsChangedText());
-            return;
-        }
         lblDispTax->setText(QStringLiteral("(계산서 발행분)"));
         masterdata::SetTextColour(lblDispTax, Qt::red);
         lblDispTax->setProperty("tag", taxNo);

@@ -63,19 +63,69 @@ MakeResult InsertConvertedInvoice(const InvoiceDraft& d, int amountDecimals, QSt
     l.price = d.price;
     l.amount = d.amount;
     l.tax = d.tax;
-    if (masterdata::InsertTaxLine(code, l)) return MakeResult::Made;
-    masterdata::DeleteTaxInvoice(code);
-    code.clear();
-    return MakeResult::LineFailed;
+    return masterdata::InsertTaxLine(code, l) ? MakeResult::Made : MakeResult::LineFailed;
 }
 
-QStringList UninvoicedStatements(const QString& from, const QString& to, const QString& ccode)
+StatementSelection OneStatement(const QString& slip)
+{
+    return [slip](InvoiceDraft&, QStringList& slips) {
+        slips = QStringList{slip};
+        return MakeResult::Made;
+    };
+}
+
+StatementSelection PeriodStatements(const QString& from, const QString& to, const QString& ccode)
+{
+    return [from, to, ccode](InvoiceDraft& d, QStringList& slips) {
+        slips = UninvoicedStatements(from, to, ccode, true);
+        StatementSum sum;
+        if (!SumStatementLines(slips, sum)) return MakeResult::NoStatements;
+        d.pname = ConversionItemName(sum.firstItem, sum.lines);
+        d.amount = sum.amount;
+        d.tax = sum.tax;
+        return MakeResult::Made;
+    };
+}
+
+MakeResult MakeInvoiceFromStatements(const InvoiceDraft& d, const StatementSelection& select, int amountDecimals,
+                                     QString& code, UnitResult* unit)
+{
+    MakeResult stage = MakeResult::Made;
+    code.clear();
+    const UnitResult r = RunUnitOfWork([&] {
+        InvoiceDraft draft = d;
+        QStringList slips;
+        code.clear();
+        stage = select(draft, slips);
+        if (stage != MakeResult::Made) return false;
+        stage = InsertConvertedInvoice(draft, amountDecimals, code);
+        if (stage != MakeResult::Made) return false;
+        bool failed = false;
+        if (!LinkStatements(slips, code, &failed)) {
+            stage = failed ? MakeResult::LinkFailed : MakeResult::StatementsChanged;
+            return false;
+        }
+        return true;
+    });
+    if (unit) *unit = r;
+    switch (r.outcome) {
+    case UnitOutcome::Committed: return MakeResult::Made;
+    case UnitOutcome::Unknown: return MakeResult::Unknown;
+    case UnitOutcome::NotCommitted: break;
+    }
+    if (stage == MakeResult::Made) stage = MakeResult::NotCommitted;   // it failed at COMMIT
+    code.clear();
+    return stage;
+}
+
+QStringList UninvoicedStatements(const QString& from, const QString& to, const QString& ccode, bool forUpdate)
 {
     QStringList codes;
     RecordsetPtr rs;
     if (GetRecordset(rs, QStringLiteral("SELECT m.code FROM sale_m AS m WHERE m.dealdate BETWEEN %1 AND %2 AND m.ccode = %3"
                                         " AND m.taxlistno = '' ORDER BY m.code")
-                             .arg(q(from), q(to), q(ccode)))
+                                 .arg(q(from), q(to), q(ccode))
+                             + (forUpdate ? QStringLiteral(" FOR UPDATE") : QString()))
         < 0)
         throw AppError(3021, QStringLiteral("The statements could not be read"), QStringLiteral("UninvoicedStatements"));
     if (!rs) return codes;
@@ -107,22 +157,19 @@ bool SumStatementLines(const QStringList& codes, StatementSum& sum)
     return true;
 }
 
-bool LinkStatements(const QStringList& codes, const QString& taxCode)
+bool LinkStatements(const QStringList& codes, const QString& taxCode, bool* failed)
 {
+    if (failed) *failed = false;
     if (codes.isEmpty()) return false;
     long rows = 0;
     const QString where = codes.size() == 1 ? QStringLiteral("code = ") + q(codes.first()) : QStringLiteral("code IN ") + inList(codes);
     if (!SQLExecuteChecked(QStringLiteral("UPDATE sale_m SET taxlistno = ") + q(taxCode) + QStringLiteral(" WHERE ") + where
                                + QStringLiteral(" AND taxlistno = ''"),
-                           &rows))
+                           &rows)) {
+        if (failed) *failed = true;
         return false;
+    }
     return rows == codes.size();
-}
-
-void DropConvertedInvoice(const QString& taxCode)
-{
-    masterdata::UnlinkStatements(taxCode);
-    masterdata::DeleteTaxInvoice(taxCode);
 }
 
 QString StatementsChangedText()

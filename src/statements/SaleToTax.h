@@ -4,12 +4,14 @@
 // statements, `immd` 0, sales, and exactly one line), the selection of the
 // statements a period sum takes, and the link of the statements to the new
 // invoice, which never takes a statement that another conversion linked
-// meanwhile.
+// meanwhile. Invoice and links are one unit of work.
+#include "core/db/UnitOfWork.h"
 #include "core/text/Decimal.h"
 #include "masterdata/InvoiceRecords.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace statements {
 
@@ -36,16 +38,44 @@ struct InvoiceDraft {
     QString unit;
     Decimal qnt, price, amount, tax;
 };
-enum class MakeResult { Made, HeaderFailed, LineFailed, NoCode };
+enum class MakeResult {
+    Made,
+    HeaderFailed,        // the header insert failed
+    LineFailed,          // the line insert failed
+    NoCode,              // the serial of the code prefix is exhausted (its notice shown)
+    NoStatements,        // the selection found no statement with lines
+    StatementsChanged,   // a selected statement was linked elsewhere meanwhile
+    LinkFailed,          // the link's UPDATE failed
+    NotCommitted,        // the COMMIT failed: nothing stayed
+    Unknown,             // the server could not be asked whether it committed
+};
 // Inserts the header (taxable when the tax is not 0; the blank count of the
-// amount) and its line dated "MM-DD" of the issue date; a line that fails
-// takes its header away again. code receives the new invoice's code.
+// amount) and its line dated "MM-DD" of the issue date. code receives the new
+// invoice's code. Runs inside the conversion's unit of work, which undoes
+// the header when the line fails.
 MakeResult InsertConvertedInvoice(const InvoiceDraft& d, int amountDecimals, QString& code);
+
+// The statements a conversion links, read inside its unit of work (again
+// when the unit runs again): fills slips and completes the draft; anything
+// but Made ends the conversion with that result.
+using StatementSelection = std::function<MakeResult(InvoiceDraft& d, QStringList& slips)>;
+// The one statement shown in the statement window.
+StatementSelection OneStatement(const QString& slip);
+// Every statement of a customer in a period without an invoice, locked
+// against other conversions until the unit ends, summed into the draft's line.
+StatementSelection PeriodStatements(const QString& from, const QString& to, const QString& ccode);
+
+// Makes the invoice and links the selected statements to it in one unit of
+// work: header, line and links are all stored or none. code receives the new
+// invoice's code (also with Unknown: the code it has if the server committed);
+// unit, when given, the unit's result (its token for RecheckUnit).
+MakeResult MakeInvoiceFromStatements(const InvoiceDraft& d, const StatementSelection& select, int amountDecimals,
+                                     QString& code, UnitResult* unit = nullptr);
 
 // The statements of a customer in a period (dates inclusive) without an
 // invoice, of any office, in code order; statements without lines included.
-// Throws AppError when the query fails.
-QStringList UninvoicedStatements(const QString& from, const QString& to, const QString& ccode);
+// forUpdate locks them (inside a transaction). Throws AppError when the query fails.
+QStringList UninvoicedStatements(const QString& from, const QString& to, const QString& ccode, bool forUpdate = false);
 // The lines of those statements summed: the smallest code holding a line,
 // its first line's item, the supply and tax sums and the line count. False
 // when none of them holds a line.
@@ -58,11 +88,9 @@ struct StatementSum {
 bool SumStatementLines(const QStringList& codes, StatementSum& sum);
 
 // Links the statements to the invoice, each only while it has no invoice:
-// true when every one of them was linked.
-bool LinkStatements(const QStringList& codes, const QString& taxCode);
-// After a link that fell short: the statements linked lose the link and the
-// new invoice goes (its line with it).
-void DropConvertedInvoice(const QString& taxCode);
+// true when every one of them was linked; *failed tells a failed statement
+// apart from a link that fell short.
+bool LinkStatements(const QStringList& codes, const QString& taxCode, bool* failed = nullptr);
 // The notice of a link that fell short.
 QString StatementsChangedText();
 

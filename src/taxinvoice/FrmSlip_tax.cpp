@@ -37,6 +37,7 @@
 #include "grid/modSpread60.h"
 #include "masterdata/DocumentForm.h"
 #include "masterdata/DocumentParts.h"
+#include "masterdata/DocumentUnits.h"
 #include "taxinvoice/ETaxMail.h"
 #include "taxinvoice/TaxStore.h"
 
@@ -70,6 +71,7 @@ using masterdata::SetTextColour;
 namespace {
 
 const QString kUnit = QStringLiteral("FrmSlip_tax");
+const QString kDeleteWork = QStringLiteral("계산서 삭제");
 const long kFocusColour = masterdata::FocusColour();
 const long kWhite = RGBWin(255, 255, 255);
 const long kTotalRowColour = RGBWin(224, 240, 224);
@@ -1491,11 +1493,12 @@ void FrmSlip_tax::DeleteInvoice()
             spMast->setFocus();
             return;
         }
-        if (DeleteTaxInvoice(code) <= 0) {
-            ShowInfoMsg(QStringLiteral("삭제도중 오류가 발생하였습니다."));
+        // The invoice, its lines and its statements' links go together or not at all.
+        const UnitResult r = DeleteTaxInvoiceUnit(code);
+        if (!r.committed()) {
+            ShowInfoMsg(masterdata::DeleteNotDoneText(r, QStringLiteral("삭제도중 오류가 발생하였습니다."), kDeleteWork));
             return;
         }
-        UnlinkStatements(code);
         if (mark == QStringLiteral("메일발행")) {
             const long rows = g_oETaxDB ? g_oETaxDB->SQLExecute_ETAX(QStringLiteral("DELETE FROM bill_publish WHERE idx = ")
                                                                      + QString::number(long(LeadingNumber(etax))))
@@ -1536,13 +1539,20 @@ void FrmSlip_tax::DeleteLine(int index)
     if (answer != msg::vbYes) return;
     try {
         const QString code = m_sTaxCode;
+        // The delete and what goes with it are one unit; after a failure the
+        // grid shows what the database holds.
+        const auto notDone = [&](const UnitResult& r) {
+            ShowWarnMsg(masterdata::DeleteNotDoneText(r, QStringLiteral("삭제도중 오류가 발생했습니다."), kDeleteWork));
+            if (!r.unknown()) LoadTax(code);
+            spDetl->setFocus();
+        };
         if (TaxLineCount(code) > 1) {
-            if (DeleteTaxLine(code, n) <= 0) {
-                ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
-                spDetl->setFocus();
+            const UnitResult r = masterdata::DeleteUnit([&] { return DeleteTaxLine(code, n); },
+                                                        [&] { return RenumberTaxLines(code, n); }, nullptr);
+            if (!r.committed()) {
+                notDone(r);
                 return;
             }
-            RenumberTaxLines(code, n);
             sp.setTextBlock(cSeq, n, cVat, n, QString());
             for (int r = n; r < kLines; ++r)
                 for (int c = cSeq; c <= cVat; ++c) sp.setText(c, r, sp.text(c, r + 1));
@@ -1554,12 +1564,11 @@ void FrmSlip_tax::DeleteLine(int index)
             }
             SetTotalFormulas();
         } else {
-            if (DeleteTaxInvoice(code) <= 0) {
-                ShowWarnMsg(QStringLiteral("삭제도중 오류가 발생했습니다."));
-                spDetl->setFocus();
+            const UnitResult r = DeleteTaxInvoiceUnit(code);
+            if (!r.committed()) {
+                notDone(r);
                 return;
             }
-            UnlinkStatements(code);
             removeListRow();
             NewInvoice(1);
         }

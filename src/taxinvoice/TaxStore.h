@@ -21,6 +21,7 @@ enum Part : int { kPurchase = 0, kSales = 1 };
 using masterdata::BookText;
 using masterdata::BoxNumber;
 using masterdata::DeleteTaxInvoice;
+using masterdata::DeleteTaxInvoiceUnit;
 using masterdata::InsertTaxHeader;
 using masterdata::InsertTaxLine;
 using masterdata::ProposeTaxNumbers;

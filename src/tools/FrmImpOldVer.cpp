@@ -5,6 +5,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/text/Today.h"
+#include "core/db/UnitOfWork.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Twips.h"
 #include "core/ui/modFrmCtrl.h"
@@ -214,6 +215,13 @@ void FrmImpOldVer::btnOK_Click()
     {
         WaitCursor wait;
         result = oldver::WriteOldData(data, g_nOfficeCode, Now(), events, m_batchRows);
+    }
+    if (result.unknown) {
+        // Never "unchanged" unchecked: the server could not be asked.
+        const QString unknown = UnitUnknownText(QStringLiteral("자료 복사"));
+        AddLog(unknown);
+        ShowWarnMsg(unknown);
+        return;
     }
     const QString cancelled = QStringLiteral("자료 복사를 취소했습니다. 데이터베이스는 작업 전과 같습니다.");
     if (!result.ok) {

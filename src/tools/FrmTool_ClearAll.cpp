@@ -119,18 +119,23 @@ void FrmTool_ClearAll::btnDelete_Click()
     if (AskYesNo(QStringLiteral("정말로 삭제할까요?")) != msg::vbYes) return;
     // 4, 5: one unit of work.
     QString failure;
-    bool deleted = false;
+    UnitResult result;
     {
         WaitCursor wait;
         ProgressBar1->setValue(0);
-        deleted = DeleteWorkDocuments(
+        result = DeleteWorkDocuments(
             [this](int done) {
                 ProgressBar1->setValue(done);
                 ProgressBar1->repaint();
             },
             &failure);
     }
-    if (!deleted) {
+    if (result.unknown()) {
+        // Never "unchanged" unchecked: the server could not be asked.
+        ShowWarnMsg(UnitUnknownText(QStringLiteral("작업전표 삭제")));
+        return;
+    }
+    if (!result.committed()) {
         ProgressBar1->setValue(0);
         ShowInfoMsg((failure.isEmpty() ? QString() : failure + kCrLf + kCrLf)
                     + QStringLiteral("작업전표를 삭제하지 못했습니다. 자료는 삭제 전 그대로입니다."));

@@ -1,5 +1,6 @@
 #include "tools/OldDataImport.h"
 
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/Cp949.h"
 #include "platform/AccessReader.h"
@@ -755,25 +756,28 @@ WriteResult WriteOldData(const OldData& data, int officeCode, const QDateTime& n
 {
     WriteResult r;
     cMySQL& db = WriteDB();
-    DbTransaction tx(db);
-    if (!tx.started()) return r;
-    Writer w(db, officeCode, now, events, batchRows);
-    bool ok = true;
-    if (ok && (data.kinds & kProducts)) ok = w.CopyProd(data);
-    if (ok && (data.kinds & kCustomers)) ok = w.CopyCust(data);
-    if (ok && (data.kinds & kSales)) ok = w.CopySale(data);
-    if (!ok) {
-        tx.rollback();
+    bool written = false;   // the body ran through: a failure is the COMMIT's
+    const UnitResult u = RunUnitOfWork([&] {
+        written = false;
+        Writer w(db, officeCode, now, events, batchRows);
+        bool ok = true;
+        if (ok && (data.kinds & kProducts)) ok = w.CopyProd(data);
+        if (ok && (data.kinds & kCustomers)) ok = w.CopyCust(data);
+        if (ok && (data.kinds & kSales)) ok = w.CopySale(data);
         r.failure = w.failure();
-        return r;
+        if (!ok) return false;
+        w.logList(QStringLiteral("빈 숫자를 0으로 가져온 행 %1건:"), data.zeroNumbers);
+        w.logList(QStringLiteral("명세표가 없어 가져오지 않은 품목 %1건:"), data.orphanLines);
+        written = true;
+        return true;
+    });
+    r.ok = u.committed();
+    r.unknown = u.unknown();
+    if (r.ok || r.unknown) {
+        r.failure.clear();
+    } else if (r.failure.isEmpty() && u.errNo != 0) {
+        r.failure = u.errorLine() + (written ? kCrLf + QStringLiteral("작업: COMMIT") : QString());
     }
-    w.logList(QStringLiteral("빈 숫자를 0으로 가져온 행 %1건:"), data.zeroNumbers);
-    w.logList(QStringLiteral("명세표가 없어 가져오지 않은 품목 %1건:"), data.orphanLines);
-    if (!tx.commit()) {
-        r.failure = db.err_no() ? serverError(db) + kCrLf + QStringLiteral("작업: COMMIT") : QString();
-        return r;
-    }
-    r.ok = true;
     return r;
 }
 

@@ -93,9 +93,11 @@ struct WriteEvents {
 };
 
 struct WriteResult {
-    bool ok = false;
+    bool ok = false;        // everything was written (the server committed it)
+    // The server could not be asked whether it committed the import.
+    bool unknown = false;
     // Why it stopped: the server's text with the source row, or the count that
-    // did not match; "" when the transaction could not start (its box shown).
+    // did not match; "" when no error was met.
     QString failure;
 };
 
@@ -103,7 +105,8 @@ struct WriteResult {
 // "000000" stays; products get their prices for the login office; statements
 // keep their lines, numbered from 1) in one transaction, INSERTs of up to
 // batchRows rows each. Every table's written rows are checked against the rows
-// read before the commit. On any failure the transaction is rolled back.
+// read before the commit. On any failure the transaction is rolled back; a
+// COMMIT whose answer was lost is settled by asking the server (a unit of work).
 // `now` stamps regdate and lastmodify.
 WriteResult WriteOldData(const OldData& data, int officeCode, const QDateTime& now, const WriteEvents& events,
                          int batchRows = 500);

@@ -3,6 +3,8 @@
 // the statements, cash-book entries, estimates and tax invoices of every
 // office, in one unit of work. Their lines go with their headers (the line
 // tables' keys); products, customers, offices, accounts and schedules stay.
+#include "core/db/UnitOfWork.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -12,10 +14,11 @@ namespace tools {
 // The tables emptied, in order: sale_m, cashbook, estimate_m, taxlist_m.
 QStringList WorkDocumentTables();
 
-// Empties the tables in one transaction, calling progress(n) after the n-th.
-// True after the commit; otherwise everything is rolled back and failure
-// holds the server's error ("Error n (text)") or is empty when the
-// transaction could not start (the database client has shown its box).
-bool DeleteWorkDocuments(const std::function<void(int done)>& progress, QString* failure);
+// Empties the tables in one unit of work, calling progress(n) after the n-th.
+// Committed: all of them are empty; NotCommitted: nothing was deleted, and
+// failure holds the server's error ("Error n (text)", empty when none was
+// met); Unknown: the server could not be asked whether the COMMIT it was
+// sent went through.
+UnitResult DeleteWorkDocuments(const std::function<void(int done)>& progress, QString* failure);
 
 } // namespace tools

@@ -29,7 +29,7 @@ public:
     void execText(const QString& sql);
     // The first column of the first row, decoded from CP949; "" when no row.
     QString value(const QString& sql);
-    // Applies the files of db/ in order (the fresh version-5 database).
+    // Applies the files of db/ in order (the fresh version-6 database).
     void applySchema();
     static QStringList schemaFiles();
 

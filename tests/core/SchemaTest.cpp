@@ -1,4 +1,4 @@
-// The prepared version-5 database, the version check and the upgrade steps,
+// The prepared version-6 database, the version check and the upgrade steps,
 // against the real test server.
 #include "SchemaFixtures.h"
 #include "ScriptedPresenter.h"
@@ -73,7 +73,7 @@ TEST_F(SchemaTest, DeletingAHeaderDeletesItsLines)
 
 TEST_F(SchemaTest, OlderVersionsUpgradeWithTheirStepsAndOneNotice)
 {
-    for (int v = 0; v <= 4; ++v) {
+    for (int v = 0; v <= 5; ++v) {
         SCOPED_TRACE(v);
         TestDb old(db.name() + QStringLiteral("_v%1").arg(v), true);
         testsupport::makeSchemaVersion(old, v);
@@ -87,7 +87,7 @@ TEST_F(SchemaTest, OlderVersionsUpgradeWithTheirStepsAndOneNotice)
         ASSERT_EQ(presenter().count(), 1);
         EXPECT_EQ(presenter().last().text, kNotice);
         EXPECT_EQ(presenter().last().title, QStringLiteral("DB업그레이드"));
-        EXPECT_EQ(old.value("SELECT ver FROM dbversion WHERE dbid = 'main'"), QStringLiteral("5"));
+        EXPECT_EQ(old.value("SELECT ver FROM dbversion WHERE dbid = 'main'"), QStringLiteral("6"));
         EXPECT_EQ(old.value("SELECT COUNT(*) FROM dbversion"), QStringLiteral("1"));
         EXPECT_EQ(old.value("SELECT CONCAT(etax, '/', admission, '/', etaxpubcode, '/', "
                             "(SELECT email FROM office WHERE code = 1)) FROM taxlist_m"),
@@ -101,8 +101,11 @@ TEST_F(SchemaTest, OlderVersionsUpgradeWithTheirStepsAndOneNotice)
         EXPECT_EQ(old.value(typeSql.arg("office", "email")), QStringLiteral("varchar(50) NO ''"));
         EXPECT_EQ(old.value(typeSql.arg("taxlist_m", "admission")), QStringLiteral("tinyint(3) unsigned NO 1"));
         EXPECT_EQ(old.value(typeSql.arg("taxlist_m", "etaxpubcode")), QStringLiteral("varchar(50) NO ''"));
+        EXPECT_EQ(old.value("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                            "TABLE_NAME = 'unit_marks' AND COLUMN_NAME = 'token'"),
+                  QStringLiteral("char(32)"));
 
-        // The next start finds version 5 and says nothing.
+        // The next start finds version 6 and says nothing.
         presenter().reset();
         EXPECT_TRUE(ChkDBpatch());
         EXPECT_EQ(presenter().count(), 0);
@@ -110,7 +113,7 @@ TEST_F(SchemaTest, OlderVersionsUpgradeWithTheirStepsAndOneNotice)
 }
 
 // Another workstation upgraded first, or the version row was set back: the
-// columns are there, their values stay, and the version becomes 5.
+// columns are there, their values stay, and the version becomes 6.
 TEST_F(SchemaTest, StepsWhoseColumnExistsAreSkippedSilently)
 {
     db.exec("INSERT INTO taxlist_m (code, etax, admission, etaxpubcode) VALUES ('240131000001', 12, 2, 'P-1')");
@@ -118,13 +121,13 @@ TEST_F(SchemaTest, StepsWhoseColumnExistsAreSkippedSilently)
     EXPECT_TRUE(ChkDBpatch());
     EXPECT_EQ(presenter().texts(), QStringList({kNotice}));
     EXPECT_EQ(db.value("SELECT CONCAT(etax, '/', admission, '/', etaxpubcode) FROM taxlist_m"), QStringLiteral("12/2/P-1"));
-    EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("5"));
+    EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("6"));
 }
 
-// A database made before the amounts were widened (still version 5, or
-// older): one notice, every amount column DECIMAL(18,3) with its values and
-// default, the indexes on the columns that name master records, version 5;
-// the next start says nothing.
+// A database made before the amounts were widened (version 5, or older): one
+// notice, every amount column DECIMAL(18,3) with its values and default, the
+// indexes on the columns that name master records, version 6; the next start
+// says nothing.
 TEST_F(SchemaTest, NarrowAmountColumnsAreWidenedKeepingTheirValues)
 {
     for (int v : {5, 3}) {
@@ -140,7 +143,7 @@ TEST_F(SchemaTest, NarrowAmountColumnsAreWidenedKeepingTheirValues)
 
         EXPECT_TRUE(ChkDBpatch());
         EXPECT_EQ(presenter().texts(), QStringList{kNotice});
-        EXPECT_EQ(old.value("SELECT ver FROM dbversion WHERE dbid = 'main'"), QStringLiteral("5"));
+        EXPECT_EQ(old.value("SELECT ver FROM dbversion WHERE dbid = 'main'"), QStringLiteral("6"));
         EXPECT_EQ(old.value("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
                             "AND DATA_TYPE = 'decimal' AND NOT (NUMERIC_PRECISION = 18 AND NUMERIC_SCALE = 3 "
                             "AND IS_NULLABLE = 'NO' AND COLUMN_DEFAULT = '0.000')"),
@@ -166,14 +169,14 @@ TEST_F(SchemaTest, NarrowAmountColumnsAreWidenedKeepingTheirValues)
 TEST_F(SchemaTest, NewerVersionIsRefusedWithTheSupportNumber)
 {
     settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("SupportTel"), QStringLiteral("1588-1234"));
-    db.exec("UPDATE dbversion SET ver = 6");
+    db.exec("UPDATE dbversion SET ver = 7");
     EXPECT_FALSE(ChkDBpatch());
     ASSERT_EQ(presenter().count(), 1);
     EXPECT_EQ(presenter().last().text,
               QStringLiteral("데이터베이스 구조가 업그레이드 되었습니다.\r\n\r\n프로그램을 재설치하시기 바랍니다.\r\n\r\n"
                              "문의전화: 1588-1234\r\n\r\n벨란Soft"));
     EXPECT_EQ(presenter().last().style & 0xF0, int(msg::vbExclamation));
-    EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("6"));
+    EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("7"));
 }
 
 TEST_F(SchemaTest, AFailingStepLeavesTheVersionAsItWas)

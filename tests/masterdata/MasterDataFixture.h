@@ -1,5 +1,5 @@
 #pragma once
-// A fresh version-5 database on the test server with the program connected to
+// A fresh version-6 database on the test server with the program connected to
 // it as office 1, and the master-data windows registered under their names.
 #include "ScriptedPresenter.h"
 #include "TestDb.h"

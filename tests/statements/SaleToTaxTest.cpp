@@ -155,7 +155,7 @@ TEST_F(SaleToTaxTest, OneStatementBecomesOneInvoice)
                                     .arg(k)
                                     .arg(u(c.header).section('|', 0, 0), u(c.header).section('|', 1, 1)));
         EXPECT_EQ(line(code), u(c.line));
-        EXPECT_EQ(linkOf(slip), QString()) << "the statement window links it";
+        EXPECT_EQ(linkOf(slip), code) << "invoice and link are one unit";
     }
 }
 
@@ -211,6 +211,9 @@ TEST_F(SaleToTaxTest, AStatementConvertedMeanwhileKeepsItsInvoice)
     onDialog([this](QDialog& d) {
         db.exec("UPDATE sale_m SET taxlistno = '240521990001'");
         d.findChild<QPushButton*>(u("btnPrint"))->click();
+        // The dialog stays after the refusal.
+        EXPECT_TRUE(d.isVisible());
+        d.findChild<QPushButton*>(u("btnClose"))->click();
     });
     w->IssueTaxInvoice(0);
     EXPECT_EQ(presenter().last().text, u("명세표 자료가 변경되어 계산서를 발행하지 못했습니다. 다시 조회후 발행하세요."));
@@ -263,25 +266,27 @@ TEST_F(SaleToTaxTest, APeriodSumLinksExactlyItsStatements)
     EXPECT_EQ(row(u("SELECT COUNT(*) FROM taxlist_m")), u("1"));
 }
 
-TEST_F(SaleToTaxTest, ALinkThatFallsShortIsUndone)
+TEST_F(SaleToTaxTest, ALinkThatFallsShortLeavesNothing)
 {
     statement(u("240503070001"), u("2024-05-03"), {{"볼펜", "EA", 2, 500, 1000, 100}});
     statement(u("240504070001"), u("2024-05-04"), {{"공책", "EA", 1, 1000, 1000, 100}}, 1, u("000001"), u("240401070009"));
-    const QStringList codes = {u("240503070001"), u("240504070001")};
     InvoiceDraft d;
     d.issueDate = u("2024-05-31");
     d.ccode = u("000001");
     d.pname = u("볼펜");
     d.amount = Decimal::fromInt(2000);
+    const StatementSelection both = [](InvoiceDraft&, QStringList& slips) {
+        slips = {u("240503070001"), u("240504070001")};
+        return MakeResult::Made;
+    };
     QString code;
-    ASSERT_EQ(InsertConvertedInvoice(d, 0, code), MakeResult::Made);
-    EXPECT_FALSE(LinkStatements(codes, code));
-    EXPECT_EQ(linkOf(codes[0]), code);
-    DropConvertedInvoice(code);
-    EXPECT_EQ(linkOf(codes[0]), QString());
-    EXPECT_EQ(linkOf(codes[1]), u("240401070009")) << "another invoice's link stays";
+    EXPECT_EQ(MakeInvoiceFromStatements(d, both, 0, code), MakeResult::StatementsChanged);
+    EXPECT_EQ(code, QString());
+    EXPECT_EQ(linkOf(u("240503070001")), QString());
+    EXPECT_EQ(linkOf(u("240504070001")), u("240401070009")) << "another invoice's link stays";
     EXPECT_EQ(row(u("SELECT COUNT(*) FROM taxlist_m")), u("0"));
     EXPECT_EQ(row(u("SELECT COUNT(*) FROM taxlist_d")), u("0"));
+    EXPECT_EQ(presenter().count(), 0);
 }
 
 TEST_F(SaleToTaxTest, TheRegistrationEnablesTheButtons)

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThread>
 #include <cstring>
 #include <utility>
 #include <errmsg.h>
@@ -189,6 +190,8 @@ bool cMySQL::reconnect(bool quiet)
     if (m_conn && m_connected) {
         m_staleThread = mysql_thread_id(m_conn);
         m_staleServerStart = m_serverStart;
+        m_droppedThread = m_staleThread;
+        m_droppedServerStart = m_serverStart;
     }
     const bool keptNoErrMsg = m_noErrMsg;
     const bool ok = real_connect(QString(), QString(), QString(), QString(), 3306, QString(), 0, quiet || m_noErrMsg);
@@ -215,6 +218,8 @@ void cMySQL::dropConnection()
     if (m_conn && m_connected) {
         m_staleThread = mysql_thread_id(m_conn);
         m_staleServerStart = m_serverStart;
+        m_droppedThread = m_staleThread;
+        m_droppedServerStart = m_serverStart;
     }
     free_result();
     if (m_conn) mysql_close(m_conn);
@@ -369,7 +374,8 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
         m_lastFailed = true;
         m_lastErrNo = n;
         m_lastErrText = t;
-        if (!m_quietAll && (!quietErrors || !quietErrors->contains(n))) showQueryError(n, t);
+        const bool unitTells = m_quietBreaks && (n == kGoneAway || n == kLost || n == kDeadlock);
+        if (!m_quietAll && !unitTells && (!quietErrors || !quietErrors->contains(n))) showQueryError(n, t);
         return nullptr;
     };
 
@@ -499,7 +505,14 @@ bool cMySQL::commit()
 {
     if (!m_inTx) return false;
     if (m_txBroken) return false;
-    if (runControl("COMMIT")) {
+    bool committed = false;
+    if (m_quietBreaks) {
+        queryNoBox(QStringLiteral("COMMIT"));
+        committed = !m_lastFailed;
+    } else {
+        committed = runControl("COMMIT");
+    }
+    if (committed) {
         m_inTx = false;
         return true;
     }
@@ -513,7 +526,10 @@ bool cMySQL::rollback()
 {
     if (!m_inTx) return true;
     bool ok = true;
-    if (!m_txBroken) {
+    // After a deadlock the connection still stands: ROLLBACK makes sure the
+    // server has ended the transaction too.
+    if (!m_txBroken || m_txErrNo == kDeadlock) {
+        m_txBroken = false;   // so that the ROLLBACK goes out
         // A lost link has undone the transaction on the server: nothing to tell.
         static const QSet<long> lost = {kGoneAway, kLost};
         run(QStringLiteral("ROLLBACK"), &lost);
@@ -524,6 +540,58 @@ bool cMySQL::rollback()
     m_txErrNo = 0;
     m_txErrText.clear();
     return ok;
+}
+
+bool cMySQL::settleDroppedConnection(int waitMs)
+{
+    if (!m_droppedThread) return true;
+    if ((!m_conn || !m_connected) && !reconnect(true)) return false;
+    // A server started anew since has ended every thread of the old one (the
+    // old id may even name another connection now).
+    const bool sameServer = m_droppedServerStart > 0 && m_serverStart > 0 && qAbs(m_serverStart - m_droppedServerStart) <= 2;
+    const unsigned long id = m_droppedThread;
+    if (!sameServer || id == mysql_thread_id(m_conn)) {
+        m_droppedThread = 0;
+        return true;
+    }
+    // Sent straight to the library: these statements are the client's own
+    // housekeeping, not the caller's.
+    auto raw = [this](const QByteArray& sql, QByteArray* value) {
+        if (mysql_real_query(m_conn, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) return false;
+        MYSQL_RES* r = mysql_store_result(m_conn);
+        if (r) {
+            if (MYSQL_ROW row = mysql_fetch_row(r); row && row[0] && value) *value = QByteArray(row[0]);
+            mysql_free_result(r);
+        } else if (mysql_field_count(m_conn) != 0) {
+            return false;
+        }
+        return true;
+    };
+    const QByteArray idText = QByteArray::number(qulonglong(id));
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QByteArray count;
+        if (!raw("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + idText, &count)) {
+            const long n = long(mysql_errno(m_conn));
+            if (n == kGoneAway || n == kLost) {
+                // The thread waited for stays the one to settle.
+                const qint64 start = m_droppedServerStart;
+                dropConnection();
+                m_droppedThread = id;
+                m_droppedServerStart = start;
+            }
+            return false;
+        }
+        if (count.toLongLong() == 0) {
+            m_droppedThread = 0;
+            return true;
+        }
+        if (clock.elapsed() >= waitMs) return false;
+        // Killing a thread that ends on its own meanwhile is refused (1094): no matter.
+        raw("KILL " + idText, nullptr);
+        QThread::msleep(20);
+    }
 }
 
 RecordsetPtr cMySQL::buildRecordset(st_mysql_res* res, long& errNo, QString& errText)

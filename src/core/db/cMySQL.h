@@ -133,6 +133,23 @@ public:
     bool rollback();
     bool inTransaction() const { return m_inTx; }
     bool transactionBroken() const { return m_inTx && m_txBroken; }
+
+    // While on (a unit of work runs, see UnitOfWork.h): a lost connection, a
+    // time-out or a deadlock shows no box, and neither does a failed COMMIT;
+    // the unit finds out what happened and tells the user once.
+    void setQuietBreaks(bool on) { m_quietBreaks = on; }
+    bool quietBreaks() const { return m_quietBreaks; }
+
+    // After a connection was dropped (lost, timed out, killed), the server
+    // may still be running what it was given last. Connects again when
+    // needed, kills the old server thread and waits (at most waitMs) until it
+    // has ended, so that whatever it did is decided: committed or undone.
+    // True when that is so (also when nothing was dropped, or the server was
+    // restarted meanwhile); false when the server cannot be reached or the
+    // thread does not end in time. Sends nothing through the statement hook.
+    bool settleDroppedConnection(int waitMs);
+    // Whether a dropped connection's server thread is not known to have ended.
+    bool hasUnsettledDrop() const { return m_droppedThread != 0; }
     // From the next connect on: an encrypted connection with the server's
     // certificate checked, or none (refused before the account is sent).
     void setRequireTls(bool on) { m_requireTls = on; }
@@ -188,6 +205,11 @@ private:
     int m_timeout = kDefaultTimeout;
     bool m_inTx = false;
     bool m_txBroken = false;
+    bool m_quietBreaks = false;
+    // The server thread of the last dropped connection until it is known to
+    // have ended (settleDroppedConnection), with its server instance.
+    unsigned long m_droppedThread = 0;
+    qint64 m_droppedServerStart = 0;
     long m_txErrNo = 0;
     QString m_txErrText;
 };

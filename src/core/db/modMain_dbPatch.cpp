@@ -67,6 +67,23 @@ bool DBVer_5()
                    QStringLiteral("UPDATE taxlist_m SET etaxpubcode = '' WHERE etaxpubcode is null"));
 }
 
+bool DBVer_6()
+{
+    try {
+        // IF NOT EXISTS: another workstation may have made it first.
+        return SQLExecuteChecked(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS unit_marks ("
+            " token CHAR(32) COLLATE latin1_general_ci NOT NULL,"
+            " made TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,"
+            " PRIMARY KEY (token),"
+            " KEY ix_unit_marks_made (made)"
+            ") ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin"));
+    } catch (const AppError& e) {
+        ReportError(e, QStringLiteral("DBVer_6"), UnitKind::Module, QStringLiteral("modMain"));
+        return false;
+    }
+}
+
 namespace {
 
 // The tables whose DECIMAL(p,3) columns hold amounts, prices and quantities.
@@ -176,30 +193,37 @@ bool UpgradeStructure()
     }
 }
 
+void SweepUnitMarks()
+{
+    if (!g_oDB[0]) return;
+    g_oDB[0]->queryNoBox(QStringLiteral("DELETE FROM unit_marks WHERE made < NOW() - INTERVAL 7 DAY"));
+}
+
 bool ChkDBpatch()
 {
     try {
         const QString text = GetSQLResult(QStringLiteral("SELECT ver FROM dbversion WHERE dbid='main'"));
         const int v = int(std::nearbyint(LeadingNumber(text)));
+        if (v == kDBVersion) {
+            SweepUnitMarks();
+            return true;
+        }
         if (v > kDBVersion) {
             ShowWarnMsg(FormatMsg(QStringLiteral("데이터베이스 구조가 업그레이드 되었습니다.\r\n\r\n프로그램을 재설치하시기 바랍니다.\r\n\r\n"
                                                  "문의전화: %0\r\n\r\n벨란Soft"),
                                   {SupportTelNo()}));
             return false;
         }
-        // The structure of version 5 as this program writes it (wider amount
-        // columns, indexes) needs no new version: a database that lacks it is
-        // still version 5 to every program that reads it.
-        const QMap<QString, QStringList> structure = missingStructure();
-        if (v == kDBVersion && structure.isEmpty()) return true;
         ShowInfoMsg(QStringLiteral("데이터베이스가 업그레이드 되었습니다.\r\n\r\n곧 업그레이드 작업이 진행 됩니다."),
                     QStringLiteral("DB업그레이드"));
         if (v <= 1 && !DBVer_2()) return false;
         if (v <= 2 && !DBVer_3()) return false;
         if (v <= 3 && !DBVer_4()) return false;
         if (v <= 4 && !DBVer_5()) return false;
-        if (!upgradeStructure(structure)) return false;
-        if (v == kDBVersion) return true;
+        if (v <= 5 && !DBVer_6()) return false;
+        // Amounts of 15 integer digits and the indexes of the columns that
+        // name master records came with version 6 too.
+        if (v <= 5 && !UpgradeStructure()) return false;
         // Only after every step succeeded is the version moved; a database
         // without a version row gains it, so the notice does not come back.
         const bool hasRow = GetSQLCount(QStringLiteral("dbversion"), QStringLiteral("dbid = 'main'")) > 0;

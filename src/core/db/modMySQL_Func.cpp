@@ -321,6 +321,8 @@ QString InsertWithNextCode(const std::function<QString()>& nextCode,
         const long err = db.err_no();
         const bool clash = err == kErrDuplicateKey || (err == kErrDeadlock && !db.inTransaction());
         if (!clash && err != kErrDeadlock) return QString();   // cMySQL has shown its box
+        // A unit of work runs again after a deadlock and tells the user itself.
+        if (err == kErrDeadlock && db.inTransaction() && db.quietBreaks()) return QString();
         const bool outOfTime = attempt >= retry.minTries && clock.elapsed() >= retry.timeLimitMs;
         if (!clash || outOfTime || (err == kErrDuplicateKey && clashIsOtherKey(db.err_description(), code))) {
             msg::showBox(QStringLiteral("Error ") + QString::number(db.err_no()) + QStringLiteral(" (") + db.err_description()

@@ -1,0 +1,160 @@
+#include "core/db/UnitOfWork.h"
+
+#include "core/db/cMySQL.h"
+#include "core/db/modMySQL_Func.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+#include <QUuid>
+
+namespace {
+
+const long kGoneAway = 2006;
+const long kLost = 2013;
+const long kDeadlock = 1213;
+
+// Sets the connection's quiet mode for the unit's lifetime.
+class QuietBreaks {
+public:
+    explicit QuietBreaks(cMySQL& db) : m_db(db), m_was(db.quietBreaks()) { db.setQuietBreaks(true); }
+    ~QuietBreaks() { m_db.setQuietBreaks(m_was); }
+    QuietBreaks(const QuietBreaks&) = delete;
+    QuietBreaks& operator=(const QuietBreaks&) = delete;
+
+private:
+    cMySQL& m_db;
+    bool m_was;
+};
+
+QString newToken() { return QUuid::createUuid().toString(QUuid::Id128); }
+
+QString markerSql(const QString& token)
+{
+    return QStringLiteral("INSERT INTO unit_marks (token) VALUES ('") + token + QStringLiteral("')");
+}
+
+// Settles the connection and answers whether the unit's marker is there.
+UnitOutcome askServer(cMySQL& db, const std::function<std::optional<bool>()>& probe, const QString& token)
+{
+    const int waitMs = qMax(1, db.timeout()) * 1000;
+    if (!db.settleDroppedConnection(waitMs)) return UnitOutcome::Unknown;
+    std::optional<bool> there;
+    if (probe) {
+        there = probe();
+    } else {
+        RecordsetPtr rs = db.queryNoBox(QStringLiteral("SELECT COUNT(*) FROM unit_marks WHERE token = '") + token
+                                        + QLatin1Char('\''));
+        if (rs && !rs->isEOF()) there = rs->value(0).toLong() > 0;
+        CloseRecordset(rs);
+    }
+    if (!there) return UnitOutcome::Unknown;
+    return *there ? UnitOutcome::Committed : UnitOutcome::NotCommitted;
+}
+
+void backOff(int attempt, int maxMs)
+{
+    const int cap = qBound(1, 10 << qMin(attempt, 5), qMax(maxMs, 1));
+    QThread::msleep(QRandomGenerator::global()->bounded(cap + 1));
+}
+
+} // namespace
+
+bool IsConnectionLoss(long errNo) { return errNo == kGoneAway || errNo == kLost; }
+
+QString UnitResult::errorLine() const
+{
+    if (errNo == 0) return QString();
+    return QStringLiteral("Error %1 (%2)").arg(errNo).arg(errText);
+}
+
+UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& options)
+{
+    cMySQL& db = options.db ? *options.db : WriteDB();
+    QuietBreaks quiet(db);
+    UnitResult r;
+    r.token = newToken();
+    const bool marked = !options.probe;
+    const int tries = qMax(1, options.maxTries);
+    for (int attempt = 1;; ++attempt) {
+        r.errNo = 0;
+        r.errText.clear();
+        if (!db.begin()) {
+            // Nothing was sent inside a transaction.
+            r.errNo = db.err_no();
+            r.errText = db.err_description();
+            r.connectionLost = IsConnectionLoss(r.errNo);
+            r.outcome = UnitOutcome::NotCommitted;
+            return r;
+        }
+        bool ok = true;
+        if (marked) {
+            db.queryNoBox(markerSql(r.token));
+            ok = db.err_no() == 0;
+        }
+        if (ok) {
+            try {
+                ok = body();
+            } catch (...) {
+                // A reading helper raises when its statement failed: on a
+                // broken transaction that is the unit's failure to tell;
+                // anything else goes on to the caller's trap, undone.
+                if (!db.transactionBroken()) {
+                    db.rollback();
+                    throw;
+                }
+                ok = false;
+            }
+        }
+        if (ok && db.commit()) {
+            r.outcome = UnitOutcome::Committed;
+            return r;
+        }
+        // What ended the unit: the failure of its last statement (a broken
+        // transaction keeps the one that broke it, a failed COMMIT its own);
+        // none when the body declined by itself.
+        const bool atCommit = ok;
+        r.errNo = db.err_no();
+        r.errText = r.errNo ? db.err_description() : QString();
+        db.rollback();
+        if (r.errNo == kDeadlock && attempt < tries) {
+            backOff(attempt, options.maxBackoffMs);
+            continue;
+        }
+        r.connectionLost = IsConnectionLoss(r.errNo);
+        if (atCommit && r.connectionLost) {
+            // The COMMIT may or may not have been carried out.
+            r.outcome = askServer(db, options.probe, r.token);
+            return r;
+        }
+        // Without COMMIT the server has kept nothing (a deadlock or another
+        // failure at COMMIT is the server's refusal of it).
+        r.outcome = UnitOutcome::NotCommitted;
+        return r;
+    }
+}
+
+UnitOutcome RecheckUnit(const QString& token, cMySQL* db)
+{
+    cMySQL& c = db ? *db : WriteDB();
+    if (c.inTransaction()) return UnitOutcome::Unknown;
+    return askServer(c, {}, token);
+}
+
+UnitOutcome SettleLostWrite(const std::function<std::optional<bool>()>& probe, cMySQL* db)
+{
+    cMySQL& c = db ? *db : WriteDB();
+    return askServer(c, probe, QString());
+}
+
+QString UnitUnknownText(const QString& work)
+{
+    return QStringLiteral("데이터베이스 서버가 응답하지 않아 %1 작업이 저장되었는지 확인하지 못했습니다.\r\n\r\n"
+                          "서버가 다시 응답하면 자료를 다시 조회하여 저장 여부를 확인하세요.")
+        .arg(work);
+}
+
+QString UnitFailureText(const UnitResult& r, const QString& text)
+{
+    if (!r.connectionLost || r.errNo == 0) return text;
+    return r.errorLine() + QStringLiteral("\r\n\r\n") + text;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Units of work: statements that stand or fall together, run in one
+// transaction of a connection, and the answer to what the server holds when
+// the connection fails.
+//
+// A deadlock (on a Galera cluster also a certification failure, which
+// surfaces as a deadlock at COMMIT) has undone the whole unit on the server:
+// the unit is run again from its start, a bounded number of times, after a
+// short random wait. A lost connection or a time-out before COMMIT leaves
+// nothing behind (an open transaction is never committed without COMMIT).
+// At COMMIT it leaves the outcome open: the unit connects again, waits until
+// the old server thread has ended (killing it), and looks for its marker, a
+// row the unit wrote into `unit_marks` inside the transaction, so that it
+// knows whether the server committed. Only when the server cannot be asked
+// does the outcome stay unknown; the marker then stays, and RecheckUnit asks
+// again later (a retry of the same work asks first, so that it recognises
+// what it wrote).
+//
+//     const UnitResult r = RunUnitOfWork([&] { return step1() && step2(); });
+//     switch (r.outcome) { Committed: …; NotCommitted: …; Unknown: … }
+#include <QString>
+#include <functional>
+#include <optional>
+
+class cMySQL;
+
+enum class UnitOutcome {
+    Committed,      // everything of the unit is on the server
+    NotCommitted,   // nothing of it is
+    Unknown,        // the server could not be asked (it did not answer)
+};
+
+struct UnitOptions {
+    // The connection; the write connection (WriteDB) when none.
+    cMySQL* db = nullptr;
+    // Runs of the whole unit when deadlocks undo it.
+    int maxTries = 5;
+    int maxBackoffMs = 200;
+    // With no marker (a database without the marker table, such as the
+    // service's): answers, after the connection was settled, whether the
+    // unit's own rows are on the server; nullopt when it cannot tell.
+    std::function<std::optional<bool>()> probe;
+};
+
+struct UnitResult {
+    UnitOutcome outcome = UnitOutcome::NotCommitted;
+    // The failure that ended the unit (0: the body declined by itself, or
+    // it committed); a deadlock that was retried away is not kept.
+    long errNo = 0;
+    QString errText;
+    // The marker of the unit: RecheckUnit's argument after an unknown outcome.
+    QString token;
+    // Whether the unit met a lost connection or a time-out (before or at COMMIT).
+    bool connectionLost = false;
+
+    bool committed() const { return outcome == UnitOutcome::Committed; }
+    bool unknown() const { return outcome == UnitOutcome::Unknown; }
+    // "Error n (text)", or "" without a failure.
+    QString errorLine() const;
+};
+
+// Runs body inside one transaction: body answers true to commit, false to
+// undo (its statements report their own failures as ever; a lost connection
+// or a deadlock shows no box, the caller tells the user from the result).
+// body may run more than once (after a deadlock): it must start from the
+// state it had before the unit. An exception out of body undoes the unit; it
+// reaches the caller unless it came from a statement of a broken
+// transaction (a lost connection), which the result tells.
+UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& options = {});
+
+// Asks the server again about a unit whose outcome was unknown.
+UnitOutcome RecheckUnit(const QString& token, cMySQL* db = nullptr);
+
+// A single write sent outside a transaction failed with a lost connection or
+// a time-out: settles the connection (see cMySQL::settleDroppedConnection)
+// and then asks probe whether the write's rows are on the server.
+UnitOutcome SettleLostWrite(const std::function<std::optional<bool>()>& probe, cMySQL* db = nullptr);
+
+// Whether an error number is a lost connection or a time-out (2006, 2013).
+bool IsConnectionLoss(long errNo);
+
+// The notice of an outcome the server could not be asked about: what was
+// being done ("계산서 발행", …) and what the user may do.
+QString UnitUnknownText(const QString& work);
+
+// A failure notice with its cause when the connection was lost (whose box
+// the unit kept back): "Error n (text)", a blank line, then text; text alone
+// otherwise (the failed statement has shown its own box).
+QString UnitFailureText(const UnitResult& r, const QString& text);

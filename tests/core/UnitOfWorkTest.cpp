@@ -1,0 +1,161 @@
+// Units of work against the test server: all or nothing, the deadlock that is
+// run again, the connection lost at each point with the outcome the server
+// really holds, and the marker a later check reads.
+#include "ScriptedPresenter.h"
+#include "TestDb.h"
+
+#include "core/AppState.h"
+#include "core/db/UnitOfWork.h"
+#include "core/db/modMySQL_Func.h"
+
+#include <gtest/gtest.h>
+#include <mysql.h>
+
+using testsupport::presenter;
+using testsupport::TestDb;
+
+namespace {
+
+class UnitOfWorkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(DBInit(TestDb::socket(), QStringLiteral("root"), QString(), db.name()));
+        db.exec("CREATE TABLE t (id INT PRIMARY KEY) ENGINE=InnoDB");
+        // A deadlock the server reports as such (the client undoes the unit on it).
+        db.exec("CREATE PROCEDURE deadlock() SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, "
+                "MESSAGE_TEXT = 'Deadlock found when trying to get lock; try restarting transaction'");
+    }
+    void TearDown() override { DBClose(); }
+
+    bool exec(const QString& sql) { return SQLExecuteChecked(sql); }
+    QString count() { return db.value(QStringLiteral("SELECT COUNT(*) FROM t")); }
+    QString marks(const QString& token)
+    {
+        return db.value(QStringLiteral("SELECT COUNT(*) FROM unit_marks WHERE token = '%1'").arg(token));
+    }
+    // Kills the program's write connection from a connection of its own.
+    void killWriter()
+    {
+        MYSQL* m = mysql_init(nullptr);
+        ASSERT_TRUE(mysql_real_connect(m, nullptr, "root", nullptr, nullptr, 0, TestDb::socket().toUtf8().constData(), 0));
+        const QByteArray q = "KILL " + QByteArray::number(qlonglong(WriteDB().thread_id()));
+        mysql_real_query(m, q.constData(), q.size());
+        mysql_close(m);
+    }
+
+    TestDb db{QString(), true};
+};
+
+} // namespace
+
+TEST_F(UnitOfWorkTest, AllOrNothingWithItsMarker)
+{
+    UnitResult r = RunUnitOfWork([&] { return exec(QStringLiteral("INSERT INTO t VALUES (1)")) && exec(QStringLiteral("INSERT INTO t VALUES (2)")); });
+    EXPECT_EQ(r.outcome, UnitOutcome::Committed);
+    EXPECT_EQ(r.token.size(), 32);
+    EXPECT_EQ(count(), QStringLiteral("2"));
+    EXPECT_EQ(marks(r.token), QStringLiteral("1"));
+    EXPECT_EQ(RecheckUnit(r.token), UnitOutcome::Committed);
+
+    // The second statement fails (its box shown): the first is undone.
+    r = RunUnitOfWork([&] { return exec(QStringLiteral("INSERT INTO t VALUES (3)")) && exec(QStringLiteral("INSERT INTO t VALUES (1)")); });
+    EXPECT_EQ(r.outcome, UnitOutcome::NotCommitted);
+    EXPECT_EQ(r.errNo, 1062);
+    EXPECT_FALSE(r.connectionLost);
+    EXPECT_EQ(count(), QStringLiteral("2"));
+    EXPECT_EQ(marks(r.token), QStringLiteral("0"));
+    EXPECT_EQ(RecheckUnit(r.token), UnitOutcome::NotCommitted);
+    EXPECT_EQ(presenter().count(), 1);
+
+    // A body that declines by itself.
+    presenter().reset();
+    r = RunUnitOfWork([&] { return exec(QStringLiteral("INSERT INTO t VALUES (4)")) && false; });
+    EXPECT_EQ(r.outcome, UnitOutcome::NotCommitted);
+    EXPECT_EQ(r.errNo, 0);
+    EXPECT_EQ(count(), QStringLiteral("2"));
+    EXPECT_EQ(presenter().count(), 0);
+    EXPECT_FALSE(WriteDB().inTransaction());
+}
+
+TEST_F(UnitOfWorkTest, ADeadlockRunsTheWholeUnitAgainQuietly)
+{
+    struct Case {
+        const char* name;
+        int deadlocks;   // the first runs that meet one
+        int maxTries;
+        UnitOutcome outcome;
+        int runs;
+    } cases[] = {
+        {"once", 1, 5, UnitOutcome::Committed, 2},
+        {"every time", 99, 3, UnitOutcome::NotCommitted, 3},
+    };
+    int id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter().reset();
+        int runs = 0;
+        UnitOptions o;
+        o.maxTries = c.maxTries;
+        o.maxBackoffMs = 5;
+        const UnitResult r = RunUnitOfWork(
+            [&] {
+                ++runs;
+                if (!exec(QStringLiteral("INSERT INTO t VALUES (%1)").arg(id))) return false;
+                return runs > c.deadlocks || exec(QStringLiteral("CALL deadlock()"));
+            },
+            o);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM t WHERE id = %1").arg(id)),
+                  c.outcome == UnitOutcome::Committed ? QStringLiteral("1") : QStringLiteral("0"));
+        if (c.outcome == UnitOutcome::NotCommitted) EXPECT_EQ(r.errNo, 1213);
+        EXPECT_EQ(presenter().count(), 0) << presenter().texts().join(QLatin1Char('|')).toStdString();
+        ++id;
+    }
+}
+
+// The write connection killed right before a chosen statement of the unit:
+// nothing stays, the unit says so without a box, and the next unit runs.
+TEST_F(UnitOfWorkTest, AKilledConnectionLeavesNothingAndIsToldOnce)
+{
+    for (const char* before : {"START TRANSACTION", "INSERT INTO unit_marks", "INSERT INTO t", "COMMIT"}) {
+        SCOPED_TRACE(before);
+        presenter().reset();
+        bool armed = true;
+        const cMySQL::StatementObserver previous = cMySQL::setStatementObserver([&](const QString& sql) {
+            if (armed && sql.startsWith(QString::fromLatin1(before))) {
+                armed = false;
+                killWriter();
+            }
+        });
+        const UnitResult r = RunUnitOfWork([&] { return exec(QStringLiteral("INSERT INTO t VALUES (20)")); });
+        cMySQL::setStatementObserver(previous);
+        EXPECT_FALSE(armed);
+        EXPECT_EQ(r.outcome, UnitOutcome::NotCommitted);
+        EXPECT_TRUE(r.connectionLost) << r.errorLine().toStdString();
+        EXPECT_EQ(count(), QStringLiteral("0"));
+        EXPECT_EQ(marks(r.token), QStringLiteral("0"));
+        EXPECT_EQ(presenter().count(), 0) << presenter().texts().join('|').toStdString();
+        EXPECT_FALSE(WriteDB().hasUnsettledDrop() && QString::fromLatin1(before) == QStringLiteral("COMMIT"));
+    }
+    EXPECT_TRUE(RunUnitOfWork([&] { return exec(QStringLiteral("INSERT INTO t VALUES (21)")); }).committed());
+    EXPECT_EQ(count(), QStringLiteral("1"));
+}
+
+// A single write outside a transaction lost with its connection: the
+// settling asks what the server holds.
+TEST_F(UnitOfWorkTest, ALostSingleWriteIsSettledByItsProbe)
+{
+    for (const bool killFirst : {true, false}) {
+        SCOPED_TRACE(killFirst ? "killed before the write" : "written");
+        if (killFirst) killWriter();
+        const bool ok = exec(QStringLiteral("INSERT INTO t VALUES (30)"));
+        const auto probe = [&]() -> std::optional<bool> {
+            const QString n = GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM t WHERE id = 30"));
+            return n.toInt() > 0;
+        };
+        EXPECT_EQ(SettleLostWrite(probe), ok ? UnitOutcome::Committed : UnitOutcome::NotCommitted);
+        exec(QStringLiteral("DELETE FROM t"));
+    }
+}
