@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/db/Recordset.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/MsgBox.h"
 
@@ -44,10 +45,10 @@ bool lockedRowFound(const QString& sql, bool* failed)
     return rows > 0;
 }
 
+// The steps inside the unit: the record locked, the places asked, the
+// record and what goes with it deleted.
 DeleteOutcome deleteLocked(const MasterDelete& d, const UsePlace*& usedBy)
 {
-    DbTransaction tx;
-    if (!tx.started()) return DeleteOutcome::Failed;
     bool failed = false;
     if (!lockedRowFound(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = %3 FOR UPDATE").arg(d.key, d.table, d.literal), &failed))
         return failed ? DeleteOutcome::Failed : DeleteOutcome::Missing;
@@ -66,7 +67,7 @@ DeleteOutcome deleteLocked(const MasterDelete& d, const UsePlace*& usedBy)
     if (rows == 0) return DeleteOutcome::Missing;
     for (const QString& sql : d.along)
         if (!SQLExecuteChecked(sql)) return DeleteOutcome::Failed;
-    return tx.commit() ? DeleteOutcome::Deleted : DeleteOutcome::Failed;
+    return DeleteOutcome::Deleted;
 }
 
 } // namespace
@@ -75,19 +76,29 @@ bool DeleteMasterRecord(const MasterDelete& d)
 {
     try {
         const UsePlace* usedBy = nullptr;
+        DeleteOutcome outcome = DeleteOutcome::Failed;
+        // One unit of work, run again as a whole after a deadlock (on a
+        // cluster also a certification failure at COMMIT).
+        const UnitResult r = RunUnitOfWork([&] {
+            usedBy = nullptr;
+            outcome = deleteLocked(d, usedBy);
+            return outcome == DeleteOutcome::Deleted;
+        });
         // The transaction has ended (and its locks are gone) before any box shows.
-        switch (deleteLocked(d, usedBy)) {
-        case DeleteOutcome::Deleted: return true;
-        case DeleteOutcome::InUse:
+        if (r.committed()) return true;
+        if (r.unknown()) {
+            ShowWarnMsg(UnitUnknownText(QStringLiteral("자료 삭제")));
+            return false;
+        }
+        if (outcome == DeleteOutcome::InUse) {
             ShowInfoMsg(!d.inUseText.isEmpty() ? d.inUseText
                                                : QStringLiteral("해당 데이터가 「") + QString::fromUtf8(usedBy->place)
                                                      + QStringLiteral("」에서 사용중이기 때문에 삭제할 수 없습니다."));
             return false;
-        case DeleteOutcome::Missing:
-        case DeleteOutcome::Failed: break;
         }
-        if (d.warn) ShowWarnMsg(CannotDeleteText());
-        else ShowInfoMsg(CannotDeleteText());
+        const QString text = UnitFailureText(r, CannotDeleteText());
+        if (d.warn) ShowWarnMsg(text);
+        else ShowInfoMsg(text);
         return false;
     } catch (const AppError& e) {
         ShowErrMsg(CannotDeleteText(), e);
