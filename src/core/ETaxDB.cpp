@@ -194,6 +194,8 @@ long ETaxDB::SQLExecute_ETAX(const QString& sSQL)
 
 QString ETaxDB::CnvSQLData_ETAX(const QString& sData) { return CnvSQLData(sData); }
 
+cMySQL* ETaxDB::connection() { return DBOpen() ? m_db.get() : nullptr; }
+
 long ETaxDB::SQLInsertID_ETAX()
 {
     try {

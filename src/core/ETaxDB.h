@@ -70,6 +70,10 @@ public:
     virtual bool SealUpLoad(const QString& sCompSN, const QString& sImageFilePath, bool bSkipPassChecking);
     // The member's issues still allowed (leftpoint); -1 without a row.
     virtual long GetLeftPoint(const QString& sCompSN);
+    // The service connection itself (opened when needed), for statements that
+    // stand or fall together on the service database (a unit of work); none
+    // when it cannot be opened (told as every statement tells it).
+    virtual cMySQL* connection();
 
     // m_bDBOpened by another name, and the verified numbers in the order added.
     bool isOpen() const { return m_bDBOpened; }

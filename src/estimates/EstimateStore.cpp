@@ -143,13 +143,18 @@ bool EstimateNumberFits(const QString& column, Decimal value)
     return true;
 }
 
+bool EstimateLineFits(const EstimateLine& line)
+{
+    return CheckAmountsFit({{"수량", line.qnt}, {"단가", line.price}, {"금액", line.amount}});
+}
+
 long InsertEstimateLine(const QString& code, const EstimateLine& line, RowWrite* outcome)
 {
     const auto done = [outcome](RowWrite r, long seq) {
         if (outcome) *outcome = r;
         return seq;
     };
-    if (!CheckAmountsFit({{"수량", line.qnt}, {"단가", line.price}, {"금액", line.amount}})) return done(RowWrite::Refused, -1);
+    if (!EstimateLineFits(line)) return done(RowWrite::Refused, -1);
     // The line's key is (mcode, seq): the server reports a clash as
     // "code-seq", which is what the numbering compares, so a number another
     // user has just taken is passed over like a taken code.

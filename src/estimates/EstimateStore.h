@@ -81,6 +81,10 @@ QString InsertEstimateHeader(const QString& prefix, const EstimateHeader& h, boo
 // columns pass.
 bool EstimateNumberFits(const QString& column, Decimal value);
 
+// Whether a line's numbers have at most 15 integer digits; the first that
+// has more is told, naming the field.
+bool EstimateLineFits(const EstimateLine& line);
+
 // Inserts a line as the next `seq` of the estimate (one above the highest),
 // passing over a number another user has just taken, while the estimate and
 // the line's registered product exist. Answers the seq, -1 when nothing was

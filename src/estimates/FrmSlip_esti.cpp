@@ -370,6 +370,7 @@ void FrmSlip_esti::updateHanKum() { lblHanKum->setText(AmountToKorean(htField[4]
 void FrmSlip_esti::ClearForm(bool bKeepCust)
 {
     setCode(QString());
+    m_lineSave.clear();
     for (ZRDate* d : hdField) d->ToDay();
     for (QComboBox* c : cboField) c->setEditText(QString());
     for (ZRText* t : htField)

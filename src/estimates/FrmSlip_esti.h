@@ -15,6 +15,7 @@
 #include "core/ui/DocumentReload.h"
 #include "estimates/EstimatePrint.h"
 #include "grid/modFormIni.h"
+#include "masterdata/DocumentUnits.h"
 
 #include <QString>
 #include <QStringList>
@@ -158,8 +159,9 @@ private:
     void onLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     void gridEnter();
     bool pickProduct(int row, QString& newText);
-    // Adds the change to the total box and to the stored total.
-    void moveTotal(Decimal change);
+    // Adds the change to the total box (the stored total moves in the unit
+    // of work that changed the line).
+    void showTotalMoved(Decimal change);
     // Whether the total box can take a change (15 integer digits; the message
     // naming 견적금액 is shown when not).
     bool totalTakes(Decimal change) const;
@@ -179,6 +181,8 @@ private:
     bool m_bEnterKey = false;
     bool m_bUpKey = false;
     QStringList m_colIds;
+    // A new line whose save had an unknown outcome.
+    masterdata::PendingSave m_lineSave{QStringLiteral("견적 내역 저장")};
     // Print state of a run.
     QString m_sealPath;
     int m_sealFlag = 1;

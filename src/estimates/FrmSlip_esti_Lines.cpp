@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <functional>
+#include <optional>
 
 namespace estimates {
 
@@ -164,35 +165,6 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
     spread::Spread& sp = sheet();
     if (m_reload.pending()) return false;
     try {
-        if (!totalTakes(Decimal::fromText(sp.text(kAmount, nRow)))) return false;
-        if (code().isEmpty()) {
-            // The first line of a new estimate brings its header.
-            EstimateHeader h;
-            h.ocode = g_nOfficeCode;
-            h.ccode = fbCust->code();
-            h.estidate = hdField[0]->Text();
-            h.derivedate = hdField[1]->Text();
-            h.title = htField[3]->Text();
-            h.amount = totalAmount();
-            h.vattype = VatTypeOfOption(vatOption());
-            h.refer = htField[0]->Text();
-            h.validate = cboField[1]->currentText();
-            h.paytype = cboField[0]->currentText();
-            h.bigo = memoText();
-            h.state = 0;
-            // The date box lets no wrong date go; should one stand, the code takes today's.
-            QString date = h.estidate;
-            if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid()) date = Today().toString(QStringLiteral("yyyy-MM-dd"));
-            bool overflow = false;
-            const QString stored = InsertEstimateHeader(EstimateCodePrefix(date, g_sUserCode), h, &overflow);
-            if (stored.isEmpty()) {
-                setCode(QString());
-                // No serial left has been told by the numbering itself.
-                if (!overflow) ShowWarnMsg(QStringLiteral("자료 저장중 Master에서 오류가 발생했습니다."));
-                return false;
-            }
-            setCode(stored);
-        }
         EstimateLine line;
         line.pcode = sp.text(kPCode, nRow);
         line.pname = sp.text(kName, nRow);
@@ -201,15 +173,72 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
         line.qnt = Decimal::fromText(sp.text(kQnt, nRow));
         line.price = Decimal::fromText(sp.text(kPrice, nRow));
         line.amount = Decimal::fromText(sp.text(kAmount, nRow));
+        // Numbers of more than 15 integer digits are refused by name before anything is sent.
+        if (!EstimateLineFits(line) || !totalTakes(line.amount)) return false;
+        switch (m_lineSave.before()) {
+        case masterdata::PendingSave::Step::StillUnknown: return false;
+        case masterdata::PendingSave::Step::Stored:
+            // The earlier try stored the line (and the header): that line it
+            // is, written again as the row is now.
+            setCode(m_lineSave.code());
+            nSeq = m_lineSave.number();
+            showTotalMoved(StoredLineAmount(code(), nSeq));
+            return UpdateDetail(code(), nSeq, QStringLiteral("pname"), line.pname, nRow)
+                && UpdateDetail(code(), nSeq, QStringLiteral("qnt"), line.qnt.toString(), nRow);
+        case masterdata::PendingSave::Step::Run: break;
+        }
+        // The first line of a new estimate brings its header; header, line
+        // and the stored total are one unit of work.
+        EstimateHeader h;
+        h.ocode = g_nOfficeCode;
+        h.ccode = fbCust->code();
+        h.estidate = hdField[0]->Text();
+        h.derivedate = hdField[1]->Text();
+        h.title = htField[3]->Text();
+        h.amount = totalAmount();
+        h.vattype = VatTypeOfOption(vatOption());
+        h.refer = htField[0]->Text();
+        h.validate = cboField[1]->currentText();
+        h.paytype = cboField[0]->currentText();
+        h.bigo = memoText();
+        h.state = 0;
+        // The date box lets no wrong date go; should one stand, the code takes today's.
+        QString date = h.estidate;
+        if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid()) date = Today().toString(QStringLiteral("yyyy-MM-dd"));
+        QString stored;
+        long seq = -1;
+        bool headerFailed = false, overflow = false;
         RowWrite written = RowWrite::Failed;
-        nSeq = InsertEstimateLine(code(), line, &written);
-        if (nSeq < 0) {
-            if (written == RowWrite::Gone) m_reload.changedByOtherUser();
-            else if (written == RowWrite::Failed) ShowWarnMsg(QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다."));
+        const UnitResult r = RunUnitOfWork([&] {
+            stored = code();
+            seq = -1;
+            if (stored.isEmpty()) {
+                headerFailed = true;
+                stored = InsertEstimateHeader(EstimateCodePrefix(date, g_sUserCode), h, &overflow);
+                if (stored.isEmpty()) return false;
+                headerFailed = false;
+            }
+            seq = InsertEstimateLine(stored, line, &written);
+            return seq >= 0 && MoveEstimateTotal(stored, line.amount);
+        });
+        switch (r.outcome) {
+        case UnitOutcome::Committed:
+            setCode(stored);
+            nSeq = seq;
+            showTotalMoved(line.amount);
+            return true;
+        case UnitOutcome::Unknown: m_lineSave.remember(r, stored, seq); return false;
+        case UnitOutcome::NotCommitted: break;
+        }
+        // The estimate (or the line's product) another user has deleted.
+        if (!headerFailed && written == RowWrite::Gone) {
+            m_reload.changedByOtherUser();
             return false;
         }
-        if (!line.amount.isZero()) moveTotal(line.amount);
-        return true;
+        // No serial left has been told by the numbering itself.
+        if (headerFailed && !overflow) ShowWarnMsg(UnitFailureText(r, QStringLiteral("자료 저장중 Master에서 오류가 발생했습니다.")));
+        if (!headerFailed) ShowWarnMsg(UnitFailureText(r, QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다.")));
+        return false;
     } catch (const std::exception& e) {
         showFailure(QStringLiteral("자료를 저장하는 중 오류가 발생했습니다."), e);
     }
@@ -227,38 +256,85 @@ bool FrmSlip_esti::UpdateDetail(const QString& sBillNo, long nBillSEQ, const QSt
     if (!LineColumns().contains(col)) return false;
     if (m_reload.pending()) return false;
     spread::Spread& sp = sheet();
+    const QString work = QStringLiteral("견적 내역 저장");
     try {
         if (!EstimateNumberFits(col, Decimal::fromText(vNewValue))) return false;
-        QString setPart;
-        Decimal d;   // what the stored amount loses
+        // The columns written, and the amount the line gets when it changes.
+        QList<QPair<QString, QString>> values;
+        std::optional<Decimal> amount;
         QString pcode;
         if (col == QStringLiteral("qnt") || col == QStringLiteral("price")) {
-            setPart = col + QStringLiteral(" = ") + SqlNumber(Decimal::fromText(vNewValue));
+            values = {{col, SqlNumber(Decimal::fromText(vNewValue))}};
         } else if (col == QStringLiteral("amount")) {
-            const Decimal value = Decimal::fromText(vNewValue);
-            d = StoredLineAmount(sBillNo, nBillSEQ) - value;
-            setPart = QStringLiteral("amount = ") + SqlNumber(value);
+            amount = Decimal::fromText(vNewValue);
+            values = {{col, SqlNumber(*amount)}};
         } else if (col == QStringLiteral("pname")) {
-            const Decimal amount = Decimal::fromText(sp.text(kAmount, nRow));
-            d = StoredLineAmount(sBillNo, nBillSEQ) - amount;
-            setPart = QStringLiteral("pname = ") + SqlText(vNewValue) + QStringLiteral(", pcode = ")
-                + SqlText(sp.text(kPCode, nRow)) + QStringLiteral(", pnorm = ") + SqlText(sp.text(kNorm, nRow))
-                + QStringLiteral(", unit = ") + SqlText(sp.text(kUnit, nRow)) + QStringLiteral(", price = ")
-                + SqlNumber(Decimal::fromText(sp.text(kPrice, nRow))) + QStringLiteral(", amount = ") + SqlNumber(amount);
+            amount = Decimal::fromText(sp.text(kAmount, nRow));
+            values = {{QStringLiteral("pname"), SqlText(vNewValue)},
+                      {QStringLiteral("pcode"), SqlText(sp.text(kPCode, nRow))},
+                      {QStringLiteral("pnorm"), SqlText(sp.text(kNorm, nRow))},
+                      {QStringLiteral("unit"), SqlText(sp.text(kUnit, nRow))},
+                      {QStringLiteral("price"), SqlNumber(Decimal::fromText(sp.text(kPrice, nRow)))},
+                      {QStringLiteral("amount"), SqlNumber(*amount)}};
         } else if (col == QStringLiteral("pnorm")) {
             pcode = GetPCodeByName(sp.text(kName, nRow), vNewValue);
-            setPart = QStringLiteral("pnorm = ") + SqlText(vNewValue) + QStringLiteral(", pcode = ") + SqlText(pcode);
+            values = {{QStringLiteral("pnorm"), SqlText(vNewValue)}, {QStringLiteral("pcode"), SqlText(pcode)}};
         } else {
-            setPart = col + QStringLiteral(" = ") + SqlText(vNewValue);
+            values = {{col, SqlText(vNewValue)}};
         }
-        if (!totalTakes(-d)) return false;
+        QStringList sets;
+        for (const auto& [column, literal] : values) sets << column + QStringLiteral(" = ") + literal;
+        const QString setPart = sets.join(QStringLiteral(", "));
         // The product a changed name or norm names must still be there.
         const QString named = col == QStringLiteral("pname") ? sp.text(kPCode, nRow) : pcode;
-        const RowWrite written = UpdateEstimateLine(sBillNo, nBillSEQ, setPart, named);
-        if (written == RowWrite::Gone) m_reload.changedByOtherUser();
-        if (written != RowWrite::Done) return false;
+        RowWrite written = RowWrite::Failed;
+        Decimal d;   // what the stored amount loses
+        if (!amount) {
+            // One statement: after a lost answer the server is asked (any
+            // other failure has shown its box).
+            written = UpdateEstimateLine(sBillNo, nBillSEQ, setPart, named);
+            if (written == RowWrite::Gone) {
+                m_reload.changedByOtherUser();
+                return false;
+            }
+            if (written != RowWrite::Done
+                && (!IsConnectionLoss(WriteDB().err_no())
+                    || !masterdata::LineStoredAfterAll(
+                        [&] {
+                            return masterdata::LineHolds(QStringLiteral("estimate_d"), QStringLiteral("mcode"), sBillNo,
+                                                         nBillSEQ, values);
+                        },
+                        work, QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."))))
+                return false;
+        } else {
+            // The line and the stored total are one unit of work (the stored
+            // amount read inside it); a total of more than 15 integer digits
+            // is refused before the line is written.
+            bool totalTooLarge = false;
+            const UnitResult r = RunUnitOfWork([&] {
+                d = StoredLineAmount(sBillNo, nBillSEQ) - *amount;
+                totalTooLarge = !AmountFits(totalAmount() - d);
+                if (totalTooLarge) return false;
+                written = UpdateEstimateLine(sBillNo, nBillSEQ, setPart, named);
+                return written == RowWrite::Done && MoveEstimateTotal(sBillNo, -d);
+            });
+            if (totalTooLarge) return totalTakes(-d);
+            if (written == RowWrite::Gone) {
+                m_reload.changedByOtherUser();
+                return false;
+            }
+            if (r.unknown()) {
+                ShowWarnMsg(UnitUnknownText(work));
+                return false;
+            }
+            if (!r.committed()) {
+                // A statement's own failure has shown its box.
+                if (r.connectionLost) ShowWarnMsg(UnitFailureText(r, QStringLiteral("자료를 수정하는 중 오류가 발생했습니다.")));
+                return false;
+            }
+            showTotalMoved(-d);
+        }
         if (!pcode.isEmpty()) sp.setText(kPCode, nRow, pcode);
-        if (!d.isZero()) moveTotal(-d);
         return true;
     } catch (const std::exception& e) {
         showFailure(QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."), e);
@@ -278,11 +354,10 @@ void FrmSlip_esti::reloadAfterOtherUser()
     else NewEstimate();
 }
 
-void FrmSlip_esti::moveTotal(Decimal change)
+void FrmSlip_esti::showTotalMoved(Decimal change)
 {
     if (change.isZero()) return;
     htField[4]->setText((totalAmount() + change).toString(0));
-    if (!code().isEmpty()) MoveEstimateTotal(code(), change);
 }
 
 void FrmSlip_esti::DeleteLine()
@@ -316,7 +391,7 @@ void FrmSlip_esti::DeleteLine()
     if (u.committed()) {
         SpreadDelRow(sp, row, true, true);
         AddEmptyRow();
-        htField[4]->setText((totalAmount() - amount).toString(0));
+        showTotalMoved(-amount);
     } else {
         ShowWarnMsg(masterdata::DeleteNotDoneText(u, QStringLiteral("삭제도중 오류가 발생했습니다."),
                                                   QStringLiteral("견적 내역 삭제")));

@@ -5,8 +5,11 @@
 // unit did not go through.
 #include "core/db/UnitOfWork.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace masterdata {
 
@@ -20,5 +23,69 @@ UnitResult DeleteUnit(const std::function<long()>& deleteRows, const std::functi
 // the cause and "자료는 삭제 전 그대로입니다." when the connection was lost;
 // the unknown-outcome notice of `work` when the server could not be asked.
 QString DeleteNotDoneText(const UnitResult& r, const QString& text, const QString& work);
+
+// A save that ran as a unit of work and ended with an unknown outcome, kept
+// by its window so that the next save of the same thing first asks the
+// server: stored after all (the window takes it as saved and goes on),
+// not stored (the save runs again), or still unknown (told again).
+class PendingSave {
+public:
+    explicit PendingSave(QString work) : m_work(std::move(work)) {}
+    enum class Step { Run, Stored, StillUnknown };
+    // Before a save. StillUnknown has been told.
+    Step before();
+    // After a unit whose outcome is unknown (told here): its marker, and the
+    // code and number its rows have if the server committed it.
+    void remember(const UnitResult& r, const QString& code, long number = 0);
+    void clear() { m_token.clear(); }
+    bool active() const { return !m_token.isEmpty(); }
+    const QString& code() const { return m_code; }
+    long number() const { return m_number; }
+
+private:
+    QString m_work, m_token, m_code;
+    long m_number = 0;
+};
+
+// The save of a new document's first line: the header (insertHeader answers
+// the code stored, "" when none; *exhausted: the serial ran out, its notice
+// shown) and the line (insertLine) in one unit of work. An earlier try of
+// the window whose outcome was unknown is asked about first: when the server
+// holds it, that document is taken (earlier: the caller shows it as stored
+// and saves the line again over the stored one). A failure is told with
+// headerText or lineText, an unknown outcome as such.
+struct FirstLineSave {
+    UnitOutcome outcome = UnitOutcome::NotCommitted;
+    QString code;
+    bool earlier = false;
+};
+FirstLineSave SaveFirstLine(PendingSave& pending, const std::function<QString(bool* exhausted)>& insertHeader,
+                            const std::function<bool(const QString& code)>& insertLine, const QString& headerText,
+                            const QString& lineText);
+
+// Whether line `seq` of document `code` holds exactly these values (column
+// and SQL literal); nullopt when the query failed.
+std::optional<bool> LineHolds(const QString& table, const QString& keyColumn, const QString& code, long seq,
+                              const QList<QPair<QString, QString>>& values);
+
+// Inserts a line; when the server answers that the line's number is taken
+// (1062) and `holds` finds the stored line holding exactly these values,
+// the line is the insert's own from a try whose answer was lost: stored.
+// Any other failure shows its box as ever. True when the line is stored.
+bool InsertLineOnce(const QString& insertSql, const std::function<std::optional<bool>()>& holds);
+
+// After a single write of a line failed: when its connection was lost or
+// timed out, settles the connection and asks `stored` whether the line is on
+// the server as written; otherwise (the statement's box has told the
+// failure) NotCommitted.
+UnitOutcome SettleLineWrite(const std::function<std::optional<bool>()>& stored);
+
+// The notice of a write whose connection failed but which the server holds.
+QString SavedAfterAllText();
+
+// After a single write of a line failed: settles (SettleLineWrite) and tells
+// the user what the server holds — SavedAfterAllText, the unknown notice of
+// `work`, or failText. True when the line is stored after all.
+bool LineStoredAfterAll(const std::function<std::optional<bool>()>& holds, const QString& work, const QString& failText);
 
 } // namespace masterdata

@@ -9,6 +9,7 @@
 #include "core/text/Decimal.h"
 
 #include <QString>
+#include <optional>
 
 namespace masterdata {
 
@@ -72,7 +73,12 @@ QString InsertTaxHeader(const QString& prefix, const TaxHeader& h, bool* overflo
 bool TaxLineFits(const TaxLine& line);
 // Inserts a line while its invoice exists; true when stored. *outcome tells
 // why not: Refused (a number too large, told), Gone (no such invoice), Failed.
+// An insert that meets a line of the same number holding exactly these
+// values (its own, from a try whose answer was lost) takes it as stored.
 bool InsertTaxLine(const QString& code, const TaxLine& line, RowWrite* outcome = nullptr);
+// Whether the line is stored with exactly these values; nullopt when the
+// query failed.
+std::optional<bool> TaxLineHolds(const QString& code, const TaxLine& line);
 
 // Deletes an invoice (its lines go with it): rows deleted, -1 on failure.
 long DeleteTaxInvoice(const QString& code);

@@ -723,32 +723,6 @@ bool FrmSlip_sale::SaveDetail(int row)
     if (m_reload.pending()) return false;
     try {
         const bool isNew = row == newEntryRow();
-        if (isNew && m_sSlipCode.isEmpty()) {
-            SaleHeader h;
-            h.ocode = CmbGetData(cboBPlace[0], 0);
-            h.ccode = fbCust->code();
-            h.dealdate = hdField0->Text();
-            h.bigo = lblBigo->text();
-            h.prebaln = Decimal::fromText(htbaln[0]->Text());
-            h.curbaln = Decimal::fromText(htbaln[1]->Text());
-            bool overflow = false;
-            const QString code = InsertSaleHeader(SaleCodePrefix(h.dealdate, g_sUserCode), h, &overflow);
-            if (code.isEmpty()) {
-                // An exhausted serial or a balance too large has been told already.
-                if (!overflow) ShowWarnMsg(QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."));
-                return false;
-            }
-            m_sSlipCode = code;
-            lblSN->setText(code.right(6).left(2) + QLatin1Char('-') + code.right(4));
-            // The new statement's row goes just above the list's total row.
-            Spread& ls = list();
-            const int at = masterdata::InsertListRowAboveTotal(ls, lDate, lTotal);
-            ls.setText(lDate, at, h.dealdate);
-            ls.setText(lCust, at, fbCust->Text());
-            ls.setText(lCount, at, QStringLiteral("1"));
-            ls.setText(lTotal, at, grandTotal().toString());
-            ls.setText(lCode, at, code);
-        }
         SaleLine line;
         line.seq = row;
         line.pname = sp.text(cItem, row);
@@ -757,10 +731,20 @@ bool FrmSlip_sale::SaveDetail(int row)
         line.price = CellNumber(sp, cPrice, row);
         line.amount = CellNumber(sp, cSupply, row);
         line.tax = CellNumber(sp, cVat, row);
+        if (isNew && m_sSlipCode.isEmpty()) return SaleLineFits(line) && saveFirstLine(row, line);
         // The window's saved lines are the rows above the new-entry row.
         const RowWrite written = isNew ? InsertSaleLine(m_sSlipCode, line)
                                        : UpdateSaleLine(m_sSlipCode, line, newEntryRow() - 1);
-        if (!masterdata::TakeLineWrite(written, row, m_reload)) return false;
+        if (written == RowWrite::Failed) {
+            // A lost answer: the server is asked whether it holds the line.
+            const QString code = m_sSlipCode;
+            if (!masterdata::LineStoredAfterAll([&] { return SaleLineHolds(code, line); }, QStringLiteral("명세표 저장"),
+                                                QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row)
+                                                    + QStringLiteral("번째줄에서 오류가 발생했습니다.")))
+                return false;
+        } else if (!masterdata::TakeLineWrite(written, row, m_reload)) {
+            return false;
+        }
         if (isNew) {
             sp.setText(cKey, row, QString::number(row));
             AddNewEntryRow();
@@ -770,6 +754,42 @@ bool FrmSlip_sale::SaveDetail(int row)
         ReportError(e, QStringLiteral("SaveDetail"), UnitKind::Form, kUnit);
         return false;
     }
+}
+
+bool FrmSlip_sale::saveFirstLine(int row, const SaleLine& line)
+{
+    SaleHeader h;
+    h.ocode = CmbGetData(cboBPlace[0], 0);
+    h.ccode = fbCust->code();
+    h.dealdate = hdField0->Text();
+    h.bigo = lblBigo->text();
+    h.prebaln = Decimal::fromText(htbaln[0]->Text());
+    h.curbaln = Decimal::fromText(htbaln[1]->Text());
+    const masterdata::FirstLineSave saved = masterdata::SaveFirstLine(
+        m_firstLineSave, [&](bool* exhausted) { return InsertSaleHeader(SaleCodePrefix(h.dealdate, g_sUserCode), h, exhausted); },
+        [&](const QString& code) { return InsertSaleLine(code, line) == RowWrite::Done; },
+        QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."),
+        QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row) + QStringLiteral("번째줄에서 오류가 발생했습니다."));
+    if (saved.outcome != UnitOutcome::Committed) return false;
+    showStoredStatement(saved.code, row);
+    // An earlier try stored header and line: the row is the stored line, saved again as it is now.
+    return !saved.earlier || SaveDetail(row);
+}
+
+void FrmSlip_sale::showStoredStatement(const QString& code, int row)
+{
+    m_sSlipCode = code;
+    lblSN->setText(code.right(6).left(2) + QLatin1Char('-') + code.right(4));
+    // The new statement's row goes just above the list's total row.
+    Spread& ls = list();
+    const int at = masterdata::InsertListRowAboveTotal(ls, lDate, lTotal);
+    ls.setText(lDate, at, hdField0->Text());
+    ls.setText(lCust, at, fbCust->Text());
+    ls.setText(lCount, at, QStringLiteral("1"));
+    ls.setText(lTotal, at, grandTotal().toString());
+    ls.setText(lCode, at, code);
+    detail().setText(cKey, row, QString::number(row));
+    AddNewEntryRow();
 }
 
 void FrmSlip_sale::detailKeyDown(int& key, int)
@@ -971,6 +991,7 @@ void FrmSlip_sale::followCustomer()
 void FrmSlip_sale::ClearForm(bool bKeepCust)
 {
     m_sSlipCode.clear();
+    m_firstLineSave.clear();
     lblSN->clear();
     lblDispTax->setText(QStringLiteral("(계산서 미발행분)"));
     SetTextColour(lblDispTax, Qt::black);

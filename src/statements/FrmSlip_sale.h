@@ -13,6 +13,7 @@
 // call back SyncUpdateBPlace / SyncUpdateCust (core/ui/SyncOwners.h).
 #include "core/text/Decimal.h"
 #include "core/ui/DocumentReload.h"
+#include "masterdata/DocumentUnits.h"
 #include "masterdata/DocumentWindow.h"
 
 #include <QWidget>
@@ -32,6 +33,8 @@ namespace masterdata { class FocusWatch; }
 namespace printing { class FrmPrintPreview; }
 
 namespace statements {
+
+struct SaleLine;
 
 class FrmSlip_sale : public masterdata::DocumentWindow {
     Q_OBJECT
@@ -184,6 +187,10 @@ private:
     // After another user's change met an edit: the list is queried again and
     // the statement loaded again (a new one started when it is gone).
     void reloadAfterOtherUser();
+    // The first line of a new statement: its header and the line in one unit
+    // of work; then the statement is shown as stored.
+    bool saveFirstLine(int row, const SaleLine& line);
+    void showStoredStatement(const QString& code, int row);
 
     QString m_sSlipCode;
     bool m_bLoading = false;
@@ -199,6 +206,8 @@ private:
     int m_nVatOption = 0;
     masterdata::FocusWatch* m_focusWatch = nullptr;
     DocumentReload m_reload{this, [this] { reloadAfterOtherUser(); }};
+    // A new statement's first line whose save had an unknown outcome.
+    masterdata::PendingSave m_firstLineSave{QStringLiteral("명세표 저장")};
 };
 
 } // namespace statements

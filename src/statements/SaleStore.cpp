@@ -6,6 +6,7 @@
 #include "core/text/LeadingNumber.h"
 #include "masterdata/DocumentLines.h"
 #include "masterdata/DocumentParts.h"
+#include "masterdata/DocumentUnits.h"
 
 namespace statements {
 
@@ -45,31 +46,46 @@ QString InsertSaleHeader(const QString& prefix, const SaleHeader& h, bool* told)
 }
 
 namespace {
-bool lineFits(const SaleLine& l)
+
+QList<QPair<QString, QString>> lineValues(const SaleLine& l)
+{
+    return {{QStringLiteral("pname"), q(l.pname)}, {QStringLiteral("unit"), q(l.unit)}, {QStringLiteral("qnt"), n(l.qnt)},
+            {QStringLiteral("price"), n(l.price)}, {QStringLiteral("amount"), n(l.amount)}, {QStringLiteral("tax"), n(l.tax)}};
+}
+
+} // namespace
+
+bool SaleLineFits(const SaleLine& l)
 {
     return CheckAmountsFit({{"수량", l.qnt}, {"단가", l.price}, {"금액", l.amount}, {"세액", l.tax}});
 }
-} // namespace
 
 RowWrite InsertSaleLine(const QString& code, const SaleLine& l)
 {
-    if (!lineFits(l)) return RowWrite::Refused;
+    if (!SaleLineFits(l)) return RowWrite::Refused;
     // A statement another user has deleted takes no line.
-    long rows = 0;
-    if (!SQLExecuteChecked(InsertNamingMastersSql(
-                               QStringLiteral("sale_d"), QStringLiteral("code, seq, pname, unit, qnt, price, amount, tax, dc"),
+    const bool ok = masterdata::InsertLineOnce(
+        InsertNamingMastersSql(QStringLiteral("sale_d"), QStringLiteral("code, seq, pname, unit, qnt, price, amount, tax, dc"),
                                QStringLiteral("%1, %2, %3, %4, %5, %6, %7, %8, 0")
                                    .arg(q(code), QString::number(l.seq), q(l.pname), q(l.unit), n(l.qnt), n(l.price),
                                         n(l.amount), n(l.tax)),
                                {{QStringLiteral("sale_m"), QStringLiteral("code"), q(code)}}),
-                           &rows))
-        return RowWrite::Failed;
-    return rows > 0 ? RowWrite::Done : RowWrite::Gone;
+        [&] { return SaleLineHolds(code, l); });
+    if (!ok) return RowWrite::Failed;
+    if (WriteDB().affected_rows() > 0) return RowWrite::Done;
+    // Nothing inserted: the statement is gone, unless the line was found as
+    // this window's own from an earlier try.
+    return SaleLineHolds(code, l) == std::optional<bool>(true) ? RowWrite::Done : RowWrite::Gone;
+}
+
+std::optional<bool> SaleLineHolds(const QString& code, const SaleLine& l)
+{
+    return masterdata::LineHolds(QStringLiteral("sale_d"), QStringLiteral("code"), code, l.seq, lineValues(l));
 }
 
 RowWrite UpdateSaleLine(const QString& code, const SaleLine& l, long lineCount)
 {
-    if (!lineFits(l)) return RowWrite::Refused;
+    if (!SaleLineFits(l)) return RowWrite::Refused;
     return UpdateFoundRows(
         QStringLiteral("UPDATE sale_d SET pname = %1, unit = %2, qnt = %3, price = %4, amount = %5, tax = %6 "
                        "WHERE code = %7 AND seq = %8")

@@ -8,6 +8,7 @@
 #include "core/text/Decimal.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace statements {
@@ -46,12 +47,22 @@ QString SaleCodePrefix(const QString& dealdate, const QString& userCode);
 // over quietly. Throws AppError when the numbering's query fails.
 QString InsertSaleHeader(const QString& prefix, const SaleHeader& h, bool* told = nullptr);
 
+// Whether the line's numbers have at most 15 integer digits; the first that
+// has more is told, naming the field.
+bool SaleLineFits(const SaleLine& line);
+
 // The line's INSERT / UPDATE. Gone: the statement is no longer there (insert),
 // or the line is not, or the statement no longer has lineCount lines because
 // another user deleted or added one (update); Refused: a number has more than
-// 15 integer digits (told, naming the field).
+// 15 integer digits (told, naming the field); Failed: the statement failed.
+// An INSERT that meets a line of the same number holding exactly these values
+// (its own, from a try whose answer was lost) takes it as stored.
 RowWrite InsertSaleLine(const QString& code, const SaleLine& line);
 RowWrite UpdateSaleLine(const QString& code, const SaleLine& line, long lineCount);
+
+// Whether the line is stored with exactly these values; nullopt when the
+// query failed.
+std::optional<bool> SaleLineHolds(const QString& code, const SaleLine& line);
 
 // One-column update of a header: the value as text in quotes, or as a number.
 // Gone when the statement is not there, or the customer (ccode) or office

@@ -2,6 +2,7 @@
 #include "taxinvoice/TaxStore.h"
 
 #include "core/ETaxDB.h"
+#include "core/db/cMySQL.h"
 #include "core/AppState.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/settings/ServiceSettings.h"
@@ -133,6 +134,50 @@ QString TakeIssuePointSQL(const QString& supplierNo)
 QString ReturnIssuePointSQL(const QString& supplierNo)
 {
     return QStringLiteral("UPDATE bill_velan SET leftpoint = leftpoint + 1 WHERE companyNum = ") + quoted(supplierNo);
+}
+
+namespace {
+
+// Whether row idx of bill_publish is on the service; nullopt when it cannot be read.
+std::optional<bool> publishedRow(cMySQL& service, long idx)
+{
+    if (idx <= 0) return false;
+    RecordsetPtr rs = service.queryNoBox(QStringLiteral("SELECT COUNT(*) FROM bill_publish WHERE idx = ") + QString::number(idx));
+    if (!rs || rs->isEOF()) return std::nullopt;
+    return rs->value(0).toLong() > 0;
+}
+
+} // namespace
+
+MailIssue PublishMailInvoice(cMySQL& service, const MailInvoice& inv)
+{
+    MailIssue out;
+    UnitOptions o;
+    o.db = &service;
+    // The service database has no marker table: the row itself tells.
+    o.probe = [&] { return publishedRow(service, out.idx); };
+    out.unit = RunUnitOfWork(
+        [&] {
+            out.idx = 0;
+            out.noPoints = false;
+            service.query(TakeIssuePointSQL(inv.supplierNo));
+            const long taken = service.affected_rows();
+            if (taken <= 0) {
+                out.noPoints = taken == 0;
+                return false;
+            }
+            service.query(BillPublishInsertSQL(inv));
+            if (service.affected_rows() <= 0) return false;
+            out.idx = service.insert_id();
+            return out.idx > 0;
+        },
+        o);
+    return out;
+}
+
+UnitOutcome RecheckMailIssue(cMySQL& service, long idx)
+{
+    return SettleLostWrite([&] { return publishedRow(service, idx); }, &service);
 }
 
 } // namespace taxinvoice

@@ -5,9 +5,13 @@
 // the buyer) and the member's issue quota. The window gathers a MailInvoice
 // from its controls and runs the steps with their messages (FrmSlip_tax::
 // IssueETaxMail).
+#include "core/db/UnitOfWork.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
+
+class cMySQL;
 
 namespace taxinvoice {
 
@@ -59,5 +63,20 @@ QString SameDayCountSQL(const MailInvoice& inv);
 // The member's quota: one issue taken (only while one is left) or given back.
 QString TakeIssuePointSQL(const QString& supplierNo);
 QString ReturnIssuePointSQL(const QString& supplierNo);
+
+// The issue on the service database as one unit of work: one issue of the
+// member's quota taken (only while one is left) and the invoice's row written
+// in one transaction of the service connection. A row whose id reads back 0
+// is a failure (nothing stays). After a lost COMMIT the server is asked
+// whether the row (by its id) is there.
+struct MailIssue {
+    UnitResult unit;
+    long idx = 0;           // the row's id (also when the outcome is unknown)
+    bool noPoints = false;  // the quota was used up: nothing was written
+};
+MailIssue PublishMailInvoice(cMySQL& service, const MailInvoice& inv);
+// An issue whose outcome was unknown, asked about again: whether row idx is
+// on the service.
+UnitOutcome RecheckMailIssue(cMySQL& service, long idx);
 
 } // namespace taxinvoice

@@ -937,36 +937,7 @@ bool FrmSlip_tax::SaveDetail(int row)
         line.amount = CellNumber(sp, cSupply, row);
         line.tax = CellNumber(sp, cVat, row);
         const bool stored = !sp.text(cSeq, row).isEmpty();
-        if (!stored && m_sTaxCode.isEmpty()) {
-            TaxHeader h;
-            h.taxsn = BoxNumber(htInputNo[2]->Text());
-            h.bookno = BoxNumber(htInputNo[0]->Text());
-            h.issueno = BoxNumber(htInputNo[1]->Text());
-            h.ocode = CmbGetData(cboBPlace[0], 0);
-            h.part = m_nSide;
-            h.immd = 1;
-            h.taxtype = chkFreeTax->isChecked() ? 0 : 1;
-            h.ccode = fbCust->code();
-            h.issuedate = hdField0->Text();
-            h.blank = long(LeadingNumber(lblDispTot[0]->text()));
-            h.bigo = txtInput0->toPlainText();
-            h.recved = optRecv[0]->isChecked() ? 0 : 1;
-            bool overflow = false;
-            const QString code = InsertTaxHeader(masterdata::DocumentCodePrefix(h.issuedate, g_sUserCode), h, &overflow);
-            if (code.isEmpty()) {
-                if (!overflow) ShowWarnMsg(QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."));
-                return false;
-            }
-            m_sTaxCode = code;
-            Spread& ls = list();
-            const int at = masterdata::InsertListRowAboveTotal(ls, lDate, lTotal);
-            ls.setText(lDate, at, h.issuedate);
-            ls.setText(lSerial, at, QString::number(h.taxsn));
-            ls.setText(lCust, at, fbCust->Text());
-            ls.setText(lType, at, h.taxtype == 0 ? QStringLiteral("면세") : QStringLiteral("과세"));
-            ls.setText(lTotal, at, grandTotal().toString());
-            ls.setText(lCode, at, code);
-        }
+        if (!stored && m_sTaxCode.isEmpty()) return masterdata::TaxLineFits(line) && saveFirstLine(row, line);
         RowWrite written = RowWrite::Failed;
         if (stored) {
             long lines = 0;   // the lines the window shows as saved
@@ -976,7 +947,16 @@ bool FrmSlip_tax::SaveDetail(int row)
         } else {
             InsertTaxLine(m_sTaxCode, line, &written);
         }
-        if (!masterdata::TakeLineWrite(written, row, m_reload)) return false;
+        if (written == RowWrite::Failed) {
+            // A lost answer: the server is asked whether it holds the line.
+            const QString code = m_sTaxCode;
+            if (!masterdata::LineStoredAfterAll([&] { return TaxLineHolds(code, line); }, QStringLiteral("계산서 저장"),
+                                                QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row)
+                                                    + QStringLiteral("번째줄에서 오류가 발생했습니다.")))
+                return false;
+        } else if (!masterdata::TakeLineWrite(written, row, m_reload)) {
+            return false;
+        }
         if (!stored) {
             sp.setText(cSeq, row, QString::number(row));
             if (row >= 1 && row <= kLines) btnRowDel[row - 1]->setEnabled(true);
@@ -986,6 +966,46 @@ bool FrmSlip_tax::SaveDetail(int row)
         ReportError(e, QStringLiteral("SaveDetail"), UnitKind::Form, kUnit);
         return false;
     }
+}
+
+bool FrmSlip_tax::saveFirstLine(int row, const TaxLine& line)
+{
+    TaxHeader h;
+    h.taxsn = BoxNumber(htInputNo[2]->Text());
+    h.bookno = BoxNumber(htInputNo[0]->Text());
+    h.issueno = BoxNumber(htInputNo[1]->Text());
+    h.ocode = CmbGetData(cboBPlace[0], 0);
+    h.part = m_nSide;
+    h.immd = 1;
+    h.taxtype = chkFreeTax->isChecked() ? 0 : 1;
+    h.ccode = fbCust->code();
+    h.issuedate = hdField0->Text();
+    h.blank = long(LeadingNumber(lblDispTot[0]->text()));
+    h.bigo = txtInput0->toPlainText();
+    h.recved = optRecv[0]->isChecked() ? 0 : 1;
+    const masterdata::FirstLineSave saved = masterdata::SaveFirstLine(
+        m_firstLineSave, [&](bool* exhausted) { return InsertTaxHeader(masterdata::DocumentCodePrefix(h.issuedate, g_sUserCode), h, exhausted); },
+        [&](const QString& code) { return InsertTaxLine(code, line); }, QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."),
+        QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row) + QStringLiteral("번째줄에서 오류가 발생했습니다."));
+    if (saved.outcome != UnitOutcome::Committed) return false;
+    showStoredInvoice(saved.code, row);
+    // An earlier try stored header and line: the row is the stored line, saved again as it is now.
+    return !saved.earlier || SaveDetail(row);
+}
+
+void FrmSlip_tax::showStoredInvoice(const QString& code, int row)
+{
+    m_sTaxCode = code;
+    Spread& ls = list();
+    const int at = masterdata::InsertListRowAboveTotal(ls, lDate, lTotal);
+    ls.setText(lDate, at, hdField0->Text());
+    ls.setText(lSerial, at, QString::number(BoxNumber(htInputNo[2]->Text())));
+    ls.setText(lCust, at, fbCust->Text());
+    ls.setText(lType, at, chkFreeTax->isChecked() ? QStringLiteral("면세") : QStringLiteral("과세"));
+    ls.setText(lTotal, at, grandTotal().toString());
+    ls.setText(lCode, at, code);
+    detail().setText(cSeq, row, QString::number(row));
+    if (row >= 1 && row <= kLines) btnRowDel[row - 1]->setEnabled(true);
 }
 
 void FrmSlip_tax::detailKeyDown(int& key, int)
@@ -1263,6 +1283,7 @@ void FrmSlip_tax::ClearForm(bool bKeepBuyer)
 {
     cboBPlace[0]->setEnabled(true);
     m_sTaxCode.clear();
+    m_firstLineSave.clear();
     for (ZRText* box : htInputNo) box->setText(QString());
     if (!bKeepBuyer) {
         for (QLabel* l : lblDispTo) l->clear();

@@ -14,6 +14,7 @@
 // back SyncUpdateBPlace / SyncUpdateCust (core/ui/SyncOwners.h).
 #include "core/text/Decimal.h"
 #include "core/ui/DocumentReload.h"
+#include "masterdata/DocumentUnits.h"
 #include "masterdata/DocumentWindow.h"
 #include "grid/modFormIni.h"
 
@@ -33,7 +34,7 @@ class ZRTerm;
 class ZRText;
 class ucFindBox;
 namespace spread { class Spread; class SpreadView; }
-namespace masterdata { class FocusWatch; }
+namespace masterdata { class FocusWatch; struct TaxLine; }
 namespace printing { class PrintTarget; }
 
 namespace taxinvoice {
@@ -238,6 +239,10 @@ private:
     // After another user's change met an edit: the list is queried again and
     // the invoice loaded again (a new one started when it is gone).
     void reloadAfterOtherUser();
+    // The first line of a new invoice: its header and the line in one unit
+    // of work; then the invoice is shown as stored.
+    bool saveFirstLine(int row, const masterdata::TaxLine& line);
+    void showStoredInvoice(const QString& code, int row);
     void setListCell(int col, const QString& text);
     Decimal grandTotal() const;
     // The invoice as the mail e-issue writes it.
@@ -271,6 +276,12 @@ private:
     FormLayout m_layout;
     masterdata::FocusWatch* m_focusWatch = nullptr;
     DocumentReload m_reload{this, [this] { reloadAfterOtherUser(); }};
+    // A new invoice's first line whose save had an unknown outcome.
+    masterdata::PendingSave m_firstLineSave{QStringLiteral("계산서 저장")};
+    // The mail e-issue of an invoice whose outcome was unknown: the invoice
+    // and the service row it has if the service committed it.
+    QString m_pendingMailCode;
+    long m_pendingMailIdx = 0;
 };
 
 } // namespace taxinvoice

@@ -129,12 +129,25 @@ void FrmSlip_tax::IssueETaxMail()
         return;
     // 13. A verified member with issues left.
     if (!g_oETaxDB || !EnsureETaxMember(inv.supplierNo, cboBPlace[0]->currentText())) return;
-    if (g_oETaxDB->GetLeftPoint(inv.supplierNo) <= 0) {
-        ShowInfoMsg(noPointsLeft());
-        return;
-    }
+    const QString work = QStringLiteral("전자계산서 발행");
     long idx = 0;
-    {
+    // An earlier issue of this invoice whose outcome was unknown is asked
+    // about first: it must not be issued twice.
+    if (!m_pendingMailCode.isEmpty() && m_pendingMailCode == m_sTaxCode) {
+        cMySQL* service = g_oETaxDB->connection();
+        if (!service) return;
+        switch (RecheckMailIssue(*service, m_pendingMailIdx)) {
+        case UnitOutcome::Unknown: ShowWarnMsg(UnitUnknownText(work)); return;
+        case UnitOutcome::Committed: idx = m_pendingMailIdx; break;
+        case UnitOutcome::NotCommitted: break;
+        }
+        m_pendingMailCode.clear();
+    }
+    if (idx <= 0) {
+        if (g_oETaxDB->GetLeftPoint(inv.supplierNo) <= 0) {
+            ShowInfoMsg(noPointsLeft());
+            return;
+        }
         // 14. Earlier issues to the same buyer on the same day.
         std::optional<WaitCursor> busy(std::in_place);
         const long earlier = g_oETaxDB->GetSQLResult_ETAX(SameDayCountSQL(inv)).toLong();
@@ -147,19 +160,25 @@ void FrmSlip_tax::IssueETaxMail()
                 return;
             busy.emplace();
         }
-        // 15. One issue of the quota, then the row; a row not written gives the issue back.
-        if (g_oETaxDB->SQLExecute_ETAX(TakeIssuePointSQL(inv.supplierNo)) <= 0) {
-            busy.reset();
-            ShowInfoMsg(noPointsLeft());
+        // 15. One issue of the quota and the row, in one transaction of the service.
+        cMySQL* service = g_oETaxDB->connection();
+        if (!service) return;
+        const MailIssue issued = PublishMailInvoice(*service, inv);
+        busy.reset();
+        // 16.
+        switch (issued.unit.outcome) {
+        case UnitOutcome::Committed: idx = issued.idx; break;
+        case UnitOutcome::Unknown:
+            m_pendingMailCode = m_sTaxCode;
+            m_pendingMailIdx = issued.idx;
+            ShowWarnMsg(UnitUnknownText(work));
+            return;
+        case UnitOutcome::NotCommitted:
+            // Nothing was taken or written.
+            if (issued.noPoints) ShowInfoMsg(noPointsLeft());
+            else ShowWarnMsg(UnitFailureText(issued.unit, QStringLiteral("전자계산서 처리도중 오류가 발생했습니다.")));
             return;
         }
-        if (g_oETaxDB->SQLExecute_ETAX(BillPublishInsertSQL(inv)) > 0) idx = g_oETaxDB->SQLInsertID_ETAX();
-        if (idx <= 0) g_oETaxDB->SQLExecute_ETAX(ReturnIssuePointSQL(inv.supplierNo));
-    }
-    // 16.
-    if (idx <= 0) {
-        ShowWarnMsg(QStringLiteral("전자계산서 처리도중 오류가 발생했습니다."));
-        return;
     }
     // 17. The invoice remembers its row (tried twice: the row is written and
     // the service mails it either way), the member its last issue.

@@ -24,6 +24,7 @@ using masterdata::DeleteTaxInvoice;
 using masterdata::DeleteTaxInvoiceUnit;
 using masterdata::InsertTaxHeader;
 using masterdata::InsertTaxLine;
+using masterdata::TaxLineHolds;
 using masterdata::ProposeTaxNumbers;
 using masterdata::SerialText;
 using masterdata::TaxHeader;

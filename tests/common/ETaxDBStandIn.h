@@ -42,6 +42,7 @@ public:
     }
     bool SealUpLoad(const QString&, const QString&, bool) override { return false; }
     long GetLeftPoint(const QString& sCompSN) override { return members.contains(sCompSN) ? 10 : -1; }
+    cMySQL* connection() override { return nullptr; }
     // Marks a number as verified, as a successful login would.
     void verify(const QString& sCompSN) { addVerified(sCompSN); }
 };

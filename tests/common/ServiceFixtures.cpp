@@ -44,6 +44,8 @@ void saveConfig(const char* key, const QString& value)
 
 QString ServiceDb::hostSetting()
 {
+    // A private server of the test is reached by its socket.
+    if (TestDb::socketOverridden()) return TestDb::socket();
     return QStringLiteral("127.0.0.1:") + readState(APP_TEST_DB_STATE, QStringLiteral("port"));
 }
 

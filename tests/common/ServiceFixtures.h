@@ -35,7 +35,7 @@ public:
     const QString& name() const { return m_db.name(); }
     const QString& account() const { return m_user; }
     const QString& password() const { return m_password; }
-    static QString hostSetting();   // "127.0.0.1:port" of the test server
+    static QString hostSetting();   // "127.0.0.1:port" of the test server (a private server's socket)
 
     // Writes the settings and the secret again (after a test changed them).
     void configure();

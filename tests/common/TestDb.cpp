@@ -12,8 +12,21 @@
 
 namespace testsupport {
 
+namespace {
+QString& socketOverride()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+void TestDb::setSocketOverride(const QString& path) { socketOverride() = path; }
+
+bool TestDb::socketOverridden() { return !socketOverride().isEmpty(); }
+
 QString TestDb::socket()
 {
+    if (!socketOverride().isEmpty()) return socketOverride();
     QFile f(QStringLiteral(APP_TEST_DB_STATE "/socket"));
     if (!f.open(QIODevice::ReadOnly)) return QString();
     return QString::fromUtf8(f.readAll()).trimmed();

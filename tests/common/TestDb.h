@@ -24,6 +24,10 @@ public:
     const QString& name() const { return m_name; }
     // The test server's socket path ("" when no server runs).
     static QString socket();
+    // Makes socket() name another server (a test's private one); "" returns
+    // to the shared test server.
+    static void setSocketOverride(const QString& path);
+    static bool socketOverridden();
     static bool serverAvailable();
 
     // Runs statements (several separated by ';' allowed) as raw bytes; throws on failure.

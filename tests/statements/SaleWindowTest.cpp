@@ -299,11 +299,12 @@ TEST_F(SaleWindowTest, TheBalanceFollowsTheTotalsWhileTicked)
     EXPECT_EQ(w->htbaln[1]->Text(), QStringLiteral("3200"));
     EXPECT_EQ(value(QStringLiteral("SELECT CONCAT(CAST(prebaln AS DOUBLE), '/', CAST(curbaln AS DOUBLE)) FROM sale_m")),
               QStringLiteral("1000/3200"));
-    // Per line one line statement and one balance update (the first also numbers and inserts the header).
+    // Per line one line statement and one balance update; the first also
+    // numbers and inserts the header, header and line in one unit of work.
     QStringList kinds;
     for (const QString& s : log.statements()) kinds << s.section(QLatin1Char(' '), 0, 1);
-    EXPECT_EQ(kinds, (QStringList{"SELECT MAX(code)", "INSERT INTO", "INSERT INTO", "UPDATE sale_m", "INSERT INTO",
-                                  "UPDATE sale_m"}));
+    EXPECT_EQ(kinds, (QStringList{"SET TRANSACTION", "START TRANSACTION", "INSERT INTO", "SELECT MAX(code)", "INSERT INTO",
+                                  "INSERT INTO", "COMMIT", "UPDATE sale_m", "INSERT INTO", "UPDATE sale_m"}));
 
     // Tabbing through 전미수 without a change writes nothing; a change writes both balances.
     log.clear();

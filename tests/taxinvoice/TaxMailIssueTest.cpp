@@ -347,6 +347,20 @@ TEST_F(MailIssueTest, TheQuotaHoldsAcrossFailuresAndConnections)
     EXPECT_EQ(other.SQLExecute_ETAX(taxinvoice::TakeIssuePointSQL(kSupplier)), 0) << "never below 0";
 }
 
+// The quota and the row are one transaction of the service: a row whose id
+// reads back 0 (a service table without its counter) is a failure, and
+// neither the row nor the taken issue stays.
+TEST_F(MailIssueTest, ARowWhoseIdReadsBackZeroLeavesNothing)
+{
+    store({{1, "볼펜"}});
+    svc.root().exec("ALTER TABLE bill_publish MODIFY idx INT NOT NULL DEFAULT 0");
+    issue();
+    EXPECT_EQ(presenter().last().text, kFailed);
+    EXPECT_EQ(published(), 0);
+    EXPECT_EQ(leftpoint(), 10);
+    EXPECT_EQ(etax(), u("0"));
+}
+
 TEST_F(MailIssueTest, AFailedWriteBackIsTriedOnceMoreThenTold)
 {
     // A non-transactional counter makes the next n write-backs fail.

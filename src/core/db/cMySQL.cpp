@@ -505,14 +505,7 @@ bool cMySQL::commit()
 {
     if (!m_inTx) return false;
     if (m_txBroken) return false;
-    bool committed = false;
-    if (m_quietBreaks) {
-        queryNoBox(QStringLiteral("COMMIT"));
-        committed = !m_lastFailed;
-    } else {
-        committed = runControl("COMMIT");
-    }
-    if (committed) {
+    if (runControl("COMMIT")) {
         m_inTx = false;
         return true;
     }

@@ -135,8 +135,8 @@ public:
     bool transactionBroken() const { return m_inTx && m_txBroken; }
 
     // While on (a unit of work runs, see UnitOfWork.h): a lost connection, a
-    // time-out or a deadlock shows no box, and neither does a failed COMMIT;
-    // the unit finds out what happened and tells the user once.
+    // time-out or a deadlock shows no box, at COMMIT too; the unit finds out
+    // what happened and tells the user once.
     void setQuietBreaks(bool on) { m_quietBreaks = on; }
     bool quietBreaks() const { return m_quietBreaks; }
 

@@ -159,10 +159,12 @@ long GetRecordset(RecordsetPtr& rs, const QString& sSQL)
 
 QString GetSQLResult(const QString& sSQL) { return readValue(sSQL, QStringLiteral("GetSQLResult")); }
 
-bool SQLExecuteChecked(const QString& sSQL, long* rows)
+bool SQLExecuteChecked(const QString& sSQL, long* rows) { return SQLExecuteQuiet(sSQL, {}, rows); }
+
+bool SQLExecuteQuiet(const QString& sSQL, const QSet<long>& quietErrors, long* rows)
 {
     cMySQL& db = WriteDB();
-    RecordsetPtr rs = db.query(sSQL);
+    RecordsetPtr rs = quietErrors.isEmpty() ? db.query(sSQL) : db.queryQuiet(sSQL, quietErrors);
     const long n = db.affected_rows();
     CloseRecordset(rs);
     if (rows) *rows = n < 0 ? 0 : n;

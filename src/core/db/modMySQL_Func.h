@@ -10,6 +10,7 @@
 #include "core/db/Recordset.h"
 #include "core/db/cMySQL.h"
 
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -40,6 +41,9 @@ QString GetSQLResult(const QString& sSQL);
 long SQLExecute(const QString& sSQL, bool = false, bool = false);
 // Runs a write on slot 0; answers whether it succeeded, with the changed rows in *rows.
 bool SQLExecuteChecked(const QString& sSQL, long* rows = nullptr);
+// As SQLExecuteChecked, showing no box for the errors in quietErrors (the
+// caller reads WriteDB().err_no() and tells the user itself).
+bool SQLExecuteQuiet(const QString& sSQL, const QSet<long>& quietErrors, long* rows = nullptr);
 long GetSQLCount(const QString& sTable, const QString& sWhere = QString());
 long SQLInsertID();
 
