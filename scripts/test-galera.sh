@@ -95,13 +95,14 @@ case "$cmd" in
       fi
       all="gcomm://127.0.0.1:${GCOMM[1]},127.0.0.1:${GCOMM[2]},127.0.0.1:${GCOMM[3]}"
       ok=1
+      # One joiner at a time: each takes its state transfer from a synced node.
       for n in 2 3; do
         start_node "$dir" "$n" "$all"
         if ! wait_synced "$dir" "$n" 60; then
           echo "galera node $n did not join (attempt $attempt):" >&2; tail -30 "$dir/n$n/error.log" >&2 || true; ok=0; break
         fi
       done
-      if ((!ok)); then [[ -n "${GALERA_KEEP:-}" ]] && exit 1; continue; fi
+      ((ok)) || continue
       if [[ "$(node_sql "$dir" 1 "SHOW STATUS LIKE 'wsrep_cluster_size'" | cut -f2)" != 3 ]]; then
         echo "galera cluster has not three nodes (attempt $attempt)" >&2; continue
       fi
