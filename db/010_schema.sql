@@ -10,8 +10,12 @@
 --     different Korean words never compare equal and sort in CP949 order.
 -- A line table's document code refers to its header with ON DELETE CASCADE;
 -- both sides carry the same collation.
--- Amounts, prices and quantities are DECIMAL(15,3), so that the server's sums
--- are exact and the program reads them as exact decimal text.
+-- Amounts, prices and quantities are DECIMAL(18,3) — 15 integer digits, as
+-- many as the statutory forms print — so that the server's sums are exact and
+-- the program reads them as exact decimal text.
+-- Every column that names a master record (a customer, an office, a product, a
+-- product class) leads an index: the deletes of master records look for the
+-- rows that name them with locking reads.
 -- Columns are added here by each part of the program that needs them.
 
 CREATE TABLE dbversion (
@@ -52,7 +56,8 @@ CREATE TABLE local_user (
   loginpwd VARCHAR(255) COLLATE latin1_bin NOT NULL DEFAULT '',
   hidden INT NOT NULL DEFAULT 0,
   PRIMARY KEY (code),
-  KEY ix_local_user_loginid (loginid)
+  KEY ix_local_user_loginid (loginid),
+  KEY ix_local_user_ocode (ocode)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
 -- Offices (the issuing businesses). The edit window writes every column on
@@ -101,14 +106,14 @@ CREATE TABLE customer (
   opendate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
   closedate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
   part INT NOT NULL DEFAULT 2,
-  cust_base_buy DECIMAL(15,3) NOT NULL DEFAULT 0,
-  cust_base_sale DECIMAL(15,3) NOT NULL DEFAULT 0,
-  curn_baln_buy DECIMAL(15,3) NOT NULL DEFAULT 0,
-  curn_baln_sale DECIMAL(15,3) NOT NULL DEFAULT 0,
+  cust_base_buy DECIMAL(18,3) NOT NULL DEFAULT 0,
+  cust_base_sale DECIMAL(18,3) NOT NULL DEFAULT 0,
+  curn_baln_buy DECIMAL(18,3) NOT NULL DEFAULT 0,
+  curn_baln_sale DECIMAL(18,3) NOT NULL DEFAULT 0,
   multypriceno INT NOT NULL DEFAULT 0,
-  sale_dc DECIMAL(15,3) NOT NULL DEFAULT 0,
+  sale_dc DECIMAL(18,3) NOT NULL DEFAULT 0,
   salestop INT NOT NULL DEFAULT 0,
-  limitbaln DECIMAL(15,3) NOT NULL DEFAULT 0,
+  limitbaln DECIMAL(18,3) NOT NULL DEFAULT 0,
   loginid VARCHAR(30) COLLATE latin1_general_ci NOT NULL DEFAULT '',
   loginpwd VARCHAR(255) COLLATE latin1_bin NOT NULL DEFAULT '',
   email VARCHAR(40) COLLATE latin1_bin NOT NULL DEFAULT '',
@@ -165,16 +170,17 @@ CREATE TABLE product_m (
   PRIMARY KEY (code),
   KEY ix_product_m_classcode (classcode),
   KEY ix_product_m_name (name, norm),
-  KEY ix_product_m_code2 (code2)
+  KEY ix_product_m_code2 (code2),
+  KEY ix_product_m_ccode (ccode)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
 -- Prices per product and office; a product's prices go with it.
 CREATE TABLE product_d (
   pcode VARCHAR(6) COLLATE latin1_general_ci NOT NULL,
   ocode INT NOT NULL,
-  buyprice DECIMAL(15,3) NOT NULL DEFAULT 0,
-  saleprice DECIMAL(15,3) NOT NULL DEFAULT 0,
-  safeqnt DECIMAL(15,3) NOT NULL DEFAULT 0,
+  buyprice DECIMAL(18,3) NOT NULL DEFAULT 0,
+  saleprice DECIMAL(18,3) NOT NULL DEFAULT 0,
+  safeqnt DECIMAL(18,3) NOT NULL DEFAULT 0,
   PRIMARY KEY (pcode, ocode),
   KEY ix_product_d_ocode (ocode),
   CONSTRAINT fk_product_d_pcode FOREIGN KEY (pcode) REFERENCES product_m (code) ON DELETE CASCADE
@@ -185,8 +191,9 @@ CREATE TABLE invn_real (
   pcode VARCHAR(6) COLLATE latin1_general_ci NOT NULL,
   scode INT NOT NULL DEFAULT 0,
   ocode INT NOT NULL,
-  qnt DECIMAL(15,3) NOT NULL DEFAULT 0,
-  PRIMARY KEY (pcode, scode, ocode)
+  qnt DECIMAL(18,3) NOT NULL DEFAULT 0,
+  PRIMARY KEY (pcode, scode, ocode),
+  KEY ix_invn_real_ocode (ocode)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
 -- Transaction statements. The statement window inserts the header with its
@@ -201,12 +208,13 @@ CREATE TABLE sale_m (
   dealdate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
   taxlistno VARCHAR(12) COLLATE latin1_general_ci NOT NULL DEFAULT '',
   bigo VARCHAR(255) COLLATE latin1_bin NOT NULL DEFAULT '',
-  prebaln DECIMAL(15,3) NOT NULL DEFAULT 0,
-  curbaln DECIMAL(15,3) NOT NULL DEFAULT 0,
+  prebaln DECIMAL(18,3) NOT NULL DEFAULT 0,
+  curbaln DECIMAL(18,3) NOT NULL DEFAULT 0,
   PRIMARY KEY (code),
   KEY ix_sale_m_ccode (ccode),
   KEY ix_sale_m_dealdate (dealdate),
-  KEY ix_sale_m_taxlistno (taxlistno)
+  KEY ix_sale_m_taxlistno (taxlistno),
+  KEY ix_sale_m_ocode (ocode)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
 CREATE TABLE sale_d (
@@ -214,11 +222,11 @@ CREATE TABLE sale_d (
   seq INT NOT NULL,
   pname VARCHAR(255) COLLATE latin1_bin NOT NULL DEFAULT '',
   unit VARCHAR(20) COLLATE latin1_bin NOT NULL DEFAULT '',
-  qnt DECIMAL(15,3) NOT NULL DEFAULT 0,
-  price DECIMAL(15,3) NOT NULL DEFAULT 0,
-  amount DECIMAL(15,3) NOT NULL DEFAULT 0,
-  tax DECIMAL(15,3) NOT NULL DEFAULT 0,
-  dc DECIMAL(15,3) NOT NULL DEFAULT 0,
+  qnt DECIMAL(18,3) NOT NULL DEFAULT 0,
+  price DECIMAL(18,3) NOT NULL DEFAULT 0,
+  amount DECIMAL(18,3) NOT NULL DEFAULT 0,
+  tax DECIMAL(18,3) NOT NULL DEFAULT 0,
+  dc DECIMAL(18,3) NOT NULL DEFAULT 0,
   PRIMARY KEY (code, seq),
   CONSTRAINT fk_sale_d_code FOREIGN KEY (code) REFERENCES sale_m (code) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
@@ -264,10 +272,10 @@ CREATE TABLE taxlist_d (
   dealdate VARCHAR(5) COLLATE latin1_general_ci NOT NULL DEFAULT '',
   pname VARCHAR(255) COLLATE latin1_bin NOT NULL DEFAULT '',
   unit VARCHAR(20) COLLATE latin1_bin NOT NULL DEFAULT '',
-  qnt DECIMAL(15,3) NOT NULL DEFAULT 0,
-  price DECIMAL(15,3) NOT NULL DEFAULT 0,
-  amount DECIMAL(15,3) NOT NULL DEFAULT 0,
-  tax DECIMAL(15,3) NOT NULL DEFAULT 0,
+  qnt DECIMAL(18,3) NOT NULL DEFAULT 0,
+  price DECIMAL(18,3) NOT NULL DEFAULT 0,
+  amount DECIMAL(18,3) NOT NULL DEFAULT 0,
+  tax DECIMAL(18,3) NOT NULL DEFAULT 0,
   PRIMARY KEY (code, seq),
   CONSTRAINT fk_taxlist_d_code FOREIGN KEY (code) REFERENCES taxlist_m (code) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
@@ -283,7 +291,7 @@ CREATE TABLE estimate_m (
   estidate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
   derivedate VARCHAR(10) COLLATE latin1_general_ci NOT NULL DEFAULT '',
   title VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
-  amount DECIMAL(15,3) NOT NULL DEFAULT 0,
+  amount DECIMAL(18,3) NOT NULL DEFAULT 0,
   vattype INT NOT NULL DEFAULT 1,
   refer VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
   validate VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
@@ -304,9 +312,9 @@ CREATE TABLE estimate_d (
   pname VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
   pnorm VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
   unit VARCHAR(10) COLLATE latin1_bin NOT NULL DEFAULT '',
-  qnt DECIMAL(15,3) NOT NULL DEFAULT 0,
-  price DECIMAL(15,3) NOT NULL DEFAULT 0,
-  amount DECIMAL(15,3) NOT NULL DEFAULT 0,
+  qnt DECIMAL(18,3) NOT NULL DEFAULT 0,
+  price DECIMAL(18,3) NOT NULL DEFAULT 0,
+  amount DECIMAL(18,3) NOT NULL DEFAULT 0,
   PRIMARY KEY (mcode, seq),
   KEY ix_estimate_d_pcode (pcode),
   CONSTRAINT fk_estimate_d_mcode FOREIGN KEY (mcode) REFERENCES estimate_m (code) ON DELETE CASCADE
@@ -325,8 +333,8 @@ CREATE TABLE cashbook (
   subcode INT NOT NULL DEFAULT 0,
   acntname VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
   detail VARCHAR(255) COLLATE latin1_bin NOT NULL DEFAULT '',
-  income DECIMAL(15,3) NOT NULL DEFAULT 0,
-  outlay DECIMAL(15,3) NOT NULL DEFAULT 0,
+  income DECIMAL(18,3) NOT NULL DEFAULT 0,
+  outlay DECIMAL(18,3) NOT NULL DEFAULT 0,
   PRIMARY KEY (code),
   KEY ix_cashbook_office_balance (ocode, sdate, income, outlay),
   KEY ix_cashbook_balance (sdate, income, outlay)
@@ -349,7 +357,8 @@ CREATE TABLE bankbook (
   name VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
   `number` VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
   hidden INT NOT NULL DEFAULT 0,
-  PRIMARY KEY (code)
+  PRIMARY KEY (code),
+  KEY ix_bankbook_ocode (ocode)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;
 
 CREATE TABLE crcard (

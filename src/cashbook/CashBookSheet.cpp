@@ -3,6 +3,8 @@
 #include "cashbook/modCashBook_Link.h"
 
 #include "core/AppError.h"
+#include "core/db/AmountLimit.h"
+#include "core/db/MasterRefs.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/Decimal.h"
 #include "core/ui/MsgBox.h"
@@ -148,11 +150,24 @@ void CalcBalance(spread::Spread& sp, int startRow)
 
 QString InsertLineSQL(const spread::Spread& sp, int row, long office)
 {
-    return QStringLiteral("INSERT INTO cashbook (ocode, sdate, ctype, subcode, acntname, detail, income, outlay) VALUES (")
-        + QString::number(office) + QStringLiteral(", ") + quoted(sp.text(SlipDate, row)) + QStringLiteral(", ")
-        + codeOf(sp, SlipTypeCode, row) + QStringLiteral(", ") + codeOf(sp, SlipSubCode, row) + QStringLiteral(", ")
-        + quoted(sp.text(SlipAcnt, row)) + QStringLiteral(", ") + quoted(sp.text(SlipDetail, row)) + QStringLiteral(", ")
-        + amountOf(sp, SlipIncome, row) + QStringLiteral(", ") + amountOf(sp, SlipOutlay, row) + QLatin1Char(')');
+    // Stored only while the office exists: its delete takes its lines along.
+    return InsertNamingMastersSql(
+        QStringLiteral("cashbook"), QStringLiteral("ocode, sdate, ctype, subcode, acntname, detail, income, outlay"),
+        QString::number(office) + QStringLiteral(", ") + quoted(sp.text(SlipDate, row)) + QStringLiteral(", ")
+            + codeOf(sp, SlipTypeCode, row) + QStringLiteral(", ") + codeOf(sp, SlipSubCode, row) + QStringLiteral(", ")
+            + quoted(sp.text(SlipAcnt, row)) + QStringLiteral(", ") + quoted(sp.text(SlipDetail, row))
+            + QStringLiteral(", ") + amountOf(sp, SlipIncome, row) + QStringLiteral(", ") + amountOf(sp, SlipOutlay, row),
+        {{QStringLiteral("office"), QStringLiteral("code"), QString::number(office)}});
+}
+
+bool EntryAmountsFit(const spread::Spread& sp, int row, int col, const QString& newText, int mode)
+{
+    if (mode == 1)
+        return CheckAmountsFit({{"수입", Decimal::fromText(sp.text(SlipIncome, row))},
+                                {"지출", Decimal::fromText(sp.text(SlipOutlay, row))}});
+    if (col == SlipIncome) return CheckAmountFits(QStringLiteral("수입"), Decimal::fromText(newText));
+    if (col == SlipOutlay) return CheckAmountFits(QStringLiteral("지출"), Decimal::fromText(newText));
+    return true;
 }
 
 QString UpdateLineSQL(const spread::Spread& sp, long code, int col, int row, const QString& newText)

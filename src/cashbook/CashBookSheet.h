@@ -79,6 +79,10 @@ void CalcBalance(spread::Spread& sp, int startRow);
 // read from the row), and the update of the edited column ("" for a column
 // that is not stored).
 QString InsertLineSQL(const spread::Spread& sp, int row, long office);
+// Whether the amounts the line's statement writes (mode 1 insert: both; mode 2
+// update: the edited 수입 or 지출 cell's new text) have at most 15 integer
+// digits; the first that has more is told, naming the column.
+bool EntryAmountsFit(const spread::Spread& sp, int row, int col, const QString& newText, int mode);
 QString UpdateLineSQL(const spread::Spread& sp, long code, int col, int row, const QString& newText);
 // Deletes one line; false after its warning ("코드 정의 오류입니다." for a code
 // not above 0, "자료를 삭제 할 수 없습니다." … when no row went).

@@ -8,6 +8,7 @@
 #include "controls/ZRText.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/RowWrite.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/Decimal.h"
 #include "core/text/Today.h"
@@ -373,13 +374,18 @@ bool FrmSlip_inout::RecSave(long& code, int col, int row, const QString& newText
 {
     try {
         const spread::Spread& sp = list();
+        if (m_reload.pending() || !EntryAmountsFit(sp, row, col, newText, mode)) return false;
         long changed = 0;
         if (mode == 1) {
             changed = SQLExecute(InsertLineSQL(sp, row, officeOfNewLine()));
             if (changed > 0) code = SQLInsertID();
         } else if (mode == 2) {
             const QString sql = UpdateLineSQL(sp, code, col, row, newText);
-            if (!sql.isEmpty()) changed = SQLExecute(sql);
+            // A line another user has deleted takes no edit: the list is read again.
+            if (!sql.isEmpty() && UpdateFoundRows(sql, &changed) == RowWrite::Gone) {
+                m_reload.changedByOtherUser();
+                return false;
+            }
         }
         if (changed > 0) return true;
         ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));

@@ -6,6 +6,7 @@
 // window, printing, Excel and the income-and-expense report.
 #include "cashbook/CashbookForms.h"
 #include "cashbook/modCashBook_Link.h"
+#include "core/ui/DocumentReload.h"
 
 class QComboBox;
 class QFrame;
@@ -90,6 +91,8 @@ private:
     bool m_bEnterKey = false;
     bool m_cursorPlaced = false;
     bool m_loading = true;
+    // An edit of a line another user has deleted: told, and the list read again.
+    DocumentReload m_reload{this, [this] { RefreshList(); }};
 };
 
 } // namespace cashbook

@@ -8,7 +8,7 @@
 // A line (table cashbook) holds its date, office, settlement type (ctype: 1
 // cash, 2 bank book, 3 card) with its detail (subcode: 1 for cash, else the
 // bank book's or card's code), the account name as text, a description and
-// the amounts received (income) and paid (outlay), DECIMAL(15,3). Amounts stay
+// the amounts received (income) and paid (outlay), DECIMAL(18,3). Amounts stay
 // exact: they are read as the record set's text into Decimal and summed by
 // the server or in DecimalSum, never through a double.
 #include "core/db/Recordset.h"

@@ -2,6 +2,8 @@
 
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/AmountLimit.h"
+#include "core/db/MasterRefs.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/LeadingNumber.h"
@@ -84,8 +86,31 @@ QString SqlText(const QString& value) { return QLatin1Char('\'') + CnvSQLData(va
 
 QString SqlNumber(Decimal value) { return value.toString(); }
 
-QString InsertEstimateHeader(const QString& prefix, const EstimateHeader& h, bool* overflow)
+namespace {
+
+// The masters an estimate row names: its office and customer (none for a
+// customer left empty), a line's product (none for a name typed freely).
+QList<MasterRef> headerRefs(int ocode, const QString& ccode)
 {
+    return {{QStringLiteral("office"), QStringLiteral("code"), QString::number(ocode)},
+            {QStringLiteral("customer"), QStringLiteral("code"), SqlText(ccode)}};
+}
+
+MasterRef productRef(const QString& pcode)
+{
+    if (pcode == QStringLiteral("000000")) return {};
+    return {QStringLiteral("product_m"), QStringLiteral("code"), pcode.isEmpty() ? QString() : SqlText(pcode)};
+}
+
+} // namespace
+
+QString InsertEstimateHeader(const QString& prefix, const EstimateHeader& h, bool* told)
+{
+    if (told) *told = false;
+    if (!CheckAmountFits(QStringLiteral("견적금액"), h.amount)) {
+        if (told) *told = true;
+        return QString();
+    }
     bool noSerial = false;
     const QString stored = InsertWithNextCode(
         [&]() -> QString {
@@ -94,25 +119,49 @@ QString InsertEstimateHeader(const QString& prefix, const EstimateHeader& h, boo
             return next;
         },
         [&](const QString& code) {
-            return QStringLiteral("INSERT INTO estimate_m (code, ocode, ccode, estidate, derivedate, title, amount, vattype, "
-                                  "refer, validate, paytype, bigo, state) VALUES (")
-                + SqlText(code) + QStringLiteral(", ") + QString::number(h.ocode) + QStringLiteral(", ") + SqlText(h.ccode)
-                + QStringLiteral(", ") + SqlText(h.estidate) + QStringLiteral(", ") + SqlText(h.derivedate)
-                + QStringLiteral(", ") + SqlText(h.title) + QStringLiteral(", ") + SqlNumber(h.amount) + QStringLiteral(", ")
-                + QString::number(h.vattype) + QStringLiteral(", ") + SqlText(h.refer) + QStringLiteral(", ")
-                + SqlText(h.validate) + QStringLiteral(", ") + SqlText(h.paytype) + QStringLiteral(", ") + SqlText(h.bigo)
-                + QStringLiteral(", ") + QString::number(h.state) + QLatin1Char(')');
+            return InsertNamingMastersSql(
+                QStringLiteral("estimate_m"),
+                QStringLiteral("code, ocode, ccode, estidate, derivedate, title, amount, vattype, refer, validate, paytype, "
+                               "bigo, state"),
+                SqlText(code) + QStringLiteral(", ") + QString::number(h.ocode) + QStringLiteral(", ") + SqlText(h.ccode)
+                    + QStringLiteral(", ") + SqlText(h.estidate) + QStringLiteral(", ") + SqlText(h.derivedate)
+                    + QStringLiteral(", ") + SqlText(h.title) + QStringLiteral(", ") + SqlNumber(h.amount)
+                    + QStringLiteral(", ") + QString::number(h.vattype) + QStringLiteral(", ") + SqlText(h.refer)
+                    + QStringLiteral(", ") + SqlText(h.validate) + QStringLiteral(", ") + SqlText(h.paytype)
+                    + QStringLiteral(", ") + SqlText(h.bigo) + QStringLiteral(", ") + QString::number(h.state),
+                headerRefs(h.ocode, h.ccode));
         });
-    if (overflow) *overflow = noSerial;
+    if (told && noSerial) *told = true;
     return stored;
 }
 
-long InsertEstimateLine(const QString& code, const EstimateLine& line)
+bool EstimateNumberFits(const QString& column, Decimal value)
 {
+    if (column == QStringLiteral("qnt")) return CheckAmountFits(QStringLiteral("수량"), value);
+    if (column == QStringLiteral("price")) return CheckAmountFits(QStringLiteral("단가"), value);
+    if (column == QStringLiteral("amount")) return CheckAmountFits(QStringLiteral("금액"), value);
+    return true;
+}
+
+bool EstimateLineFits(const EstimateLine& line)
+{
+    return CheckAmountsFit({{"수량", line.qnt}, {"단가", line.price}, {"금액", line.amount}});
+}
+
+long InsertEstimateLine(const QString& code, const EstimateLine& line, RowWrite* outcome)
+{
+    const auto done = [outcome](RowWrite r, long seq) {
+        if (outcome) *outcome = r;
+        return seq;
+    };
+    if (!EstimateLineFits(line)) return done(RowWrite::Refused, -1);
     // The line's key is (mcode, seq): the server reports a clash as
     // "code-seq", which is what the numbering compares, so a number another
     // user has just taken is passed over like a taken code.
     const QString keyPrefix = code + QLatin1Char('-');
+    // Stored only while the estimate (and a registered product) exists.
+    const QList<MasterRef> refs = {{QStringLiteral("estimate_m"), QStringLiteral("code"), SqlText(code)},
+                                   productRef(line.pcode)};
     const QString stored = InsertWithNextCode(
         [&]() {
             return keyPrefix
@@ -120,23 +169,32 @@ long InsertEstimateLine(const QString& code, const EstimateLine& line)
                                             QStringLiteral("mcode = ") + SqlText(code)));
         },
         [&](const QString& key) {
-            return QStringLiteral("INSERT INTO estimate_d (mcode, seq, pcode, pname, pnorm, unit, qnt, price, amount) VALUES (")
-                + SqlText(code) + QStringLiteral(", ") + key.mid(keyPrefix.size()) + QStringLiteral(", ")
-                + SqlText(line.pcode) + QStringLiteral(", ") + SqlText(line.pname) + QStringLiteral(", ")
-                + SqlText(line.pnorm) + QStringLiteral(", ") + SqlText(line.unit) + QStringLiteral(", ")
-                + SqlNumber(line.qnt) + QStringLiteral(", ") + SqlNumber(line.price) + QStringLiteral(", ")
-                + SqlNumber(line.amount) + QLatin1Char(')');
+            return InsertNamingMastersSql(
+                QStringLiteral("estimate_d"), QStringLiteral("mcode, seq, pcode, pname, pnorm, unit, qnt, price, amount"),
+                SqlText(code) + QStringLiteral(", ") + key.mid(keyPrefix.size()) + QStringLiteral(", ")
+                    + SqlText(line.pcode) + QStringLiteral(", ") + SqlText(line.pname) + QStringLiteral(", ")
+                    + SqlText(line.pnorm) + QStringLiteral(", ") + SqlText(line.unit) + QStringLiteral(", ")
+                    + SqlNumber(line.qnt) + QStringLiteral(", ") + SqlNumber(line.price) + QStringLiteral(", ")
+                    + SqlNumber(line.amount),
+                refs);
         });
-    if (stored.isEmpty()) return -1;
-    return stored.mid(keyPrefix.size()).toLong();
+    if (stored.isEmpty()) {
+        // An insert that found its estimate or product gone failed on nothing.
+        return done(WriteDB().err_no() == 0 ? RowWrite::Gone : RowWrite::Failed, -1);
+    }
+    return done(RowWrite::Done, stored.mid(keyPrefix.size()).toLong());
 }
 
-bool UpdateEstimateColumn(const QString& code, const QString& column, const QString& literal, long* rows)
+RowWrite UpdateEstimateColumn(const QString& code, const QString& column, const QString& literal)
 {
-    if (!HeaderColumns().contains(column)) return false;
-    return SQLExecuteChecked(QStringLiteral("UPDATE estimate_m SET ") + column + QStringLiteral(" = ") + literal
-                                 + whereCode(code),
-                             rows);
+    if (!HeaderColumns().contains(column)) return RowWrite::Failed;
+    QList<MasterRef> refs;
+    if (column == QStringLiteral("amount") && !CheckAmountFits(QStringLiteral("견적금액"), Decimal::fromText(literal)))
+        return RowWrite::Refused;
+    if (column == QStringLiteral("ccode")) refs = {{QStringLiteral("customer"), QStringLiteral("code"), literal}};
+    else if (column == QStringLiteral("ocode")) refs = {{QStringLiteral("office"), QStringLiteral("code"), literal}};
+    return UpdateFoundRows(QStringLiteral("UPDATE estimate_m SET ") + column + QStringLiteral(" = ") + literal
+                           + whereCode(code) + MastersExistCondition(refs));
 }
 
 bool MoveEstimateTotal(const QString& code, Decimal change)
@@ -147,9 +205,10 @@ bool MoveEstimateTotal(const QString& code, Decimal change)
                              + whereCode(code));
 }
 
-bool UpdateEstimateLine(const QString& code, long seq, const QString& setPart, long* rows)
+RowWrite UpdateEstimateLine(const QString& code, long seq, const QString& setPart, const QString& pcode)
 {
-    return SQLExecuteChecked(QStringLiteral("UPDATE estimate_d SET ") + setPart + whereLine(code, seq), rows);
+    return UpdateFoundRows(QStringLiteral("UPDATE estimate_d SET ") + setPart + whereLine(code, seq)
+                           + MastersExistCondition({productRef(pcode)}));
 }
 
 Decimal StoredLineAmount(const QString& code, long seq)

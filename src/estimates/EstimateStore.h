@@ -7,6 +7,7 @@
 // throw AppError when their statement fails, so that the calling procedure's
 // trap reports it.
 #include "core/db/Recordset.h"
+#include "core/db/RowWrite.h"
 #include "core/text/Decimal.h"
 
 #include <QString>
@@ -68,29 +69,44 @@ const QStringList& LineColumns();
 QString SqlText(const QString& value);
 QString SqlNumber(Decimal value);
 
-// Inserts the header under the next free code of the prefix; a code another
-// user has just taken is passed over quietly. Answers the code stored, ""
-// when nothing was inserted; *overflow tells that the prefix had no serial
-// left (the numbering's notice has been shown, nothing was sent).
-QString InsertEstimateHeader(const QString& prefix, const EstimateHeader& h, bool* overflow = nullptr);
+// Inserts the header under the next free code of the prefix, while its office
+// and customer (when one is given) exist; a code another user has just taken is
+// passed over quietly. Answers the code stored, "" when nothing was inserted;
+// *told tells that the user has been told why (the prefix had no serial left,
+// or the total has more than 15 integer digits), nothing was sent then.
+QString InsertEstimateHeader(const QString& prefix, const EstimateHeader& h, bool* told = nullptr);
+
+// Whether a line column's number ("qnt", "price", "amount") has at most 15
+// integer digits; the message naming the field is shown when not. Other
+// columns pass.
+bool EstimateNumberFits(const QString& column, Decimal value);
+
+// Whether a line's numbers have at most 15 integer digits; the first that
+// has more is told, naming the field.
+bool EstimateLineFits(const EstimateLine& line);
 
 // Inserts a line as the next `seq` of the estimate (one above the highest),
-// passing over a number another user has just taken. Answers the seq, -1
-// when nothing was inserted.
-long InsertEstimateLine(const QString& code, const EstimateLine& line);
+// passing over a number another user has just taken, while the estimate and
+// the line's registered product exist. Answers the seq, -1 when nothing was
+// inserted; *outcome tells why: Refused (a number too large, told), Gone (the
+// estimate or the product is no longer there), Failed.
+long InsertEstimateLine(const QString& code, const EstimateLine& line, RowWrite* outcome = nullptr);
 
 // "UPDATE estimate_m SET column = value WHERE code = …" for a column of
 // HeaderColumns() and a value already written as a literal (SqlText /
-// SqlNumber). False for a refused statement (or column); rows receives the
-// changed rows.
-bool UpdateEstimateColumn(const QString& code, const QString& column, const QString& literal, long* rows = nullptr);
+// SqlNumber). Failed for a refused column; Gone when the estimate is not there,
+// or the customer (ccode) or office (ocode) it is set to is not; Refused: an
+// amount too large (told).
+RowWrite UpdateEstimateColumn(const QString& code, const QString& column, const QString& literal);
 
 // Moves the stored total by a change: "SET amount = amount + change", so that
 // the lines of two users editing one estimate both count.
 bool MoveEstimateTotal(const QString& code, Decimal change);
 
-// "UPDATE estimate_d SET <setPart> WHERE mcode = … and seq = n".
-bool UpdateEstimateLine(const QString& code, long seq, const QString& setPart, long* rows = nullptr);
+// "UPDATE estimate_d SET <setPart> WHERE mcode = … and seq = n"; Gone when the
+// line is not there, or pcode (the product the set part names, "" for none) is
+// not.
+RowWrite UpdateEstimateLine(const QString& code, long seq, const QString& setPart, const QString& pcode = QString());
 // The stored amount of a line (0 when it has none); throws AppError when the query fails.
 Decimal StoredLineAmount(const QString& code, long seq);
 

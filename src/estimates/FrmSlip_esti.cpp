@@ -493,9 +493,12 @@ bool FrmSlip_esti::UpdateMaster(const QString& sColName, const QString& vValue, 
         ShowWarnMsg(QStringLiteral("전표코드 정의 오류입니다."));
         return false;
     }
+    if (m_reload.pending()) return false;
     try {
         const QString literal = bQuote ? SqlText(vValue) : SqlNumber(Decimal::forField(vValue, sColName));
-        return UpdateEstimateColumn(c, sColName.toLower(), literal);
+        const RowWrite written = UpdateEstimateColumn(c, sColName.toLower(), literal);
+        if (written == RowWrite::Gone) m_reload.changedByOtherUser();
+        return written == RowWrite::Done;
     } catch (const std::exception& e) {
         ReportError(e, QStringLiteral("UpdateMaster"), UnitKind::Form, kFormName);
         return false;

@@ -13,6 +13,7 @@
 #include "core/db/Recordset.h"
 #include "core/text/Decimal.h"
 #include "core/ui/SyncOwners.h"
+#include "core/ui/DocumentReload.h"
 #include "estimates/EstimatePrint.h"
 #include "grid/modFormIni.h"
 #include "masterdata/DocumentUnits.h"
@@ -167,6 +168,12 @@ private:
     // Adds the change to the total box (the stored total moves in the unit
     // of work that changed the line).
     void showTotalMoved(Decimal change);
+    // Whether the total box can take a change (15 integer digits; the message
+    // naming 견적금액 is shown when not).
+    bool totalTakes(Decimal change) const;
+    // After another user's change met an edit: the estimate is loaded again
+    // (the window starts a new one when it is gone).
+    void reloadAfterOtherUser();
     int entryRow() const;
 
     RecordsetPtr m_rsSupplier;
@@ -191,6 +198,7 @@ private:
     int m_pageCount = 1;
     DecimalSum m_qtySum;
     DecimalSum m_amountSum;
+    DocumentReload m_reload{this, [this] { reloadAfterOtherUser(); }};
 };
 
 } // namespace estimates

@@ -7,6 +7,7 @@
 #include "controls/ucFindBox.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/AmountLimit.h"
 #include "core/db/modMain_SQL.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/CKoreanString.h"
@@ -163,6 +164,7 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
 {
     nSeq = -1;
     spread::Spread& sp = sheet();
+    if (m_reload.pending()) return false;
     try {
         EstimateLine line;
         line.pcode = sp.text(kPCode, nRow);
@@ -172,6 +174,8 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
         line.qnt = masterdata::CellNumber(sp, kQnt, nRow);
         line.price = masterdata::CellNumber(sp, kPrice, nRow);
         line.amount = masterdata::CellNumber(sp, kAmount, nRow);
+        // Numbers of more than 15 integer digits are refused by name before anything is sent.
+        if (!EstimateLineFits(line) || !totalTakes(line.amount)) return false;
         switch (m_lineSave.before()) {
         case masterdata::PendingSave::Step::StillUnknown: return false;
         case masterdata::PendingSave::Step::Stored:
@@ -205,6 +209,7 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
         QString stored;
         long seq = -1;
         bool headerFailed = false, overflow = false;
+        RowWrite written = RowWrite::Failed;
         const UnitResult r = RunUnitOfWork([&] {
             stored = code();
             seq = -1;
@@ -214,7 +219,7 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
                 if (stored.isEmpty()) return false;
                 headerFailed = false;
             }
-            seq = InsertEstimateLine(stored, line);
+            seq = InsertEstimateLine(stored, line, &written);
             return seq >= 0 && MoveEstimateTotal(stored, line.amount);
         });
         switch (r.outcome) {
@@ -225,6 +230,11 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
             return true;
         case UnitOutcome::Unknown: m_lineSave.remember(r, stored, seq); return false;
         case UnitOutcome::NotCommitted: break;
+        }
+        // The estimate (or the line's product) another user has deleted.
+        if (!headerFailed && written == RowWrite::Gone) {
+            m_reload.changedByOtherUser();
+            return false;
         }
         // No serial left has been told by the numbering itself.
         if (headerFailed && !overflow) ShowWarnMsg(UnitFailureText(r, QStringLiteral("자료 저장중 Master에서 오류가 발생했습니다.")));
@@ -245,9 +255,11 @@ bool FrmSlip_esti::UpdateDetail(const QString& sBillNo, long nBillSEQ, const QSt
         return false;
     }
     if (!LineColumns().contains(col)) return false;
+    if (m_reload.pending()) return false;
     spread::Spread& sp = sheet();
     const QString work = QStringLiteral("견적 내역 저장");
     try {
+        if (!EstimateNumberFits(col, Decimal::fromText(vNewValue))) return false;
         // The columns written, and the amount the line gets when it changes.
         QList<QPair<QString, QString>> values;
         std::optional<Decimal> amount;
@@ -274,12 +286,19 @@ bool FrmSlip_esti::UpdateDetail(const QString& sBillNo, long nBillSEQ, const QSt
         QStringList sets;
         for (const auto& [column, literal] : values) sets << column + QStringLiteral(" = ") + literal;
         const QString setPart = sets.join(QStringLiteral(", "));
-        long rows = 0;
+        // The product a changed name or norm names must still be there.
+        const QString named = col == QStringLiteral("pname") ? sp.text(kPCode, nRow) : pcode;
+        RowWrite written = RowWrite::Failed;
         Decimal d;   // what the stored amount loses
         if (!amount) {
             // One statement: after a lost answer the server is asked (any
             // other failure has shown its box).
-            if (!UpdateEstimateLine(sBillNo, nBillSEQ, setPart, &rows)
+            written = UpdateEstimateLine(sBillNo, nBillSEQ, setPart, named);
+            if (written == RowWrite::Gone) {
+                m_reload.changedByOtherUser();
+                return false;
+            }
+            if (written != RowWrite::Done
                 && (!IsConnectionLoss(WriteDB().err_no())
                     || !masterdata::LineStoredAfterAll(
                         [&] {
@@ -290,12 +309,21 @@ bool FrmSlip_esti::UpdateDetail(const QString& sBillNo, long nBillSEQ, const QSt
                 return false;
         } else {
             // The line and the stored total are one unit of work (the stored
-            // amount read inside it).
+            // amount read inside it); a total of more than 15 integer digits
+            // is refused before the line is written.
+            bool totalTooLarge = false;
             const UnitResult r = RunUnitOfWork([&] {
                 d = StoredLineAmount(sBillNo, nBillSEQ) - *amount;
-                if (!UpdateEstimateLine(sBillNo, nBillSEQ, setPart, &rows)) return false;
-                return rows == 0 || MoveEstimateTotal(sBillNo, -d);
+                totalTooLarge = !AmountFits(totalAmount() - d);
+                if (totalTooLarge) return false;
+                written = UpdateEstimateLine(sBillNo, nBillSEQ, setPart, named);
+                return written == RowWrite::Done && MoveEstimateTotal(sBillNo, -d);
             });
+            if (totalTooLarge) return totalTakes(-d);
+            if (written == RowWrite::Gone) {
+                m_reload.changedByOtherUser();
+                return false;
+            }
             if (r.unknown()) {
                 ShowWarnMsg(UnitUnknownText(work));
                 return false;
@@ -305,7 +333,7 @@ bool FrmSlip_esti::UpdateDetail(const QString& sBillNo, long nBillSEQ, const QSt
                 if (r.connectionLost) ShowWarnMsg(UnitFailureText(r, QStringLiteral("자료를 수정하는 중 오류가 발생했습니다.")));
                 return false;
             }
-            if (rows > 0) showTotalMoved(-d);
+            showTotalMoved(-d);
         }
         if (!pcode.isEmpty()) sp.setText(kPCode, nRow, pcode);
         return true;
@@ -313,6 +341,18 @@ bool FrmSlip_esti::UpdateDetail(const QString& sBillNo, long nBillSEQ, const QSt
         showFailure(QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."), e);
     }
     return false;
+}
+
+bool FrmSlip_esti::totalTakes(Decimal change) const
+{
+    return change.isZero() || CheckAmountFits(QStringLiteral("견적금액"), totalAmount() + change);
+}
+
+void FrmSlip_esti::reloadAfterOtherUser()
+{
+    const QString c = code();
+    if (!c.isEmpty() && GetSQLCount(QStringLiteral("estimate_m"), QStringLiteral("code = ") + SqlText(c)) > 0) DispData(c);
+    else NewEstimate();
 }
 
 void FrmSlip_esti::showTotalMoved(Decimal change)

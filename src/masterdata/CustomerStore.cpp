@@ -1,6 +1,7 @@
 #include "masterdata/CustomerStore.h"
 
 #include "core/AppState.h"
+#include "core/db/MasterRefs.h"
 #include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
@@ -50,12 +51,15 @@ QString insertSql(const CustomerRecord& r, const QString& code)
         QStringLiteral("1"),                                 // gcode
         r.hidden ? QStringLiteral("1") : QStringLiteral("0"),
     };
-    return QStringLiteral(
-               "INSERT INTO customer (code, ocode, compname, compalias, ceoname, compsn, telno1, fax, hpno, charge, "
-               "taxmode, zipcode, addr1, addr2, status, item, regdate, opendate, closedate, part, cust_base_buy, "
-               "cust_base_sale, curn_baln_buy, curn_baln_sale, multypriceno, sale_dc, salestop, limitbaln, loginid, "
-               "loginpwd, email, bigo, gcode, hidden) VALUES (")
-        + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+    // Stored only while the office exists (core/db/MasterRefs.h).
+    return InsertNamingMastersSql(
+        kTable,
+        QStringLiteral("code, ocode, compname, compalias, ceoname, compsn, telno1, fax, hpno, charge, taxmode, zipcode, "
+                       "addr1, addr2, status, item, regdate, opendate, closedate, part, cust_base_buy, cust_base_sale, "
+                       "curn_baln_buy, curn_baln_sale, multypriceno, sale_dc, salestop, limitbaln, loginid, loginpwd, "
+                       "email, bigo, gcode, hidden"),
+        values.join(QStringLiteral(", ")),
+        {{QStringLiteral("office"), QStringLiteral("code"), QString::number(g_nOfficeCode)}});
 }
 
 QString updateSql(const CustomerRecord& r)
@@ -156,10 +160,10 @@ bool DeleteCustomer(const QString& code)
 {
     // The products' supplier goes with the customer: a customer added later
     // under the same code must not inherit them.
-    return DeleteMasterRecord(QStringLiteral("ccode"), code, true,
-                              {{"sale_m", "매출전표"}, {"taxlist_m", "세금계산서"}, {"estimate_m", "견적서"}},
-                              QStringLiteral("DELETE FROM customer WHERE code = ") + quoted(code),
-                              {QStringLiteral("UPDATE product_m SET ccode = '' WHERE ccode = ") + quoted(code)});
+    MasterDelete d(kTable, QStringLiteral("code"), quoted(code), QStringLiteral("ccode"),
+                   {{"sale_m", "매출전표"}, {"taxlist_m", "세금계산서"}, {"estimate_m", "견적서"}});
+    d.along = {QStringLiteral("UPDATE product_m SET ccode = '' WHERE ccode = ") + quoted(code)};
+    return DeleteMasterRecord(d);
 }
 
 } // namespace masterdata

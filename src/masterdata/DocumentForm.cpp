@@ -8,6 +8,7 @@
 #include "core/text/LeadingNumber.h"
 #include "core/text/LineAmounts.h"
 #include "core/text/Today.h"
+#include "core/ui/DocumentReload.h"
 #include "core/ui/FindPick.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/MsgBox.h"
@@ -307,6 +308,26 @@ int InsertListRowAboveTotal(spread::Spread& list, int labelCol, int totalCol)
     }
     list.setActiveCell(labelCol, at);
     return at;
+}
+
+bool SelectListRowOfCode(spread::Spread& list, int codeCol, int labelCol, const QString& code)
+{
+    if (code.isEmpty()) return false;
+    for (int r = 1; r <= list.maxRows(); ++r) {
+        if (list.text(codeCol, r) != code) continue;
+        list.setActiveCell(labelCol, r);
+        return true;
+    }
+    return false;
+}
+
+bool TakeLineWrite(RowWrite written, int row, DocumentReload& reload)
+{
+    if (written == RowWrite::Done) return true;
+    if (written == RowWrite::Gone) reload.changedByOtherUser();
+    else if (written == RowWrite::Failed)
+        ShowWarnMsg(QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row) + QStringLiteral("번째줄에서 오류가 발생했습니다."));
+    return false;
 }
 
 } // namespace masterdata

@@ -3,6 +3,7 @@
 // controls placed in twips on a paper picture, colours given as Windows RGB
 // values, fonts by family and size, and Enter in a line grid moving on as Tab
 // does after the cell's edit ended.
+#include "core/db/RowWrite.h"
 #include "core/text/Decimal.h"
 
 #include <QColor>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+class DocumentReload;
 class QComboBox;
 class QLabel;
 class QWidget;
@@ -137,5 +139,14 @@ void AddListTotal(spread::Spread& list, int labelCol, int totalCol);
 // A row for a new document just above the total row (or the first row with a
 // total row after it); the row, which becomes the active row.
 int InsertListRowAboveTotal(spread::Spread& list, int labelCol, int totalCol);
+// What a document window does with the write of the line in grid row `row`:
+// another user's change (Gone) is told and the document reloaded, a failed
+// statement gets "자료 저장중 계산서내역 n번째줄에서 오류가 발생했습니다.", a
+// refused value has been told. Answers whether the line was written.
+bool TakeLineWrite(RowWrite written, int row, DocumentReload& reload);
+
+// Makes the list's row of a document code the active row (in labelCol);
+// false, with the active row left alone, when the list has no such row.
+bool SelectListRowOfCode(spread::Spread& list, int codeCol, int labelCol, const QString& code);
 
 } // namespace masterdata

@@ -14,4 +14,12 @@ void ForEachDocumentLine(const QString& table, const QString& code, const std::f
     CloseRecordset(rs);
 }
 
+QString LineCountCondition(const QString& table, const QString& codeColumn, const QString& codeLiteral, long lineCount)
+{
+    // The count goes through a derived table: an UPDATE may not read its own
+    // table in a plain subquery.
+    return QStringLiteral(" AND (SELECT n FROM (SELECT COUNT(*) AS n FROM %1 WHERE %2 = %3) AS line_count) = %4")
+        .arg(table, codeColumn, codeLiteral, QString::number(lineCount));
+}
+
 } // namespace masterdata

@@ -39,4 +39,10 @@ std::vector<Line> ReadDocumentLines(const QString& table, const QString& code,
     return lines;
 }
 
+// " AND (SELECT … COUNT(*) … ) = lineCount": the condition by which a line's
+// UPDATE finds no row when the document no longer has the lines the window
+// shows (another user deleted a line, which moves the lines behind it up, or
+// added one). codeLiteral is the document code as written into SQL.
+QString LineCountCondition(const QString& table, const QString& codeColumn, const QString& codeLiteral, long lineCount);
+
 } // namespace masterdata

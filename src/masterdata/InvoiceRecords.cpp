@@ -1,5 +1,7 @@
 #include "masterdata/InvoiceRecords.h"
 
+#include "core/db/AmountLimit.h"
+#include "core/db/MasterRefs.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
 #include "masterdata/DocumentParts.h"
@@ -68,6 +70,9 @@ long BoxNumber(const QString& text)
 
 QString InsertTaxHeader(const QString& prefix, const TaxHeader& h, bool* overflow)
 {
+    // Stored only while its office and customer exist (core/db/MasterRefs.h).
+    const QList<MasterRef> refs = {{QStringLiteral("office"), QStringLiteral("code"), num(h.ocode)},
+                                   {QStringLiteral("customer"), QStringLiteral("code"), q(h.ccode)}};
     return InsertDocumentHeader(
         QStringLiteral("taxlist_m"), prefix,
         [&](const QString& c) {
@@ -75,20 +80,41 @@ QString InsertTaxHeader(const QString& prefix, const TaxHeader& h, bool* overflo
             const QStringList values = {q(c), num(h.taxsn), num(h.bookno), num(h.issueno), num(h.ocode), num(h.part),
                                         num(h.immd), num(h.taxtype), q(h.ccode), q(h.issuedate), num(h.blank), q(h.bigo),
                                         num(h.recved)};
-            return QStringLiteral("INSERT INTO taxlist_m (code, taxsn, bookno, issueno, ocode, part, immd, taxtype, ccode, "
-                                  "issuedate, blank, bigo, recved) VALUES (")
-                + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+            return InsertNamingMastersSql(QStringLiteral("taxlist_m"),
+                                          QStringLiteral("code, taxsn, bookno, issueno, ocode, part, immd, taxtype, ccode, "
+                                                         "issuedate, blank, bigo, recved"),
+                                          values.join(QStringLiteral(", ")), refs);
         },
         overflow);
 }
 
-bool InsertTaxLine(const QString& code, const TaxLine& l)
+bool TaxLineFits(const TaxLine& l)
 {
-    return InsertLineOnce(
-        QStringLiteral("INSERT INTO taxlist_d (code, seq, dealdate, pname, unit, qnt, price, amount, tax) "
-                       "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
-            .arg(q(code), num(l.seq), q(l.dealdate), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax)),
-        [&] { return TaxLineHolds(code, l); });
+    return CheckAmountsFit({{"수량", l.qnt}, {"단가", l.price}, {"공급가액", l.amount}, {"세액", l.tax}});
+}
+
+bool InsertTaxLine(const QString& code, const TaxLine& l, RowWrite* outcome)
+{
+    RowWrite result = RowWrite::Refused;
+    if (TaxLineFits(l)) {
+        // An invoice another user has deleted takes no line.
+        const bool ok = InsertLineOnce(
+            InsertNamingMastersSql(QStringLiteral("taxlist_d"),
+                                   QStringLiteral("code, seq, dealdate, pname, unit, qnt, price, amount, tax"),
+                                   QStringLiteral("%1, %2, %3, %4, %5, %6, %7, %8, %9")
+                                       .arg(q(code), num(l.seq), q(l.dealdate), q(l.pname), q(l.unit), n(l.qnt), n(l.price),
+                                            n(l.amount), n(l.tax)),
+                                   {{QStringLiteral("taxlist_m"), QStringLiteral("code"), q(code)}}),
+            [&] { return TaxLineHolds(code, l); });
+        // Nothing inserted: the invoice is gone, unless the line was found as
+        // the window's own from an earlier try.
+        result = !ok                                                              ? RowWrite::Failed
+            : WriteDB().affected_rows() > 0                                       ? RowWrite::Done
+            : TaxLineHolds(code, l) == std::optional<bool>(true) ? RowWrite::Done
+                                                                                  : RowWrite::Gone;
+    }
+    if (outcome) *outcome = result;
+    return result == RowWrite::Done;
 }
 
 std::optional<bool> TaxLineHolds(const QString& code, const TaxLine& l)

@@ -4,6 +4,7 @@
 // proposal of serial, book and number, and the link of the statements made
 // into an invoice. No widgets; texts go through CnvSQLData, numbers are plain
 // decimal text.
+#include "core/db/RowWrite.h"
 #include "core/db/UnitOfWork.h"
 #include "core/text/Decimal.h"
 
@@ -62,13 +63,19 @@ QString BookText(long n);
 // A box read as a number: blanks skipped, the leading number, 0 for none.
 long BoxNumber(const QString& text);
 
-// Numbers (prefix: date yymmdd + user code) and inserts the header; the code
-// stored or "" (*overflow: the serial of the prefix is exhausted, its notice
-// shown). Throws AppError when the numbering's query fails.
+// Numbers (prefix: date yymmdd + user code) and inserts the header while its
+// office and customer exist; the code stored or "" (*overflow: the serial of
+// the prefix is exhausted, its notice shown). Throws AppError when the
+// numbering's query fails.
 QString InsertTaxHeader(const QString& prefix, const TaxHeader& h, bool* overflow = nullptr);
+// Whether the line's numbers have at most 15 integer digits; the first that
+// has more is told, naming the field.
+bool TaxLineFits(const TaxLine& line);
+// Inserts a line while its invoice exists; true when stored. *outcome tells
+// why not: Refused (a number too large, told), Gone (no such invoice), Failed.
 // An insert that meets a line of the same number holding exactly these
 // values (its own, from a try whose answer was lost) takes it as stored.
-bool InsertTaxLine(const QString& code, const TaxLine& line);
+bool InsertTaxLine(const QString& code, const TaxLine& line, RowWrite* outcome = nullptr);
 // Whether the line is stored with exactly these values; nullopt when the
 // query failed.
 std::optional<bool> TaxLineHolds(const QString& code, const TaxLine& line);

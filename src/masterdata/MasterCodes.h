@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <initializer_list>
+#include <vector>
 
 class Recordset;
 
@@ -20,14 +20,33 @@ struct UsePlace {
     const char* place;
 };
 
-// Deletes a master record unless a place still uses it: the places are asked
-// in their order (column = value, quoted as text or written as a number) and
-// the first that uses it is named. Then deleteSql and the statements of
-// along (what goes with the record) run in one transaction; a delete that
-// removed no row, or any failure, shows CannotDeleteText (a failed statement
-// after its own report). Answers whether the record was deleted.
-bool DeleteMasterRecord(const QString& column, const QString& value, bool quoted, std::initializer_list<UsePlace> places,
-                        const QString& deleteSql, const QStringList& along = {});
+// The delete of one master record: the record (its table, key column and key
+// as the statements write it, a quoted text or a number) and the column by
+// which the places refer to it.
+struct MasterDelete {
+    MasterDelete(QString table, QString key, QString literal, QString column, std::vector<UsePlace> places)
+        : table(std::move(table)), key(std::move(key)), literal(std::move(literal)), column(std::move(column)),
+          places(std::move(places))
+    {
+    }
+    QString table;
+    QString key;
+    QString literal;
+    QString column;
+    std::vector<UsePlace> places;  // asked in this order; the first that uses the record is named
+    QStringList along;             // statements for what goes with the record, run after its delete
+    QString inUseText;             // the refusal of a record in use; "" gives the text naming the place
+    bool warn = true;              // the refusal of a delete that removed nothing: a warning, else information
+};
+
+// Deletes a master record in one transaction: its row is locked first, so that
+// no writer can name it meanwhile (writers read it with a shared lock,
+// core/db/MasterRefs.h); the places are then asked with locking reads, and only
+// when none uses it are the record and what goes with it deleted. A record in
+// use is refused with its message; a record already gone, or any failure,
+// shows CannotDeleteText (a failed statement after its own report). Answers
+// whether the record was deleted.
+bool DeleteMasterRecord(const MasterDelete& d);
 
 // The load of an edit window's record (procedure DispRec): runs sql and hands
 // its first row to read; false, with read not called, when there is no row.

@@ -145,18 +145,19 @@ bool DeleteOffice(long code)
         ShowInfoMsg(QStringLiteral("시스템의 기본자료이므로 삭제할 수 없습니다.\r\n현재자료를 수정후 사용하세요."));
         return false;
     }
-    // The office's cash book and schedules go with it: rows left behind would
-    // reappear under a later office given the same code.
+    // Everything that belongs to the office goes with it: office codes are
+    // given again (the highest plus one), and a later office must not inherit
+    // the cash book, schedules, prices, bank books or stock of a deleted one.
     const QString number = QString::number(code);
-    return DeleteMasterRecord(QStringLiteral("ocode"), number, false,
-                              {{"customer", "거래처관리"},
-                               {"sale_m", "매출전표"},
-                               {"local_user", "사용자관리"},
-                               {"estimate_m", "견적서"},
-                               {"taxlist_m", "세금계산서"}},
-                              QStringLiteral("DELETE FROM office WHERE code = ") + number,
-                              {QStringLiteral("DELETE FROM cashbook WHERE ocode = ") + number,
-                               QStringLiteral("DELETE FROM schedules WHERE ocode = ") + number});
+    MasterDelete d(QStringLiteral("office"), QStringLiteral("code"), number, QStringLiteral("ocode"),
+                   {{"customer", "거래처관리"},
+                    {"sale_m", "매출전표"},
+                    {"local_user", "사용자관리"},
+                    {"estimate_m", "견적서"},
+                    {"taxlist_m", "세금계산서"}});
+    for (const char* table : {"cashbook", "schedules", "product_d", "bankbook", "invn_real"})
+        d.along << QStringLiteral("DELETE FROM %1 WHERE ocode = %2").arg(QString::fromLatin1(table), number);
+    return DeleteMasterRecord(d);
 }
 
 QString FormatOfficeBizNo(const QString& text)

@@ -4,6 +4,7 @@
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickWindows.h"
+#include "masterdata/MasterCodes.h"
 
 namespace masterdata {
 
@@ -68,18 +69,26 @@ bool SaveProdClass(QString& code, const QString& name, int mode)
     return true;
 }
 
+QString ProdClassInUseText()
+{
+    return QStringLiteral("선택된 대분류에 속하는 상품이 존재하므로 삭제할 수 없습니다.\r\n\r\n상품을 먼저 삭제해 주세요.");
+}
+
 bool ProdClassInUse(const QString& code)
 {
     if (GetSQLCount(QStringLiteral("product_m"), QStringLiteral("classcode = ") + quoted(code)) == 0) return false;
-    ShowInfoMsg(QStringLiteral("선택된 대분류에 속하는 상품이 존재하므로 삭제할 수 없습니다.\r\n\r\n상품을 먼저 삭제해 주세요."));
+    ShowInfoMsg(ProdClassInUseText());
     return true;
 }
 
 bool DeleteProdClass(const QString& code)
 {
-    if (SQLExecute(QStringLiteral("DELETE FROM pclass WHERE code = ") + quoted(code)) > 0) return true;
-    ShowInfoMsg(QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
-    return false;
+    // The count before the question is asked again inside the delete, with
+    // the class locked: a product saved under it meanwhile keeps it.
+    MasterDelete d(kTable, QStringLiteral("code"), quoted(code), QStringLiteral("classcode"), {{"product_m", ""}});
+    d.inUseText = ProdClassInUseText();
+    d.warn = false;
+    return DeleteMasterRecord(d);
 }
 
 } // namespace masterdata

@@ -17,7 +17,9 @@ bool SaveProdClass(QString& code, const QString& name, int mode);
 // True, after its message, when products (hidden or not, of any office) carry
 // the class, which may then not be deleted.
 bool ProdClassInUse(const QString& code);
-// Deletes the class; false, after its message, when no row was deleted.
+// Deletes the class in one transaction, asking again with the class locked
+// whether products carry it (a product saved meanwhile keeps its class); false,
+// after its message, when the class is in use or no row was deleted.
 bool DeleteProdClass(const QString& code);
 
 } // namespace masterdata

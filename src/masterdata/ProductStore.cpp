@@ -1,6 +1,8 @@
 #include "masterdata/ProductStore.h"
 
 #include "core/AppState.h"
+#include "core/db/AmountLimit.h"
+#include "core/db/MasterRefs.h"
 #include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
@@ -21,6 +23,9 @@ const QString kTable = QStringLiteral("product_m");
 QString quoted(const QString& s) { return QLatin1Char('\'') + CnvSQLData(s) + QLatin1Char('\''); }
 QString now() { return Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
+MasterRef classRef(const ProductRecord& r) { return {QStringLiteral("pclass"), QStringLiteral("code"), quoted(r.classcode)}; }
+MasterRef officeRef() { return {QStringLiteral("office"), QStringLiteral("code"), QString::number(g_nOfficeCode)}; }
+
 QString insertSql(const ProductRecord& r, const QString& code)
 {
     QStringList v = {quoted(code),     quoted(r.code2), quoted(QString()), quoted(r.name), quoted(r.norm),
@@ -30,10 +35,12 @@ QString insertSql(const ProductRecord& r, const QString& code)
     for (const QString& p : r.pics) v << quoted(p);
     v << QString::number(r.color);
     for (int i = 0; i < 5; ++i) v << quoted(QString());
-    return QStringLiteral("INSERT INTO product_m (code, code2, bcode, name, norm, taxmode, packqnt, classcode, unit, "
-                          "bmanage, regdate, lastmodify, bigo, ccode, qcode, pic1, pic2, pic3, pic4, pic5, pic6, color, "
-                          "bcode2, bcode3, bcode4, bcode5, bcode6) VALUES (")
-        + v.join(QStringLiteral(", ")) + QLatin1Char(')');
+    // Stored only while its class exists (core/db/MasterRefs.h).
+    return InsertNamingMastersSql(kTable,
+                                  QStringLiteral("code, code2, bcode, name, norm, taxmode, packqnt, classcode, unit, "
+                                                 "bmanage, regdate, lastmodify, bigo, ccode, qcode, pic1, pic2, pic3, pic4, "
+                                                 "pic5, pic6, color, bcode2, bcode3, bcode4, bcode5, bcode6"),
+                                  v.join(QStringLiteral(", ")), {classRef(r)});
 }
 
 QString updateSql(const ProductRecord& r)
@@ -44,14 +51,16 @@ QString updateSql(const ProductRecord& r)
     for (int i = 0; i < 6; ++i) sets << QStringLiteral("pic%1 = ").arg(i + 1) + quoted(r.pics[size_t(i)]);
     sets << QStringLiteral("color = ") + QString::number(r.color) << QStringLiteral("lastmodify = ") + quoted(now());
     return QStringLiteral("UPDATE product_m SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE code = ")
-        + quoted(r.code);
+        + quoted(r.code) + MastersExistCondition({classRef(r)});
 }
 
 QString pricesInsertSql(const ProductRecord& r)
 {
-    return QStringLiteral("INSERT INTO product_d (pcode, ocode, buyprice, saleprice, safeqnt) VALUES (") + quoted(r.code)
-        + QStringLiteral(", ") + QString::number(g_nOfficeCode) + QStringLiteral(", ") + r.buyprice.toString()
-        + QStringLiteral(", ") + r.saleprice.toString() + QStringLiteral(", 0)");
+    return InsertNamingMastersSql(QStringLiteral("product_d"), QStringLiteral("pcode, ocode, buyprice, saleprice, safeqnt"),
+                                  quoted(r.code) + QStringLiteral(", ") + QString::number(g_nOfficeCode) + QStringLiteral(", ")
+                                      + r.buyprice.toString() + QStringLiteral(", ") + r.saleprice.toString()
+                                      + QStringLiteral(", 0"),
+                                  {officeRef()});
 }
 
 QString pricesUpdateSql(const ProductRecord& r)
@@ -124,6 +133,7 @@ bool SaveProduct(int mode, ProductRecord& rec, bool autoCode)
                        mode == pick::kModeEdit ? QStringLiteral("code <> ") + quoted(rec.code) : QString(), true,
                        QStringLiteral("관리코드")))
         return false;
+    if (!CheckAmountsFit({{"매입가", rec.buyprice}, {"매출가", rec.saleprice}})) return false;
     if (mode == pick::kModeNew && !autoCode && IsDuplicate(kTable, QStringLiteral("code"), rec.code)) {
         ShowInfoMsg(CodeExistsText(rec.code));
         return false;
@@ -149,9 +159,12 @@ QString ProdListSql(const QString& top, const QString& classCode, bool all, cons
 
 bool DeleteProduct(const QString& code)
 {
-    // The price rows of every office go with the product row (the key's cascade).
-    return DeleteMasterRecord(QStringLiteral("pcode"), code, true, {{"estimate_d", "견적서"}},
-                              QStringLiteral("DELETE FROM product_m WHERE code = ") + quoted(code));
+    // The price rows of every office go with the product row (the key's
+    // cascade), and so does its stock: a product added later under the same
+    // code must not inherit it.
+    MasterDelete d(kTable, QStringLiteral("code"), quoted(code), QStringLiteral("pcode"), {{"estimate_d", "견적서"}});
+    d.along = {QStringLiteral("DELETE FROM invn_real WHERE pcode = ") + quoted(code)};
+    return DeleteMasterRecord(d);
 }
 
 } // namespace masterdata

@@ -724,6 +724,7 @@ void FrmSlip_sale::productLookup(int row)
 bool FrmSlip_sale::SaveDetail(int row)
 {
     Spread& sp = detail();
+    if (m_reload.pending()) return false;
     try {
         const bool isNew = row == newEntryRow();
         SaleLine line;
@@ -734,14 +735,19 @@ bool FrmSlip_sale::SaveDetail(int row)
         line.price = CellNumber(sp, cPrice, row);
         line.amount = CellNumber(sp, cSupply, row);
         line.tax = CellNumber(sp, cVat, row);
-        if (isNew && m_sSlipCode.isEmpty()) return saveFirstLine(row, line);
-        if (!(isNew ? InsertSaleLine(m_sSlipCode, line) : UpdateSaleLine(m_sSlipCode, line))) {
+        if (isNew && m_sSlipCode.isEmpty()) return SaleLineFits(line) && saveFirstLine(row, line);
+        // The window's saved lines are the rows above the new-entry row.
+        const RowWrite written = isNew ? InsertSaleLine(m_sSlipCode, line)
+                                       : UpdateSaleLine(m_sSlipCode, line, newEntryRow() - 1);
+        if (written == RowWrite::Failed) {
             // A lost answer: the server is asked whether it holds the line.
             const QString code = m_sSlipCode;
             if (!masterdata::LineStoredAfterAll([&] { return SaleLineHolds(code, line); }, QStringLiteral("명세표 저장"),
                                                 QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row)
                                                     + QStringLiteral("번째줄에서 오류가 발생했습니다.")))
                 return false;
+        } else if (!masterdata::TakeLineWrite(written, row, m_reload)) {
+            return false;
         }
         if (isNew) {
             sp.setText(cKey, row, QString::number(row));
@@ -765,7 +771,8 @@ bool FrmSlip_sale::saveFirstLine(int row, const SaleLine& line)
     h.curbaln = Decimal::fromText(htbaln[1]->Text());
     const masterdata::FirstLineSave saved = masterdata::SaveFirstLine(
         m_firstLineSave, [&](bool* exhausted) { return InsertSaleHeader(SaleCodePrefix(h.dealdate, g_sUserCode), h, exhausted); },
-        [&](const QString& code) { return InsertSaleLine(code, line); }, QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."),
+        [&](const QString& code) { return InsertSaleLine(code, line) == RowWrite::Done; },
+        QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."),
         QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row) + QStringLiteral("번째줄에서 오류가 발생했습니다."));
     if (saved.outcome != UnitOutcome::Committed) return false;
     showStoredStatement(saved.code, row);
@@ -909,9 +916,12 @@ bool FrmSlip_sale::UpdateSaleField(const QString& sField, const QString& vValue,
         ShowWarnMsg(QStringLiteral("전표코드 정의 오류입니다."));
         return false;
     }
+    if (m_reload.pending()) return false;
     try {
-        return bQuote ? UpdateSaleText(m_sSlipCode, sField, vValue)
-                      : UpdateSaleNumber(m_sSlipCode, sField, Decimal::forField(vValue, sField));
+        const RowWrite written = bQuote ? UpdateSaleText(m_sSlipCode, sField, vValue)
+                                        : UpdateSaleNumber(m_sSlipCode, sField, Decimal::forField(vValue, sField));
+        if (written == RowWrite::Gone) m_reload.changedByOtherUser();
+        return written == RowWrite::Done;
     } catch (const AppError& e) {
         ReportError(e, QStringLiteral("UpdateSaleField"), UnitKind::Form, kUnit);
         return false;
@@ -1127,6 +1137,14 @@ void FrmSlip_sale::Query()
 void FrmSlip_sale::removeListRow()
 {
     SpreadDelRow(list(), -2, true, true);
+}
+
+void FrmSlip_sale::reloadAfterOtherUser()
+{
+    const QString code = m_sSlipCode;
+    Refresh_Sheet();
+    if (masterdata::SelectListRowOfCode(list(), lCode, lDate, code)) LoadSale(code);
+    else NewSlip();
 }
 
 void FrmSlip_sale::DeleteSlip()

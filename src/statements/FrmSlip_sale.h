@@ -12,6 +12,7 @@
 // cboBPlace[0], fbCust, spDetl) directly. The office and customer edit windows
 // call back SyncUpdateBPlace / SyncUpdateCust (core/ui/SyncOwners.h).
 #include "core/text/Decimal.h"
+#include "core/ui/DocumentReload.h"
 #include "masterdata/DocumentUnits.h"
 #include "masterdata/DocumentWindow.h"
 
@@ -183,6 +184,9 @@ private:
     int newEntryRow() const;
     bool isVisibleNow() const { return isVisible(); }
     void removeListRow();
+    // After another user's change met an edit: the list is queried again and
+    // the statement loaded again (a new one started when it is gone).
+    void reloadAfterOtherUser();
     // The first line of a new statement: its header and the line in one unit
     // of work; then the statement is shown as stored.
     bool saveFirstLine(int row, const SaleLine& line);
@@ -201,6 +205,7 @@ private:
     bool m_bGridCleared = false;
     int m_nVatOption = 0;
     masterdata::FocusWatch* m_focusWatch = nullptr;
+    DocumentReload m_reload{this, [this] { reloadAfterOtherUser(); }};
     // A new statement's first line whose save had an unknown outcome.
     masterdata::PendingSave m_firstLineSave{QStringLiteral("명세표 저장")};
 };

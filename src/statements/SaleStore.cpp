@@ -1,5 +1,7 @@
 #include "statements/SaleStore.h"
 
+#include "core/db/AmountLimit.h"
+#include "core/db/MasterRefs.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
 #include "masterdata/DocumentLines.h"
@@ -20,17 +22,27 @@ QString SaleCodePrefix(const QString& dealdate, const QString& userCode)
     return masterdata::DocumentCodePrefix(dealdate, userCode);
 }
 
-QString InsertSaleHeader(const QString& prefix, const SaleHeader& h, bool* overflow)
+QString InsertSaleHeader(const QString& prefix, const SaleHeader& h, bool* told)
 {
+    if (told) *told = false;
+    if (!CheckAmountsFit({{"전미수", h.prebaln}, {"미수금", h.curbaln}})) {
+        if (told) *told = true;
+        return QString();
+    }
+    // Stored only while its office and customer exist (core/db/MasterRefs.h).
+    const QList<MasterRef> refs = {{QStringLiteral("office"), QStringLiteral("code"), QString::number(h.ocode)},
+                                   {QStringLiteral("customer"), QStringLiteral("code"), q(h.ccode)}};
     return masterdata::InsertDocumentHeader(
         QStringLiteral("sale_m"), prefix,
         [&](const QString& c) {
-            return QStringLiteral("INSERT INTO sale_m (code, ocode, ccode, dealdate, taxlistno, bigo, prebaln, curbaln) "
-                                  "VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
-                .arg(q(c), QString::number(h.ocode), q(h.ccode), q(h.dealdate), q(h.taxlistno), q(h.bigo), n(h.prebaln),
-                     n(h.curbaln));
+            return InsertNamingMastersSql(
+                QStringLiteral("sale_m"), QStringLiteral("code, ocode, ccode, dealdate, taxlistno, bigo, prebaln, curbaln"),
+                QStringLiteral("%1, %2, %3, %4, %5, %6, %7, %8")
+                    .arg(q(c), QString::number(h.ocode), q(h.ccode), q(h.dealdate), q(h.taxlistno), q(h.bigo),
+                         n(h.prebaln), n(h.curbaln)),
+                refs);
         },
-        overflow);
+        told);
 }
 
 namespace {
@@ -43,13 +55,27 @@ QList<QPair<QString, QString>> lineValues(const SaleLine& l)
 
 } // namespace
 
-bool InsertSaleLine(const QString& code, const SaleLine& l)
+bool SaleLineFits(const SaleLine& l)
 {
-    return masterdata::InsertLineOnce(
-        QStringLiteral("INSERT INTO sale_d (code, seq, pname, unit, qnt, price, amount, tax, dc) "
-                       "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, 0)")
-            .arg(q(code), QString::number(l.seq), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax)),
+    return CheckAmountsFit({{"수량", l.qnt}, {"단가", l.price}, {"금액", l.amount}, {"세액", l.tax}});
+}
+
+RowWrite InsertSaleLine(const QString& code, const SaleLine& l)
+{
+    if (!SaleLineFits(l)) return RowWrite::Refused;
+    // A statement another user has deleted takes no line.
+    const bool ok = masterdata::InsertLineOnce(
+        InsertNamingMastersSql(QStringLiteral("sale_d"), QStringLiteral("code, seq, pname, unit, qnt, price, amount, tax, dc"),
+                               QStringLiteral("%1, %2, %3, %4, %5, %6, %7, %8, 0")
+                                   .arg(q(code), QString::number(l.seq), q(l.pname), q(l.unit), n(l.qnt), n(l.price),
+                                        n(l.amount), n(l.tax)),
+                               {{QStringLiteral("sale_m"), QStringLiteral("code"), q(code)}}),
         [&] { return SaleLineHolds(code, l); });
+    if (!ok) return RowWrite::Failed;
+    if (WriteDB().affected_rows() > 0) return RowWrite::Done;
+    // Nothing inserted: the statement is gone, unless the line was found as
+    // this window's own from an earlier try.
+    return SaleLineHolds(code, l) == std::optional<bool>(true) ? RowWrite::Done : RowWrite::Gone;
 }
 
 std::optional<bool> SaleLineHolds(const QString& code, const SaleLine& l)
@@ -57,22 +83,32 @@ std::optional<bool> SaleLineHolds(const QString& code, const SaleLine& l)
     return masterdata::LineHolds(QStringLiteral("sale_d"), QStringLiteral("code"), code, l.seq, lineValues(l));
 }
 
-bool UpdateSaleLine(const QString& code, const SaleLine& l)
+RowWrite UpdateSaleLine(const QString& code, const SaleLine& l, long lineCount)
 {
-    return SQLExecuteChecked(
+    if (!SaleLineFits(l)) return RowWrite::Refused;
+    return UpdateFoundRows(
         QStringLiteral("UPDATE sale_d SET pname = %1, unit = %2, qnt = %3, price = %4, amount = %5, tax = %6 "
                        "WHERE code = %7 AND seq = %8")
-            .arg(q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax), q(code), QString::number(l.seq)));
+            .arg(q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax), q(code), QString::number(l.seq))
+        + masterdata::LineCountCondition(QStringLiteral("sale_d"), QStringLiteral("code"), q(code), lineCount));
 }
 
-bool UpdateSaleText(const QString& code, const QString& column, const QString& value)
+RowWrite UpdateSaleText(const QString& code, const QString& column, const QString& value)
 {
-    return SQLExecuteChecked(QStringLiteral("UPDATE sale_m SET %1 = %2 WHERE code = %3").arg(column, q(value), q(code)));
+    QList<MasterRef> refs;
+    if (column == QStringLiteral("ccode")) refs = {{QStringLiteral("customer"), QStringLiteral("code"), q(value)}};
+    return UpdateFoundRows(QStringLiteral("UPDATE sale_m SET %1 = %2 WHERE code = %3").arg(column, q(value), q(code))
+                           + MastersExistCondition(refs));
 }
 
-bool UpdateSaleNumber(const QString& code, const QString& column, Decimal value)
+RowWrite UpdateSaleNumber(const QString& code, const QString& column, Decimal value)
 {
-    return SQLExecuteChecked(QStringLiteral("UPDATE sale_m SET %1 = %2 WHERE code = %3").arg(column, n(value), q(code)));
+    QList<MasterRef> refs;
+    if (column == QStringLiteral("ocode")) refs = {{QStringLiteral("office"), QStringLiteral("code"), n(value)}};
+    else if (column == QStringLiteral("prebaln") && !CheckAmountFits(QStringLiteral("전미수"), value)) return RowWrite::Refused;
+    else if (column == QStringLiteral("curbaln") && !CheckAmountFits(QStringLiteral("미수금"), value)) return RowWrite::Refused;
+    return UpdateFoundRows(QStringLiteral("UPDATE sale_m SET %1 = %2 WHERE code = %3").arg(column, n(value), q(code))
+                           + MastersExistCondition(refs));
 }
 
 long DeleteSale(const QString& code)

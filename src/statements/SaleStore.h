@@ -4,6 +4,7 @@
 // by code and line number). No widgets: every routine takes values and answers
 // whether the statement it sent stood. Texts go through CnvSQLData; numbers
 // are written as the plain text of exact decimals.
+#include "core/db/RowWrite.h"
 #include "core/text/Decimal.h"
 
 #include <QString>
@@ -38,28 +39,36 @@ struct SaleLine {
 QString SaleCodePrefix(const QString& dealdate, const QString& userCode);
 
 // Numbers the statement (the highest code beginning with prefix, plus one)
-// and inserts its header row with the values of h (its code ignored). Answers the code
-// stored, or "" when nothing was stored: *overflow tells whether that was
-// because the serial of the prefix would pass 9999 (its notice shown by the
-// numbering). Another window of the same user taking the same code at the
-// same moment is passed over quietly. Throws AppError when the numbering's
-// query fails.
-QString InsertSaleHeader(const QString& prefix, const SaleHeader& h, bool* overflow = nullptr);
+// and inserts its header row with the values of h (its code ignored), while
+// its office and customer exist. Answers the code stored, or "" when nothing
+// was stored: *told tells whether the user has been told why (the serial of
+// the prefix would pass 9999, or a balance has more than 15 digits). Another
+// window of the same user taking the same code at the same moment is passed
+// over quietly. Throws AppError when the numbering's query fails.
+QString InsertSaleHeader(const QString& prefix, const SaleHeader& h, bool* told = nullptr);
 
-// The line's INSERT / UPDATE; true when the statement stood (an UPDATE that
-// changes nothing stands). An INSERT that meets a line of the same number
-// holding exactly these values (its own, from a try whose answer was lost)
-// takes it as stored.
-bool InsertSaleLine(const QString& code, const SaleLine& line);
-bool UpdateSaleLine(const QString& code, const SaleLine& line);
+// Whether the line's numbers have at most 15 integer digits; the first that
+// has more is told, naming the field.
+bool SaleLineFits(const SaleLine& line);
+
+// The line's INSERT / UPDATE. Gone: the statement is no longer there (insert),
+// or the line is not, or the statement no longer has lineCount lines because
+// another user deleted or added one (update); Refused: a number has more than
+// 15 integer digits (told, naming the field); Failed: the statement failed.
+// An INSERT that meets a line of the same number holding exactly these values
+// (its own, from a try whose answer was lost) takes it as stored.
+RowWrite InsertSaleLine(const QString& code, const SaleLine& line);
+RowWrite UpdateSaleLine(const QString& code, const SaleLine& line, long lineCount);
 
 // Whether the line is stored with exactly these values; nullopt when the
 // query failed.
 std::optional<bool> SaleLineHolds(const QString& code, const SaleLine& line);
 
 // One-column update of a header: the value as text in quotes, or as a number.
-bool UpdateSaleText(const QString& code, const QString& column, const QString& value);
-bool UpdateSaleNumber(const QString& code, const QString& column, Decimal value);
+// Gone when the statement is not there, or the customer (ccode) or office
+// (ocode) it is set to is not.
+RowWrite UpdateSaleText(const QString& code, const QString& column, const QString& value);
+RowWrite UpdateSaleNumber(const QString& code, const QString& column, Decimal value);
 
 // Deletes a statement (its lines go with it): the rows deleted, -1 on failure.
 long DeleteSale(const QString& code);

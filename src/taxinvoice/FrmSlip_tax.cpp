@@ -929,6 +929,7 @@ void FrmSlip_tax::productLookup(int row)
 bool FrmSlip_tax::SaveDetail(int row)
 {
     Spread& sp = detail();
+    if (m_reload.pending()) return false;
     try {
         TaxLine line;
         line.seq = row;
@@ -940,14 +941,25 @@ bool FrmSlip_tax::SaveDetail(int row)
         line.amount = CellNumber(sp, cSupply, row);
         line.tax = CellNumber(sp, cVat, row);
         const bool stored = !sp.text(cSeq, row).isEmpty();
-        if (!stored && m_sTaxCode.isEmpty()) return saveFirstLine(row, line);
-        if (!(stored ? UpdateTaxLine(m_sTaxCode, line) : InsertTaxLine(m_sTaxCode, line))) {
+        if (!stored && m_sTaxCode.isEmpty()) return masterdata::TaxLineFits(line) && saveFirstLine(row, line);
+        RowWrite written = RowWrite::Failed;
+        if (stored) {
+            long lines = 0;   // the lines the window shows as saved
+            for (int r = 1; r <= kLines; ++r)
+                if (!sp.text(cSeq, r).isEmpty()) ++lines;
+            written = UpdateTaxLine(m_sTaxCode, line, lines);
+        } else {
+            InsertTaxLine(m_sTaxCode, line, &written);
+        }
+        if (written == RowWrite::Failed) {
             // A lost answer: the server is asked whether it holds the line.
             const QString code = m_sTaxCode;
             if (!masterdata::LineStoredAfterAll([&] { return TaxLineHolds(code, line); }, QStringLiteral("계산서 저장"),
                                                 QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row)
                                                     + QStringLiteral("번째줄에서 오류가 발생했습니다.")))
                 return false;
+        } else if (!masterdata::TakeLineWrite(written, row, m_reload)) {
+            return false;
         }
         if (!stored) {
             sp.setText(cSeq, row, QString::number(row));
@@ -1089,8 +1101,11 @@ bool FrmSlip_tax::UpdateTaxField(const QString& column, const QString& value, bo
         ShowWarnMsg(QStringLiteral("전표코드 정의 오류입니다."));
         return false;
     }
+    if (m_reload.pending()) return false;
     try {
-        return UpdateTaxColumn(m_sTaxCode, column, value, quoted);
+        const RowWrite written = UpdateTaxColumn(m_sTaxCode, column, value, quoted);
+        if (written == RowWrite::Gone) m_reload.changedByOtherUser();
+        return written == RowWrite::Done;
     } catch (const AppError& e) {
         ReportError(e, QStringLiteral("UpdateTaxField"), UnitKind::Form, kUnit);
         return false;
@@ -1462,6 +1477,14 @@ void FrmSlip_tax::Query()
 }
 
 void FrmSlip_tax::removeListRow() { SpreadDelRow(list(), -2, true, true); }
+
+void FrmSlip_tax::reloadAfterOtherUser()
+{
+    const QString code = m_sTaxCode;
+    Refresh_Sheet(QString());
+    if (masterdata::SelectListRowOfCode(list(), lCode, lDate, code)) LoadTax(code);
+    else NewInvoice(1);
+}
 
 void FrmSlip_tax::DeleteInvoice()
 {

@@ -13,6 +13,7 @@
 // Refresh_Sheet, SetETaxMark …). The office and customer edit windows call
 // back SyncUpdateBPlace / SyncUpdateCust (core/ui/SyncOwners.h).
 #include "core/text/Decimal.h"
+#include "core/ui/DocumentReload.h"
 #include "masterdata/DocumentUnits.h"
 #include "masterdata/DocumentWindow.h"
 #include "grid/modFormIni.h"
@@ -235,6 +236,9 @@ private:
     void selectVatOption(int index);
     QString yearOfDate() const;
     void removeListRow();
+    // After another user's change met an edit: the list is queried again and
+    // the invoice loaded again (a new one started when it is gone).
+    void reloadAfterOtherUser();
     // The first line of a new invoice: its header and the line in one unit
     // of work; then the invoice is shown as stored.
     bool saveFirstLine(int row, const masterdata::TaxLine& line);
@@ -271,6 +275,7 @@ private:
     int m_nSide = 1;
     FormLayout m_layout;
     masterdata::FocusWatch* m_focusWatch = nullptr;
+    DocumentReload m_reload{this, [this] { reloadAfterOtherUser(); }};
     // A new invoice's first line whose save had an unknown outcome.
     masterdata::PendingSave m_firstLineSave{QStringLiteral("계산서 저장")};
     // The mail e-issue of an invoice whose outcome was unknown: the invoice

@@ -1,5 +1,6 @@
 #include "taxinvoice/TaxStore.h"
 
+#include "core/db/MasterRefs.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
 #include "core/ui/Twips.h"
@@ -20,18 +21,24 @@ int intOf(const Recordset& r, const char* col) { return int(LeadingNumber(r[QStr
 
 // ---- records ----------------------------------------------------------------------------
 
-bool UpdateTaxLine(const QString& code, const TaxLine& l)
+RowWrite UpdateTaxLine(const QString& code, const TaxLine& l, long lineCount)
 {
-    return SQLExecuteChecked(
+    if (!masterdata::TaxLineFits(l)) return RowWrite::Refused;
+    return UpdateFoundRows(
         QStringLiteral("UPDATE taxlist_d SET dealdate = %1, pname = %2, unit = %3, qnt = %4, price = %5, amount = %6, "
                        "tax = %7 WHERE code = %8 AND seq = %9")
-            .arg(q(l.dealdate), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax), q(code), num(l.seq)));
+            .arg(q(l.dealdate), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax), q(code), num(l.seq))
+        + masterdata::LineCountCondition(QStringLiteral("taxlist_d"), QStringLiteral("code"), q(code), lineCount));
 }
 
-bool UpdateTaxColumn(const QString& code, const QString& column, const QString& value, bool quoted)
+RowWrite UpdateTaxColumn(const QString& code, const QString& column, const QString& value, bool quoted)
 {
     const QString v = quoted ? q(value) : Decimal::forField(value, column).toString();
-    return SQLExecuteChecked(QStringLiteral("UPDATE taxlist_m SET %1 = %2 WHERE code = %3").arg(column, v, q(code)));
+    QList<MasterRef> refs;
+    if (column == QStringLiteral("ccode")) refs = {{QStringLiteral("customer"), QStringLiteral("code"), v}};
+    else if (column == QStringLiteral("ocode")) refs = {{QStringLiteral("office"), QStringLiteral("code"), v}};
+    return UpdateFoundRows(QStringLiteral("UPDATE taxlist_m SET %1 = %2 WHERE code = %3").arg(column, v, q(code))
+                           + MastersExistCondition(refs));
 }
 
 ReadResult ReadTaxHeader(const QString& code, TaxHeader& h)

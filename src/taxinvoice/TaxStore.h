@@ -34,11 +34,14 @@ using masterdata::UnlinkStatements;
 
 // ---- records ---------------------------------------------------------------------
 
-bool UpdateTaxLine(const QString& code, const TaxLine& line);
-// One-column update: quoted text, or a number. A number's text must be one
-// whole (blank is 0): anything else throws AppError 13 naming the column, and
-// nothing is sent.
-bool UpdateTaxColumn(const QString& code, const QString& column, const QString& value, bool quoted);
+// Gone when the line is not there, or the invoice no longer has lineCount
+// lines (another user deleted or added one); Refused: a number too large (told).
+RowWrite UpdateTaxLine(const QString& code, const TaxLine& line, long lineCount);
+// One-column update: quoted text, or a number. Gone when the invoice is not
+// there, or the customer (ccode) or office (ocode) it is set to is not. A
+// number's text must be one whole (blank is 0): anything else throws AppError
+// 13 naming the column, and nothing is sent.
+RowWrite UpdateTaxColumn(const QString& code, const QString& column, const QString& value, bool quoted);
 
 enum class ReadResult { Found, Missing, Failed };
 ReadResult ReadTaxHeader(const QString& code, TaxHeader& h);

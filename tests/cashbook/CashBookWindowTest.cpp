@@ -6,6 +6,7 @@
 #include "LaunchRecorder.h"
 #include "PdfText.h"
 #include "PrinterStandIn.h"
+#include "SecondUser.h"
 #include "controls/WidgetTestUtil.h"
 
 #include "cashbook/CashBookSheet.h"
@@ -14,6 +15,7 @@
 #include "controls/ZRCombo.h"
 #include "controls/ZRTerm.h"
 #include "controls/ZRText.h"
+#include "core/db/RowWrite.h"
 #include "core/text/Today.h"
 #include "core/ui/Twips.h"
 #include "grid/Spread.h"
@@ -388,6 +390,39 @@ TEST_F(CashBookWindowTest, DeletingTakesSavedLinesOnly)
               u("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
     EXPECT_EQ(presenter().last().style & 0xF0, msg::vbExclamation);
     EXPECT_EQ(w->list().maxRows(), 4);
+}
+
+// User A deletes a line in a window of their own (on a connection of their
+// own) while user B's window still shows it: B's edit of it is refused with
+// the one text for another user's change and B's list is read again.
+TEST_F(CashBookWindowTest, AnEditOfALineAnotherUserDeletedIsRefusedAndTheListReloads)
+{
+    lines({{"2024-03-20", "A", "0", "10"}, {"2024-03-20", "B", "0", "20"}});
+    const long second = db.value("SELECT MAX(code) FROM cashbook").toLong();
+    auto w = open();
+    ASSERT_EQ(w->list().text(Key, 3), QString::number(second));
+
+    testsupport::SecondUser a(db.name());
+    a.act([&] {
+        auto other = open();
+        other->list().setActiveCell(Acnt, 3);
+        presenter().answer({msg::vbYes});
+        other->btnRecDel->click();
+    });
+    ASSERT_EQ(count("cashbook"), 1);
+    presenter().reset();
+
+    type(*w, Outlay, 3, u("99"));
+    EXPECT_EQ(presenter().texts(), QStringList{ChangedByOtherUserText()});
+    EXPECT_EQ(count("cashbook", "outlay = 99"), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(column(*w, Acnt), (QStringList{QString(), u("A"), QString()}));
+
+    // The same window goes on with the lines as stored.
+    presenter().reset();
+    type(*w, Outlay, 2, u("15"));
+    EXPECT_EQ(db.value("SELECT CAST(outlay AS DOUBLE) FROM cashbook"), u("15"));
+    EXPECT_EQ(presenter().count(), 0) << presenter().texts().join(u(" / ")).toStdString();
 }
 
 TEST_F(CashBookWindowTest, FiltersNarrowTheLinesButNotTheCarriedBalance)

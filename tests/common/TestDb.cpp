@@ -45,18 +45,22 @@ static QString defaultName()
     return QStringLiteral("t_") + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(24));
 }
 
-TestDb::TestDb(const QString& name, bool withSchema)
-    : m_name(name.isEmpty() ? defaultName() : name)
+TestDb::TestDb(const QString& name, bool withSchema) : TestDb(name, withSchema, socket(), true) {}
+
+TestDb::TestDb(const QString& name, bool withSchema, const QString& sock, bool create)
+    : m_name(name.isEmpty() ? defaultName() : name), m_created(create)
 {
-    const QByteArray sock = socket().toUtf8();
-    if (sock.isEmpty()) throw std::runtime_error("no test MariaDB server (run through ctest)");
+    const QByteArray s = sock.toUtf8();
+    if (s.isEmpty()) throw std::runtime_error("no test MariaDB server (run through ctest)");
     m_conn = mysql_init(nullptr);
     mysql_options(m_conn, MYSQL_SET_CHARSET_NAME, "latin1");
-    if (!mysql_real_connect(m_conn, nullptr, "root", nullptr, nullptr, 0, sock.constData(), CLIENT_MULTI_STATEMENTS))
+    if (!mysql_real_connect(m_conn, nullptr, "root", nullptr, nullptr, 0, s.constData(), CLIENT_MULTI_STATEMENTS))
         throw std::runtime_error(std::string("test server: ") + mysql_error(m_conn));
     const QByteArray n = m_name.toUtf8();
-    exec("DROP DATABASE IF EXISTS `" + n + "`");
-    exec("CREATE DATABASE `" + n + "` CHARACTER SET latin1 COLLATE latin1_bin");
+    if (create) {
+        exec("DROP DATABASE IF EXISTS `" + n + "`");
+        exec("CREATE DATABASE `" + n + "` CHARACTER SET latin1 COLLATE latin1_bin");
+    }
     exec("USE `" + n + "`");
     if (withSchema) applySchema();
 }
@@ -64,8 +68,10 @@ TestDb::TestDb(const QString& name, bool withSchema)
 TestDb::~TestDb()
 {
     if (m_conn) {
-        const QByteArray q = "DROP DATABASE IF EXISTS `" + m_name.toUtf8() + "`";
-        mysql_real_query(m_conn, q.constData(), q.size());
+        if (m_created) {
+            const QByteArray q = "DROP DATABASE IF EXISTS `" + m_name.toUtf8() + "`";
+            mysql_real_query(m_conn, q.constData(), q.size());
+        }
         mysql_close(m_conn);
     }
 }
@@ -84,7 +90,7 @@ void TestDb::exec(const QByteArray& sql)
 
 void TestDb::execText(const QString& sql) { exec(cp949::encode(sql)); }
 
-QString TestDb::value(const QString& sql)
+QString TestDb::value(const QString& sql, int column)
 {
     const QByteArray q = cp949::encode(sql);
     if (mysql_real_query(m_conn, q.constData(), q.size()) != 0)
@@ -92,9 +98,9 @@ QString TestDb::value(const QString& sql)
     MYSQL_RES* r = mysql_store_result(m_conn);
     QString out;
     if (r) {
-        if (MYSQL_ROW row = mysql_fetch_row(r)) {
+        if (MYSQL_ROW row = mysql_fetch_row(r); row && unsigned(column) < mysql_num_fields(r)) {
             unsigned long* len = mysql_fetch_lengths(r);
-            if (row[0]) out = cp949::decode(row[0], len[0]);
+            if (row[column]) out = cp949::decode(row[column], len[column]);
         }
         mysql_free_result(r);
     }

@@ -14,6 +14,9 @@ class TestDb {
 public:
     // name: empty means one derived from the running test's suite and name.
     explicit TestDb(const QString& name = QString(), bool withSchema = false);
+    // The same on the server of another socket (a cluster's node); with
+    // create false the database of that name is used as it is and kept.
+    TestDb(const QString& name, bool withSchema, const QString& socket, bool create);
     ~TestDb();
     TestDb(const TestDb&) = delete;
     TestDb& operator=(const TestDb&) = delete;
@@ -31,8 +34,9 @@ public:
     void exec(const QByteArray& sql);
     // Runs UTF-8 text converted to CP949 bytes.
     void execText(const QString& sql);
-    // The first column of the first row, decoded from CP949; "" when no row.
-    QString value(const QString& sql);
+    // The first column (or the given one) of the first row, decoded from
+    // CP949; "" when no row.
+    QString value(const QString& sql, int column = 0);
     // Applies the files of db/ in order (the fresh version-6 database).
     void applySchema();
     static QStringList schemaFiles();
@@ -40,6 +44,7 @@ public:
 private:
     st_mysql* m_conn = nullptr;
     QString m_name;
+    bool m_created = true;
 };
 
 } // namespace testsupport

@@ -17,4 +17,37 @@ inline void makeSchemaVersion(TestDb& db, int version)
     else db.exec("UPDATE dbversion SET ver = " + QByteArray::number(version) + " WHERE dbid = 'main'");
 }
 
+// The amount columns as databases made before the widening had them
+// (DECIMAL(15,3)), and without the indexes on the columns that name master
+// records which came with it.
+inline void makeNarrowAmounts(TestDb& db)
+{
+    const struct {
+        const char* table;
+        const char* columns;
+    } amounts[] = {
+        {"customer", "cust_base_buy,cust_base_sale,curn_baln_buy,curn_baln_sale,sale_dc,limitbaln"},
+        {"product_d", "buyprice,saleprice,safeqnt"},
+        {"invn_real", "qnt"},
+        {"sale_m", "prebaln,curbaln"},
+        {"sale_d", "qnt,price,amount,tax,dc"},
+        {"taxlist_d", "qnt,price,amount,tax"},
+        {"estimate_m", "amount"},
+        {"estimate_d", "qnt,price,amount"},
+        {"cashbook", "income,outlay"},
+    };
+    for (const auto& a : amounts) {
+        QByteArray sql = QByteArray("ALTER TABLE ") + a.table;
+        const QList<QByteArray> columns = QByteArray(a.columns).split(',');
+        for (int i = 0; i < columns.size(); ++i)
+            sql += QByteArray(i ? "," : "") + " MODIFY " + columns[i] + " DECIMAL(15,3) NOT NULL DEFAULT 0";
+        db.exec(sql);
+    }
+    db.exec("ALTER TABLE sale_m DROP KEY ix_sale_m_ocode");
+    db.exec("ALTER TABLE local_user DROP KEY ix_local_user_ocode");
+    db.exec("ALTER TABLE product_m DROP KEY ix_product_m_ccode");
+    db.exec("ALTER TABLE invn_real DROP KEY ix_invn_real_ocode");
+    db.exec("ALTER TABLE bankbook DROP KEY ix_bankbook_ocode");
+}
+
 } // namespace testsupport

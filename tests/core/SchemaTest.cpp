@@ -124,6 +124,48 @@ TEST_F(SchemaTest, StepsWhoseColumnExistsAreSkippedSilently)
     EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("6"));
 }
 
+// A database made before the amounts were widened (version 5, or older): one
+// notice, every amount column DECIMAL(18,3) with its values and default, the
+// indexes on the columns that name master records, version 6; the next start
+// says nothing.
+TEST_F(SchemaTest, NarrowAmountColumnsAreWidenedKeepingTheirValues)
+{
+    for (int v : {5, 3}) {
+        SCOPED_TRACE(v);
+        TestDb old(db.name() + QStringLiteral("_n%1").arg(v), true);
+        testsupport::makeSchemaVersion(old, v);
+        testsupport::makeNarrowAmounts(old);
+        old.exec("INSERT INTO sale_m (code, prebaln, curbaln) VALUES ('240131000001', -999999999999.999, 12.5)");
+        old.exec("INSERT INTO sale_d (code, seq, qnt, price, amount, tax) VALUES ('240131000001', 1, 3, 0.001, 999999999999.999, 0)");
+        DBClose();
+        ASSERT_TRUE(DBInit(TestDb::socket(), QStringLiteral("root"), QString(), old.name()));
+        presenter().reset();
+
+        EXPECT_TRUE(ChkDBpatch());
+        EXPECT_EQ(presenter().texts(), QStringList{kNotice});
+        EXPECT_EQ(old.value("SELECT ver FROM dbversion WHERE dbid = 'main'"), QStringLiteral("6"));
+        EXPECT_EQ(old.value("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                            "AND DATA_TYPE = 'decimal' AND NOT (NUMERIC_PRECISION = 18 AND NUMERIC_SCALE = 3 "
+                            "AND IS_NULLABLE = 'NO' AND COLUMN_DEFAULT = '0.000')"),
+                  QStringLiteral("0"));
+        EXPECT_EQ(old.value("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                            "AND DATA_TYPE = 'decimal'"),
+                  QStringLiteral("27"));
+        EXPECT_EQ(old.value("SELECT CONCAT_WS('|', prebaln, curbaln, qnt, price, amount) FROM sale_m m, sale_d d WHERE m.code = d.code"),
+                  QStringLiteral("-999999999999.999|12.500|3.000|0.001|999999999999.999"));
+        EXPECT_EQ(old.value("SELECT COUNT(DISTINCT CONCAT(TABLE_NAME, '.', COLUMN_NAME)) FROM information_schema.STATISTICS "
+                            "WHERE TABLE_SCHEMA = DATABASE() AND SEQ_IN_INDEX = 1 AND CONCAT(TABLE_NAME, '.', COLUMN_NAME) IN "
+                            "('sale_m.ocode', 'local_user.ocode', 'product_m.ccode', 'invn_real.ocode', 'bankbook.ocode')"),
+                  QStringLiteral("5"));
+        // Now 15 integer digits fit.
+        old.exec("UPDATE sale_d SET amount = 999999999999999.999");
+
+        presenter().reset();
+        EXPECT_TRUE(ChkDBpatch());
+        EXPECT_EQ(presenter().count(), 0);
+    }
+}
+
 TEST_F(SchemaTest, NewerVersionIsRefusedWithTheSupportNumber)
 {
     settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("SupportTel"), QStringLiteral("1588-1234"));

@@ -97,6 +97,7 @@ TEST_F(UnitOfWorkTest, ADeadlockRunsTheWholeUnitAgainQuietly)
         int runs = 0;
         UnitOptions o;
         o.maxTries = c.maxTries;
+        o.timeLimitMs = 0;   // the tries alone bound the runs here
         o.maxBackoffMs = 5;
         const UnitResult r = RunUnitOfWork(
             [&] {

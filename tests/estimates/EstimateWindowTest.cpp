@@ -528,13 +528,13 @@ TEST_F(EstimateTest, AFailedHeaderInsertClearsTheCodeAndTheCellGetsItsTextBack)
     EXPECT_EQ(sp().maxRows(), 1);
     EXPECT_EQ(value("SELECT COUNT(*) FROM estimate_m"), QStringLiteral("1"));
 
-    // A refused header (a customer code too long for its column here): the
-    // server's box, the save's warning, no code.
+    // A header that cannot be stored (a customer that is not there): the
+    // save's warning, no code.
     presenter().reset();
     db.execText(QStringLiteral("DELETE FROM estimate_m"));
     w.fbCust->setCode(QStringLiteral("0000001"));
     typeCell(1, 1, QStringLiteral("볼트"));
-    EXPECT_EQ(presenter().texts().value(1), QStringLiteral("자료 저장중 Master에서 오류가 발생했습니다."));
+    EXPECT_EQ(presenter().texts().last(), QStringLiteral("자료 저장중 Master에서 오류가 발생했습니다."));
     EXPECT_EQ(w.lblCode->text(), QString());
     EXPECT_EQ(sp().text(1, 1), QString());
     EXPECT_EQ(value("SELECT COUNT(*) FROM estimate_m"), QStringLiteral("0"));

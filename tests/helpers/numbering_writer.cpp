@@ -5,26 +5,10 @@
 // were stored and no box was shown.
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/MsgBox.h"
+#include "CountingPresenter.h"
 
 #include <QCoreApplication>
 #include <cstdio>
-
-namespace {
-
-class CountingPresenter : public msg::Presenter {
-public:
-    int boxes = 0;
-    int showBox(const msg::BoxRequest& req) override
-    {
-        ++boxes;
-        std::fprintf(stderr, "box: %s\n", req.text.toUtf8().constData());
-        return msg::defaultAnswer(req.style);
-    }
-    void showFloat(const msg::FloatRequest&) override {}
-    std::optional<QString> prompt(const msg::PromptRequest&) override { return std::nullopt; }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -223,7 +223,7 @@ TEST_F(OfficeListTest, AddAndEditGoThroughTheEditWindowAndComeBackIntoTheGrid)
     EXPECT_EQ(presenter().texts(), QStringList{QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요.")});
 }
 
-TEST_F(OfficeListTest, ADeleteIsRefusedWhileAnyPlaceUsesTheOfficeAndTakesItsCashBookAndSchedulesAlong)
+TEST_F(OfficeListTest, ADeleteIsRefusedWhileAnyPlaceUsesTheOfficeAndTakesEverythingOfTheOfficeAlong)
 {
     office(2, QStringLiteral("둘"));
     office(3, QStringLiteral("셋"));
@@ -234,7 +234,11 @@ TEST_F(OfficeListTest, ADeleteIsRefusedWhileAnyPlaceUsesTheOfficeAndTakesItsCash
     db.exec("INSERT INTO taxlist_m (code, ocode) VALUES ('T1', 2)");
     db.exec("INSERT INTO cashbook (ocode) VALUES (2), (2), (3)");
     db.exec("INSERT INTO schedules (ocode, sdate) VALUES (2, '2024-01-01'), (3, '2024-01-01')");
-    db.exec("INSERT INTO product_d (pcode, ocode) VALUES ('000000', 2)");
+    // Office codes are given again: its prices, bank books and stock go with
+    // it too, those of the other offices stay.
+    db.exec("INSERT INTO product_d (pcode, ocode) VALUES ('000000', 2), ('000000', 3)");
+    db.exec("INSERT INTO bankbook (code, ocode) VALUES (1, 2), (2, 3)");
+    db.exec("INSERT INTO invn_real (pcode, ocode) VALUES ('000000', 2), ('000000', 3)");
     auto w = open();
     const struct {
         const char* place;
@@ -265,7 +269,9 @@ TEST_F(OfficeListTest, ADeleteIsRefusedWhileAnyPlaceUsesTheOfficeAndTakesItsCash
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM office WHERE code = 2"), QStringLiteral("0"));
     EXPECT_EQ(db.value("SELECT GROUP_CONCAT(ocode ORDER BY ocode) FROM cashbook"), QStringLiteral("3"));
     EXPECT_EQ(db.value("SELECT GROUP_CONCAT(ocode ORDER BY ocode) FROM schedules"), QStringLiteral("3"));
-    EXPECT_EQ(db.value("SELECT COUNT(*) FROM product_d WHERE ocode = 2"), QStringLiteral("1"));
+    for (const char* table : {"product_d", "bankbook", "invn_real"})
+        EXPECT_EQ(db.value(QStringLiteral("SELECT GROUP_CONCAT(ocode) FROM %1").arg(QString::fromLatin1(table))), QStringLiteral("3"))
+            << table;
     EXPECT_EQ(column(*w, 1), (QStringList{"1", "3"}));
     EXPECT_EQ(count(*w), QStringLiteral("2"));
 

@@ -137,16 +137,32 @@ TEST_F(ProductEditTest, NameWithSpecificationIsAskedAboutAcrossOffices)
 TEST_F(ProductEditTest, APriceRowThatCannotBeWrittenTakesTheProductBack)
 {
     ProdOwnerStandIn owner;
+    // The login office has been deleted meanwhile: its price row cannot be written.
+    g_nOfficeCode = 9;
     auto w = open(pick::kModeNew, QStringLiteral("비싼상품"), &owner);
-    w->field(FSale)->setText(QStringLiteral("9999999999999"));   // too large for the price column
+    w->field(FSale)->setText(QStringLiteral("9999999999999"));
     save(*w);
-    const QStringList texts = presenter().texts();
-    ASSERT_EQ(texts.size(), 2);
-    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Error 1264")));
-    EXPECT_EQ(texts[1], kFailed);
+    EXPECT_EQ(presenter().texts(), QStringList{kFailed});
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM product_m WHERE name = '비싼상품'"), QStringLiteral("0"));
     EXPECT_TRUE(w->AddedRec().isEmpty());
     EXPECT_EQ(owner.calls, 0);
+}
+
+// Prices have 15 integer digits; one more is refused by name before anything is sent.
+TEST_F(ProductEditTest, PricesOfFifteenDigitsAreStoredAndSixteenAreRefusedByName)
+{
+    auto w = open(pick::kModeNew, QStringLiteral("비싼상품"));
+    w->field(FSale)->setText(QStringLiteral("999999999999999"));
+    save(*w);
+    EXPECT_EQ(db.value("SELECT saleprice FROM product_d d, product_m p WHERE p.code = d.pcode AND p.name = '비싼상품'"),
+              QStringLiteral("999999999999999.000"));
+
+    presenter().reset();
+    auto w2 = open(pick::kModeNew, QStringLiteral("더비싼상품"));
+    w2->field(FBuy)->setText(QStringLiteral("1000000000000000"));
+    save(*w2);
+    EXPECT_EQ(presenter().texts(), QStringList{QStringLiteral("매입가은(는) 15자리(999조)를 넘을 수 없습니다.")});
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM product_m WHERE name = '더비싼상품'"), QStringLiteral("0"));
 }
 
 TEST_F(ProductEditTest, AnUnchangedEditSucceedsBecauseTheSaveIsStamped)

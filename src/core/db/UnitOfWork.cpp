@@ -3,6 +3,7 @@
 #include "core/db/cMySQL.h"
 #include "core/db/modMySQL_Func.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QUuid>
@@ -75,6 +76,8 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
     r.token = newToken();
     const bool marked = !options.probe;
     const int tries = qMax(1, options.maxTries);
+    QElapsedTimer clock;
+    clock.start();
     for (int attempt = 1;; ++attempt) {
         r.errNo = 0;
         r.errText.clear();
@@ -116,7 +119,7 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
         r.errNo = db.err_no();
         r.errText = r.errNo ? db.err_description() : QString();
         db.rollback();
-        if (r.errNo == kDeadlock && attempt < tries) {
+        if (r.errNo == kDeadlock && (attempt < tries || clock.elapsed() < options.timeLimitMs)) {
             backOff(attempt, options.maxBackoffMs);
             continue;
         }

@@ -33,8 +33,12 @@ enum class UnitOutcome {
 struct UnitOptions {
     // The connection; the write connection (WriteDB) when none.
     cMySQL* db = nullptr;
-    // Runs of the whole unit when deadlocks undo it.
+    // Runs of the whole unit when deadlocks undo it: at least maxTries, and
+    // more as long as timeLimitMs since the first run allows (on a cluster,
+    // units that take numbers of the same series keep failing certification
+    // for a while when several nodes write at once).
     int maxTries = 5;
+    int timeLimitMs = 5000;
     int maxBackoffMs = 200;
     // With no marker (a database without the marker table, such as the
     // service's): answers, after the connection was settled, whether the

@@ -6,6 +6,9 @@
 #include "core/settings/ServiceSettings.h"
 #include "core/db/modMySQL_Func.h"
 
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 
 bool ColumnExists(const QString& table, const QString& column)
@@ -81,6 +84,115 @@ bool DBVer_6()
     }
 }
 
+namespace {
+
+// The tables whose DECIMAL(p,3) columns hold amounts, prices and quantities.
+const QStringList& amountTables()
+{
+    static const QStringList t = {QStringLiteral("customer"),   QStringLiteral("product_d"),  QStringLiteral("invn_real"),
+                                  QStringLiteral("sale_m"),     QStringLiteral("sale_d"),     QStringLiteral("taxlist_d"),
+                                  QStringLiteral("estimate_m"), QStringLiteral("estimate_d"), QStringLiteral("cashbook")};
+    return t;
+}
+
+// Each column that names a master record, which must lead an index.
+const QList<QPair<QString, QString>>& referenceColumns()
+{
+    static const QList<QPair<QString, QString>> c = {
+        {QStringLiteral("sale_m"), QStringLiteral("ccode")},      {QStringLiteral("sale_m"), QStringLiteral("ocode")},
+        {QStringLiteral("taxlist_m"), QStringLiteral("ccode")},   {QStringLiteral("taxlist_m"), QStringLiteral("ocode")},
+        {QStringLiteral("estimate_m"), QStringLiteral("ccode")},  {QStringLiteral("estimate_m"), QStringLiteral("ocode")},
+        {QStringLiteral("estimate_d"), QStringLiteral("pcode")},  {QStringLiteral("customer"), QStringLiteral("ocode")},
+        {QStringLiteral("local_user"), QStringLiteral("ocode")},  {QStringLiteral("product_m"), QStringLiteral("classcode")},
+        {QStringLiteral("product_m"), QStringLiteral("ccode")},   {QStringLiteral("product_d"), QStringLiteral("ocode")},
+        {QStringLiteral("invn_real"), QStringLiteral("pcode")},   {QStringLiteral("invn_real"), QStringLiteral("ocode")},
+        {QStringLiteral("cashbook"), QStringLiteral("ocode")},    {QStringLiteral("schedules"), QStringLiteral("ocode")},
+        {QStringLiteral("bankbook"), QStringLiteral("ocode")},
+    };
+    return c;
+}
+
+QString inList(const QStringList& names)
+{
+    QStringList q;
+    for (const QString& n : names) q << QLatin1Char('\'') + CnvSQLData(n) + QLatin1Char('\'');
+    return q.join(QStringLiteral(", "));
+}
+
+RecordsetPtr catalogue(const QString& sql)
+{
+    RecordsetPtr rs;
+    if (GetRecordset(rs, sql) < 0 || !rs) throw AppError(ReadDB().err_no(), ReadDB().err_description(), QStringLiteral("UpgradeStructure"));
+    return rs;
+}
+
+// The ALTER TABLE clauses each table still needs, by table.
+QMap<QString, QStringList> missingStructure()
+{
+    QMap<QString, QStringList> clauses;
+    RecordsetPtr rs = catalogue(
+        QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, IS_NULLABLE, COLUMN_DEFAULT FROM information_schema.COLUMNS "
+                       "WHERE TABLE_SCHEMA = DATABASE() AND DATA_TYPE = 'decimal' AND NUMERIC_SCALE = 3 "
+                       "AND NUMERIC_PRECISION < %1 AND TABLE_NAME IN (%2) ORDER BY TABLE_NAME, ORDINAL_POSITION")
+            .arg(kAmountPrecision)
+            .arg(inList(amountTables())));
+    static const QRegularExpression number(QStringLiteral("^'?(-?[0-9]+(\\.[0-9]+)?)'?$"));
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        const Recordset& r = *rs;
+        QString clause = QStringLiteral("MODIFY `%1` DECIMAL(%2,3)").arg(r[QStringLiteral("COLUMN_NAME")]).arg(kAmountPrecision);
+        clause += r[QStringLiteral("IS_NULLABLE")] == QStringLiteral("YES") ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL");
+        // The default the column had (a number), kept.
+        const QRegularExpressionMatch m = number.match(r[QStringLiteral("COLUMN_DEFAULT")]);
+        if (m.hasMatch()) clause += QStringLiteral(" DEFAULT ") + m.captured(1);
+        clauses[r[QStringLiteral("TABLE_NAME")]] << clause;
+    }
+    CloseRecordset(rs);
+
+    QSet<QString> tables, leading;
+    QStringList names;
+    for (const auto& [table, column] : referenceColumns()) names << table;
+    rs = catalogue(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                  "AND TABLE_NAME IN (%1)").arg(inList(names)));
+    for (; !rs->isEOF(); rs->MoveNext()) tables.insert((*rs)[QStringLiteral("TABLE_NAME")].toLower());
+    CloseRecordset(rs);
+    rs = catalogue(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.STATISTICS "
+                                  "WHERE TABLE_SCHEMA = DATABASE() AND SEQ_IN_INDEX = 1"));
+    for (; !rs->isEOF(); rs->MoveNext())
+        leading.insert((*rs)[QStringLiteral("TABLE_NAME")].toLower() + QLatin1Char('.') + (*rs)[QStringLiteral("COLUMN_NAME")].toLower());
+    CloseRecordset(rs);
+    for (const auto& [table, column] : referenceColumns()) {
+        if (!tables.contains(table) || leading.contains(table + QLatin1Char('.') + column)) continue;
+        clauses[table] << QStringLiteral("ADD KEY ix_%1_%2 (`%2`)").arg(table, column);
+    }
+    return clauses;
+}
+
+bool upgradeStructure(const QMap<QString, QStringList>& clauses)
+{
+    try {
+        // One statement per table, so that each table is rebuilt once.
+        for (auto it = clauses.cbegin(); it != clauses.cend(); ++it)
+            if (!SQLExecuteChecked(QStringLiteral("ALTER TABLE `%1` ").arg(it.key()) + it.value().join(QStringLiteral(", "))))
+                return false;
+        return true;
+    } catch (const AppError& e) {
+        ReportError(e, QStringLiteral("UpgradeStructure"), UnitKind::Module, QStringLiteral("modMain_dbPatch"));
+        return false;
+    }
+}
+
+} // namespace
+
+bool UpgradeStructure()
+{
+    try {
+        return upgradeStructure(missingStructure());
+    } catch (const AppError& e) {
+        ReportError(e, QStringLiteral("UpgradeStructure"), UnitKind::Module, QStringLiteral("modMain_dbPatch"));
+        return false;
+    }
+}
+
 void SweepUnitMarks()
 {
     if (!g_oDB[0]) return;
@@ -109,6 +221,9 @@ bool ChkDBpatch()
         if (v <= 3 && !DBVer_4()) return false;
         if (v <= 4 && !DBVer_5()) return false;
         if (v <= 5 && !DBVer_6()) return false;
+        // Amounts of 15 integer digits and the indexes of the columns that
+        // name master records came with version 6 too.
+        if (v <= 5 && !UpgradeStructure()) return false;
         // Only after every step succeeded is the version moved; a database
         // without a version row gains it, so the notice does not come back.
         const bool hasRow = GetSQLCount(QStringLiteral("dbversion"), QStringLiteral("dbid = 'main'")) > 0;

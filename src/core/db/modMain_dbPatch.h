@@ -21,6 +21,17 @@ bool DBVer_6();   // the table unit_marks (skipped when it exists)
 // failure changes nothing). Run at start-up once the version is current.
 void SweepUnitMarks();
 
+// The amount columns' precision: DECIMAL(18,3), 15 integer digits.
+constexpr int kAmountPrecision = 18;
+
+// The structure of version 6 besides unit_marks, part of the upgrade to it:
+// amount, price, VAT, balance and quantity columns of fewer digits widened to
+// DECIMAL(18,3), keeping their values, nullability and default; an index on
+// each column that names a master record. Each is made only where the
+// catalogue shows it missing (another workstation may have made it first).
+// False (after the report) when a step failed.
+bool UpgradeStructure();
+
 // Whether a column exists in the current database (throws AppError when the
 // catalogue cannot be read).
 bool ColumnExists(const QString& table, const QString& column);

@@ -310,7 +310,11 @@ QString InsertWithNextCode(const std::function<QString()>& nextCode,
         RecordsetPtr rs = db.queryQuiet(sql, {kErrDuplicateKey, kErrDeadlock});
         CloseRecordset(rs);
         if (g_bLogSQL) appendLog(sql);
-        if (db.affected_rows() >= 0) return code;
+        const long stored = db.affected_rows();
+        // An insert that names a master record stores nothing once the record
+        // is gone (core/db/MasterRefs.h): no code was taken.
+        if (stored > 0) return code;
+        if (stored == 0) return QString();
         // Another user took the code, or two inserts of the same code met in
         // a deadlock (the server undid this one, and outside a transaction
         // nothing else): after a short random wait, so that the writers who

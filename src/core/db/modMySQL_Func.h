@@ -71,8 +71,9 @@ QString CnvSQLData(const QString& s);
 // a fresh code and tries again, quietly, for at least `minTries` tries and as
 // long as the time limit allows. Only when the limit is reached does the last
 // failure show its box, once. A duplicate of another unique key, and any other
-// error, shows its box at once. Answers the code inserted, or "" (nextCode ""
-// or a failure); a failed insert has stored nothing.
+// error, shows its box at once. Answers the code inserted, or "" (nextCode "",
+// a failure, or an insert that stored no row, as one naming a master record
+// that is gone does); a failed insert has stored nothing.
 struct NumberingRetry {
     int minTries = 5;
     int timeLimitMs = 5000;

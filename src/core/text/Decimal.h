@@ -1,7 +1,7 @@
 #pragma once
 // Exact amounts: money, prices and quantities held as whole thousandths in
 // 64 bits, sums of many of them in 128 bits. Values come from and go back to
-// decimal text (the record set's DECIMAL(15,3) text, a grid cell, a typed
+// decimal text (the record set's DECIMAL(18,3) text, a grid cell, a typed
 // number) and never pass through a double on the way, so totals, balances and
 // a column's SUM are exact to the last digit.
 //
