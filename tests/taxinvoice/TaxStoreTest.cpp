@@ -129,7 +129,7 @@ TEST_F(TaxTest, AHeaderNumberThatIsNoNumberIsRefusedWithItsColumnNamed)
         SCOPED_TRACE(c.text);
         const QString text = QString::fromUtf8(c.text);
         if (c.book) {
-            EXPECT_TRUE(UpdateTaxColumn(QStringLiteral("240110070001"), QStringLiteral("bookno"), text, false));
+            EXPECT_EQ(UpdateTaxColumn(QStringLiteral("240110070001"), QStringLiteral("bookno"), text, false), RowWrite::Done);
         } else {
             try {
                 UpdateTaxColumn(QStringLiteral("240110070001"), QStringLiteral("bookno"), text, false);
