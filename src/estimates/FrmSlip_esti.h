@@ -12,11 +12,11 @@
 // pick window and the tests reach them.
 #include "core/db/Recordset.h"
 #include "core/text/Decimal.h"
-#include "core/ui/SyncOwners.h"
 #include "core/ui/DocumentReload.h"
+#include "core/ui/SyncOwners.h"
+#include "documents/DocumentUnits.h"
 #include "estimates/EstimatePrint.h"
 #include "grid/modFormIni.h"
-#include "masterdata/DocumentUnits.h"
 
 #include <QString>
 #include <QStringList>
@@ -188,7 +188,7 @@ private:
     bool m_bUpKey = false;
     QStringList m_colIds;
     // A new line whose save had an unknown outcome.
-    masterdata::PendingSave m_lineSave{QStringLiteral("견적 내역 저장")};
+    documents::PendingSave m_lineSave{QStringLiteral("견적 내역 저장")};
     // Print state of a run.
     QString m_sealPath;
     int m_sealFlag = 1;

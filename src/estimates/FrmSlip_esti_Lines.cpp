@@ -16,12 +16,12 @@
 #include "core/ui/FindPick.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/VbKeys.h"
+#include "documents/DocumentForm.h"
+#include "documents/DocumentUnits.h"
 #include "estimates/EstimateStore.h"
 #include "grid/Spread.h"
 #include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
-#include "masterdata/DocumentForm.h"
-#include "masterdata/DocumentUnits.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -171,14 +171,14 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
         line.pname = sp.text(kName, nRow);
         line.pnorm = sp.text(kNorm, nRow);
         line.unit = sp.text(kUnit, nRow);
-        line.qnt = masterdata::CellNumber(sp, kQnt, nRow);
-        line.price = masterdata::CellNumber(sp, kPrice, nRow);
-        line.amount = masterdata::CellNumber(sp, kAmount, nRow);
+        line.qnt = documents::CellNumber(sp, kQnt, nRow);
+        line.price = documents::CellNumber(sp, kPrice, nRow);
+        line.amount = documents::CellNumber(sp, kAmount, nRow);
         // Numbers of more than 15 integer digits are refused by name before anything is sent.
         if (!EstimateLineFits(line) || !totalTakes(line.amount)) return false;
         switch (m_lineSave.before()) {
-        case masterdata::PendingSave::Step::StillUnknown: return false;
-        case masterdata::PendingSave::Step::Stored:
+        case documents::PendingSave::Step::StillUnknown: return false;
+        case documents::PendingSave::Step::Stored:
             // The earlier try stored the line (and the header): that line it
             // is, written again as the row is now.
             setCode(m_lineSave.code());
@@ -186,7 +186,7 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
             showTotalMoved(StoredLineAmount(code(), nSeq));
             return UpdateDetail(code(), nSeq, QStringLiteral("pname"), line.pname, nRow)
                 && UpdateDetail(code(), nSeq, QStringLiteral("qnt"), line.qnt.toString(), nRow);
-        case masterdata::PendingSave::Step::Run: break;
+        case documents::PendingSave::Step::Run: break;
         }
         // The first line of a new estimate brings its header; header, line
         // and the stored total are one unit of work.
@@ -300,9 +300,9 @@ bool FrmSlip_esti::UpdateDetail(const QString& sBillNo, long nBillSEQ, const QSt
             }
             if (written != RowWrite::Done
                 && (!IsConnectionLoss(WriteDB().err_no())
-                    || !masterdata::LineStoredAfterAll(
+                    || !documents::LineStoredAfterAll(
                         [&] {
-                            return masterdata::LineHolds(QStringLiteral("estimate_d"), QStringLiteral("mcode"), sBillNo,
+                            return documents::LineHolds(QStringLiteral("estimate_d"), QStringLiteral("mcode"), sBillNo,
                                                          nBillSEQ, values);
                         },
                         work, QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."))))
@@ -383,7 +383,7 @@ void FrmSlip_esti::DeleteLine()
     const Decimal amount = Decimal::fromText(sp.text(kAmount, row));
     // The line and the stored total move together; after a failure the
     // window shows what the database holds.
-    const UnitResult u = masterdata::DeleteUnit(
+    const UnitResult u = documents::DeleteUnit(
         [&] {
             long rows = 0;
             return DeleteEstimateLine(c, seq, &rows) ? rows : -1L;
@@ -394,7 +394,7 @@ void FrmSlip_esti::DeleteLine()
         AddEmptyRow();
         showTotalMoved(-amount);
     } else {
-        ShowWarnMsg(masterdata::DeleteNotDoneText(u, QStringLiteral("삭제도중 오류가 발생했습니다."),
+        ShowWarnMsg(documents::DeleteNotDoneText(u, QStringLiteral("삭제도중 오류가 발생했습니다."),
                                                   QStringLiteral("견적 내역 삭제")));
         if (!u.unknown()) DispData(c);
         spList->setFocus();

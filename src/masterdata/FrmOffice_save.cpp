@@ -16,7 +16,6 @@
 #include "core/ui/SyncOwners.h"
 #include "core/ui/Twips.h"
 #include "core/ui/modFrmCtrl.h"
-#include "masterdata/DocumentForm.h"
 #include "masterdata/MasterFormParts.h"
 #include "masterdata/OfficeStore.h"
 #include "platform/SettingsStore.h"
@@ -345,7 +344,7 @@ void FrmOffice_save::save()
     }
     if (auto* owner = dynamic_cast<pick::BPlaceOwner*>(m_owner.data())) owner->SyncUpdateBPlace(this, m_mode);
     // The document windows open elsewhere show the office as it is now stored.
-    TellDocumentWindowsOfficeSaved(this, m_mode, m_owner.data());
+    pick::TellDocumentWindowsOfficeSaved(this, m_mode, m_owner.data());
     FinishSave(this, chkContinueAdd, [this] { ClearFields(); });
 }
 

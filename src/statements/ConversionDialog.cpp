@@ -7,7 +7,7 @@
 #include "core/AppState.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/modFrmCtrl.h"
-#include "masterdata/DocumentForm.h"
+#include "documents/DocumentForm.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,7 +16,7 @@
 
 namespace statements {
 
-using masterdata::PlaceTwips;
+using documents::PlaceTwips;
 
 ConversionDialog::ConversionDialog(QWidget* parent) : QDialog(parent) {}
 
@@ -73,15 +73,15 @@ void ConversionDialog::buildCommonBoxes(int top)
 void ConversionDialog::numberBoxLeft(int index)
 {
     ZRText* box = htInputNo[index];
-    const long n = masterdata::BoxNumber(box->Text());
-    box->setText(index == 2 ? masterdata::SerialText(n) : masterdata::BookText(n));
+    const long n = documents::BoxNumber(box->Text());
+    box->setText(index == 2 ? documents::SerialText(n) : documents::BookText(n));
 }
 
 void ConversionDialog::NewTaxNumber(long ocode)
 {
     try {
-        const masterdata::TaxNumbers t = ProposeConversionNumbers(ocode, hdField0->Text());
-        htInputNo[2]->setText(masterdata::SerialText(t.serial));
+        const documents::TaxNumbers t = ProposeConversionNumbers(ocode, hdField0->Text());
+        htInputNo[2]->setText(documents::SerialText(t.serial));
         htInputNo[0]->setText(t.book);
         htInputNo[1]->setText(t.number);
     } catch (const AppError& e) {
@@ -93,9 +93,9 @@ InvoiceDraft ConversionDialog::draftFromBoxes() const
 {
     InvoiceDraft d;
     d.issueDate = hdField0->Text();
-    d.taxsn = masterdata::BoxNumber(htInputNo[2]->Text());
-    d.bookno = masterdata::BoxNumber(htInputNo[0]->Text());
-    d.issueno = masterdata::BoxNumber(htInputNo[1]->Text());
+    d.taxsn = documents::BoxNumber(htInputNo[2]->Text());
+    d.bookno = documents::BoxNumber(htInputNo[0]->Text());
+    d.issueno = documents::BoxNumber(htInputNo[1]->Text());
     d.bigo = txtInput0->toPlainText();
     d.recved = optRecv[0]->isChecked() ? 0 : 1;
     return d;

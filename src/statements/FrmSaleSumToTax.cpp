@@ -12,7 +12,7 @@
 #include "core/ui/WindowNames.h"
 #include "core/ui/modComboBox.h"
 #include "core/ui/modFrmCtrl.h"
-#include "masterdata/DocumentForm.h"
+#include "documents/DocumentForm.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,7 +20,7 @@
 
 namespace statements {
 
-using masterdata::PlaceTwips;
+using documents::PlaceTwips;
 
 FrmSaleSumToTax::FrmSaleSumToTax(QWidget* parent) : ConversionDialog(parent)
 {
@@ -33,7 +33,7 @@ FrmSaleSumToTax::FrmSaleSumToTax(QWidget* parent) : ConversionDialog(parent)
     cboBPlace = new QComboBox(this);
     cboBPlace->setObjectName(QStringLiteral("cboBPlace"));
     PlaceTwips(cboBPlace, 1080, 120, 2800, 300);
-    cboBPlace->installEventFilter(new masterdata::ComboTabKeys(this));
+    cboBPlace->installEventFilter(new documents::ComboTabKeys(this));
     caption(QStringLiteral("거 래 처:"), 120, 570);
     fbCust = new ucFindBox(this);
     fbCust->setObjectName(QStringLiteral("fbCust"));
@@ -53,8 +53,8 @@ FrmSaleSumToTax::FrmSaleSumToTax(QWidget* parent) : ConversionDialog(parent)
         connect(btnPrint[i], &QPushButton::clicked, this, [this, i] { MakeTaxInvoice(i); });
     }
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    masterdata::AddWindowKey(this, Qt::Key_F8, [this] { MakeTaxInvoice(1); });
-    masterdata::AddWindowKey(this, Qt::Key_F9, [this] { MakeTaxInvoice(0); });
+    documents::AddWindowKey(this, Qt::Key_F8, [this] { MakeTaxInvoice(1); });
+    documents::AddWindowKey(this, Qt::Key_F9, [this] { MakeTaxInvoice(0); });
     // Every office choice proposes the numbers of that office.
     connect(cboBPlace, &QComboBox::currentIndexChanged, this, [this](int) { NewTaxNumber(CmbGetData(cboBPlace, 0)); });
 

@@ -7,10 +7,10 @@
 #include "core/ui/Twips.h"
 #include "core/ui/WindowNames.h"
 #include "core/ui/modComboBox.h"
+#include "documents/DocumentForm.h"
 #include "grid/Spread.h"
 #include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
-#include "masterdata/DocumentForm.h"
 #include "statements/FrmSlip_sale.h"
 
 #include <QComboBox>
@@ -34,7 +34,7 @@ FrmSaleToTax::FrmSaleToTax(QWidget* parent) : ConversionDialog(parent)
     btnClose = button("btnClose", QStringLiteral("닫기 &C"), 2580, 2520, 1300);
     connect(btnPrint, &QPushButton::clicked, this, [this] { MakeTaxInvoice(); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    masterdata::AddWindowKey(this, Qt::Key_F7, [this] { MakeTaxInvoice(); });
+    documents::AddWindowKey(this, Qt::Key_F7, [this] { MakeTaxInvoice(); });
     SetFormStyle(this, true);
     m_sTaxNo.clear();
 }

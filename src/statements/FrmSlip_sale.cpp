@@ -10,7 +10,6 @@
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/LeadingNumber.h"
-#include "core/text/LineAmounts.h"
 #include "core/text/Today.h"
 #include "core/text/mdlCommonVL.h"
 #include "core/ui/FindPick.h"
@@ -24,13 +23,14 @@
 #include "core/ui/modComboBox.h"
 #include "core/ui/modFrmCtrl.h"
 #include "core/ui/modWinApi.h"
+#include "documents/DocumentForm.h"
+#include "documents/DocumentParts.h"
+#include "documents/DocumentUnits.h"
+#include "documents/LineAmounts.h"
 #include "grid/SpreadMenu.h"
 #include "grid/SpreadView.h"
 #include "grid/modExcel_sp.h"
 #include "grid/modSpread60.h"
-#include "masterdata/DocumentForm.h"
-#include "masterdata/DocumentParts.h"
-#include "masterdata/DocumentUnits.h"
 #include "statements/SaleStore.h"
 
 #include <QApplication>
@@ -50,17 +50,17 @@
 
 namespace statements {
 
-using masterdata::CellNumber;
-using masterdata::DocFont;
-using masterdata::PlaceTwips;
-using masterdata::SetBackColourWin;
-using masterdata::SetTextColour;
+using documents::CellNumber;
+using documents::DocFont;
+using documents::PlaceTwips;
+using documents::SetBackColourWin;
+using documents::SetTextColour;
 
 namespace {
 
 const QString kUnit = QStringLiteral("FrmSlip_sale");
 const QString kDeleteWork = QStringLiteral("명세표 줄 삭제");
-const long kFocusColour = masterdata::FocusColour();
+const long kFocusColour = documents::FocusColour();
 const long kTotalRowColour = RGBWin(224, 240, 224);
 const long kDetailSelColour = RGBWin(254, 254, 186);
 const QString kListTotalLabel = QStringLiteral("[합 계]");
@@ -459,7 +459,7 @@ void FrmSlip_sale::FillPeriodCombo()
 {
     const QSignalBlocker block(cmbPeriod);
     cmbPeriod->clear();
-    cmbPeriod->addItems(masterdata::PeriodItems());
+    cmbPeriod->addItems(documents::PeriodItems());
     const int i = int(LeadingNumber(cfg::Get(u(cfg::kSalePeriodIndex))));
     cmbPeriod->setCurrentIndex(i >= 0 && i < cmbPeriod->count() ? i : -1);
 }
@@ -469,7 +469,7 @@ void FrmSlip_sale::openAtStart()
     // The supplier combo with the default office (its click shows the block),
     // then the office filter: the same offices after "전체 사업장".
     try {
-        masterdata::FillOfficeLists(cboBPlace[0], cboBPlace[1]);
+        documents::FillOfficeLists(cboBPlace[0], cboBPlace[1]);
         officeClicked();
     } catch (const AppError& e) {
         ReportError(e, QStringLiteral("Form_Load"), UnitKind::Form, kUnit);
@@ -526,7 +526,7 @@ void FrmSlip_sale::wireEvents()
     connect(cboBPlace[1], &QComboBox::currentIndexChanged, this, [this](int) {
         if (isVisibleNow()) Query();
     });
-    auto* comboKeys = new masterdata::ComboTabKeys(this);
+    auto* comboKeys = new documents::ComboTabKeys(this);
     for (QComboBox* c : cboBPlace) c->installEventFilter(comboKeys);
     connect(fbCust, &ucFindBox::AfterFind, this, &FrmSlip_sale::custAfterFind);
     connect(hdField0, &ZRDateBase::DateClick, this, &FrmSlip_sale::dateLeft);
@@ -557,14 +557,14 @@ void FrmSlip_sale::wireEvents()
     });
 
     // Focus of the header controls: colour and the value held when entered.
-    auto* focus = m_focusWatch = new masterdata::FocusWatch(this);
-    masterdata::WatchPartyControls(*focus, hdField0, cboBPlace[0], fbCust, m_sFocusText, [this] { dateLeft(); });
+    auto* focus = m_focusWatch = new documents::FocusWatch(this);
+    documents::WatchPartyControls(*focus, hdField0, cboBPlace[0], fbCust, m_sFocusText, [this] { dateLeft(); });
     focus->watch(spDetl, [this](bool fromWindow) {
         if (fromWindow) detailGotFocus();
     });
 
     // The window's keys (it sees them before the focused control).
-    auto key = [this](int k, std::function<void()> action) { masterdata::AddWindowKey(this, k, std::move(action)); };
+    auto key = [this](int k, std::function<void()> action) { documents::AddWindowKey(this, k, std::move(action)); };
     key(Qt::Key_F3, [this] { fbCust->txtName()->setFocus(Qt::ShortcutFocusReason); });
     key(Qt::Key_F5, [this] { Query(); });
     key(Qt::Key_F6, [this] { if (btnPrintSale->isEnabled()) btnPrintSale->click(); });
@@ -592,7 +592,7 @@ void FrmSlip_sale::OptVat_Click(int index)
     if (m_sSlipCode.isEmpty()) return;
     Spread& sp = detail();
     sp.setOperationMode(spread::OpModeRow);
-    const int answer = AskYesNoCancel(masterdata::RecalcVatQuestion(), QString(), msg::vbDefaultButton3);
+    const int answer = AskYesNoCancel(documents::RecalcVatQuestion(), QString(), msg::vbDefaultButton3);
     sp.setOperationMode(spread::OpModeNormal);
     try {
         if (answer == msg::vbYes) {
@@ -601,7 +601,7 @@ void FrmSlip_sale::OptVat_Click(int index)
             const int r = sp.activeRow();
             if (CellNumber(sp, cKey, r).isZero()) {
                 sp.setOperationMode(spread::OpModeRow);
-                ShowInfoMsg(masterdata::RecalcVatUnsavedLineText());
+                ShowInfoMsg(documents::RecalcVatUnsavedLineText());
                 sp.setOperationMode(spread::OpModeNormal);
                 spDetl->setFocus();
                 return;
@@ -618,7 +618,7 @@ void FrmSlip_sale::OptVat_Click(int index)
 void FrmSlip_sale::recomputeRows(int first, int last, int mode)
 {
     // An unknown VAT rule keeps the VAT the line had.
-    masterdata::RecomputeLineVat(detail(), {cQty, cPrice, cSupply, cVat}, first, last, mode, true,
+    documents::RecomputeLineVat(detail(), {cQty, cPrice, cSupply, cVat}, first, last, mode, true,
                                  [this](int row) { return SaveDetail(row); });
 }
 
@@ -742,11 +742,11 @@ bool FrmSlip_sale::SaveDetail(int row)
         if (written == RowWrite::Failed) {
             // A lost answer: the server is asked whether it holds the line.
             const QString code = m_sSlipCode;
-            if (!masterdata::LineStoredAfterAll([&] { return SaleLineHolds(code, line); }, QStringLiteral("명세표 저장"),
+            if (!documents::LineStoredAfterAll([&] { return SaleLineHolds(code, line); }, QStringLiteral("명세표 저장"),
                                                 QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row)
                                                     + QStringLiteral("번째줄에서 오류가 발생했습니다.")))
                 return false;
-        } else if (!masterdata::TakeLineWrite(written, row, m_reload)) {
+        } else if (!documents::TakeLineWrite(written, row, m_reload)) {
             return false;
         }
         if (isNew) {
@@ -769,7 +769,7 @@ bool FrmSlip_sale::saveFirstLine(int row, const SaleLine& line)
     h.bigo = lblBigo->text();
     h.prebaln = Decimal::fromText(htbaln[0]->Text());
     h.curbaln = Decimal::fromText(htbaln[1]->Text());
-    const masterdata::FirstLineSave saved = masterdata::SaveFirstLine(
+    const documents::FirstLineSave saved = documents::SaveFirstLine(
         m_firstLineSave, [&](bool* exhausted) { return InsertSaleHeader(SaleCodePrefix(h.dealdate, g_sUserCode), h, exhausted); },
         [&](const QString& code) { return InsertSaleLine(code, line) == RowWrite::Done; },
         QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."),
@@ -786,7 +786,7 @@ void FrmSlip_sale::showStoredStatement(const QString& code, int row)
     lblSN->setText(code.right(6).left(2) + QLatin1Char('-') + code.right(4));
     // The new statement's row goes just above the list's total row.
     Spread& ls = list();
-    const int at = masterdata::InsertListRowAboveTotal(ls, lDate, lTotal);
+    const int at = documents::InsertListRowAboveTotal(ls, lDate, lTotal);
     ls.setText(lDate, at, hdField0->Text());
     ls.setText(lCust, at, fbCust->Text());
     ls.setText(lCount, at, QStringLiteral("1"));
@@ -811,7 +811,7 @@ void FrmSlip_sale::detailKeyDown(int& key, int)
     }
 }
 
-void FrmSlip_sale::enterInGrid() { masterdata::EnterInLineGrid(spDetl, m_bEnterPressed); }
+void FrmSlip_sale::enterInGrid() { documents::EnterInLineGrid(spDetl, m_bEnterPressed); }
 
 void FrmSlip_sale::detailLeaveCell(int col, int row, int newCol, int newRow, bool& cancel)
 {
@@ -952,8 +952,8 @@ void FrmSlip_sale::ShowBuyer(const QString& sCode)
 {
     QStringList labels;
     QString taxmode;
-    if (!masterdata::ReadCustomerBlock(sCode, labels, taxmode)) return;
-    masterdata::ShowPartyLabels(lblDispTo, labels);
+    if (!documents::ReadCustomerBlock(sCode, labels, taxmode)) return;
+    documents::ShowPartyLabels(lblDispTo, labels);
     // Customer VAT modes: 0 none, 1 included, 2 separate.
     if (taxmode == QStringLiteral("0")) selectVatOption(lineamt::voExempt);
     else if (taxmode == QStringLiteral("1")) selectVatOption(lineamt::voIncluded);
@@ -986,7 +986,7 @@ void FrmSlip_sale::custAfterFind(bool succ)
 
 void FrmSlip_sale::followCustomer()
 {
-    masterdata::FollowBuyer(fbCust, fbCust2, htDate, cmbPeriod);
+    documents::FollowBuyer(fbCust, fbCust2, htDate, cmbPeriod);
     Refresh_Sheet();
 }
 
@@ -1081,7 +1081,7 @@ bool FrmSlip_sale::LoadSale(const QString& code)
 
 // ---- the list ------------------------------------------------------------------------------------
 
-void FrmSlip_sale::AddListTotalRow() { masterdata::AddListTotal(list(), lDate, lTotal); }
+void FrmSlip_sale::AddListTotalRow() { documents::AddListTotal(list(), lDate, lTotal); }
 
 void FrmSlip_sale::Refresh_Sheet(bool)
 {
@@ -1143,7 +1143,7 @@ void FrmSlip_sale::reloadAfterOtherUser()
 {
     const QString code = m_sSlipCode;
     Refresh_Sheet();
-    if (masterdata::SelectListRowOfCode(list(), lCode, lDate, code)) LoadSale(code);
+    if (documents::SelectListRowOfCode(list(), lCode, lDate, code)) LoadSale(code);
     else NewSlip();
 }
 
@@ -1188,12 +1188,12 @@ void FrmSlip_sale::DeleteLine()
         // The delete and the renumbering are one unit; after a failure the
         // grid shows what the database holds.
         const auto notDone = [&](const UnitResult& u) {
-            ShowWarnMsg(masterdata::DeleteNotDoneText(u, QStringLiteral("삭제도중 오류가 발생했습니다."), kDeleteWork));
+            ShowWarnMsg(documents::DeleteNotDoneText(u, QStringLiteral("삭제도중 오류가 발생했습니다."), kDeleteWork));
             if (!u.unknown()) LoadSale(code);
             spDetl->setFocus();
         };
         if (SaleLineCount(code) > 1) {
-            const UnitResult u = masterdata::DeleteUnit([&] { return DeleteSaleLine(code, r); },
+            const UnitResult u = documents::DeleteUnit([&] { return DeleteSaleLine(code, r); },
                                                         [&] { return RenumberSaleLines(code, r); }, nullptr);
             if (!u.committed()) {
                 notDone(u);
@@ -1208,7 +1208,7 @@ void FrmSlip_sale::DeleteLine()
             SetTotalFormulas();
             flushBalance();
         } else {
-            const UnitResult u = masterdata::DeleteUnit([&] { return DeleteSale(code); }, {}, nullptr);
+            const UnitResult u = documents::DeleteUnit([&] { return DeleteSale(code); }, {}, nullptr);
             if (!u.committed()) {
                 notDone(u);
                 return;
@@ -1240,7 +1240,7 @@ void FrmSlip_sale::EditOffice()
 
 void FrmSlip_sale::EditCustomer() { editBuyer(); }
 
-void FrmSlip_sale::OpenPrintOptions() { masterdata::ShowModalByName(winname::kSalePrintOptions, this); }
+void FrmSlip_sale::OpenPrintOptions() { documents::ShowModalByName(winname::kSalePrintOptions, this); }
 
 void FrmSlip_sale::ExportList()
 {

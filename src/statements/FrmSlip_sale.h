@@ -13,8 +13,8 @@
 // call back SyncUpdateBPlace / SyncUpdateCust (core/ui/SyncOwners.h).
 #include "core/text/Decimal.h"
 #include "core/ui/DocumentReload.h"
-#include "masterdata/DocumentUnits.h"
-#include "masterdata/DocumentWindow.h"
+#include "documents/DocumentUnits.h"
+#include "documents/DocumentWindow.h"
 
 #include <QWidget>
 
@@ -29,21 +29,21 @@ class ZRTerm;
 class ZRText;
 class ucFindBox;
 namespace spread { class Spread; class SpreadView; }
-namespace masterdata { class FocusWatch; }
+namespace documents { class FocusWatch; }
 namespace printing { class FrmPrintPreview; }
 
 namespace statements {
 
 struct SaleLine;
 
-class FrmSlip_sale : public masterdata::DocumentWindow {
+class FrmSlip_sale : public documents::DocumentWindow {
     Q_OBJECT
 public:
     explicit FrmSlip_sale(QWidget* parent = nullptr);
     ~FrmSlip_sale() override;
 
     // ---- public members other windows call ----------------------------------
-    // SyncUpdateBPlace / SyncUpdateCust: masterdata::DocumentWindow.
+    // SyncUpdateBPlace / SyncUpdateCust: documents::DocumentWindow.
     // Refreshes the statement list with its current filters (bSearch has no effect).
     void Refresh_Sheet(bool bSearch = false);
     // Saves the line of a grid row; creates the statement with its first line.
@@ -204,10 +204,10 @@ private:
     // stored lines).
     bool m_bGridCleared = false;
     int m_nVatOption = 0;
-    masterdata::FocusWatch* m_focusWatch = nullptr;
+    documents::FocusWatch* m_focusWatch = nullptr;
     DocumentReload m_reload{this, [this] { reloadAfterOtherUser(); }};
     // A new statement's first line whose save had an unknown outcome.
-    masterdata::PendingSave m_firstLineSave{QStringLiteral("명세표 저장")};
+    documents::PendingSave m_firstLineSave{QStringLiteral("명세표 저장")};
 };
 
 } // namespace statements

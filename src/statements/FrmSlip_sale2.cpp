@@ -21,11 +21,11 @@
 #include "core/ui/modComboBox.h"
 #include "core/ui/modFrmCtrl.h"
 #include "core/ui/modWinApi.h"
+#include "documents/DocumentForm.h"
+#include "documents/DocumentParts.h"
 #include "grid/Spread.h"
 #include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
-#include "masterdata/DocumentForm.h"
-#include "masterdata/DocumentParts.h"
 #include "printing/FrmPrintPreview.h"
 #include "printing/modPrnOption.h"
 #include "printing/modVBPrint.h"
@@ -41,7 +41,7 @@
 
 namespace statements {
 
-using masterdata::PlaceTwips;
+using documents::PlaceTwips;
 
 namespace {
 const QString kUnit = QStringLiteral("FrmSlip_sale2");
@@ -76,7 +76,7 @@ FrmSlip_sale2::FrmSlip_sale2(QWidget* parent) : QDialog(parent)
     cboBPlace[0] = new QComboBox(this);
     MakeCtlArrayMember(cboBPlace[0], QStringLiteral("cboBPlace"), 0);
     PlaceTwips(cboBPlace[0], 900, 570, 2200, 300);
-    cboBPlace[0]->installEventFilter(new masterdata::ComboTabKeys(this));
+    cboBPlace[0]->installEventFilter(new documents::ComboTabKeys(this));
     caption(this, QStringLiteral("받는자:"), 3300, 600);
     fbCust = new ucFindBox(this);
     fbCust->setObjectName(QStringLiteral("fbCust"));
@@ -167,9 +167,9 @@ FrmSlip_sale2::FrmSlip_sale2(QWidget* parent) : QDialog(parent)
         cfg::Save(QString::fromUtf8(cfg::kSaleReceivable2), on ? QStringLiteral("1") : QStringLiteral("0"));
         if (on) CalcCurBaln();
     });
-    masterdata::AddWindowKey(this, Qt::Key_F3, [this] { fbCust->txtName()->setFocus(Qt::ShortcutFocusReason); });
-    masterdata::AddWindowKey(this, Qt::Key_F5, [this] { btnQuery->click(); });
-    masterdata::AddWindowKey(this, Qt::Key_F7, [this] { PrintSale(); });
+    documents::AddWindowKey(this, Qt::Key_F3, [this] { fbCust->txtName()->setFocus(Qt::ShortcutFocusReason); });
+    documents::AddWindowKey(this, Qt::Key_F5, [this] { btnQuery->click(); });
+    documents::AddWindowKey(this, Qt::Key_F7, [this] { PrintSale(); });
 
     // Loading.
     SetFormStyle(this, true);
@@ -218,16 +218,16 @@ bool FrmSlip_sale2::ShowSupplier(long nCode)
 {
     QStringList labels;
     QString name;
-    if (!masterdata::ReadOfficeBlock(nCode, labels, &name)) return false;
-    masterdata::ShowPartyLabels(lblDispFr, labels);
-    masterdata::RenameOfficeItems(nCode, name, cboBPlace[0], nullptr);
+    if (!documents::ReadOfficeBlock(nCode, labels, &name)) return false;
+    documents::ShowPartyLabels(lblDispFr, labels);
+    documents::RenameOfficeItems(nCode, name, cboBPlace[0], nullptr);
     return true;
 }
 
 void FrmSlip_sale2::SyncUpdateBPlace(QWidget* Frm, int eUpdateMode)
 {
     if (eUpdateMode == pick::kModeNew) return;
-    if (eUpdateMode == pick::kModeEdit) masterdata::RenameOfficeItems(Frm, cboBPlace[0], nullptr);
+    if (eUpdateMode == pick::kModeEdit) documents::RenameOfficeItems(Frm, cboBPlace[0], nullptr);
     officeClicked();
 }
 
@@ -236,8 +236,8 @@ void FrmSlip_sale2::ShowBuyer()
     if (fbCust->code().isEmpty()) return;
     QStringList labels;
     QString taxmode;
-    if (!masterdata::ReadCustomerBlock(fbCust->code(), labels, taxmode)) return;
-    masterdata::ShowPartyLabels(lblDispTo, labels);
+    if (!documents::ReadCustomerBlock(fbCust->code(), labels, taxmode)) return;
+    documents::ShowPartyLabels(lblDispTo, labels);
 }
 
 void FrmSlip_sale2::custAfterFind(bool found)

@@ -18,10 +18,10 @@
 #include "core/ui/WindowFactories.h"
 #include "core/ui/WindowNames.h"
 #include "core/ui/modFrmCtrl.h"
+#include "documents/DocumentForm.h"
 #include "grid/Spread.h"
 #include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
-#include "masterdata/DocumentForm.h"
 #include "printing/FrmPrintPreview.h"
 #include "printing/cFpPreview.h"
 #include "printing/modPrnOption.h"
@@ -128,7 +128,7 @@ void FrmSlip_sale::PrintList()
                                 0.5, true, 1, QString(), false);
 }
 
-void FrmSlip_sale::OpenBatchStatement() { masterdata::ShowModalByName(winname::kSaleBatch, this); }
+void FrmSlip_sale::OpenBatchStatement() { documents::ShowModalByName(winname::kSaleBatch, this); }
 
 void FrmSlip_sale::IssueTaxInvoice(int index)
 {
@@ -153,7 +153,7 @@ void FrmSlip_sale::IssueTaxInvoice(int index)
         // The dialog has linked the statement with its invoice.
         if (taxNo.isEmpty()) return;
         lblDispTax->setText(QStringLiteral("(계산서 발행분)"));
-        masterdata::SetTextColour(lblDispTax, Qt::red);
+        documents::SetTextColour(lblDispTax, Qt::red);
         lblDispTax->setProperty("tag", taxNo);
     }
     QWidget* tax = FormFocus(QString::fromUtf8(winname::kTax));

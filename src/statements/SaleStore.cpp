@@ -4,9 +4,9 @@
 #include "core/db/MasterRefs.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
-#include "masterdata/DocumentLines.h"
-#include "masterdata/DocumentParts.h"
-#include "masterdata/DocumentUnits.h"
+#include "documents/DocumentLines.h"
+#include "documents/DocumentParts.h"
+#include "documents/DocumentUnits.h"
 
 namespace statements {
 
@@ -19,7 +19,7 @@ QString n(Decimal d) { return d.toString(); }
 
 QString SaleCodePrefix(const QString& dealdate, const QString& userCode)
 {
-    return masterdata::DocumentCodePrefix(dealdate, userCode);
+    return documents::DocumentCodePrefix(dealdate, userCode);
 }
 
 QString InsertSaleHeader(const QString& prefix, const SaleHeader& h, bool* told)
@@ -32,7 +32,7 @@ QString InsertSaleHeader(const QString& prefix, const SaleHeader& h, bool* told)
     // Stored only while its office and customer exist (core/db/MasterRefs.h).
     const QList<MasterRef> refs = {{QStringLiteral("office"), QStringLiteral("code"), QString::number(h.ocode)},
                                    {QStringLiteral("customer"), QStringLiteral("code"), q(h.ccode)}};
-    return masterdata::InsertDocumentHeader(
+    return documents::InsertDocumentHeader(
         QStringLiteral("sale_m"), prefix,
         [&](const QString& c) {
             return InsertNamingMastersSql(
@@ -64,7 +64,7 @@ RowWrite InsertSaleLine(const QString& code, const SaleLine& l)
 {
     if (!SaleLineFits(l)) return RowWrite::Refused;
     // A statement another user has deleted takes no line.
-    const bool ok = masterdata::InsertLineOnce(
+    const bool ok = documents::InsertLineOnce(
         InsertNamingMastersSql(QStringLiteral("sale_d"), QStringLiteral("code, seq, pname, unit, qnt, price, amount, tax, dc"),
                                QStringLiteral("%1, %2, %3, %4, %5, %6, %7, %8, 0")
                                    .arg(q(code), QString::number(l.seq), q(l.pname), q(l.unit), n(l.qnt), n(l.price),
@@ -80,7 +80,7 @@ RowWrite InsertSaleLine(const QString& code, const SaleLine& l)
 
 std::optional<bool> SaleLineHolds(const QString& code, const SaleLine& l)
 {
-    return masterdata::LineHolds(QStringLiteral("sale_d"), QStringLiteral("code"), code, l.seq, lineValues(l));
+    return documents::LineHolds(QStringLiteral("sale_d"), QStringLiteral("code"), code, l.seq, lineValues(l));
 }
 
 RowWrite UpdateSaleLine(const QString& code, const SaleLine& l, long lineCount)
@@ -90,7 +90,7 @@ RowWrite UpdateSaleLine(const QString& code, const SaleLine& l, long lineCount)
         QStringLiteral("UPDATE sale_d SET pname = %1, unit = %2, qnt = %3, price = %4, amount = %5, tax = %6 "
                        "WHERE code = %7 AND seq = %8")
             .arg(q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax), q(code), QString::number(l.seq))
-        + masterdata::LineCountCondition(QStringLiteral("sale_d"), QStringLiteral("code"), q(code), lineCount));
+        + documents::LineCountCondition(QStringLiteral("sale_d"), QStringLiteral("code"), q(code), lineCount));
 }
 
 RowWrite UpdateSaleText(const QString& code, const QString& column, const QString& value)
@@ -160,7 +160,7 @@ bool ReadSaleHeader(const QString& code, SaleHeader& h)
 
 std::vector<SaleLine> ReadSaleLines(const QString& code)
 {
-    return masterdata::ReadDocumentLines<SaleLine>(QStringLiteral("sale_d"), code);
+    return documents::ReadDocumentLines<SaleLine>(QStringLiteral("sale_d"), code);
 }
 
 QString SaleListSql(const QString& from, const QString& to, const QString& ccode, long ocode)

@@ -4,7 +4,7 @@
 #include "core/AppState.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
-#include "masterdata/DocumentParts.h"
+#include "documents/DocumentParts.h"
 
 namespace statements {
 
@@ -21,9 +21,9 @@ QString inList(const QStringList& codes)
 
 } // namespace
 
-masterdata::TaxNumbers ProposeConversionNumbers(long ocode, const QString& issueDate)
+documents::TaxNumbers ProposeConversionNumbers(long ocode, const QString& issueDate)
 {
-    return masterdata::ProposeTaxNumbers(ocode, issueDate.left(4), 1, false);
+    return documents::ProposeTaxNumbers(ocode, issueDate.left(4), 1, false);
 }
 
 int ConversionBlankCount(Decimal supply, int amountDecimals)
@@ -38,7 +38,7 @@ QString ConversionItemName(const QString& firstItem, long lines)
 
 MakeResult InsertConvertedInvoice(const InvoiceDraft& d, int amountDecimals, QString& code)
 {
-    masterdata::TaxHeader h;
+    documents::TaxHeader h;
     h.taxsn = d.taxsn;
     h.bookno = d.bookno;
     h.issueno = d.issueno;
@@ -52,9 +52,9 @@ MakeResult InsertConvertedInvoice(const InvoiceDraft& d, int amountDecimals, QSt
     h.bigo = d.bigo;
     h.recved = d.recved == 0 ? 0 : 1;
     bool overflow = false;
-    code = masterdata::InsertTaxHeader(masterdata::DocumentCodePrefix(d.issueDate, g_sUserCode), h, &overflow);
+    code = documents::InsertTaxHeader(documents::DocumentCodePrefix(d.issueDate, g_sUserCode), h, &overflow);
     if (code.isEmpty()) return overflow ? MakeResult::NoCode : MakeResult::HeaderFailed;
-    masterdata::TaxLine l;
+    documents::TaxLine l;
     l.seq = 1;
     l.dealdate = d.issueDate.mid(5, 5);
     l.pname = d.pname;
@@ -63,7 +63,7 @@ MakeResult InsertConvertedInvoice(const InvoiceDraft& d, int amountDecimals, QSt
     l.price = d.price;
     l.amount = d.amount;
     l.tax = d.tax;
-    return masterdata::InsertTaxLine(code, l) ? MakeResult::Made : MakeResult::LineFailed;
+    return documents::InsertTaxLine(code, l) ? MakeResult::Made : MakeResult::LineFailed;
 }
 
 StatementSelection OneStatement(const QString& slip)

@@ -7,7 +7,7 @@
 // meanwhile. Invoice and links are one unit of work.
 #include "core/db/UnitOfWork.h"
 #include "core/text/Decimal.h"
-#include "masterdata/InvoiceRecords.h"
+#include "documents/InvoiceRecords.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +17,7 @@ namespace statements {
 
 // The proposal of both dialogs: sales invoices of the office in the year of
 // the issue date, whatever "MCODE_SETTING" says. Throws AppError when a query fails.
-masterdata::TaxNumbers ProposeConversionNumbers(long ocode, const QString& issueDate);
+documents::TaxNumbers ProposeConversionNumbers(long ocode, const QString& issueDate);
 
 // The blank boxes of a supply amount: 11 minus the characters of the amount
 // written as plain number text rounded to the amount decimals.

@@ -8,7 +8,7 @@
 #include "core/text/LeadingNumber.h"
 #include "core/text/mdlCommonVL.h"
 #include "core/ui/MsgBox.h"
-#include "masterdata/DocumentParts.h"
+#include "documents/DocumentParts.h"
 #include "printing/FrmPrintPreview.h"
 #include "printing/PreviewSeam.h"
 #include "printing/modPrintForm.h"
@@ -115,7 +115,7 @@ StatementPrintOptions ReadStatementPrintOptions()
 bool SupplierNumberConfirmed(const StatementPrintOptions& options, const QString& number)
 {
     if (!options.printSupplier || !number.trimmed().isEmpty()) return true;
-    return AskYesNo(masterdata::SupplierNumberMissingQuestion()) == msg::vbYes;
+    return AskYesNo(documents::SupplierNumberMissingQuestion()) == msg::vbYes;
 }
 
 QString StatementPaperName(int paperKind)

@@ -14,7 +14,6 @@
 #include "core/settings/ConfigKeys.h"
 #include "core/settings/ServiceSettings.h"
 #include "core/text/LeadingNumber.h"
-#include "core/text/LineAmounts.h"
 #include "core/text/Today.h"
 #include "core/text/modDate2.h"
 #include "core/text/mdlCommonVL.h"
@@ -30,14 +29,15 @@
 #include "core/ui/modFrmCtrl.h"
 #include "core/ui/modGoURL.h"
 #include "core/ui/modWinApi.h"
+#include "documents/DocumentForm.h"
+#include "documents/DocumentParts.h"
+#include "documents/DocumentUnits.h"
+#include "documents/LineAmounts.h"
 #include "grid/SpreadMenu.h"
 #include "grid/SpreadView.h"
 #include "grid/modExcel_sp.h"
 #include "grid/modFormIni.h"
 #include "grid/modSpread60.h"
-#include "masterdata/DocumentForm.h"
-#include "masterdata/DocumentParts.h"
-#include "masterdata/DocumentUnits.h"
 #include "taxinvoice/ETaxMail.h"
 #include "taxinvoice/TaxStore.h"
 
@@ -62,17 +62,17 @@
 
 namespace taxinvoice {
 
-using masterdata::CellNumber;
-using masterdata::DocFont;
-using masterdata::PlaceTwips;
-using masterdata::SetBackColourWin;
-using masterdata::SetTextColour;
+using documents::CellNumber;
+using documents::DocFont;
+using documents::PlaceTwips;
+using documents::SetBackColourWin;
+using documents::SetTextColour;
 
 namespace {
 
 const QString kUnit = QStringLiteral("FrmSlip_tax");
 const QString kDeleteWork = QStringLiteral("계산서 삭제");
-const long kFocusColour = masterdata::FocusColour();
+const long kFocusColour = documents::FocusColour();
 const long kWhite = RGBWin(255, 255, 255);
 const long kTotalRowColour = RGBWin(224, 240, 224);
 constexpr int kLines = 4;
@@ -597,7 +597,7 @@ void FrmSlip_tax::FillPeriodCombo()
 {
     const QSignalBlocker block(cmbPeriod);
     cmbPeriod->clear();
-    cmbPeriod->addItems(masterdata::PeriodItems());
+    cmbPeriod->addItems(documents::PeriodItems());
     // A stored index the window never writes (outside 0..3) reads as 0.
     const int i = int(LeadingNumber(cfg::Get(u(cfg::kTaxPeriodIndex))));
     cmbPeriod->setCurrentIndex(i >= 0 && i < cmbPeriod->count() ? i : 0);
@@ -606,7 +606,7 @@ void FrmSlip_tax::FillPeriodCombo()
 void FrmSlip_tax::openAtStart()
 {
     try {
-        masterdata::FillOfficeLists(cboBPlace[0], cboBPlace[1]);
+        documents::FillOfficeLists(cboBPlace[0], cboBPlace[1]);
         officeClicked();
     } catch (const AppError& e) {
         ReportError(e, QStringLiteral("Form_Load"), UnitKind::Form, kUnit);
@@ -691,7 +691,7 @@ void FrmSlip_tax::wireEvents()
     connect(cboTaxType, &QComboBox::currentIndexChanged, this, [this](int) {
         if (isVisible()) Query();
     });
-    auto* comboKeys = new masterdata::ComboTabKeys(this);
+    auto* comboKeys = new documents::ComboTabKeys(this);
     for (QComboBox* c : cboBPlace) c->installEventFilter(comboKeys);
     connect(chkETax, &QCheckBox::clicked, this, [this] { Refresh_Sheet(QString()); });
     connect(chkSMS, &QCheckBox::clicked, this, [this](bool on) {
@@ -722,8 +722,8 @@ void FrmSlip_tax::wireEvents()
         });
     }
 
-    auto* focus = m_focusWatch = new masterdata::FocusWatch(this);
-    masterdata::WatchPartyControls(*focus, hdField0, cboBPlace[0], fbCust, m_sFocusText, [this] { dateLeft(); });
+    auto* focus = m_focusWatch = new documents::FocusWatch(this);
+    documents::WatchPartyControls(*focus, hdField0, cboBPlace[0], fbCust, m_sFocusText, [this] { dateLeft(); });
     focus->watch(
         txtInput0,
         [this](bool) {
@@ -739,7 +739,7 @@ void FrmSlip_tax::wireEvents()
     });
 
     // The window's keys.
-    auto key = [this](int k, std::function<void()> action) { masterdata::AddWindowKey(this, k, std::move(action)); };
+    auto key = [this](int k, std::function<void()> action) { documents::AddWindowKey(this, k, std::move(action)); };
     key(Qt::Key_F3, [this] { fbCust->txtName()->setFocus(Qt::ShortcutFocusReason); });
     key(Qt::Key_F5, [this] { Query(); });
     key(Qt::Key_F7, [this] { if (btnPrint[2]->isEnabled()) btnPrint[2]->click(); });
@@ -941,7 +941,7 @@ bool FrmSlip_tax::SaveDetail(int row)
         line.amount = CellNumber(sp, cSupply, row);
         line.tax = CellNumber(sp, cVat, row);
         const bool stored = !sp.text(cSeq, row).isEmpty();
-        if (!stored && m_sTaxCode.isEmpty()) return masterdata::TaxLineFits(line) && saveFirstLine(row, line);
+        if (!stored && m_sTaxCode.isEmpty()) return documents::TaxLineFits(line) && saveFirstLine(row, line);
         RowWrite written = RowWrite::Failed;
         if (stored) {
             long lines = 0;   // the lines the window shows as saved
@@ -954,11 +954,11 @@ bool FrmSlip_tax::SaveDetail(int row)
         if (written == RowWrite::Failed) {
             // A lost answer: the server is asked whether it holds the line.
             const QString code = m_sTaxCode;
-            if (!masterdata::LineStoredAfterAll([&] { return TaxLineHolds(code, line); }, QStringLiteral("계산서 저장"),
+            if (!documents::LineStoredAfterAll([&] { return TaxLineHolds(code, line); }, QStringLiteral("계산서 저장"),
                                                 QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row)
                                                     + QStringLiteral("번째줄에서 오류가 발생했습니다.")))
                 return false;
-        } else if (!masterdata::TakeLineWrite(written, row, m_reload)) {
+        } else if (!documents::TakeLineWrite(written, row, m_reload)) {
             return false;
         }
         if (!stored) {
@@ -987,8 +987,8 @@ bool FrmSlip_tax::saveFirstLine(int row, const TaxLine& line)
     h.blank = long(LeadingNumber(lblDispTot[0]->text()));
     h.bigo = txtInput0->toPlainText();
     h.recved = optRecv[0]->isChecked() ? 0 : 1;
-    const masterdata::FirstLineSave saved = masterdata::SaveFirstLine(
-        m_firstLineSave, [&](bool* exhausted) { return InsertTaxHeader(masterdata::DocumentCodePrefix(h.issuedate, g_sUserCode), h, exhausted); },
+    const documents::FirstLineSave saved = documents::SaveFirstLine(
+        m_firstLineSave, [&](bool* exhausted) { return InsertTaxHeader(documents::DocumentCodePrefix(h.issuedate, g_sUserCode), h, exhausted); },
         [&](const QString& code) { return InsertTaxLine(code, line); }, QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."),
         QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row) + QStringLiteral("번째줄에서 오류가 발생했습니다."));
     if (saved.outcome != UnitOutcome::Committed) return false;
@@ -1001,7 +1001,7 @@ void FrmSlip_tax::showStoredInvoice(const QString& code, int row)
 {
     m_sTaxCode = code;
     Spread& ls = list();
-    const int at = masterdata::InsertListRowAboveTotal(ls, lDate, lTotal);
+    const int at = documents::InsertListRowAboveTotal(ls, lDate, lTotal);
     ls.setText(lDate, at, hdField0->Text());
     ls.setText(lSerial, at, QString::number(BoxNumber(htInputNo[2]->Text())));
     ls.setText(lCust, at, fbCust->Text());
@@ -1016,7 +1016,7 @@ void FrmSlip_tax::detailKeyDown(int& key, int)
 {
     if (key == vbkey::vbKeyReturn) {
         key = 0;
-        masterdata::EnterInLineGrid(spDetl, m_bEnterPressed);
+        documents::EnterInLineGrid(spDetl, m_bEnterPressed);
         return;
     }
     if (key == vbkey::vbKeyF4) {
@@ -1146,8 +1146,8 @@ void FrmSlip_tax::ShowBuyer(const QString& sCode)
 {
     QStringList labels;
     QString taxmode;
-    if (!masterdata::ReadCustomerBlock(sCode, labels, taxmode)) return;
-    masterdata::ShowPartyLabels(lblDispTo, labels);
+    if (!documents::ReadCustomerBlock(sCode, labels, taxmode)) return;
+    documents::ShowPartyLabels(lblDispTo, labels);
     if (taxmode == QStringLiteral("1")) selectVatOption(lineamt::voIncluded);
     else if (taxmode == QStringLiteral("2")) selectVatOption(lineamt::voSeparate);
 }
@@ -1182,7 +1182,7 @@ void FrmSlip_tax::custAfterFind(bool succ)
 
 void FrmSlip_tax::followCustomer()
 {
-    masterdata::FollowBuyer(fbCust, fbCust2, htDate, cmbPeriod);
+    documents::FollowBuyer(fbCust, fbCust2, htDate, cmbPeriod);
     Refresh_Sheet(QString());
 }
 
@@ -1256,7 +1256,7 @@ void FrmSlip_tax::RecalcVAT(int mode)
     if (!isVisible() || m_sTaxCode.isEmpty()) return;
     Spread& sp = detail();
     sp.setOperationMode(spread::OpModeRow);
-    const int answer = AskYesNoCancel(masterdata::RecalcVatQuestion(), QString(), msg::vbDefaultButton3);
+    const int answer = AskYesNoCancel(documents::RecalcVatQuestion(), QString(), msg::vbDefaultButton3);
     sp.setOperationMode(spread::OpModeNormal);
     int first = 1, last = lastDataRow();
     if (answer == msg::vbCancel) {
@@ -1266,14 +1266,14 @@ void FrmSlip_tax::RecalcVAT(int mode)
     if (answer == msg::vbNo) {
         first = last = sp.activeRow();
         if (CellNumber(sp, cSeq, first).isZero()) {
-            ShowInfoMsg(masterdata::RecalcVatUnsavedLineText());
+            ShowInfoMsg(documents::RecalcVatUnsavedLineText());
             spDetl->setFocus();
             return;
         }
     }
     try {
         // An unknown VAT rule leaves these lines without VAT.
-        masterdata::RecomputeLineVat(sp, {cQty, cPrice, cSupply, cVat}, first, std::min(last, kLines), mode, false,
+        documents::RecomputeLineVat(sp, {cQty, cPrice, cSupply, cVat}, first, std::min(last, kLines), mode, false,
                                      [this](int row) { return SaveDetail(row); });
     } catch (const AppError& e) {
         ReportError(e, QStringLiteral("RecalcVAT"), UnitKind::Form, kUnit);
@@ -1303,7 +1303,7 @@ void FrmSlip_tax::ClearForm(bool bKeepBuyer)
     for (QPushButton* b : btnRowDel) b->setEnabled(false);
 }
 
-void FrmSlip_tax::ShowListTotal() { masterdata::AddListTotal(list(), lDate, lTotal); }
+void FrmSlip_tax::ShowListTotal() { documents::AddListTotal(list(), lDate, lTotal); }
 
 void FrmSlip_tax::fillListRows(const QString& sql, int& row)
 {
@@ -1482,7 +1482,7 @@ void FrmSlip_tax::reloadAfterOtherUser()
 {
     const QString code = m_sTaxCode;
     Refresh_Sheet(QString());
-    if (masterdata::SelectListRowOfCode(list(), lCode, lDate, code)) LoadTax(code);
+    if (documents::SelectListRowOfCode(list(), lCode, lDate, code)) LoadTax(code);
     else NewInvoice(1);
 }
 
@@ -1521,7 +1521,7 @@ void FrmSlip_tax::DeleteInvoice()
         // The invoice, its lines and its statements' links go together or not at all.
         const UnitResult r = DeleteTaxInvoiceUnit(code);
         if (!r.committed()) {
-            ShowInfoMsg(masterdata::DeleteNotDoneText(r, QStringLiteral("삭제도중 오류가 발생하였습니다."), kDeleteWork));
+            ShowInfoMsg(documents::DeleteNotDoneText(r, QStringLiteral("삭제도중 오류가 발생하였습니다."), kDeleteWork));
             return;
         }
         if (mark == QStringLiteral("메일발행")) {
@@ -1567,12 +1567,12 @@ void FrmSlip_tax::DeleteLine(int index)
         // The delete and what goes with it are one unit; after a failure the
         // grid shows what the database holds.
         const auto notDone = [&](const UnitResult& r) {
-            ShowWarnMsg(masterdata::DeleteNotDoneText(r, QStringLiteral("삭제도중 오류가 발생했습니다."), kDeleteWork));
+            ShowWarnMsg(documents::DeleteNotDoneText(r, QStringLiteral("삭제도중 오류가 발생했습니다."), kDeleteWork));
             if (!r.unknown()) LoadTax(code);
             spDetl->setFocus();
         };
         if (TaxLineCount(code) > 1) {
-            const UnitResult r = masterdata::DeleteUnit([&] { return DeleteTaxLine(code, n); },
+            const UnitResult r = documents::DeleteUnit([&] { return DeleteTaxLine(code, n); },
                                                         [&] { return RenumberTaxLines(code, n); }, nullptr);
             if (!r.committed()) {
                 notDone(r);
@@ -1629,7 +1629,7 @@ void FrmSlip_tax::OpenSealMenu()
 void FrmSlip_tax::RunSealMenuItem(int item)
 {
     switch (item) {
-    case 1: masterdata::ShowModalByName(winname::kSealSave, this); break;
+    case 1: documents::ShowModalByName(winname::kSealSave, this); break;
     case 2: ShowETaxWindow(QString::fromUtf8(winname::kETaxSeal)); break;
     case 3: {
         const QString site = ConfigSetting(QStringLiteral("TrusBillURL"), "");
@@ -1648,7 +1648,7 @@ void FrmSlip_tax::EditOffice() { editSupplierOffice(); }
 
 void FrmSlip_tax::EditCustomer() { editBuyer(); }
 
-void FrmSlip_tax::OpenPrintOptions() { masterdata::ShowModalByName(winname::kTaxPrintOptions, this); }
+void FrmSlip_tax::OpenPrintOptions() { documents::ShowModalByName(winname::kTaxPrintOptions, this); }
 
 void FrmSlip_tax::OpenETaxManager()
 {

@@ -14,8 +14,8 @@
 // back SyncUpdateBPlace / SyncUpdateCust (core/ui/SyncOwners.h).
 #include "core/text/Decimal.h"
 #include "core/ui/DocumentReload.h"
-#include "masterdata/DocumentUnits.h"
-#include "masterdata/DocumentWindow.h"
+#include "documents/DocumentUnits.h"
+#include "documents/DocumentWindow.h"
 #include "grid/modFormIni.h"
 
 #include <QPoint>
@@ -34,21 +34,21 @@ class ZRTerm;
 class ZRText;
 class ucFindBox;
 namespace spread { class Spread; class SpreadView; }
-namespace masterdata { class FocusWatch; struct TaxLine; }
+namespace documents { class FocusWatch; struct TaxLine; }
 namespace printing { class PrintTarget; }
 
 namespace taxinvoice {
 
 struct MailInvoice;
 
-class FrmSlip_tax : public masterdata::DocumentWindow {
+class FrmSlip_tax : public documents::DocumentWindow {
     Q_OBJECT
 public:
     explicit FrmSlip_tax(QWidget* parent = nullptr);
     ~FrmSlip_tax() override;
 
     // ---- public members other windows call (by name) --------------------------
-    // SyncUpdateBPlace / SyncUpdateCust: masterdata::DocumentWindow.
+    // SyncUpdateBPlace / SyncUpdateCust: documents::DocumentWindow.
     // Lists by the filters (empty code) or that one invoice.
     Q_INVOKABLE void Refresh_Sheet(const QString& sCode = QString());
     // Loads an invoice; an empty code only clears. False when it has no header.
@@ -241,7 +241,7 @@ private:
     void reloadAfterOtherUser();
     // The first line of a new invoice: its header and the line in one unit
     // of work; then the invoice is shown as stored.
-    bool saveFirstLine(int row, const masterdata::TaxLine& line);
+    bool saveFirstLine(int row, const documents::TaxLine& line);
     void showStoredInvoice(const QString& code, int row);
     void setListCell(int col, const QString& text);
     Decimal grandTotal() const;
@@ -274,10 +274,10 @@ private:
     bool m_bPurchaseLayout = false;
     int m_nSide = 1;
     FormLayout m_layout;
-    masterdata::FocusWatch* m_focusWatch = nullptr;
+    documents::FocusWatch* m_focusWatch = nullptr;
     DocumentReload m_reload{this, [this] { reloadAfterOtherUser(); }};
     // A new invoice's first line whose save had an unknown outcome.
-    masterdata::PendingSave m_firstLineSave{QStringLiteral("계산서 저장")};
+    documents::PendingSave m_firstLineSave{QStringLiteral("계산서 저장")};
     // The mail e-issue of an invoice whose outcome was unknown: the invoice
     // and the service row it has if the service committed it.
     QString m_pendingMailCode;

@@ -17,6 +17,7 @@
 #include "core/text/Today.h"
 #include "core/text/mdlCommonVL.h"
 #include "core/ui/MsgBox.h"
+#include "documents/DocumentParts.h"
 #include "grid/Spread.h"
 #include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
@@ -26,7 +27,6 @@
 #include "printing/modPrintForm.h"
 #include "printing/modPrnOption.h"
 #include "printing/modSpreadPrint.h"
-#include "masterdata/DocumentParts.h"
 #include "printing/modVBPrint.h"
 #include "taxinvoice/TaxPrint.h"
 #include "taxinvoice/TrusBillIssue.h"
@@ -133,7 +133,7 @@ void FrmSlip_tax::printOnPaper()
     QString supplierName;
     ShowStoredSupplier(supplierName);
     if (m_nPrintSupplier == 1 && lblDispFr[0]->text().trimmed().isEmpty()
-        && AskYesNo(masterdata::SupplierNumberMissingQuestion()) != msg::vbYes)
+        && AskYesNo(documents::SupplierNumberMissingQuestion()) != msg::vbYes)
         return;
 
     // Any text but "0" skips the preview.

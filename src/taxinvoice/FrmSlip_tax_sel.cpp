@@ -9,9 +9,9 @@
 #include "core/ui/Twips.h"
 #include "core/ui/VbKeys.h"
 #include "core/ui/WindowNames.h"
+#include "documents/DocumentForm.h"
 #include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
-#include "masterdata/DocumentForm.h"
 #include "taxinvoice/TaxStore.h"
 
 #include <QEvent>
@@ -22,7 +22,7 @@
 
 namespace taxinvoice {
 
-using masterdata::PlaceTwips;
+using documents::PlaceTwips;
 
 namespace {
 enum Col : int { cDate = 1, cCust, cSupply, cVat, cTotal, cDesc, cCode };

@@ -4,8 +4,8 @@
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
 #include "core/ui/Twips.h"
-#include "masterdata/DocumentLines.h"
-#include "masterdata/DocumentParts.h"
+#include "documents/DocumentLines.h"
+#include "documents/DocumentParts.h"
 
 namespace taxinvoice {
 
@@ -23,12 +23,12 @@ int intOf(const Recordset& r, const char* col) { return int(LeadingNumber(r[QStr
 
 RowWrite UpdateTaxLine(const QString& code, const TaxLine& l, long lineCount)
 {
-    if (!masterdata::TaxLineFits(l)) return RowWrite::Refused;
+    if (!documents::TaxLineFits(l)) return RowWrite::Refused;
     return UpdateFoundRows(
         QStringLiteral("UPDATE taxlist_d SET dealdate = %1, pname = %2, unit = %3, qnt = %4, price = %5, amount = %6, "
                        "tax = %7 WHERE code = %8 AND seq = %9")
             .arg(q(l.dealdate), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax), q(code), num(l.seq))
-        + masterdata::LineCountCondition(QStringLiteral("taxlist_d"), QStringLiteral("code"), q(code), lineCount));
+        + documents::LineCountCondition(QStringLiteral("taxlist_d"), QStringLiteral("code"), q(code), lineCount));
 }
 
 RowWrite UpdateTaxColumn(const QString& code, const QString& column, const QString& value, bool quoted)
@@ -73,7 +73,7 @@ ReadResult ReadTaxHeader(const QString& code, TaxHeader& h)
 std::vector<TaxLine> ReadTaxLines(const QString& code)
 {
     // The tax-invoice lines have their own date ("MM-DD").
-    return masterdata::ReadDocumentLines<TaxLine>(QStringLiteral("taxlist_d"), code,
+    return documents::ReadDocumentLines<TaxLine>(QStringLiteral("taxlist_d"), code,
                                                   [](const Recordset& r, TaxLine& l) { l.dealdate = r[QStringLiteral("dealdate")]; });
 }
 

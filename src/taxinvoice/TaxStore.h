@@ -5,7 +5,7 @@
 // queries with its duplicate runs, and the texts the window shows for them.
 // No widgets. Texts go through CnvSQLData; numbers are plain decimal text.
 #include "core/text/Decimal.h"
-#include "masterdata/InvoiceRecords.h"
+#include "documents/InvoiceRecords.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,19 +18,19 @@ namespace taxinvoice {
 enum Part : int { kPurchase = 0, kSales = 1 };
 
 // The records and numbering shared with the statements' conversions.
-using masterdata::BookText;
-using masterdata::BoxNumber;
-using masterdata::DeleteTaxInvoice;
-using masterdata::DeleteTaxInvoiceUnit;
-using masterdata::InsertTaxHeader;
-using masterdata::InsertTaxLine;
-using masterdata::TaxLineHolds;
-using masterdata::ProposeTaxNumbers;
-using masterdata::SerialText;
-using masterdata::TaxHeader;
-using masterdata::TaxLine;
-using masterdata::TaxNumbers;
-using masterdata::UnlinkStatements;
+using documents::BookText;
+using documents::BoxNumber;
+using documents::DeleteTaxInvoice;
+using documents::DeleteTaxInvoiceUnit;
+using documents::InsertTaxHeader;
+using documents::InsertTaxLine;
+using documents::TaxLineHolds;
+using documents::ProposeTaxNumbers;
+using documents::SerialText;
+using documents::TaxHeader;
+using documents::TaxLine;
+using documents::TaxNumbers;
+using documents::UnlinkStatements;
 
 // ---- records ---------------------------------------------------------------------
 

@@ -18,17 +18,17 @@
 //     class. Prints "stored" or "nothing". With "hold" the write stays
 //     uncommitted ("held" is printed then) until another connection waits
 //     for a lock, at most 20 s.
+#include "CountingPresenter.h"
 #include "cashbook/CashBookSheet.h"
 #include "core/AppState.h"
 #include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/MsgBox.h"
-#include "CountingPresenter.h"
 #include "core/ui/PickWindows.h"
+#include "documents/InvoiceRecords.h"
 #include "estimates/EstimateStore.h"
 #include "grid/Spread.h"
 #include "masterdata/CustomerStore.h"
-#include "masterdata/InvoiceRecords.h"
 #include "masterdata/ProductStore.h"
 #include "statements/SaleStore.h"
 #include "statements/SaleToTax.h"
@@ -103,18 +103,18 @@ bool estimate(const QString& tag)
 // A tax invoice as the invoice window writes it.
 bool invoice(const QString& tag)
 {
-    masterdata::TaxHeader h;
+    documents::TaxHeader h;
     h.ccode = kRaceCustomer;
     h.issuedate = kDate;
     h.bigo = tag;
-    const QString code = masterdata::InsertTaxHeader(statements::SaleCodePrefix(kDate, g_sUserCode), h);
+    const QString code = documents::InsertTaxHeader(statements::SaleCodePrefix(kDate, g_sUserCode), h);
     if (code.isEmpty()) return false;
     for (int seq = 1; seq <= 2; ++seq) {
-        masterdata::TaxLine l;
+        documents::TaxLine l;
         l.seq = seq;
         l.pname = tag + QStringLiteral("-%1").arg(seq);
         l.amount = Decimal::fromInt(seq);
-        if (!masterdata::InsertTaxLine(code, l)) return false;
+        if (!documents::InsertTaxLine(code, l)) return false;
     }
     return true;
 }

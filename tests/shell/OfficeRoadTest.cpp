@@ -17,9 +17,9 @@
 #include "core/db/modMain_SQL.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/WindowFactories.h"
+#include "documents/DocumentParts.h"
 #include "estimates/EstimateWindows.h"
 #include "estimates/FrmSlip_esti.h"
-#include "masterdata/DocumentParts.h"
 #include "masterdata/FrmOffice_save.h"
 #include "masterdata/MasterDataWindows.h"
 #include "printing/PrintingWindows.h"
@@ -146,7 +146,7 @@ TEST_F(OfficeRoadTest, AnOfficeSavedLaterIsTheSupplierOfEveryOpenWindowAndOfTheP
                 "VALUES ('250314000001', 1, '03-14', '볼트', 'EA', 10, 1200, 12000, 1200)");
     EXPECT_TRUE(tax->PrintFromSale(u("250314000001"), 0));
     ASSERT_EQ(presenter().boxes().size(), 1);
-    EXPECT_EQ(presenter().boxes()[0].text, masterdata::SupplierNumberMissingQuestion());
+    EXPECT_EQ(presenter().boxes()[0].text, documents::SupplierNumberMissingQuestion());
     EXPECT_TRUE(preview.shown().isEmpty());
     EXPECT_TRUE(devices.files().isEmpty());
 

@@ -191,8 +191,8 @@ TEST_F(SaleToTaxTest, TheIssueButtonsConvertOnceLinkAndHandTheInvoiceOver)
     EXPECT_EQ(row(u("SELECT COUNT(*) FROM taxlist_m")), u("1"));
 
     // Once the invoice is deleted (its statements unlinked) the statement converts again.
-    masterdata::DeleteTaxInvoice(code);
-    masterdata::UnlinkStatements(code);
+    documents::DeleteTaxInvoice(code);
+    documents::UnlinkStatements(code);
     onDialog([](QDialog& d) { d.findChild<QPushButton*>(u("btnPrint"))->click(); });
     w->IssueTaxInvoice(1);
     const QString again = row(u("SELECT code FROM taxlist_m"));

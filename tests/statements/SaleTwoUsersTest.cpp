@@ -1,11 +1,11 @@
 // Two users on one statement (the cases of DocumentTwoUsers.h): user A
 // deletes in a window of their own while user B's statement window still
 // shows the old rows.
-#include "DocumentTwoUsers.h"
 #include "SecondUser.h"
 #include "StatementFixture.h"
+#include "documents/DocumentTwoUsers.h"
 
-#include "masterdata/DocumentForm.h"
+#include "documents/DocumentForm.h"
 
 using namespace sttest;
 
@@ -38,7 +38,7 @@ protected:
                 other.detail().setActiveCell(2, row);
                 other.DeleteLine();
             } else {
-                ASSERT_TRUE(masterdata::SelectListRowOfCode(other.list(), 5, 1, code));
+                ASSERT_TRUE(documents::SelectListRowOfCode(other.list(), 5, 1, code));
                 other.DeleteSlip();
             }
         });

@@ -2,7 +2,7 @@
 // The statement window against a fresh database: office 1 (and 2), customers
 // and products, the login state of user "07", scripted pick windows, and
 // helpers that type into the line grid as a user does.
-#include "DocumentWindowFixture.h"
+#include "documents/DocumentWindowFixture.h"
 
 #include "controls/DateBox.h"
 #include "controls/ZRDate.h"

@@ -9,11 +9,11 @@
 #include "PrinterStandIn.h"
 #include "PrintPlacement.h"
 
-#include "core/settings/ConfigKeys.h"
-#include "masterdata/DocumentParts.h"
-#include "masterdata/FrmOffice_save.h"
-#include "core/ui/PickWindows.h"
 #include "controls/ZRText.h"
+#include "core/settings/ConfigKeys.h"
+#include "core/ui/PickWindows.h"
+#include "documents/DocumentParts.h"
+#include "masterdata/FrmOffice_save.h"
 #include "platform/SettingsStore.h"
 #include "printing/modVBPrint.h"
 #include "statements/FrmSlip_sale2.h"
@@ -443,7 +443,7 @@ TEST_F(StatementPrintTest, ASupplierWithoutRegistrationNumberIsAskedForFirst)
     // Default No: nothing previewed, nothing printed.
     print();
     ASSERT_EQ(presenter().boxes().size(), 1);
-    EXPECT_EQ(presenter().boxes()[0].text, masterdata::SupplierNumberMissingQuestion());
+    EXPECT_EQ(presenter().boxes()[0].text, documents::SupplierNumberMissingQuestion());
     EXPECT_TRUE(presenter().boxes()[0].text.startsWith(u("공급자 등록번호가 없습니다.")));
     EXPECT_EQ(msg::defaultButtonOf(presenter().boxes()[0].style), msg::vbDefaultButton2);
     EXPECT_TRUE(preview.shown().isEmpty());

@@ -16,9 +16,9 @@ namespace {
 class TaxAmountLimitTest : public TaxTest {
 protected:
     // A sales invoice of customer 000001 dated 2024-03-05 with one line.
-    QString invoiceWith(const masterdata::TaxLine& line)
+    QString invoiceWith(const documents::TaxLine& line)
     {
-        masterdata::TaxHeader h;
+        documents::TaxHeader h;
         h.ccode = QStringLiteral("000001");
         h.issuedate = QStringLiteral("2024-03-05");
         const QString code = taxinvoice::InsertTaxHeader(QStringLiteral("24030507"), h);
@@ -26,9 +26,9 @@ protected:
         EXPECT_TRUE(taxinvoice::InsertTaxLine(code, line));
         return code;
     }
-    static masterdata::TaxLine line(const char* qnt, const char* price, const char* amount, const char* tax)
+    static documents::TaxLine line(const char* qnt, const char* price, const char* amount, const char* tax)
     {
-        masterdata::TaxLine l;
+        documents::TaxLine l;
         l.seq = 1;
         l.pname = QStringLiteral("공사대금");
         l.qnt = Decimal::fromText(QString::fromLatin1(qnt));
@@ -66,7 +66,7 @@ TEST_F(TaxAmountLimitTest, FifteenDigitAmountsAreStoredAndSummedExactly)
 
 TEST_F(TaxAmountLimitTest, SixteenDigitsAreRefusedByNameBeforeAnythingIsSent)
 {
-    masterdata::TaxHeader h;
+    documents::TaxHeader h;
     h.ccode = QStringLiteral("000001");
     h.issuedate = QStringLiteral("2024-03-05");
     const QString code = taxinvoice::InsertTaxHeader(QStringLiteral("24030507"), h);
@@ -74,7 +74,7 @@ TEST_F(TaxAmountLimitTest, SixteenDigitsAreRefusedByNameBeforeAnythingIsSent)
     const char* big = "1000000000000000";   // 16 digits
     const struct {
         const char* field;
-        masterdata::TaxLine line;
+        documents::TaxLine line;
     } cases[] = {
         {"수량", line(big, "1", "1", "0")},
         {"단가", line("1", big, "1", "0")},

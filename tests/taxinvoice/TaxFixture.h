@@ -2,7 +2,7 @@
 // The tax-invoice window against a fresh database: offices 1 and 2, customers
 // and products, the login state of user "07", scripted pick windows, and
 // typing into the item grid as a user does.
-#include "DocumentWindowFixture.h"
+#include "documents/DocumentWindowFixture.h"
 
 #include "controls/DateBox.h"
 #include "controls/ZRDate.h"

@@ -12,7 +12,7 @@
 #include "PrintPlacement.h"
 
 #include "core/settings/ConfigKeys.h"
-#include "masterdata/DocumentParts.h"
+#include "documents/DocumentParts.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "printing/cFpPreview.h"
@@ -803,7 +803,7 @@ TEST_F(TaxPrintTest, ASupplierWithoutRegistrationNumberIsAskedForFirst)
     show();
     printWith(PreviewStandIn::Print);
     ASSERT_EQ(presenter().boxes().size(), 1);
-    EXPECT_EQ(presenter().boxes()[0].text, masterdata::SupplierNumberMissingQuestion());
+    EXPECT_EQ(presenter().boxes()[0].text, documents::SupplierNumberMissingQuestion());
     EXPECT_TRUE(preview.shown().isEmpty());
     EXPECT_TRUE(devices.files().isEmpty());
 }

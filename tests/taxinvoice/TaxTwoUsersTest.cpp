@@ -1,11 +1,11 @@
 // Two users on one tax invoice (the cases of DocumentTwoUsers.h): user A
 // deletes in a window of their own while user B's invoice window still
 // shows the old rows.
-#include "DocumentTwoUsers.h"
 #include "SecondUser.h"
 #include "TaxFixture.h"
+#include "documents/DocumentTwoUsers.h"
 
-#include "masterdata/DocumentForm.h"
+#include "documents/DocumentForm.h"
 
 using namespace taxtest;
 
@@ -37,7 +37,7 @@ protected:
                 ASSERT_TRUE(other.LoadTax(code));
                 other.DeleteLine(row - 1);
             } else {
-                ASSERT_TRUE(masterdata::SelectListRowOfCode(other.list(), 7, 1, code));
+                ASSERT_TRUE(documents::SelectListRowOfCode(other.list(), 7, 1, code));
                 other.DeleteInvoice();
             }
         });

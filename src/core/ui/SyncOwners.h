@@ -51,4 +51,11 @@ public:
 // property, as saved); "" when the window has no such box.
 QString EditFieldText(const QWidget* Frm, int index);
 
+// After the office edit window Frm saved (eUpdateMode as SyncUpdateBPlace
+// takes it): every open document window that shows offices — the statement,
+// the batch statement, the tax invoice and the estimate, found in the form
+// registry by their window names — is told through its SyncUpdateBPlace,
+// except `told`, the owner the edit window called already.
+void TellDocumentWindowsOfficeSaved(QWidget* Frm, int eUpdateMode, QWidget* told);
+
 } // namespace pick

@@ -1,4 +1,4 @@
-#include "masterdata/DocumentWindow.h"
+#include "documents/DocumentWindow.h"
 
 #include "controls/ucFindBox.h"
 #include "core/text/LeadingNumber.h"
@@ -7,11 +7,11 @@
 #include "core/ui/PickWindows.h"
 #include "core/ui/VbKeys.h"
 #include "core/ui/modComboBox.h"
+#include "documents/DocumentForm.h"
+#include "documents/DocumentParts.h"
 #include "grid/SpreadMenu.h"
 #include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
-#include "masterdata/DocumentForm.h"
-#include "masterdata/DocumentParts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,7 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
-namespace masterdata {
+namespace documents {
 
 void DocumentWindow::setPartyControls(QComboBox* supplier, QComboBox* officeFilter, ucFindBox* buyer, QPushButton* buyerEdit,
                                       QLabel* const (&supplierLabels)[8])
@@ -163,4 +163,4 @@ bool DocumentWindow::pickProduct(spread::SpreadView* grid, int itemCol, int row,
     return true;
 }
 
-} // namespace masterdata
+} // namespace documents

@@ -1,8 +1,8 @@
-#include "masterdata/DocumentLines.h"
+#include "documents/DocumentLines.h"
 
 #include "core/db/modMySQL_Func.h"
 
-namespace masterdata {
+namespace documents {
 
 void ForEachDocumentLine(const QString& table, const QString& code, const std::function<void(const Recordset&)>& readRow)
 {
@@ -22,4 +22,4 @@ QString LineCountCondition(const QString& table, const QString& codeColumn, cons
         .arg(table, codeColumn, codeLiteral, QString::number(lineCount));
 }
 
-} // namespace masterdata
+} // namespace documents

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-namespace masterdata {
+namespace documents {
 
 // Runs readRow once for each line of document `code` in `table`, in line
 // order; not at all when the query failed (the query layer has told the user).
@@ -45,4 +45,4 @@ std::vector<Line> ReadDocumentLines(const QString& table, const QString& code,
 // added one). codeLiteral is the document code as written into SQL.
 QString LineCountCondition(const QString& table, const QString& codeColumn, const QString& codeLiteral, long lineCount);
 
-} // namespace masterdata
+} // namespace documents

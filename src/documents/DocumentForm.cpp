@@ -1,4 +1,4 @@
-#include "masterdata/DocumentForm.h"
+#include "documents/DocumentForm.h"
 
 #include "controls/FormHelpers.h"
 #include "controls/ZRDate.h"
@@ -6,11 +6,9 @@
 #include "controls/ucFindBox.h"
 #include "core/AppState.h"
 #include "core/text/LeadingNumber.h"
-#include "core/text/LineAmounts.h"
 #include "core/text/Today.h"
 #include "core/ui/DocumentReload.h"
 #include "core/ui/FindPick.h"
-#include "core/ui/FormRegistry.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickWindows.h"
 #include "core/ui/SyncOwners.h"
@@ -20,9 +18,10 @@
 #include "core/ui/WindowNames.h"
 #include "core/ui/modComboBox.h"
 #include "core/ui/modFrmCtrl.h"
+#include "documents/DocumentParts.h"
+#include "documents/LineAmounts.h"
 #include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
-#include "masterdata/DocumentParts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,7 +32,7 @@
 #include <QShortcut>
 #include <QWidget>
 
-namespace masterdata {
+namespace documents {
 
 void PlaceTwips(QWidget* w, int x, int y, int width, int height)
 {
@@ -255,15 +254,6 @@ void RenameOfficeItems(long code, const QString& name, QComboBox* supplier, QCom
     }
 }
 
-void TellDocumentWindowsOfficeSaved(QWidget* Frm, int eUpdateMode, QWidget* told)
-{
-    for (const char* name : {winname::kSale, winname::kSaleBatch, winname::kTax, winname::kEstimate}) {
-        QWidget* w = forms::find(QString::fromUtf8(name));
-        if (!w || w == told) continue;
-        if (auto* owner = dynamic_cast<pick::BPlaceOwner*>(w)) owner->SyncUpdateBPlace(Frm, eUpdateMode);
-    }
-}
-
 void TakeEditedCustomer(QWidget* editWindow, ucFindBox* box)
 {
     box->setText(pick::EditFieldText(editWindow, 1));
@@ -330,4 +320,4 @@ bool TakeLineWrite(RowWrite written, int row, DocumentReload& reload)
     return false;
 }
 
-} // namespace masterdata
+} // namespace documents

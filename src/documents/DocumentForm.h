@@ -23,7 +23,7 @@ class ZRTerm;
 class ucFindBox;
 namespace spread { class Spread; class SpreadView; }
 
-namespace masterdata {
+namespace documents {
 
 // Places a control at (x, y) in twips; width and height in twips, or -1 for
 // the control's own hint.
@@ -118,11 +118,6 @@ void EditBuyerCustomer(QWidget* owner, ucFindBox* box, QWidget* button);
 // office's code take its edited name.
 void RenameOfficeItems(QWidget* editWindow, QComboBox* supplier, QComboBox* filter);
 void RenameOfficeItems(long code, const QString& name, QComboBox* supplier, QComboBox* filter);
-// After the office edit window Frm saved (eUpdateMode as SyncUpdateBPlace
-// takes it): every open document window that shows offices — the statement,
-// the batch statement, the tax invoice and the estimate — is told through its
-// SyncUpdateBPlace, except `told`, the owner the edit window called already.
-void TellDocumentWindowsOfficeSaved(QWidget* Frm, int eUpdateMode, QWidget* told);
 // After the customer edit window saved (mode 2): the box takes its name and code.
 void TakeEditedCustomer(QWidget* editWindow, ucFindBox* box);
 
@@ -149,4 +144,4 @@ bool TakeLineWrite(RowWrite written, int row, DocumentReload& reload);
 // false, with the active row left alone, when the list has no such row.
 bool SelectListRowOfCode(spread::Spread& list, int codeCol, int labelCol, const QString& code);
 
-} // namespace masterdata
+} // namespace documents

@@ -1,7 +1,7 @@
 // The amount and VAT rules both document windows share: the examples of the
 // statement and invoice rules, negative lines, included amounts with
 // decimals, and the VAT mode a saved line keeps.
-#include "core/text/LineAmounts.h"
+#include "documents/LineAmounts.h"
 
 #include <gtest/gtest.h>
 

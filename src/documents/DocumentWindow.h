@@ -16,7 +16,7 @@ class QPushButton;
 class ucFindBox;
 namespace spread { class SpreadView; }
 
-namespace masterdata {
+namespace documents {
 
 class DocumentWindow : public QWidget, public pick::CustOwner, public pick::BPlaceOwner {
 public:
@@ -104,4 +104,4 @@ private:
     QObject m_gridEvents;
 };
 
-} // namespace masterdata
+} // namespace documents

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-namespace masterdata {
+namespace documents {
 
 // Deletes (deleteRows answers the rows deleted, -1 on failure) and then runs
 // the rest (the renumbering of the lines behind a line, a total, the links
@@ -88,4 +88,4 @@ QString SavedAfterAllText();
 // `work`, or failText. True when the line is stored after all.
 bool LineStoredAfterAll(const std::function<std::optional<bool>()>& holds, const QString& work, const QString& failText);
 
-} // namespace masterdata
+} // namespace documents

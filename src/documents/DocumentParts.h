@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace masterdata {
+namespace documents {
 
 // The eight columns a party block shows, in the order of its labels 0..7:
 // compsn, ceoname, addr1, addr2, status, item, telno1, fax.
@@ -56,4 +56,4 @@ QStringList PeriodItems();
 QString RecalcVatQuestion();
 QString RecalcVatUnsavedLineText();
 
-} // namespace masterdata
+} // namespace documents

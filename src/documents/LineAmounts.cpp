@@ -1,4 +1,4 @@
-#include "core/text/LineAmounts.h"
+#include "documents/LineAmounts.h"
 
 namespace lineamt {
 

@@ -1,11 +1,11 @@
-#include "masterdata/DocumentUnits.h"
+#include "documents/DocumentUnits.h"
 
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/MsgBox.h"
 
 #include <QStringList>
 
-namespace masterdata {
+namespace documents {
 
 UnitResult DeleteUnit(const std::function<long()>& deleteRows, const std::function<bool()>& rest, bool* missing)
 {
@@ -124,4 +124,4 @@ bool LineStoredAfterAll(const std::function<std::optional<bool>()>& holds, const
     return false;
 }
 
-} // namespace masterdata
+} // namespace documents

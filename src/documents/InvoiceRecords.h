@@ -11,7 +11,7 @@
 #include <QString>
 #include <optional>
 
-namespace masterdata {
+namespace documents {
 
 struct TaxHeader {
     QString code;
@@ -89,4 +89,4 @@ bool UnlinkStatements(const QString& code);
 // is changed then).
 UnitResult DeleteTaxInvoiceUnit(const QString& code, bool* missing = nullptr);
 
-} // namespace masterdata
+} // namespace documents

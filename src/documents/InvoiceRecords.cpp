@@ -1,15 +1,15 @@
-#include "masterdata/InvoiceRecords.h"
+#include "documents/InvoiceRecords.h"
 
 #include "core/db/AmountLimit.h"
 #include "core/db/MasterRefs.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
-#include "masterdata/DocumentParts.h"
-#include "masterdata/DocumentUnits.h"
+#include "documents/DocumentParts.h"
+#include "documents/DocumentUnits.h"
 
 #include <QStringList>
 
-namespace masterdata {
+namespace documents {
 
 namespace {
 
@@ -138,4 +138,4 @@ UnitResult DeleteTaxInvoiceUnit(const QString& code, bool* missing)
     return DeleteUnit([&] { return DeleteTaxInvoice(code); }, [&] { return UnlinkStatements(code); }, missing);
 }
 
-} // namespace masterdata
+} // namespace documents

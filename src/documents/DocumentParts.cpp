@@ -1,8 +1,8 @@
-#include "masterdata/DocumentParts.h"
+#include "documents/DocumentParts.h"
 
 #include "core/db/modMySQL_Func.h"
 
-namespace masterdata {
+namespace documents {
 
 namespace {
 
@@ -128,4 +128,4 @@ QString RecalcVatUnsavedLineText()
     return QStringLiteral("현재 선택된 순번은 자료가 입력되어\r\n있지 않아 계산을 할 수 없습니다.");
 }
 
-} // namespace masterdata
+} // namespace documents
