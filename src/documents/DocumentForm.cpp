@@ -4,6 +4,7 @@
 #include "controls/ZRDate.h"
 #include "controls/ZRTerm.h"
 #include "controls/ucFindBox.h"
+#include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/text/LeadingNumber.h"
 #include "core/text/Today.h"
@@ -117,6 +118,13 @@ void RecomputeLineVat(spread::Spread& sp, const LineColumns& c, int first, int l
         sp.setText(c.vat, r, s.vat.toString());
         save(r);
     }
+}
+
+lineamt::Split SplitLineAmount(Decimal amount, int mode, Decimal keepVat)
+{
+    const lineamt::Split s = lineamt::SplitAmount(amount, mode, g_nDecAmount, g_nVatRound, keepVat);
+    if (!s.ruleKnown) ShowWarnMsg(lineamt::UnknownVatRuleText(g_nVatRound));
+    return s;
 }
 
 // ---- the header controls -----------------------------------------------------------
@@ -316,8 +324,31 @@ bool TakeLineWrite(RowWrite written, int row, DocumentReload& reload)
     if (written == RowWrite::Done) return true;
     if (written == RowWrite::Gone) reload.changedByOtherUser();
     else if (written == RowWrite::Failed)
-        ShowWarnMsg(QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row) + QStringLiteral("번째줄에서 오류가 발생했습니다."));
+        ShowWarnMsg(LineSaveFailedText(row));
     return false;
+}
+
+bool UpdateShownHeader(const QString& code, DocumentReload& reload, const std::function<RowWrite(const QString& code)>& write,
+                       const QString& procedure, const QString& unit)
+{
+    if (code.isEmpty()) {
+        ShowWarnMsg(QStringLiteral("전표코드 정의 오류입니다."));
+        return false;
+    }
+    if (reload.pending()) return false;
+    try {
+        const RowWrite written = write(code);
+        if (written == RowWrite::Gone) reload.changedByOtherUser();
+        return written == RowWrite::Done;
+    } catch (const std::exception& e) {
+        ReportError(e, procedure, UnitKind::Form, unit);
+        return false;
+    }
+}
+
+QString LineSaveFailedText(int row)
+{
+    return QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row) + QStringLiteral("번째줄에서 오류가 발생했습니다.");
 }
 
 } // namespace documents

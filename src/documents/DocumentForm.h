@@ -5,6 +5,8 @@
 // does after the cell's edit ended.
 #include "core/db/RowWrite.h"
 #include "core/text/Decimal.h"
+#include "documents/LineAmounts.h"
+#include "grid/Spread.h"
 
 #include <QColor>
 #include <QFont>
@@ -59,6 +61,49 @@ struct LineColumns {
 // kept (keepVat) or 0.
 void RecomputeLineVat(spread::Spread& sp, const LineColumns& c, int first, int last, int mode, bool keepVat,
                       const std::function<bool(int row)>& save);
+
+// Supply and VAT of a line's amount in a VAT mode, with the options' amount
+// decimals and VAT rule; an unknown VAT rule is told, and the VAT is then
+// keepVat.
+lineamt::Split SplitLineAmount(Decimal amount, int mode, Decimal keepVat);
+
+// The columns of a document window's line grid: the hidden line key, item,
+// unit, quantity, unit price, supply and VAT, and the two hidden columns whose
+// row 1 sums supply and VAT.
+struct LineGrid {
+    int key, item, unit, qty, price, supply, vat, supplySum, vatSum;
+    LineColumns amounts() const { return {qty, price, supply, vat}; }
+};
+
+// The line record of grid row `row`: its number, item and unit, and the
+// numbers read whole (CellNumber) in the order quantity, price, supply, VAT.
+// The record's other fields keep their defaults.
+template <class Line>
+Line LineOfGridRow(const spread::Spread& sp, const LineGrid& c, int row)
+{
+    Line line;
+    line.seq = row;
+    line.pname = sp.text(c.item, row);
+    line.unit = sp.text(c.unit, row);
+    line.qnt = CellNumber(sp, c.qty, row);
+    line.price = CellNumber(sp, c.price, row);
+    line.amount = CellNumber(sp, c.supply, row);
+    line.tax = CellNumber(sp, c.vat, row);
+    return line;
+}
+
+// A stored line in the grid row of its number: item, unit, quantity, price,
+// supply and VAT as plain text.
+template <class Line>
+void ShowLineInGrid(spread::Spread& sp, const LineGrid& c, const Line& l)
+{
+    sp.setText(c.item, l.seq, l.pname);
+    sp.setText(c.unit, l.seq, l.unit);
+    sp.setText(c.qty, l.seq, l.qnt.toString());
+    sp.setText(c.price, l.seq, l.price.toString());
+    sp.setText(c.supply, l.seq, l.amount.toString());
+    sp.setText(c.vat, l.seq, l.tax.toString());
+}
 
 // ---- the header controls ---------------------------------------------------------
 
@@ -139,6 +184,16 @@ int InsertListRowAboveTotal(spread::Spread& list, int labelCol, int totalCol);
 // statement gets "자료 저장중 계산서내역 n번째줄에서 오류가 발생했습니다.", a
 // refused value has been told. Answers whether the line was written.
 bool TakeLineWrite(RowWrite written, int row, DocumentReload& reload);
+// "자료 저장중 계산서내역 n번째줄에서 오류가 발생했습니다.": the save of the line
+// in grid row `row` failed.
+QString LineSaveFailedText(int row);
+// A one-column update of the header of the document shown, `code` (write
+// does it): "전표코드 정의 오류입니다." when no document is shown; nothing while
+// a reload after another user's change is pending; another user's change is
+// told and the document reloaded; an error is reported for `procedure` of
+// the window `unit`. Answers whether the column was written.
+bool UpdateShownHeader(const QString& code, DocumentReload& reload, const std::function<RowWrite(const QString& code)>& write,
+                       const QString& procedure, const QString& unit);
 
 // Makes the list's row of a document code the active row (in labelCol);
 // false, with the active row left alone, when the list has no such row.

@@ -1,19 +1,29 @@
 #include "documents/DocumentWindow.h"
 
+#include "controls/FormHelpers.h"
+#include "controls/ZRDate.h"
+#include "controls/ZRTerm.h"
 #include "controls/ucFindBox.h"
+#include "core/AppError.h"
+#include "core/settings/ConfigKeys.h"
 #include "core/text/LeadingNumber.h"
 #include "core/ui/FindPick.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickWindows.h"
 #include "core/ui/VbKeys.h"
+#include "core/ui/WindowFactories.h"
+#include "core/ui/WindowNames.h"
 #include "core/ui/modComboBox.h"
-#include "documents/DocumentForm.h"
+#include "core/ui/modFrmCtrl.h"
+#include "core/ui/modWinApi.h"
 #include "documents/DocumentParts.h"
 #include "grid/SpreadMenu.h"
 #include "grid/SpreadView.h"
+#include "grid/modExcel_sp.h"
 #include "grid/modSpread60.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -21,38 +31,290 @@
 
 namespace documents {
 
-void DocumentWindow::setPartyControls(QComboBox* supplier, QComboBox* officeFilter, ucFindBox* buyer, QPushButton* buyerEdit,
-                                      QLabel* const (&supplierLabels)[8])
+DocumentWindow::DocumentWindow(QWidget* parent, Setup setup)
+    : QWidget(parent),
+      m_lines(setup.lines),
+      m_firstLineSave(setup.saveWork),
+      m_unit(QString::fromUtf8(setup.name)),
+      m_saveWork(std::move(setup.saveWork)),
+      m_listLabelCol(setup.listLabelCol),
+      m_listTotalCol(setup.listTotalCol),
+      m_listCodeCol(setup.listCodeCol)
 {
-    m_supplier = supplier;
-    m_officeFilter = officeFilter;
-    m_buyer = buyer;
-    m_buyerEdit = buyerEdit;
-    m_supplierLabels = &supplierLabels;
+    setObjectName(m_unit);
+    setWindowTitle(setup.title);
 }
+
+DocumentWindow::~DocumentWindow()
+{
+    // A window deleted while one of its boxes has the focus loses it during
+    // QWidget's destruction, when the window's own members are gone already:
+    // its focus handlers must not run then.
+    delete m_focusWatch;
+}
+
+spread::Spread& DocumentWindow::detail() { return spDetl->spread(); }
+spread::Spread& DocumentWindow::list() { return spMast->spread(); }
+
+// ---- building -----------------------------------------------------------------------
+
+void DocumentWindow::buildWindow()
+{
+    buildLeft();
+    buildRight();
+    wireEvents();
+    updateAvailability();
+    connect(&winreg::notifier(), &winreg::Notifier::changed, this, [this] { updateAvailability(); });
+    // Opening, in the order of the design.
+    SetFormStyle(this, true);
+    SetImeHangul(true, spDetl);
+    fbCust->setFilterVal(QStringLiteral("1"));
+    fbCust2->setFilterVal(QStringLiteral("1"));
+    htDate->ThisMonth();
+}
+
+bool DocumentWindow::hasWindow(const char* name) { return winreg::hasFactory(QString::fromUtf8(name)); }
+
+void DocumentWindow::updateEditButtons()
+{
+    btnUserEdit->setEnabled(hasWindow(winname::kOfficeEdit));
+    btnCustEdit->setEnabled(hasWindow(pick::kCustEditWindow));
+}
+
+QFrame* DocumentWindow::makePanel(const char* name, int x, int width, int height)
+{
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QString::fromUtf8(name));
+    panel->setFrameShape(QFrame::Panel);
+    PlaceTwips(panel, x, 0, width, height);
+    return panel;
+}
+
+void DocumentWindow::makeBoard(int width, int height)
+{
+    picBoard = new QFrame(pnlLeft);
+    picBoard->setObjectName(QStringLiteral("picBoard"));
+    picBoard->setAutoFillBackground(true);
+    picBoard->setPalette(QPalette(Qt::white));
+    PlaceTwips(picBoard, 45, 45, width, height);
+}
+
+void DocumentWindow::makeVatPanel(TwipsRect place)
+{
+    pnlVat = new QFrame(picBoard);
+    pnlVat->setObjectName(QStringLiteral("pnlVat"));
+    pnlVat->setFrameShape(QFrame::StyledPanel);
+    PlaceTwips(pnlVat, place.x, place.y, place.width, place.height);
+}
+
+void DocumentWindow::makeListCustomerBox(int width)
+{
+    fbCust2 = new ucFindBox(pnlRight);
+    fbCust2->setObjectName(QStringLiteral("fbCust2"));
+    fbCust2->setCodeShow(false);
+    fbCust2->setIMEMode(10);
+    PlaceTwips(fbCust2, 900, 540, width, 300);
+}
+
+void DocumentWindow::makeOfficeFilter(int x, int width)
+{
+    cboBPlace[1] = new QComboBox(pnlRight);
+    MakeCtlArrayMember(cboBPlace[1], QStringLiteral("cboBPlace"), 1);
+    PlaceTwips(cboBPlace[1], x, 540, width, 300);
+}
+
+void DocumentWindow::makePeriodBox()
+{
+    htDate = new ZRTerm(pnlRight);
+    htDate->setObjectName(QStringLiteral("htDate"));
+    htDate->SetEasyDateShowPos(2);
+    PlaceTwips(htDate, 900, 900, 3885, 390);
+}
+
+void DocumentWindow::makePeriodList(int x)
+{
+    cmbPeriod = new QComboBox(pnlRight);
+    cmbPeriod->setObjectName(QStringLiteral("cmbPeriod"));
+    PlaceTwips(cmbPeriod, x, 1350, 870, 300);
+}
+
+void DocumentWindow::makeList(int y, int width, int height)
+{
+    spMast = new spread::SpreadView(pnlRight);
+    spMast->setObjectName(QStringLiteral("spMast"));
+    PlaceTwips(spMast, 45, y, width, height);
+}
+
+void DocumentWindow::makePartyControls(TwipsRect supplier, TwipsRect supplierEdit, TwipsRect buyer, TwipsRect buyerEdit)
+{
+    auto place = [](QWidget* w, TwipsRect r) { PlaceTwips(w, r.x, r.y, r.width, r.height); };
+    auto editButton = [this](const char* name) {
+        auto* b = new QPushButton(QStringLiteral("..."), picPaper);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::ClickFocus);
+        return b;
+    };
+    cboBPlace[0] = new QComboBox(picPaper);
+    MakeCtlArrayMember(cboBPlace[0], QStringLiteral("cboBPlace"), 0);
+    place(cboBPlace[0], supplier);
+    btnUserEdit = editButton("btnUserEdit");
+    place(btnUserEdit, supplierEdit);
+    fbCust = new ucFindBox(picPaper);
+    fbCust->setObjectName(QStringLiteral("fbCust"));
+    fbCust->setBAddNew(true);
+    fbCust->setCodeShow(false);
+    fbCust->setIMEMode(10);
+    place(fbCust, buyer);
+    btnCustEdit = editButton("btnCustEdit");
+    place(btnCustEdit, buyerEdit);
+}
+
+void DocumentWindow::makeLineGrid(TwipsRect place)
+{
+    spDetl = new spread::SpreadView(picPaper);
+    spDetl->setObjectName(QStringLiteral("spDetl"));
+    PlaceTwips(spDetl, place.x, place.y, place.width, place.height);
+}
+
+void DocumentWindow::openAtStart()
+{
+    // The supplier list with the default office (its click shows the block),
+    // then the office filter: the same offices after "전체 사업장".
+    try {
+        FillOfficeLists(cboBPlace[0], cboBPlace[1]);
+        officeClicked();
+    } catch (const AppError& e) {
+        ReportError(e, QStringLiteral("Form_Load"), UnitKind::Form, m_unit);
+    }
+    Query();
+}
+
+void DocumentWindow::fillPeriodList(const QString& key, int outside)
+{
+    const QSignalBlocker block(cmbPeriod);
+    cmbPeriod->clear();
+    cmbPeriod->addItems(PeriodItems());
+    const int i = int(LeadingNumber(cfg::Get(key)));
+    cmbPeriod->setCurrentIndex(i >= 0 && i < cmbPeriod->count() ? i : outside);
+}
+
+// ---- events ---------------------------------------------------------------------------
+
+void DocumentWindow::wireDocumentWindow()
+{
+    spread::Spread& sp = detail();
+    QObject* ctx = &m_gridEvents;
+    connect(&sp, &spread::Spread::EditMode, ctx,
+            [this](int col, int row, int mode, bool changeMade) { spDetl_EditMode(col, row, mode, changeMade); });
+    connect(&sp, &spread::Spread::LeaveCell, ctx, [this](int col, int row, int newCol, int newRow, bool& cancel) {
+        detailLeaveCell(col, row, newCol, newRow, cancel);
+    });
+    connect(&sp, &spread::Spread::KeyDown, ctx, [this](int& key, int shift) {
+        if (key != vbkey::vbKeyReturn) return detailKeyDown(key, shift);
+        key = 0;
+        EnterInLineGrid(spDetl, m_bEnterPressed);
+    });
+    connect(&sp, &spread::Spread::Advance, ctx, [this](bool next) { detailAdvance(next); });
+    connect(&sp, &spread::Spread::Change, ctx, [this](int col, int row) { detailChange(col, row); });
+
+    spread::Spread& ls = list();
+    connect(&ls, &spread::Spread::LeaveCell, ctx, [this](int col, int row, int newCol, int newRow, bool& cancel) {
+        listLeaveCell(col, row, newCol, newRow, cancel);
+    });
+    connect(&ls, &spread::Spread::KeyDown, ctx, [this](int& key, int shift) { listKeyDown(key, shift); });
+    connect(&ls, &spread::Spread::KeyDown, ctx, [&ls](int& key, int shift) { SpreadHotKey(ls, key, shift); });
+    connect(&ls, &spread::Spread::RightClick, ctx,
+            [this](int, int, int, int) { ShowSpreadMenu(this, spMast, false, QString(), true, false); });
+    RemakeTotalRowAroundSort(this, ls, [this] { addListTotalRow(); });
+
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnQuery, &QPushButton::clicked, this, [this] { Query(); });
+    connect(btnDelCustomer, &QPushButton::clicked, this, [this] {
+        fbCust2->setText(QString());
+        fbCust2->setCode(QString());
+        Query();
+    });
+    connect(btnRecDel, &QPushButton::clicked, this, [this] { deleteListedDocument(); });
+    connect(btnUserEdit, &QPushButton::clicked, this, [this] { EditOffice(); });
+    connect(btnCustEdit, &QPushButton::clicked, this, &DocumentWindow::EditCustomer);
+    connect(btnOptions, &QPushButton::clicked, this, [this] { OpenPrintOptions(); });
+    connect(btnPrint2, &QPushButton::clicked, this, [this] { PrintList(); });
+    connect(btnExcel, &QPushButton::clicked, this, &DocumentWindow::ExportList);
+    connect(cboBPlace[0], &QComboBox::currentIndexChanged, this, [this](int) { officeClicked(); });
+    connect(cboBPlace[1], &QComboBox::currentIndexChanged, this, [this](int) {
+        if (isVisible()) Query();
+    });
+    auto* comboKeys = new ComboTabKeys(this);
+    for (QComboBox* c : cboBPlace) c->installEventFilter(comboKeys);
+    connect(fbCust, &ucFindBox::AfterFind, this, [this](bool succ) { custAfterFind(succ); });
+    connect(hdField0, &ZRDateBase::DateClick, this, [this] { dateLeft(); });
+
+    // Focus of the header controls: colour and the value held when entered.
+    m_focusWatch = new FocusWatch(this);
+    WatchPartyControls(*m_focusWatch, hdField0, cboBPlace[0], fbCust, m_sFocusText, [this] { dateLeft(); });
+    m_focusWatch->watch(spDetl, [this](bool fromWindow) {
+        if (fromWindow) detailGotFocus();
+    });
+
+    // The window's keys (it sees them before the focused control).
+    AddWindowKey(this, Qt::Key_F3, [this] { fbCust->txtName()->setFocus(Qt::ShortcutFocusReason); });
+    AddWindowKey(this, Qt::Key_F5, [this] { Query(); });
+}
+
+void DocumentWindow::listLeaveCell(int, int row, int, int newRow, bool& cancel)
+{
+    if (newRow == row || newRow < 1) return;
+    if (!loadListedDocument(GetCellText(list(), m_listCodeCol, newRow))) cancel = true;
+}
+
+void DocumentWindow::listKeyDown(int& key, int)
+{
+    if (key == vbkey::vbKeyLeft) {
+        key = 0;
+        fbCust->txtName()->setFocus(Qt::OtherFocusReason);
+    } else if (key == vbkey::vbKeyF4) {
+        key = 0;
+        deleteListedDocument();
+    }
+}
+
+// ---- the parties ------------------------------------------------------------------------
 
 void DocumentWindow::ShowSupplier(long nCode)
 {
     QStringList labels;
     if (!ReadOfficeBlock(nCode, labels)) return;
     m_supplierCode = nCode;
-    ShowPartyLabels(*m_supplierLabels, labels);
+    ShowPartyLabels(lblDispFr, labels);
 }
 
 bool DocumentWindow::ShowStoredSupplier(QString& name)
 {
-    const long code = CmbGetData(m_supplier, -1);
+    const long code = CmbGetData(cboBPlace[0], -1);
     QStringList labels;
     if (!ReadOfficeBlock(code, labels, &name)) return false;
     m_supplierCode = code;
-    ShowPartyLabels(*m_supplierLabels, labels);
-    RenameOfficeItems(code, name, m_supplier, m_officeFilter);
+    ShowPartyLabels(lblDispFr, labels);
+    RenameOfficeItems(code, name, cboBPlace[0], cboBPlace[1]);
     return true;
+}
+
+void DocumentWindow::ShowBuyer(const QString& sCode)
+{
+    QStringList labels;
+    QString taxmode;
+    if (!ReadCustomerBlock(sCode, labels, taxmode)) return;
+    ShowPartyLabels(lblDispTo, labels);
+    // Customer VAT modes: 0 none, 1 included, 2 separate.
+    if (taxmode == QStringLiteral("0")) selectVatOption(lineamt::voExempt);
+    else if (taxmode == QStringLiteral("1")) selectVatOption(lineamt::voIncluded);
+    else if (taxmode == QStringLiteral("2")) selectVatOption(lineamt::voSeparate);
 }
 
 bool DocumentWindow::takeSelectedSupplier(QString& focusText, long& code)
 {
-    code = CmbGetData(m_supplier, -1);
+    code = CmbGetData(cboBPlace[0], -1);
     if (QString::number(code) == focusText) return false;
     focusText = QString::number(code);
     ShowSupplier(code);
@@ -61,71 +323,34 @@ bool DocumentWindow::takeSelectedSupplier(QString& focusText, long& code)
 
 bool DocumentWindow::supplierChosen()
 {
-    if (m_supplier->currentIndex() >= 0) return true;
-    m_supplier->setFocus(Qt::OtherFocusReason);
+    if (cboBPlace[0]->currentIndex() >= 0) return true;
+    cboBPlace[0]->setFocus(Qt::OtherFocusReason);
     ShowInfoMsg(QStringLiteral("공급자가 입력되지 않았습니다."));
     return false;
-}
-
-void DocumentWindow::wireDocumentGrids(spread::SpreadView* lines, spread::SpreadView* list, int listCodeCol)
-{
-    m_listView = list;
-    m_listCodeCol = listCodeCol;
-    spread::Spread& sp = lines->spread();
-    QObject* ctx = &m_gridEvents;
-    connect(&sp, &spread::Spread::EditMode, ctx,
-            [this](int col, int row, int mode, bool changeMade) { spDetl_EditMode(col, row, mode, changeMade); });
-    connect(&sp, &spread::Spread::LeaveCell, ctx, [this](int col, int row, int newCol, int newRow, bool& cancel) {
-        detailLeaveCell(col, row, newCol, newRow, cancel);
-    });
-    connect(&sp, &spread::Spread::KeyDown, ctx, [this](int& key, int shift) { detailKeyDown(key, shift); });
-    connect(&sp, &spread::Spread::Advance, ctx, [this](bool next) { detailAdvance(next); });
-    connect(&sp, &spread::Spread::Change, ctx, [this](int col, int row) { detailChange(col, row); });
-
-    spread::Spread& ls = list->spread();
-    connect(&ls, &spread::Spread::LeaveCell, ctx, [this](int col, int row, int newCol, int newRow, bool& cancel) {
-        listLeaveCell(col, row, newCol, newRow, cancel);
-    });
-    connect(&ls, &spread::Spread::KeyDown, ctx, [this](int& key, int shift) { listKeyDown(key, shift); });
-    connect(&ls, &spread::Spread::KeyDown, ctx, [&ls](int& key, int shift) { SpreadHotKey(ls, key, shift); });
-    connect(&ls, &spread::Spread::RightClick, ctx,
-            [this](int, int, int, int) { ShowSpreadMenu(this, m_listView, false, QString(), true, false); });
-}
-
-void DocumentWindow::listLeaveCell(int, int row, int, int newRow, bool& cancel)
-{
-    if (newRow == row || newRow < 1) return;
-    if (!loadListedDocument(GetCellText(m_listView->spread(), m_listCodeCol, newRow))) cancel = true;
-}
-
-void DocumentWindow::listKeyDown(int& key, int)
-{
-    if (key == vbkey::vbKeyLeft) {
-        key = 0;
-        m_buyer->txtName()->setFocus(Qt::OtherFocusReason);
-    } else if (key == vbkey::vbKeyF4) {
-        key = 0;
-        deleteListedDocument();
-    }
 }
 
 void DocumentWindow::SyncUpdateBPlace(QWidget* Frm, int eUpdateMode)
 {
     if (eUpdateMode == pick::kModeNew) return;
-    if (eUpdateMode == pick::kModeEdit) RenameOfficeItems(Frm, m_supplier, m_officeFilter);
-    ShowSupplier(CmbGetData(m_supplier, -1));
+    if (eUpdateMode == pick::kModeEdit) RenameOfficeItems(Frm, cboBPlace[0], cboBPlace[1]);
+    ShowSupplier(CmbGetData(cboBPlace[0], -1));
 }
 
 void DocumentWindow::SyncUpdateCust(QWidget* Frm, int eUpdateMode)
 {
     if (eUpdateMode == pick::kModeNew) return;
-    if (eUpdateMode == pick::kModeEdit) TakeEditedCustomer(Frm, m_buyer);
-    ShowBuyer(m_buyer->code());
+    if (eUpdateMode == pick::kModeEdit) TakeEditedCustomer(Frm, fbCust);
+    ShowBuyer(fbCust->code());
 }
 
-void DocumentWindow::editSupplierOffice() { EditSupplierOffice(this, m_supplier); }
+void DocumentWindow::editSupplierOffice() { EditSupplierOffice(this, cboBPlace[0]); }
 
-void DocumentWindow::editBuyer() { EditBuyerCustomer(this, m_buyer, m_buyerEdit); }
+void DocumentWindow::EditCustomer() { EditBuyerCustomer(this, fbCust, btnCustEdit); }
+
+void DocumentWindow::ExportList()
+{
+    ExportToExcelFile(list(), QStringLiteral("Sheet1"), true, false, false, true, true);
+}
 
 void DocumentWindow::showEvent(QShowEvent* e)
 {
@@ -142,14 +367,96 @@ void DocumentWindow::showEvent(QShowEvent* e)
     }
 }
 
-bool DocumentWindow::pickProduct(spread::SpreadView* grid, int itemCol, int row, const QString& oldText, PickedProduct& out)
+// ---- the line grid --------------------------------------------------------------------
+
+void DocumentWindow::spDetl_EditMode(int col, int row, int mode, bool changeMade)
 {
-    spread::Spread& sp = grid->spread();
+    spread::Spread& sp = detail();
+    if (mode == 1) {
+        m_sEditText = sp.text(col, row);
+        m_bEnterPressed = false;
+        return;
+    }
+    try {
+        if (changeMade && row < lastSavedRow() && !m_sEditText.isEmpty()) {
+            if (!ReallyEdit(sp, m_sEditText, col, row, true)) return;
+        }
+        // Enter on an empty item cell opens the product look-up.
+        const bool emptyItemEnter = col == m_lines.item && m_bEnterPressed && sp.text(m_lines.item, row).isEmpty();
+        if (!changeMade && !emptyItemEnter) return;
+        if (col == m_lines.item) {
+            productLookup(row);
+        } else {
+            if (col == m_lines.qty || col == m_lines.price) splitAfterEdit(col, row);
+            else otherCellEdited(col, row);
+            SaveDetail(row);
+        }
+    } catch (const std::exception& e) {
+        ReportError(e, QStringLiteral("spDetl_EditMode"), UnitKind::Form, m_unit);
+    }
+    lineEditEnded();
+}
+
+void DocumentWindow::otherCellEdited(int, int) {}
+
+void DocumentWindow::lineEditEnded() {}
+
+void DocumentWindow::splitAfterEdit(int col, int row)
+{
+    const spread::Spread& sp = detail();
+    const Decimal old = Decimal::fromText(m_sEditText);
+    if (col == m_lines.qty) writeLineSplit(old, CellNumber(sp, m_lines.price, row), row);
+    else writeLineSplit(CellNumber(sp, m_lines.qty, row), old, row);
+}
+
+bool DocumentWindow::writeLineSplit(Decimal oldQty, Decimal oldPrice, int row)
+{
+    Decimal supply, tax;
+    if (!CalcAmountTax(oldQty, oldPrice, supply, tax, row)) return false;
+    spread::Spread& sp = detail();
+    sp.setText(m_lines.supply, row, supply.toString());
+    sp.setText(m_lines.vat, row, tax.toString());
+    return true;
+}
+
+void DocumentWindow::detailChange(int col, int row)
+{
+    if (row == 1 && (col == m_lines.supplySum || col == m_lines.vatSum)) showTotals();
+}
+
+Decimal DocumentWindow::grandTotal() const
+{
+    const spread::Spread& sp = spDetl->spread();
+    return Decimal::fromText(sp.text(m_lines.supplySum, 1)) + Decimal::fromText(sp.text(m_lines.vatSum, 1));
+}
+
+void DocumentWindow::productLookup(int row)
+{
+    spread::Spread& sp = detail();
+    PickedProduct p;
+    if (!pickProduct(row, m_sEditText, p)) return;
+    sp.setText(m_lines.item, row, p.item);
+    sp.setText(m_lines.qty, row, pickedQuantity());
+    for (int c : {m_lines.price, m_lines.supply, m_lines.vat}) sp.setText(c, row, QStringLiteral("0"));
+    if (p.registered) {
+        sp.setText(m_lines.unit, row, p.unit);
+        sp.setText(m_lines.price, row, pickedPrice(p).toString());
+        writeLineSplit(Decimal(), Decimal(), row);
+    }
+    SaveDetail(row);
+}
+
+Decimal DocumentWindow::pickedPrice(const PickedProduct& p) const { return p.salePrice; }
+
+bool DocumentWindow::pickProduct(int row, const QString& oldText, PickedProduct& out)
+{
+    spread::Spread& sp = detail();
     QString code;
-    const QString record = FindProduct(sp.text(itemCol, row), code, pick::MainToolbar(), pick::kAlignCentre, true, true, QString());
-    grid->setFocus();
+    const QString record =
+        FindProduct(sp.text(m_lines.item, row), code, pick::MainToolbar(), pick::kAlignCentre, true, true, QString());
+    spDetl->setFocus();
     if (code.isEmpty()) {
-        sp.setText(itemCol, row, oldText);
+        sp.setText(m_lines.item, row, oldText);
         return false;
     }
     // The record: name, norm, bar code, sale price, unit.
@@ -161,6 +468,119 @@ bool DocumentWindow::pickProduct(spread::SpreadView* grid, int itemCol, int row,
     out.salePrice = Decimal::fromText(f.value(3));
     out.registered = LeadingNumber(code) != 0;
     return true;
+}
+
+// ---- saving ------------------------------------------------------------------------------
+
+bool DocumentWindow::guardedLineSave(const std::function<bool()>& save)
+{
+    if (m_reload.pending()) return false;
+    try {
+        return save();
+    } catch (const std::exception& e) {
+        ReportError(e, QStringLiteral("SaveDetail"), UnitKind::Form, m_unit);
+        return false;
+    }
+}
+
+bool DocumentWindow::takeLineWrite(RowWrite written, int row, const std::function<std::optional<bool>()>& holds)
+{
+    // A lost answer: the server is asked whether it holds the line.
+    if (written == RowWrite::Failed) return LineStoredAfterAll(holds, m_saveWork, LineSaveFailedText(row));
+    return TakeLineWrite(written, row, m_reload);
+}
+
+bool DocumentWindow::saveFirstLine(int row, const std::function<QString(bool* exhausted)>& insertHeader,
+                                   const std::function<bool(const QString& code)>& insertLine)
+{
+    const FirstLineSave saved = SaveFirstLine(m_firstLineSave, insertHeader, insertLine,
+                                              QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."), LineSaveFailedText(row));
+    if (saved.outcome != UnitOutcome::Committed) return false;
+    showStoredDocument(saved.code, row);
+    // An earlier try stored header and line: the row is the stored line, saved again as it is now.
+    return !saved.earlier || SaveDetail(row);
+}
+
+bool DocumentWindow::updateHeaderField(const QString& procedure, const std::function<RowWrite(const QString& code)>& write)
+{
+    return UpdateShownHeader(documentCode(), m_reload, write, procedure, m_unit);
+}
+
+// ---- loading and the list -------------------------------------------------------------------
+
+bool DocumentWindow::clearForLoad(const QString& code)
+{
+    m_bLoading = true;
+    ClearForm(false);
+    if (!code.isEmpty()) return true;
+    m_bLoading = false;
+    return false;
+}
+
+void DocumentWindow::showStoredParties(long ocode, const QString& ccode, const QString& date)
+{
+    if (CmbGetData(cboBPlace[0], -1) != ocode) CmbFindData(cboBPlace[0], ocode, true);
+    fbCust->FindName(ccode);
+    ShowBuyer(ccode);
+    hdField0->SetText(date);
+}
+
+QString DocumentWindow::listedCode() { return GetCellText(list(), m_listCodeCol, -2); }
+
+void DocumentWindow::setListCell(int col, const QString& text)
+{
+    spread::Spread& ls = list();
+    const int r = ls.activeRow();
+    if (r >= 1 && r < ls.maxRows()) ls.setText(col, r, text);
+}
+
+void DocumentWindow::addListTotalRow() { AddListTotal(list(), m_listLabelCol, m_listTotalCol); }
+
+void DocumentWindow::removeListRow() { SpreadDelRow(list(), -2, true, true); }
+
+void DocumentWindow::showListedAfterDelete()
+{
+    removeListRow();
+    if (list().maxRows() > 1) loadListedDocument(listedCode());
+    else newDocument();
+}
+
+void DocumentWindow::reloadAfterOtherUser()
+{
+    const QString code = documentCode();
+    refreshDocumentList();
+    if (SelectListRowOfCode(list(), m_listCodeCol, m_listLabelCol, code)) loadListedDocument(code);
+    else newDocument();
+}
+
+bool DocumentWindow::lineDeleteCommitted(const UnitResult& u, const QString& code, const QString& work)
+{
+    if (u.committed()) return true;
+    ShowWarnMsg(DeleteNotDoneText(u, QStringLiteral("삭제도중 오류가 발생했습니다."), work));
+    if (!u.unknown()) loadListedDocument(code);
+    spDetl->setFocus();
+    return false;
+}
+
+bool DocumentWindow::deleteLineUnit(const QString& code, int seq, long (*deleteLine)(const QString& code, int seq),
+                                    bool (*renumber)(const QString& code, int seq), const QString& work)
+{
+    const UnitResult u = DeleteUnit([&] { return deleteLine(code, seq); }, [&] { return renumber(code, seq); }, nullptr);
+    return lineDeleteCommitted(u, code, work);
+}
+
+int DocumentWindow::askOverActiveRow(const std::function<int()>& ask)
+{
+    spread::Spread& sp = detail();
+    sp.setOperationMode(spread::OpModeRow);
+    const int answer = ask();
+    sp.setOperationMode(spread::OpModeNormal);
+    return answer;
+}
+
+int DocumentWindow::askRecalcVat()
+{
+    return askOverActiveRow([] { return AskYesNoCancel(RecalcVatQuestion(), QString(), msg::vbDefaultButton3); });
 }
 
 } // namespace documents

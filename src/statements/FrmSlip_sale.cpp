@@ -50,20 +50,15 @@
 
 namespace statements {
 
-using documents::CellNumber;
-using documents::DocFont;
-using documents::PlaceTwips;
-using documents::SetBackColourWin;
-using documents::SetTextColour;
+using namespace documents;
 
 namespace {
 
+// The statement window's own names, texts and sizes.
 const QString kUnit = QStringLiteral("FrmSlip_sale");
 const QString kDeleteWork = QStringLiteral("명세표 줄 삭제");
-const long kFocusColour = documents::FocusColour();
-const long kTotalRowColour = RGBWin(224, 240, 224);
+const long kFocusColour = FocusColour();
 const long kDetailSelColour = RGBWin(254, 254, 186);
-const QString kListTotalLabel = QStringLiteral("[합 계]");
 constexpr int kMinDetailRows = 15;
 
 // Grid columns of the lines.
@@ -136,24 +131,13 @@ protected:
 
 } // namespace
 
-FrmSlip_sale::FrmSlip_sale(QWidget* parent) : DocumentWindow(parent)
+FrmSlip_sale::FrmSlip_sale(QWidget* parent)
+    : DocumentWindow(parent, {winname::kSale, QStringLiteral("거래명세표"), QStringLiteral("명세표 저장"),
+                              {cKey, cItem, cUnit, cQty, cPrice, cSupply, cVat, cSupplySum, cVatSum}, lDate, lTotal, lCode})
 {
-    setObjectName(QString::fromUtf8(winname::kSale));
-    setWindowTitle(QStringLiteral("거래명세표"));
+    // Fixed in size, as its paper is.
     setFixedSize(TwipsToPx(15180), TwipsToPx(8790));
-    buildLeft();
-    buildRight();
-    setPartyControls(cboBPlace[0], cboBPlace[1], fbCust, btnCustEdit, lblDispFr);
-    wireEvents();
-    updateAvailability();
-    connect(&winreg::notifier(), &winreg::Notifier::changed, this, &FrmSlip_sale::updateAvailability);
-
-    // Opening, in the order of the design.
-    SetFormStyle(this, true);
-    SetImeHangul(true, spDetl);
-    fbCust->setFilterVal(QStringLiteral("1"));
-    fbCust2->setFilterVal(QStringLiteral("1"));
-    htDate->ThisMonth();
+    buildWindow();
     chkSkipOption->setChecked(cfg::Get(u(cfg::kSaleSkipPrintOption)) == QStringLiteral("1"));
     m_sCurrencySign = cfg::Get(u(cfg::kSaleCurrencySign)).trimmed();
     if (g_bCheckVatBaseAuto) {
@@ -169,36 +153,14 @@ FrmSlip_sale::FrmSlip_sale(QWidget* parent) : DocumentWindow(parent)
     openAtStart();
 }
 
-FrmSlip_sale::~FrmSlip_sale()
-{
-    // A window deleted while one of its boxes has the focus loses it during
-    // QWidget's destruction, when this class's members are gone already: its
-    // focus handlers must not run then.
-    delete m_focusWatch;
-}
-
-spread::Spread& FrmSlip_sale::detail() { return spDetl->spread(); }
-spread::Spread& FrmSlip_sale::list() { return spMast->spread(); }
-
 // ---- layout -------------------------------------------------------------------
 
 void FrmSlip_sale::buildLeft()
 {
-    pnlLeft = new QFrame(this);
-    pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
-    pnlLeft->setFrameShape(QFrame::Panel);
-    PlaceTwips(pnlLeft, 0, 0, 8835, 8790);
-    picBoard = new QFrame(pnlLeft);
-    picBoard->setObjectName(QStringLiteral("picBoard"));
-    picBoard->setAutoFillBackground(true);
-    picBoard->setPalette(QPalette(Qt::white));
-    PlaceTwips(picBoard, 45, 45, 8745, 8700);
-
-    pnlVat = new QFrame(picBoard);
-    pnlVat->setObjectName(QStringLiteral("pnlVat"));
-    pnlVat->setFrameShape(QFrame::StyledPanel);
+    pnlLeft = makePanel("pnlLeft", 0, 8835, 8790);
+    makeBoard(8745, 8700);
     // Wide enough for "VAT포함" and "VAT별도" whole, up to the buttons.
-    PlaceTwips(pnlVat, 45, 45, 3300, 465);
+    makeVatPanel({45, 45, 3300, 465});
     const char* vatCaptions[] = {"VAT포함", "VAT별도", "면세"};
     const int vatX[] = {60, 1170, 2280}, vatW[] = {1095, 1095, 960};
     for (int i = 0; i < 3; ++i) {
@@ -274,24 +236,7 @@ void FrmSlip_sale::buildLeft()
     lblSN = label("lblSN", 2115, 315, 1000, 240, DocFont("굴림", 9), Qt::AlignCenter);
     lblDispTax = label("lblDispTax", 6750, 315, 1800, 240, DocFont("굴림", 9), Qt::AlignCenter);
 
-    cboBPlace[0] = new QComboBox(picPaper);
-    MakeCtlArrayMember(cboBPlace[0], QStringLiteral("cboBPlace"), 0);
-    PlaceTwips(cboBPlace[0], 620, 1035, 1770, 300);
-    btnUserEdit = new QPushButton(QStringLiteral("..."), picPaper);
-    btnUserEdit->setObjectName(QStringLiteral("btnUserEdit"));
-    btnUserEdit->setAutoDefault(false);
-    PlaceTwips(btnUserEdit, 2385, 1035, 300, 285);
-
-    fbCust = new ucFindBox(picPaper);
-    fbCust->setObjectName(QStringLiteral("fbCust"));
-    fbCust->setBAddNew(true);
-    fbCust->setCodeShow(false);
-    fbCust->setIMEMode(10);
-    PlaceTwips(fbCust, 4500, 1020, 1785, 345);
-    btnCustEdit = new QPushButton(QStringLiteral("..."), picPaper);
-    btnCustEdit->setObjectName(QStringLiteral("btnCustEdit"));
-    btnCustEdit->setAutoDefault(false);
-    PlaceTwips(btnCustEdit, 6300, 1050, 300, 285);
+    makePartyControls({620, 1035, 1770, 300}, {2385, 1035, 300, 285}, {4500, 1020, 1785, 345}, {6300, 1050, 300, 285});
 
     // Index, supplier place, receiver place, width of each, font.
     struct Party { int frX, frY, toX, toY, frW, toW; };
@@ -321,9 +266,7 @@ void FrmSlip_sale::buildLeft()
     SetTextColour(btnRowDel, Qt::blue);
     PlaceTwips(btnRowDel, 90, 2175, 795, 330);
 
-    spDetl = new SpreadView(picPaper);
-    spDetl->setObjectName(QStringLiteral("spDetl"));
-    PlaceTwips(spDetl, 60, 2535, 8610, 4500);
+    makeLineGrid({60, 2535, 8610, 4500});
 
     const int totX[] = {675, 2385, 3960}, totW[] = {1200, 1070, 1060};
     for (int i = 0; i < 3; ++i) {
@@ -344,17 +287,14 @@ void FrmSlip_sale::buildLeft()
     // The Tab order of the paper: date, office, customer, lines, balances.
     const QList<QWidget*> order = {hdField0, cboBPlace[0], fbCust, spDetl, htbaln[0], htbaln[1]};
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-    for (QPushButton* b : {btnNew, btnBigo, btnRecDel, btnMoveTax, btnOptions, btnPrintSale, btnPrintSale2, btnUserEdit,
-                           btnCustEdit, btnRowDel, btnPrintTax[0], btnPrintTax[1], btnPrintTax[2]})
+    for (QPushButton* b : {btnNew, btnBigo, btnRecDel, btnMoveTax, btnOptions, btnPrintSale, btnPrintSale2, btnRowDel,
+                           btnPrintTax[0], btnPrintTax[1], btnPrintTax[2]})
         b->setFocusPolicy(Qt::ClickFocus);
 }
 
 void FrmSlip_sale::buildRight()
 {
-    pnlRight = new QFrame(this);
-    pnlRight->setObjectName(QStringLiteral("pnlRight"));
-    pnlRight->setFrameShape(QFrame::Panel);
-    PlaceTwips(pnlRight, 8865, 0, 6315, 8790);
+    pnlRight = makePanel("pnlRight", 8865, 6315, 8790);
 
     pnlLabel2 = new QLabel(QStringLiteral("거래명세표 조회"), pnlRight);
     pnlLabel2->setObjectName(QStringLiteral("pnlLabel_2"));
@@ -383,35 +323,21 @@ void FrmSlip_sale::buildRight()
         return l;
     };
     caption("Label1_1", QStringLiteral("거 래 처:"), 90, 540);
-    fbCust2 = new ucFindBox(pnlRight);
-    fbCust2->setObjectName(QStringLiteral("fbCust2"));
-    fbCust2->setCodeShow(false);
-    fbCust2->setIMEMode(10);
-    PlaceTwips(fbCust2, 900, 540, 2760, 300);
+    makeListCustomerBox(2760);
     btnDelCustomer = button("btnDelCustomer", QStringLiteral("전체조회"), 3690, 540, 930, 300);
-    cboBPlace[1] = new QComboBox(pnlRight);
-    MakeCtlArrayMember(cboBPlace[1], QStringLiteral("cboBPlace"), 1);
     // Wide enough for the fresh database's office name "벨란Soft(본사)".
-    PlaceTwips(cboBPlace[1], 4650, 540, 1620, 300);
+    makeOfficeFilter(4650, 1620);
 
     caption("Label1_3", QStringLiteral("거래기간:"), 90, 945);
-    htDate = new ZRTerm(pnlRight);
-    htDate->setObjectName(QStringLiteral("htDate"));
-    htDate->SetEasyDateShowPos(2);
-    PlaceTwips(htDate, 900, 900, 3885, 390);
+    makePeriodBox();
     btnQuery = button("btnQuery", QStringLiteral("조회 F5"), 5130, 900, 1125);
 
     chkSearch = new QCheckBox(QStringLiteral("거래처 검색 후 내역 자동 조회"), pnlRight);
     chkSearch->setObjectName(QStringLiteral("chkSearch"));
     PlaceTwips(chkSearch, 90, 1410, 3600, 270);
     caption("Label2", QStringLiteral("기간 :"), 3300, 1395);
-    cmbPeriod = new QComboBox(pnlRight);
-    cmbPeriod->setObjectName(QStringLiteral("cmbPeriod"));
-    PlaceTwips(cmbPeriod, 3825, 1350, 870, 300);
-
-    spMast = new SpreadView(pnlRight);
-    spMast->setObjectName(QStringLiteral("spMast"));
-    PlaceTwips(spMast, 45, 1710, 6210, 7020);
+    makePeriodList(3825);
+    makeList(1710, 6210, 7020);
 }
 
 void FrmSlip_sale::InitSheets()
@@ -455,81 +381,38 @@ void FrmSlip_sale::InitSheets()
     ls.lookChanged();
 }
 
-void FrmSlip_sale::FillPeriodCombo()
-{
-    const QSignalBlocker block(cmbPeriod);
-    cmbPeriod->clear();
-    cmbPeriod->addItems(documents::PeriodItems());
-    const int i = int(LeadingNumber(cfg::Get(u(cfg::kSalePeriodIndex))));
-    cmbPeriod->setCurrentIndex(i >= 0 && i < cmbPeriod->count() ? i : -1);
-}
-
-void FrmSlip_sale::openAtStart()
-{
-    // The supplier combo with the default office (its click shows the block),
-    // then the office filter: the same offices after "전체 사업장".
-    try {
-        documents::FillOfficeLists(cboBPlace[0], cboBPlace[1]);
-        officeClicked();
-    } catch (const AppError& e) {
-        ReportError(e, QStringLiteral("Form_Load"), UnitKind::Form, kUnit);
-    }
-    Query();
-}
+// A stored index outside the items selects none.
+void FrmSlip_sale::FillPeriodCombo() { fillPeriodList(u(cfg::kSalePeriodIndex), -1); }
 
 void FrmSlip_sale::updateAvailability()
 {
-    auto has = [](const char* name) { return winreg::hasFactory(QString::fromUtf8(name)); };
-    btnOptions->setEnabled(has(winname::kSalePrintOptions));
-    btnPrintSale2->setEnabled(has(winname::kSaleBatch));
-    for (QPushButton* b : btnPrintTax) b->setEnabled(has(winname::kSaleToTax));
-    btnMoveTax->setEnabled(has(winname::kTax));
-    btnSaleList->setEnabled(has(winname::kSaleReport));
-    btnUserEdit->setEnabled(has(winname::kOfficeEdit));
-    btnCustEdit->setEnabled(has(pick::kCustEditWindow));
+    btnOptions->setEnabled(hasWindow(winname::kSalePrintOptions));
+    btnPrintSale2->setEnabled(hasWindow(winname::kSaleBatch));
+    for (QPushButton* b : btnPrintTax) b->setEnabled(hasWindow(winname::kSaleToTax));
+    btnMoveTax->setEnabled(hasWindow(winname::kTax));
+    btnSaleList->setEnabled(hasWindow(winname::kSaleReport));
+    updateEditButtons();
 }
 
 // ---- events -----------------------------------------------------------------------
 
 void FrmSlip_sale::wireEvents()
 {
-    wireDocumentGrids(spDetl, spMast, lCode);
-    RemakeTotalRowAroundSort(this, list(), [this] { AddListTotalRow(); });
+    wireDocumentWindow();
 
+    // The statement's own controls (the base wires those both windows have).
     for (int i = 0; i < 3; ++i)
         connect(OptVat[i], &QRadioButton::clicked, this, [this, i](bool on) {
             if (on) OptVat_Click(i);
         });
     connect(btnNew, &QPushButton::clicked, this, &FrmSlip_sale::NewSlip);
     connect(btnBigo, &QPushButton::clicked, this, &FrmSlip_sale::EnterRemark);
-    connect(btnRecDel, &QPushButton::clicked, this, &FrmSlip_sale::DeleteSlip);
     connect(btnMoveTax, &QPushButton::clicked, this, &FrmSlip_sale::MoveToTax);
-    connect(btnOptions, &QPushButton::clicked, this, &FrmSlip_sale::OpenPrintOptions);
-    connect(btnUserEdit, &QPushButton::clicked, this, &FrmSlip_sale::EditOffice);
-    connect(btnCustEdit, &QPushButton::clicked, this, &FrmSlip_sale::EditCustomer);
     connect(btnRowDel, &QPushButton::clicked, this, &FrmSlip_sale::DeleteLine);
-    connect(btnExcel, &QPushButton::clicked, this, &FrmSlip_sale::ExportList);
     connect(btnSaleList, &QPushButton::clicked, this, &FrmSlip_sale::OpenSaleReport);
     connect(btnPrintSale, &QPushButton::clicked, this, &FrmSlip_sale::PrintSale);
-    connect(btnPrint2, &QPushButton::clicked, this, &FrmSlip_sale::PrintList);
     connect(btnPrintSale2, &QPushButton::clicked, this, &FrmSlip_sale::OpenBatchStatement);
     for (int i = 0; i < 3; ++i) connect(btnPrintTax[i], &QPushButton::clicked, this, [this, i] { IssueTaxInvoice(i); });
-    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnQuery, &QPushButton::clicked, this, &FrmSlip_sale::Query);
-    connect(btnDelCustomer, &QPushButton::clicked, this, [this] {
-        fbCust2->setText(QString());
-        fbCust2->setCode(QString());
-        Query();
-    });
-
-    connect(cboBPlace[0], &QComboBox::currentIndexChanged, this, [this](int) { officeClicked(); });
-    connect(cboBPlace[1], &QComboBox::currentIndexChanged, this, [this](int) {
-        if (isVisibleNow()) Query();
-    });
-    auto* comboKeys = new documents::ComboTabKeys(this);
-    for (QComboBox* c : cboBPlace) c->installEventFilter(comboKeys);
-    connect(fbCust, &ucFindBox::AfterFind, this, &FrmSlip_sale::custAfterFind);
-    connect(hdField0, &ZRDateBase::DateClick, this, &FrmSlip_sale::dateLeft);
     connect(hdField0, &ZRDateBase::KeyDown, this, [this](int& key, int) {
         if (key != vbkey::vbKeyReturn) return;
         key = 0;
@@ -556,17 +439,8 @@ void FrmSlip_sale::wireEvents()
         if (isVisibleNow() && i >= 0) cfg::Save(u(cfg::kSalePeriodIndex), QString::number(i));
     });
 
-    // Focus of the header controls: colour and the value held when entered.
-    auto* focus = m_focusWatch = new documents::FocusWatch(this);
-    documents::WatchPartyControls(*focus, hdField0, cboBPlace[0], fbCust, m_sFocusText, [this] { dateLeft(); });
-    focus->watch(spDetl, [this](bool fromWindow) {
-        if (fromWindow) detailGotFocus();
-    });
-
-    // The window's keys (it sees them before the focused control).
-    auto key = [this](int k, std::function<void()> action) { documents::AddWindowKey(this, k, std::move(action)); };
-    key(Qt::Key_F3, [this] { fbCust->txtName()->setFocus(Qt::ShortcutFocusReason); });
-    key(Qt::Key_F5, [this] { Query(); });
+    // The window's own keys (it sees them before the focused control).
+    auto key = [this](int k, std::function<void()> action) { AddWindowKey(this, k, std::move(action)); };
     key(Qt::Key_F6, [this] { if (btnPrintSale->isEnabled()) btnPrintSale->click(); });
     key(Qt::Key_F7, [this] { if (btnPrintTax[2]->isEnabled()) btnPrintTax[2]->click(); });
     key(Qt::Key_F8, [this] { if (btnPrintTax[1]->isEnabled()) btnPrintTax[1]->click(); });
@@ -591,17 +465,16 @@ void FrmSlip_sale::OptVat_Click(int index)
     cfg::Save(u(cfg::kSaleVatDefault), QString::number(index));
     if (m_sSlipCode.isEmpty()) return;
     Spread& sp = detail();
-    sp.setOperationMode(spread::OpModeRow);
-    const int answer = AskYesNoCancel(documents::RecalcVatQuestion(), QString(), msg::vbDefaultButton3);
-    sp.setOperationMode(spread::OpModeNormal);
+    const int answer = askRecalcVat();
     try {
         if (answer == msg::vbYes) {
             recomputeRows(1, newEntryRow(), index);
         } else if (answer == msg::vbNo) {
             const int r = sp.activeRow();
             if (CellNumber(sp, cKey, r).isZero()) {
+                // The statement keeps the line highlighted while it tells why.
                 sp.setOperationMode(spread::OpModeRow);
-                ShowInfoMsg(documents::RecalcVatUnsavedLineText());
+                ShowInfoMsg(RecalcVatUnsavedLineText());
                 sp.setOperationMode(spread::OpModeNormal);
                 spDetl->setFocus();
                 return;
@@ -618,8 +491,7 @@ void FrmSlip_sale::OptVat_Click(int index)
 void FrmSlip_sale::recomputeRows(int first, int last, int mode)
 {
     // An unknown VAT rule keeps the VAT the line had.
-    documents::RecomputeLineVat(detail(), {cQty, cPrice, cSupply, cVat}, first, last, mode, true,
-                                 [this](int row) { return SaveDetail(row); });
+    RecomputeLineVat(detail(), m_lines.amounts(), first, last, mode, true, [this](int row) { return SaveDetail(row); });
 }
 
 // ---- the line grid ------------------------------------------------------------------
@@ -660,104 +532,38 @@ bool FrmSlip_sale::CalcAmountTax(Decimal dOldQty, Decimal dOldPrice, Decimal& dS
     const Decimal supply = CellNumber(sp, cSupply, nRow);
     const Decimal vat = CellNumber(sp, cVat, nRow);
     const int mode = supply.isZero() ? VatOption() : lineamt::SavedLineMode(supply, vat, dOldQty, dOldPrice);
-    const lineamt::Split s = lineamt::SplitAmount(lineamt::LineAmount(q, p), mode, g_nDecAmount, g_nVatRound, vat);
-    if (!s.ruleKnown) ShowWarnMsg(lineamt::UnknownVatRuleText(g_nVatRound));
+    const lineamt::Split s = SplitLineAmount(lineamt::LineAmount(q, p), mode, vat);
     dSupply = s.supply;
     dTax = s.vat;
     return true;
 }
 
-void FrmSlip_sale::spDetl_EditMode(int col, int row, int mode, bool changeMade)
-{
-    Spread& sp = detail();
-    if (mode == 1) {
-        m_sEditText = sp.text(col, row);
-        m_bEnterPressed = false;
-        return;
-    }
-    try {
-        if (changeMade && row < newEntryRow() - 1 && !m_sEditText.isEmpty()) {
-            if (!ReallyEdit(sp, m_sEditText, col, row, true)) return;
-        }
-        if (!changeMade && !(col == cItem && m_bEnterPressed && sp.text(cItem, row).isEmpty())) return;
-        if (col == cItem) {
-            productLookup(row);
-        } else {
-            if (col == cQty || col == cPrice) {
-                const Decimal old = Decimal::fromText(m_sEditText);
-                Decimal supply, tax;
-                const bool calc = col == cQty ? CalcAmountTax(old, CellNumber(sp, cPrice, row), supply, tax, row)
-                                              : CalcAmountTax(CellNumber(sp, cQty, row), old, supply, tax, row);
-                if (calc) {
-                    sp.setText(cSupply, row, supply.toString());
-                    sp.setText(cVat, row, tax.toString());
-                }
-            }
-            SaveDetail(row);
-        }
-    } catch (const std::exception& e) {
-        ReportError(e, QStringLiteral("spDetl_EditMode"), UnitKind::Form, kUnit);
-    }
-    flushBalance();
-}
+int FrmSlip_sale::lastSavedRow() const { return newEntryRow() - 1; }
 
-void FrmSlip_sale::productLookup(int row)
-{
-    Spread& sp = detail();
-    PickedProduct p;
-    if (!pickProduct(spDetl, cItem, row, m_sEditText, p)) return;
-    sp.setText(cItem, row, p.item);
-    sp.setText(cQty, row, QStringLiteral("1"));
-    for (int c : {int(cPrice), int(cSupply), int(cVat)}) sp.setText(c, row, QStringLiteral("0"));
-    if (p.registered) {
-        sp.setText(cUnit, row, p.unit);
-        sp.setText(cPrice, row, p.salePrice.toString());
-        Decimal supply, tax;
-        if (CalcAmountTax(Decimal(), Decimal(), supply, tax, row)) {
-            sp.setText(cSupply, row, supply.toString());
-            sp.setText(cVat, row, tax.toString());
-        }
-    }
-    SaveDetail(row);
-}
+// A line's edit may have changed the totals: the balance is stored now.
+void FrmSlip_sale::lineEditEnded() { flushBalance(); }
+
+// A product's line starts at quantity 1.
+QString FrmSlip_sale::pickedQuantity() const { return QStringLiteral("1"); }
 
 bool FrmSlip_sale::SaveDetail(int row)
 {
-    Spread& sp = detail();
-    if (m_reload.pending()) return false;
-    try {
+    return guardedLineSave([&] {
+        Spread& sp = detail();
         const bool isNew = row == newEntryRow();
-        SaleLine line;
-        line.seq = row;
-        line.pname = sp.text(cItem, row);
-        line.unit = sp.text(cUnit, row);
-        line.qnt = CellNumber(sp, cQty, row);
-        line.price = CellNumber(sp, cPrice, row);
-        line.amount = CellNumber(sp, cSupply, row);
-        line.tax = CellNumber(sp, cVat, row);
+        const SaleLine line = LineOfGridRow<SaleLine>(sp, m_lines, row);
         if (isNew && m_sSlipCode.isEmpty()) return SaleLineFits(line) && saveFirstLine(row, line);
         // The window's saved lines are the rows above the new-entry row.
         const RowWrite written = isNew ? InsertSaleLine(m_sSlipCode, line)
                                        : UpdateSaleLine(m_sSlipCode, line, newEntryRow() - 1);
-        if (written == RowWrite::Failed) {
-            // A lost answer: the server is asked whether it holds the line.
-            const QString code = m_sSlipCode;
-            if (!documents::LineStoredAfterAll([&] { return SaleLineHolds(code, line); }, QStringLiteral("명세표 저장"),
-                                                QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row)
-                                                    + QStringLiteral("번째줄에서 오류가 발생했습니다.")))
-                return false;
-        } else if (!documents::TakeLineWrite(written, row, m_reload)) {
-            return false;
-        }
+        const QString code = m_sSlipCode;
+        if (!takeLineWrite(written, row, [&] { return SaleLineHolds(code, line); })) return false;
         if (isNew) {
             sp.setText(cKey, row, QString::number(row));
             AddNewEntryRow();
         }
         return true;
-    } catch (const std::exception& e) {
-        ReportError(e, QStringLiteral("SaveDetail"), UnitKind::Form, kUnit);
-        return false;
-    }
+    });
 }
 
 bool FrmSlip_sale::saveFirstLine(int row, const SaleLine& line)
@@ -769,24 +575,18 @@ bool FrmSlip_sale::saveFirstLine(int row, const SaleLine& line)
     h.bigo = lblBigo->text();
     h.prebaln = Decimal::fromText(htbaln[0]->Text());
     h.curbaln = Decimal::fromText(htbaln[1]->Text());
-    const documents::FirstLineSave saved = documents::SaveFirstLine(
-        m_firstLineSave, [&](bool* exhausted) { return InsertSaleHeader(SaleCodePrefix(h.dealdate, g_sUserCode), h, exhausted); },
-        [&](const QString& code) { return InsertSaleLine(code, line) == RowWrite::Done; },
-        QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."),
-        QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row) + QStringLiteral("번째줄에서 오류가 발생했습니다."));
-    if (saved.outcome != UnitOutcome::Committed) return false;
-    showStoredStatement(saved.code, row);
-    // An earlier try stored header and line: the row is the stored line, saved again as it is now.
-    return !saved.earlier || SaveDetail(row);
+    return DocumentWindow::saveFirstLine(
+        row, [&](bool* exhausted) { return InsertSaleHeader(SaleCodePrefix(h.dealdate, g_sUserCode), h, exhausted); },
+        [&](const QString& code) { return InsertSaleLine(code, line) == RowWrite::Done; });
 }
 
-void FrmSlip_sale::showStoredStatement(const QString& code, int row)
+void FrmSlip_sale::showStoredDocument(const QString& code, int row)
 {
     m_sSlipCode = code;
     lblSN->setText(code.right(6).left(2) + QLatin1Char('-') + code.right(4));
     // The new statement's row goes just above the list's total row.
     Spread& ls = list();
-    const int at = documents::InsertListRowAboveTotal(ls, lDate, lTotal);
+    const int at = InsertListRowAboveTotal(ls, lDate, lTotal);
     ls.setText(lDate, at, hdField0->Text());
     ls.setText(lCust, at, fbCust->Text());
     ls.setText(lCount, at, QStringLiteral("1"));
@@ -798,11 +598,6 @@ void FrmSlip_sale::showStoredStatement(const QString& code, int row)
 
 void FrmSlip_sale::detailKeyDown(int& key, int)
 {
-    if (key == vbkey::vbKeyReturn) {
-        key = 0;
-        enterInGrid();
-        return;
-    }
     if (key == vbkey::vbKeyF4) {
         key = 0;
         if (detail().activeRow() < 1) return;
@@ -810,8 +605,6 @@ void FrmSlip_sale::detailKeyDown(int& key, int)
         if (!m_sSlipCode.isEmpty()) spDetl->setFocus();
     }
 }
-
-void FrmSlip_sale::enterInGrid() { documents::EnterInLineGrid(spDetl, m_bEnterPressed); }
 
 void FrmSlip_sale::detailLeaveCell(int col, int row, int newCol, int newRow, bool& cancel)
 {
@@ -849,19 +642,7 @@ void FrmSlip_sale::detailGotFocus()
     }
 }
 
-void FrmSlip_sale::detailChange(int col, int row)
-{
-    if (row != 1 || (col != cSupplySum && col != cVatSum)) return;
-    showTotals();
-}
-
 // ---- totals and balances --------------------------------------------------------------
-
-Decimal FrmSlip_sale::grandTotal() const
-{
-    const Spread& sp = spDetl->spread();
-    return Decimal::fromText(sp.text(cSupplySum, 1)) + Decimal::fromText(sp.text(cVatSum, 1));
-}
 
 void FrmSlip_sale::showTotals()
 {
@@ -873,11 +654,7 @@ void FrmSlip_sale::showTotals()
     lblDispTot[1]->setText(m_sCurrencySign + FormatNum(vat, g_nDecAmount, true, true));
     lblDispTot[2]->setText(m_sCurrencySign + FormatNum(total, g_nDecAmount, true, true));
     if (m_bLoading) return;
-    if (!m_sSlipCode.isEmpty()) {
-        Spread& ls = list();
-        const int r = ls.activeRow();
-        if (r >= 1 && r < ls.maxRows()) ls.setText(lTotal, r, total.toString());
-    }
+    if (!m_sSlipCode.isEmpty()) setListCell(lTotal, total.toString());
     // The balance is stored once the edit that changed the totals is done
     // (both total cells change for one line); a statement still being created
     // stores it right after its header.
@@ -912,20 +689,9 @@ void FrmSlip_sale::balanceLeft(int index)
 
 bool FrmSlip_sale::UpdateSaleField(const QString& sField, const QString& vValue, bool bQuote)
 {
-    if (m_sSlipCode.isEmpty()) {
-        ShowWarnMsg(QStringLiteral("전표코드 정의 오류입니다."));
-        return false;
-    }
-    if (m_reload.pending()) return false;
-    try {
-        const RowWrite written = bQuote ? UpdateSaleText(m_sSlipCode, sField, vValue)
-                                        : UpdateSaleNumber(m_sSlipCode, sField, Decimal::forField(vValue, sField));
-        if (written == RowWrite::Gone) m_reload.changedByOtherUser();
-        return written == RowWrite::Done;
-    } catch (const AppError& e) {
-        ReportError(e, QStringLiteral("UpdateSaleField"), UnitKind::Form, kUnit);
-        return false;
-    }
+    return updateHeaderField(QStringLiteral("UpdateSaleField"), [&](const QString& code) {
+        return bQuote ? UpdateSaleText(code, sField, vValue) : UpdateSaleNumber(code, sField, Decimal::forField(vValue, sField));
+    });
 }
 
 // ---- header controls ----------------------------------------------------------------------
@@ -935,10 +701,7 @@ void FrmSlip_sale::dateLeft()
     const QString text = hdField0->Text();
     if (text == m_sFocusText || m_sSlipCode.isEmpty()) return;
     m_sFocusText = text;
-    if (!UpdateSaleField(QStringLiteral("dealdate"), text, true)) return;
-    Spread& ls = list();
-    const int r = ls.activeRow();
-    if (r >= 1 && r < ls.maxRows()) ls.setText(lDate, r, text);
+    if (UpdateSaleField(QStringLiteral("dealdate"), text, true)) setListCell(lDate, text);
 }
 
 void FrmSlip_sale::officeClicked()
@@ -946,18 +709,6 @@ void FrmSlip_sale::officeClicked()
     long code = 0;
     if (!takeSelectedSupplier(m_sFocusText, code)) return;
     if (!m_sSlipCode.isEmpty()) UpdateSaleField(QStringLiteral("ocode"), QString::number(code), false);
-}
-
-void FrmSlip_sale::ShowBuyer(const QString& sCode)
-{
-    QStringList labels;
-    QString taxmode;
-    if (!documents::ReadCustomerBlock(sCode, labels, taxmode)) return;
-    documents::ShowPartyLabels(lblDispTo, labels);
-    // Customer VAT modes: 0 none, 1 included, 2 separate.
-    if (taxmode == QStringLiteral("0")) selectVatOption(lineamt::voExempt);
-    else if (taxmode == QStringLiteral("1")) selectVatOption(lineamt::voIncluded);
-    else if (taxmode == QStringLiteral("2")) selectVatOption(lineamt::voSeparate);
 }
 
 void FrmSlip_sale::custAfterFind(bool succ)
@@ -986,7 +737,7 @@ void FrmSlip_sale::custAfterFind(bool succ)
 
 void FrmSlip_sale::followCustomer()
 {
-    documents::FollowBuyer(fbCust, fbCust2, htDate, cmbPeriod);
+    FollowBuyer(fbCust, fbCust2, htDate, cmbPeriod);
     Refresh_Sheet();
 }
 
@@ -1026,12 +777,7 @@ bool FrmSlip_sale::LoadSale(const QString& code)
 {
     // A copy: the caller may pass the window's own code, which clearing empties.
     const QString sCode = code;
-    m_bLoading = true;
-    ClearForm(false);
-    if (sCode.isEmpty()) {
-        m_bLoading = false;
-        return true;
-    }
+    if (!clearForLoad(sCode)) return true;
     SaleHeader h;
     if (!ReadSaleHeader(sCode, h)) {
         ShowInfoMsg(QStringLiteral("명세표 자료를 찾을 수 없습니다.(코드:") + sCode + QLatin1Char(')'));
@@ -1046,10 +792,7 @@ bool FrmSlip_sale::LoadSale(const QString& code)
         SetTextColour(lblDispTax, Qt::red);
         lblDispTax->setProperty("tag", h.taxlistno);
     }
-    if (h.ocode != CmbGetData(cboBPlace[0], -1)) CmbFindData(cboBPlace[0], h.ocode, true);
-    fbCust->FindName(h.ccode);
-    ShowBuyer(h.ccode);
-    hdField0->SetText(h.dealdate);
+    showStoredParties(h.ocode, h.ccode, h.dealdate);
     lblBigo->setText(h.bigo);
     htbaln[0]->setText(h.prebaln.toString());
     htbaln[1]->setText(h.curbaln.toString());
@@ -1063,12 +806,7 @@ bool FrmSlip_sale::LoadSale(const QString& code)
     if (most > kMinDetailRows) sp.setMaxRows(most);
     for (const SaleLine& l : lines) {
         if (l.seq < 1) continue;
-        sp.setText(cItem, l.seq, l.pname);
-        sp.setText(cUnit, l.seq, l.unit);
-        sp.setText(cQty, l.seq, l.qnt.toString());
-        sp.setText(cPrice, l.seq, l.price.toString());
-        sp.setText(cSupply, l.seq, l.amount.toString());
-        sp.setText(cVat, l.seq, l.tax.toString());
+        ShowLineInGrid(sp, m_lines, l);
         sp.setText(cKey, l.seq, h.code);
         UnlockDetailRow(l.seq);
     }
@@ -1081,7 +819,7 @@ bool FrmSlip_sale::LoadSale(const QString& code)
 
 // ---- the list ------------------------------------------------------------------------------------
 
-void FrmSlip_sale::AddListTotalRow() { documents::AddListTotal(list(), lDate, lTotal); }
+void FrmSlip_sale::AddListTotalRow() { addListTotalRow(); }
 
 void FrmSlip_sale::Refresh_Sheet(bool)
 {
@@ -1115,6 +853,10 @@ bool FrmSlip_sale::loadListedDocument(const QString& code) { return LoadSale(cod
 
 void FrmSlip_sale::deleteListedDocument() { DeleteSlip(); }
 
+void FrmSlip_sale::refreshDocumentList() { Refresh_Sheet(); }
+
+void FrmSlip_sale::newDocument() { NewSlip(); }
+
 // ---- commands -------------------------------------------------------------------------------------
 
 void FrmSlip_sale::NewSlip()
@@ -1134,23 +876,9 @@ void FrmSlip_sale::Query()
     QApplication::restoreOverrideCursor();
 }
 
-void FrmSlip_sale::removeListRow()
-{
-    SpreadDelRow(list(), -2, true, true);
-}
-
-void FrmSlip_sale::reloadAfterOtherUser()
-{
-    const QString code = m_sSlipCode;
-    Refresh_Sheet();
-    if (documents::SelectListRowOfCode(list(), lCode, lDate, code)) LoadSale(code);
-    else NewSlip();
-}
-
 void FrmSlip_sale::DeleteSlip()
 {
-    Spread& ls = list();
-    const QString code = GetCellText(ls, lCode, -2);
+    const QString code = listedCode();
     if (code.isEmpty()) {
         ShowInfoMsg(QStringLiteral("삭제할 명세표를 우측목록에서 먼저 선택하세요."));
         return;
@@ -1163,9 +891,7 @@ void FrmSlip_sale::DeleteSlip()
         ShowInfoMsg(QStringLiteral("삭제도중 오류가 발생하였습니다."));
         return;
     }
-    removeListRow();
-    if (ls.maxRows() > 1) LoadSale(GetCellText(ls, lCode, -2));
-    else NewSlip();
+    showListedAfterDelete();
 }
 
 void FrmSlip_sale::DeleteLine()
@@ -1178,27 +904,15 @@ void FrmSlip_sale::DeleteLine()
         spDetl->setFocus();
         return;
     }
-    sp.setOperationMode(spread::OpModeRow);
-    const int answer = AskYesNo(QStringLiteral("정말로 선택된 거래내역을 삭제하시겠습니까"));
-    sp.setOperationMode(spread::OpModeNormal);
+    const int answer = askOverActiveRow([] { return AskYesNo(QStringLiteral("정말로 선택된 거래내역을 삭제하시겠습니까")); });
     spDetl->setFocus();
     if (answer != msg::vbYes) return;
     try {
         const QString code = m_sSlipCode;
         // The delete and the renumbering are one unit; after a failure the
         // grid shows what the database holds.
-        const auto notDone = [&](const UnitResult& u) {
-            ShowWarnMsg(documents::DeleteNotDoneText(u, QStringLiteral("삭제도중 오류가 발생했습니다."), kDeleteWork));
-            if (!u.unknown()) LoadSale(code);
-            spDetl->setFocus();
-        };
         if (SaleLineCount(code) > 1) {
-            const UnitResult u = documents::DeleteUnit([&] { return DeleteSaleLine(code, r); },
-                                                        [&] { return RenumberSaleLines(code, r); }, nullptr);
-            if (!u.committed()) {
-                notDone(u);
-                return;
-            }
+            if (!deleteLineUnit(code, r, DeleteSaleLine, RenumberSaleLines, kDeleteWork)) return;
             SpreadDelRow(sp, r, true, false);
             const int last = newEntryRow();
             for (int i = r; i < last; ++i)
@@ -1208,11 +922,8 @@ void FrmSlip_sale::DeleteLine()
             SetTotalFormulas();
             flushBalance();
         } else {
-            const UnitResult u = documents::DeleteUnit([&] { return DeleteSale(code); }, {}, nullptr);
-            if (!u.committed()) {
-                notDone(u);
-                return;
-            }
+            const UnitResult u = DeleteUnit([&] { return DeleteSale(code); }, {}, nullptr);
+            if (!lineDeleteCommitted(u, code, kDeleteWork)) return;
             removeListRow();
             NewSlip();
         }
@@ -1238,14 +949,7 @@ void FrmSlip_sale::EditOffice()
     cboBPlace[0]->setFocus(Qt::OtherFocusReason);
 }
 
-void FrmSlip_sale::EditCustomer() { editBuyer(); }
-
-void FrmSlip_sale::OpenPrintOptions() { documents::ShowModalByName(winname::kSalePrintOptions, this); }
-
-void FrmSlip_sale::ExportList()
-{
-    ExportToExcelFile(list(), QStringLiteral("Sheet1"), true, false, false, true, true);
-}
+void FrmSlip_sale::OpenPrintOptions() { ShowModalByName(winname::kSalePrintOptions, this); }
 
 void FrmSlip_sale::MoveToTax() { FormFocus(QString::fromUtf8(winname::kTax)); }
 

@@ -197,6 +197,7 @@ void FrmSlip_sale2::InitSheets()
     spread::Spread& sp = list();
     sp.setMaxCols(cVat);
     CommonSpreadDesign(sp, true, true, false, true, true);
+    // The list's own headings and widths, set as every list sets its own.
     const char* heads[] = {"일자", "품목(규격)", "단위", "수량", "단가", "금액", "세액"};
     // Amounts of fifteen digits show whole.
     const double widths[] = {5, 19, 4, 6, 9, 17.5, 17.5};

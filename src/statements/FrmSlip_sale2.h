@@ -44,6 +44,8 @@ public:
     void OpenPrintOptions();
     spread::Spread& list();
 
+    // The dialog's own controls: it is no document window (it lists the lines
+    // of many statements and writes nothing), so it has not their base.
     ZRTerm* htDate = nullptr;
     QComboBox* cboBPlace[1] = {};
     ucFindBox* fbCust = nullptr;

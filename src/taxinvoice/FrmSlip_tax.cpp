@@ -62,22 +62,18 @@
 
 namespace taxinvoice {
 
-using documents::CellNumber;
-using documents::DocFont;
-using documents::PlaceTwips;
-using documents::SetBackColourWin;
-using documents::SetTextColour;
+using namespace documents;
 
 namespace {
 
+// The invoice window's own names, texts and sizes.
 const QString kUnit = QStringLiteral("FrmSlip_tax");
 const QString kDeleteWork = QStringLiteral("계산서 삭제");
-const long kFocusColour = documents::FocusColour();
+const long kFocusColour = FocusColour();
 const long kWhite = RGBWin(255, 255, 255);
-const long kTotalRowColour = RGBWin(224, 240, 224);
 constexpr int kLines = 4;
-// The won sign before the grand total.
-// The won sign of the statement window and of every paper: the one CP949 holds.
+// The won sign before the grand total, as the statement window and every
+// paper have it: the one CP949 holds.
 const QString kWon = QString(QChar(0xFFE6));
 
 // Item grid columns.
@@ -194,23 +190,15 @@ private:
 
 } // namespace
 
-FrmSlip_tax::FrmSlip_tax(QWidget* parent) : DocumentWindow(parent)
+FrmSlip_tax::FrmSlip_tax(QWidget* parent)
+    : DocumentWindow(parent, {winname::kTax, QStringLiteral("세금계산서"), QStringLiteral("계산서 저장"),
+                              {cSeq, cItem, cUnit, cQty, cPrice, cSupply, cVat, cSupplySum, cVatSum}, lDate, lTotal, lCode})
 {
-    setObjectName(QString::fromUtf8(winname::kTax));
-    setWindowTitle(QStringLiteral("세금계산서"));
+    // Its list grows with the window's width (resizeEvent); the height stays.
     setMinimumWidth(TwipsToPx(15180));
     setFixedHeight(TwipsToPx(8805));
     resize(TwipsToPx(15180), TwipsToPx(8805));
-    buildLeft();
-    buildRight();
-    setPartyControls(cboBPlace[0], cboBPlace[1], fbCust, btnCustEdit, lblDispFr);
-    wireEvents();
-    updateAvailability();
-    connect(&winreg::notifier(), &winreg::Notifier::changed, this, &FrmSlip_tax::updateAvailability);
-
-    // Opening, in the order of the design.
-    SetFormStyle(this, true);
-    SetImeHangul(true, spDetl);
+    buildWindow();
     txtHelp->setPlainText(QStringLiteral(
         "[계산서 발행순서]\n\n"
         "1.사용자 정보등록:[공급자]쪽 [...]버튼을 누른 후 입력(다중사업장 입력가능)\n\n"
@@ -219,14 +207,10 @@ FrmSlip_tax::FrmSlip_tax(QWidget* parent) : DocumentWindow(parent)
         "4.매출상품등록: [품목/규격]에서 상품명 앞자리 입력 후 엔터.[미등록 상품은 신규등록)\n\n"
         "5.종이 또는 전자계산서 중 선택발행 가능.[종이 계산서는 양식지 필요]\n\n"
         "6.기간별 집계발행:[명세표 집계]버튼을 누름."));
-    fbCust->setIMEMode(10);
     m_sTaxCode.clear();
     m_sSealPath.clear();
     m_bLoading = false;
     chkSMS->setChecked(cfg::Get(u(cfg::kTaxSMS)) == QStringLiteral("1"));
-    fbCust->setFilterVal(QStringLiteral("1"));
-    fbCust2->setFilterVal(QStringLiteral("1"));
-    htDate->ThisMonth();
     cboTaxType->setCurrentIndex(0);
     chkSkipOption->setChecked(cfg::Get(u(cfg::kTaxSkipPrintOption)) == QStringLiteral("1"));
     FillPeriodCombo();
@@ -241,16 +225,6 @@ FrmSlip_tax::FrmSlip_tax(QWidget* parent) : DocumentWindow(parent)
     openAtStart();
 }
 
-FrmSlip_tax::~FrmSlip_tax()
-{
-    // A window deleted while one of its boxes has the focus loses it during
-    // QWidget's destruction, when this class's members are gone already: its
-    // focus handlers must not run then.
-    delete m_focusWatch;
-}
-
-spread::Spread& FrmSlip_tax::detail() { return spDetl->spread(); }
-spread::Spread& FrmSlip_tax::list() { return spMast->spread(); }
 int FrmSlip_tax::Side() const { return m_nSide; }
 
 // ---- layout ----------------------------------------------------------------------------
@@ -299,15 +273,8 @@ QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, 
 
 void FrmSlip_tax::buildLeft()
 {
-    pnlLeft = new QFrame(this);
-    pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
-    pnlLeft->setFrameShape(QFrame::Panel);
-    PlaceTwips(pnlLeft, 0, 0, 8430, 8805);
-    picBoard = new QFrame(pnlLeft);
-    picBoard->setObjectName(QStringLiteral("picBoard"));
-    picBoard->setAutoFillBackground(true);
-    picBoard->setPalette(QPalette(Qt::white));
-    PlaceTwips(picBoard, 45, 45, 8340, 7485);
+    pnlLeft = makePanel("pnlLeft", 0, 8430, 8805);
+    makeBoard(8340, 7485);
     txtHelp = new QPlainTextEdit(pnlLeft);
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
     txtHelp->setReadOnly(true);
@@ -319,10 +286,7 @@ void FrmSlip_tax::buildLeft()
     auto* logo = makeLabel(picBoard, QStringLiteral("imgLogo"), 210, 105, 2010, 630, DocFont("굴림", 13, true), Qt::AlignCenter);
     logo->setText(QStringLiteral("벨란Soft"));
     SetTextColour(logo, QColor(40, 90, 160));
-    pnlVat = new QFrame(picBoard);
-    pnlVat->setObjectName(QStringLiteral("pnlVat"));
-    pnlVat->setFrameShape(QFrame::StyledPanel);
-    PlaceTwips(pnlVat, 2280, 135, 1215, 555);
+    makeVatPanel({2280, 135, 1215, 555});
     const char* vat[] = {"VAT포함", "VAT별도"};
     for (int i = 0; i < 2; ++i) {
         OptVat[i] = new QRadioButton(u(vat[i]), pnlVat);
@@ -424,25 +388,8 @@ void FrmSlip_tax::buildPaper()
             lblDispTo[i]->setVisible(false);
         }
     }
-    cboBPlace[0] = new QComboBox(picPaper);
-    MakeCtlArrayMember(cboBPlace[0], QStringLiteral("cboBPlace"), 0);
-    // Wide enough for the fresh database's office name "벨란Soft(본사)".
-    PlaceTwips(cboBPlace[0], 1080, 1080, 1575, 300);
-    btnUserEdit = new QPushButton(QStringLiteral("..."), picPaper);
-    btnUserEdit->setObjectName(QStringLiteral("btnUserEdit"));
-    btnUserEdit->setAutoDefault(false);
-    btnUserEdit->setFocusPolicy(Qt::ClickFocus);
-    PlaceTwips(btnUserEdit, 2655, 1080, 300, 285);
-    fbCust = new ucFindBox(picPaper);
-    fbCust->setObjectName(QStringLiteral("fbCust"));
-    fbCust->setBAddNew(true);
-    fbCust->setCodeShow(false);
-    PlaceTwips(fbCust, 4995, 1065, 1400, 330);
-    btnCustEdit = new QPushButton(QStringLiteral("..."), picPaper);
-    btnCustEdit->setObjectName(QStringLiteral("btnCustEdit"));
-    btnCustEdit->setAutoDefault(false);
-    btnCustEdit->setFocusPolicy(Qt::ClickFocus);
-    PlaceTwips(btnCustEdit, 6435, 1080, 300, 285);
+    // The supplier list wide enough for the fresh database's office name "벨란Soft(본사)".
+    makePartyControls({1080, 1080, 1575, 300}, {2655, 1080, 300, 285}, {4995, 1065, 1400, 330}, {6435, 1080, 300, 285});
 
     hdField0 = new ZRDate(picPaper);
     MakeCtlArrayMember(hdField0, QStringLiteral("hdField"), 0);
@@ -463,9 +410,7 @@ void FrmSlip_tax::buildPaper()
     txtInput0->setTabChangesFocus(true);
     PlaceTwips(txtInput0, 6030, 2430 + 180, 1995, 350);
 
-    spDetl = new SpreadView(picPaper);
-    spDetl->setObjectName(QStringLiteral("spDetl"));
-    PlaceTwips(spDetl, 75, 3195, 7965, 1560);
+    makeLineGrid({75, 3195, 7965, 1560});
 
     auto* closing = makeLabel(picPaper, QStringLiteral("Label1_0"), 135, 4860, 7845, 240, DocFont("굴림", 9), Qt::AlignCenter);
     closing->setText(QStringLiteral("===     이     하       여     백     ==="));
@@ -483,10 +428,7 @@ void FrmSlip_tax::buildPaper()
 
 void FrmSlip_tax::buildRight()
 {
-    pnlRight = new QFrame(this);
-    pnlRight->setObjectName(QStringLiteral("pnlRight"));
-    pnlRight->setFrameShape(QFrame::Panel);
-    PlaceTwips(pnlRight, 8460, 0, 6720, 8805);
+    pnlRight = makePanel("pnlRight", 8460, 6720, 8805);
     pnlLabel2 = makeLabel(pnlRight, QStringLiteral("pnlLabel_2"), 45, 45, 3105, 375, font());
     pnlLabel2->setText(QStringLiteral("발행한 계산서 조회(삭제:F4)"));
     SetTitleLabel(pnlLabel2);
@@ -509,22 +451,13 @@ void FrmSlip_tax::buildRight()
     btnClose = makeButton(pnlRight, "btnClose", QStringLiteral("닫기 &C"), 5535, 45, 1125, 375);
 
     makeLabel(pnlRight, QStringLiteral("Label1_1"), 90, 600, 800, 240, font())->setText(QStringLiteral("거 래 처:"));
-    fbCust2 = new ucFindBox(pnlRight);
-    fbCust2->setObjectName(QStringLiteral("fbCust2"));
-    fbCust2->setCodeShow(false);
-    fbCust2->setIMEMode(10);
-    PlaceTwips(fbCust2, 900, 540, 1710, 300);
+    makeListCustomerBox(1710);
     btnETaxManage = makeButton(pnlRight, "btnETaxManage", QStringLiteral("E-Tax관리"), 2640, 540, 1110, 300, QColor(128, 0, 0));
     btnDelCustomer = makeButton(pnlRight, "btnDelCustomer", QStringLiteral("전체조회"), 3780, 540, 930, 300);
-    cboBPlace[1] = new QComboBox(pnlRight);
-    MakeCtlArrayMember(cboBPlace[1], QStringLiteral("cboBPlace"), 1);
-    PlaceTwips(cboBPlace[1], 4815, 540, 1860, 300);
+    makeOfficeFilter(4815, 1860);
 
     makeLabel(pnlRight, QStringLiteral("Label1_3"), 90, 1035, 800, 240, font())->setText(QStringLiteral("발행기간:"));
-    htDate = new ZRTerm(pnlRight);
-    htDate->setObjectName(QStringLiteral("htDate"));
-    htDate->SetEasyDateShowPos(2);
-    PlaceTwips(htDate, 900, 900, 3885, 390);
+    makePeriodBox();
     cboTaxType = new QComboBox(pnlRight);
     cboTaxType->setObjectName(QStringLiteral("cboTaxType"));
     cboTaxType->addItems({QStringLiteral("구분"), QStringLiteral("면세"), QStringLiteral("과세")});
@@ -533,16 +466,12 @@ void FrmSlip_tax::buildRight()
 
     chkSearch = makeCheck(pnlRight, "chkSearch", QStringLiteral("검색시 해당 거래처 자료만"), 135, 1410, 2800);
     makeLabel(pnlRight, QStringLiteral("Label2"), 2970, 1410, 540, 240, font())->setText(QStringLiteral("기간 :"));
-    cmbPeriod = new QComboBox(pnlRight);
-    cmbPeriod->setObjectName(QStringLiteral("cmbPeriod"));
-    PlaceTwips(cmbPeriod, 3510, 1350, 870, 300);
+    makePeriodList(3510);
     chkRepetition = makeCheck(pnlRight, "chkRepetition", QStringLiteral("중복확인"), 4500, 1395, 1100);
     chkETax = makeCheck(pnlRight, "chkETax", QStringLiteral("전자발행"), 5625, 1395, 1050);
     btnEtaxRemove = makeButton(pnlRight, "btnEtaxRemove", QStringLiteral("전자발행삭제"), 4950, 1710, 1695, 375, Qt::red);
 
-    spMast = new SpreadView(pnlRight);
-    spMast->setObjectName(QStringLiteral("spMast"));
-    PlaceTwips(spMast, 45, 2130, 6615, 6630);
+    makeList(2130, 6615, 6630);
 }
 
 void FrmSlip_tax::InitSheets()
@@ -593,47 +522,27 @@ void FrmSlip_tax::InitSheets()
     ls.lookChanged();
 }
 
-void FrmSlip_tax::FillPeriodCombo()
-{
-    const QSignalBlocker block(cmbPeriod);
-    cmbPeriod->clear();
-    cmbPeriod->addItems(documents::PeriodItems());
-    // A stored index the window never writes (outside 0..3) reads as 0.
-    const int i = int(LeadingNumber(cfg::Get(u(cfg::kTaxPeriodIndex))));
-    cmbPeriod->setCurrentIndex(i >= 0 && i < cmbPeriod->count() ? i : 0);
-}
-
-void FrmSlip_tax::openAtStart()
-{
-    try {
-        documents::FillOfficeLists(cboBPlace[0], cboBPlace[1]);
-        officeClicked();
-    } catch (const AppError& e) {
-        ReportError(e, QStringLiteral("Form_Load"), UnitKind::Form, kUnit);
-    }
-    Query();
-}
+// A stored index the window never writes (outside 0..3) reads as 0.
+void FrmSlip_tax::FillPeriodCombo() { fillPeriodList(u(cfg::kTaxPeriodIndex), 0); }
 
 void FrmSlip_tax::updateAvailability()
 {
-    auto has = [](const char* name) { return winreg::hasFactory(QString::fromUtf8(name)); };
-    btnOptions->setEnabled(has(winname::kTaxPrintOptions));
-    btnSeal->setEnabled(has(winname::kSealSave) || has(winname::kETaxSeal));
-    btnSumSale->setEnabled(has(winname::kSaleSumToTax));
-    btnMoveSale->setEnabled(has(winname::kSale));
-    btnETaxManage->setEnabled(has(winname::kETaxManage));
-    btnUserEdit->setEnabled(has(winname::kOfficeEdit));
-    btnCustEdit->setEnabled(has(pick::kCustEditWindow));
+    btnOptions->setEnabled(hasWindow(winname::kTaxPrintOptions));
+    btnSeal->setEnabled(hasWindow(winname::kSealSave) || hasWindow(winname::kETaxSeal));
+    btnSumSale->setEnabled(hasWindow(winname::kSaleSumToTax));
+    btnMoveSale->setEnabled(hasWindow(winname::kSale));
+    btnETaxManage->setEnabled(hasWindow(winname::kETaxManage));
+    updateEditButtons();
 }
 
 // ---- events -----------------------------------------------------------------------------
 
 void FrmSlip_tax::wireEvents()
 {
-    wireDocumentGrids(spDetl, spMast, lCode);
-    RemakeTotalRowAroundSort(this, list(), [this] { ShowListTotal(); });
+    wireDocumentWindow();
     m_layout.watchColWidths(this, spMast);
 
+    // The invoice's own controls (the base wires those both windows have).
     for (int i = 0; i < 2; ++i) {
         connect(OptVat[i], &QRadioButton::clicked, this, [this, i](bool on) {
             if (on) vatClicked(i);
@@ -648,24 +557,11 @@ void FrmSlip_tax::wireEvents()
     }
     for (int i = 0; i < kLines; ++i) connect(btnRowDel[i], &QPushButton::clicked, this, [this, i] { DeleteLine(i); });
     connect(chkFreeTax, &QCheckBox::clicked, this, &FrmSlip_tax::freeTaxClicked);
-    connect(btnRecDel, &QPushButton::clicked, this, &FrmSlip_tax::DeleteInvoice);
     connect(btnMoveSale, &QPushButton::clicked, this, &FrmSlip_tax::MoveToSale);
     connect(btnSumSale, &QPushButton::clicked, this, &FrmSlip_tax::SumStatements);
-    connect(btnOptions, &QPushButton::clicked, this, &FrmSlip_tax::OpenPrintOptions);
-    connect(btnUserEdit, &QPushButton::clicked, this, &FrmSlip_tax::EditOffice);
-    connect(btnCustEdit, &QPushButton::clicked, this, &FrmSlip_tax::EditCustomer);
     connect(btnEtaxRemove, &QPushButton::clicked, this, &FrmSlip_tax::RemoveETaxMarks);
     connect(btnETaxManage, &QPushButton::clicked, this, &FrmSlip_tax::OpenETaxManager);
-    connect(btnExcel, &QPushButton::clicked, this, &FrmSlip_tax::ExportList);
-    connect(btnPrint2, &QPushButton::clicked, this, &FrmSlip_tax::PrintList);
     for (int i = 0; i < 3; ++i) connect(btnPrint[i], &QPushButton::clicked, this, [this, i] { btnPrint_Click(i); });
-    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnQuery, &QPushButton::clicked, this, &FrmSlip_tax::Query);
-    connect(btnDelCustomer, &QPushButton::clicked, this, [this] {
-        fbCust2->setText(QString());
-        fbCust2->setCode(QString());
-        Query();
-    });
     connect(btnHelp_SMS, &QPushButton::clicked, this, [] {
         ShowInfoMsg(QStringLiteral("[SMS]란 전자발행시 상대방에게 휴대폰 문자메시지로 계산서 발행을 알리는 기능입니다.\r\n\r\n"
                                    "※ [전자발행(신)]만 해당되는 기능입니다."));
@@ -684,15 +580,9 @@ void FrmSlip_tax::wireEvents()
     });
     btnSeal->installEventFilter(this);
 
-    connect(cboBPlace[0], &QComboBox::currentIndexChanged, this, [this](int) { officeClicked(); });
-    connect(cboBPlace[1], &QComboBox::currentIndexChanged, this, [this](int) {
-        if (isVisible()) Query();
-    });
     connect(cboTaxType, &QComboBox::currentIndexChanged, this, [this](int) {
         if (isVisible()) Query();
     });
-    auto* comboKeys = new documents::ComboTabKeys(this);
-    for (QComboBox* c : cboBPlace) c->installEventFilter(comboKeys);
     connect(chkETax, &QCheckBox::clicked, this, [this] { Refresh_Sheet(QString()); });
     connect(chkSMS, &QCheckBox::clicked, this, [this](bool on) {
         if (isVisible()) cfg::Save(u(cfg::kTaxSMS), on ? QStringLiteral("1") : QStringLiteral("0"));
@@ -706,8 +596,6 @@ void FrmSlip_tax::wireEvents()
     connect(cmbPeriod, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (isVisible() && i >= 0) cfg::Save(u(cfg::kTaxPeriodIndex), QString::number(i));
     });
-    connect(fbCust, &ucFindBox::AfterFind, this, &FrmSlip_tax::custAfterFind);
-    connect(hdField0, &ZRDateBase::DateClick, this, &FrmSlip_tax::dateLeft);
     connect(hdField0, &ZRDateBase::KeyDown, this, [this](int& key, int) {
         if (key != vbkey::vbKeyReturn) return;
         key = 0;
@@ -722,9 +610,7 @@ void FrmSlip_tax::wireEvents()
         });
     }
 
-    auto* focus = m_focusWatch = new documents::FocusWatch(this);
-    documents::WatchPartyControls(*focus, hdField0, cboBPlace[0], fbCust, m_sFocusText, [this] { dateLeft(); });
-    focus->watch(
+    m_focusWatch->watch(
         txtInput0,
         [this](bool) {
             SetBackColourWin(txtInput0, kFocusColour);
@@ -734,14 +620,9 @@ void FrmSlip_tax::wireEvents()
             SetBackColourWin(txtInput0, kWhite);
             remarkLeft();
         });
-    focus->watch(spDetl, [this](bool fromWindow) {
-        if (fromWindow) detailGotFocus();
-    });
 
-    // The window's keys.
-    auto key = [this](int k, std::function<void()> action) { documents::AddWindowKey(this, k, std::move(action)); };
-    key(Qt::Key_F3, [this] { fbCust->txtName()->setFocus(Qt::ShortcutFocusReason); });
-    key(Qt::Key_F5, [this] { Query(); });
+    // The window's own keys.
+    auto key = [this](int k, std::function<void()> action) { AddWindowKey(this, k, std::move(action)); };
     key(Qt::Key_F7, [this] { if (btnPrint[2]->isEnabled()) btnPrint[2]->click(); });
     key(Qt::Key_F8, [this] { if (btnPrint[1]->isEnabled()) btnPrint[1]->click(); });
     key(Qt::Key_F9, [this] { if (btnPrint[0]->isEnabled()) btnPrint[0]->click(); });
@@ -836,112 +717,54 @@ bool FrmSlip_tax::CalcAmountTax(Decimal dOldQty, Decimal dOldPrice, Decimal& dSu
     if (!a.isZero() && product) mode = lineamt::SavedLineMode(a, t, dOldQty, dOldPrice);
     else mode = chkFreeTax->isChecked() ? lineamt::voExempt : (OptVat[0]->isChecked() ? lineamt::voIncluded : lineamt::voSeparate);
     const Decimal amount = product ? lineamt::LineAmount(q, p) : a;
-    const lineamt::Split s = lineamt::SplitAmount(amount, mode, g_nDecAmount, g_nVatRound, t);
-    if (!s.ruleKnown) ShowWarnMsg(lineamt::UnknownVatRuleText(g_nVatRound));
+    const lineamt::Split s = SplitLineAmount(amount, mode, t);
     dSupply = s.supply;
     dTax = s.vat;
     return true;
 }
 
-void FrmSlip_tax::spDetl_EditMode(int col, int row, int mode, bool changeMade)
+int FrmSlip_tax::lastSavedRow() const { return lastDataRow(); }
+
+void FrmSlip_tax::otherCellEdited(int col, int row)
 {
     Spread& sp = detail();
-    if (mode == 1) {
-        m_sEditText = sp.text(col, row);
-        m_bEnterPressed = false;
-        return;
-    }
-    try {
-        if (changeMade && row < lastDataRow() && !m_sEditText.isEmpty()) {
-            if (!ReallyEdit(sp, m_sEditText, col, row, true)) return;
+    if (col == cDate) {
+        QString d = sp.text(cDate, row);
+        if (d.isEmpty()) return;
+        if (MyFormatDate(d)) {
+            sp.setText(cDate, row, d.mid(5, 5));
+        } else {
+            sp.setText(cDate, row, m_sEditText);
+            spDetl->setFocus();
         }
-        const bool emptyItemEnter = col == cItem && sp.text(cItem, row).isEmpty() && m_bEnterPressed;
-        if (!changeMade && !emptyItemEnter) return;
-        auto writeSplit = [&](Decimal oldQ, Decimal oldP) {
-            Decimal supply, tax;
-            if (!CalcAmountTax(oldQ, oldP, supply, tax, row)) return;
-            sp.setText(cSupply, row, supply.toString());
-            sp.setText(cVat, row, tax.toString());
-        };
-        switch (col) {
-        case cDate: {
-            QString d = sp.text(cDate, row);
-            if (!d.isEmpty()) {
-                if (MyFormatDate(d)) {
-                    sp.setText(cDate, row, d.mid(5, 5));
-                } else {
-                    sp.setText(cDate, row, m_sEditText);
-                    spDetl->setFocus();
-                }
-            }
-            break;
-        }
-        case cItem:
-            productLookup(row);
+    } else if (col == cSupply) {
+        // A supply typed beside quantity and price stays as typed.
+        if (!CellNumber(sp, cQty, row).isZero() && !CellNumber(sp, cPrice, row).isZero()) return;
+        if (!CellNumber(sp, cVat, row).isZero()
+            && AskYesNo(QStringLiteral("부가세를 자동으로 계산할까요?"), QString(), true) != msg::vbYes)
             return;
-        case cQty:
-            writeSplit(Decimal::fromText(m_sEditText), CellNumber(sp, cPrice, row));
-            break;
-        case cPrice:
-            writeSplit(CellNumber(sp, cQty, row), Decimal::fromText(m_sEditText));
-            break;
-        case cSupply: {
-            // A supply typed beside quantity and price stays as typed.
-            if (!CellNumber(sp, cQty, row).isZero() && !CellNumber(sp, cPrice, row).isZero()) break;
-            if (!CellNumber(sp, cVat, row).isZero()
-                && AskYesNo(QStringLiteral("부가세를 자동으로 계산할까요?"), QString(), true) != msg::vbYes)
-                break;
-            writeSplit(Decimal::fromInt(1), Decimal::fromInt(1));
-            break;
-        }
-        default:
-            break;
-        }
-        SaveDetail(row);
-    } catch (const std::exception& e) {
-        ReportError(e, QStringLiteral("spDetl_EditMode"), UnitKind::Form, kUnit);
+        writeLineSplit(Decimal::fromInt(1), Decimal::fromInt(1), row);
     }
 }
 
-void FrmSlip_tax::productLookup(int row)
+// A product's line starts at the base quantity of the options.
+QString FrmSlip_tax::pickedQuantity() const { return Decimal::fromDouble(g_nBaseQty).toString(); }
+
+// Purchases take the buying price of the login office.
+Decimal FrmSlip_tax::pickedPrice(const PickedProduct& p) const
 {
-    Spread& sp = detail();
-    PickedProduct p;
-    if (!pickProduct(spDetl, cItem, row, m_sEditText, p)) return;
-    sp.setText(cItem, row, p.item);
-    sp.setText(cQty, row, Decimal::fromDouble(g_nBaseQty).toString());
-    for (int c : {int(cPrice), int(cSupply), int(cVat)}) sp.setText(c, row, QStringLiteral("0"));
-    if (p.registered) {
-        sp.setText(cUnit, row, p.unit);
-        // Purchases take the buying price of the login office.
-        Decimal sale;
-        const Decimal price = m_nSide == kPurchase ? GetProdPrice(p.code, 0, sale) : p.salePrice;
-        sp.setText(cPrice, row, price.toString());
-        Decimal supply, tax;
-        if (CalcAmountTax(Decimal(), Decimal(), supply, tax, row)) {
-            sp.setText(cSupply, row, supply.toString());
-            sp.setText(cVat, row, tax.toString());
-        }
-    }
-    SaveDetail(row);
+    Decimal sale;
+    return m_nSide == kPurchase ? GetProdPrice(p.code, 0, sale) : p.salePrice;
 }
 
 bool FrmSlip_tax::SaveDetail(int row)
 {
-    Spread& sp = detail();
-    if (m_reload.pending()) return false;
-    try {
-        TaxLine line;
-        line.seq = row;
+    return guardedLineSave([&] {
+        Spread& sp = detail();
+        TaxLine line = LineOfGridRow<TaxLine>(sp, m_lines, row);
         line.dealdate = sp.text(cDate, row);
-        line.pname = sp.text(cItem, row);
-        line.unit = sp.text(cUnit, row);
-        line.qnt = CellNumber(sp, cQty, row);
-        line.price = CellNumber(sp, cPrice, row);
-        line.amount = CellNumber(sp, cSupply, row);
-        line.tax = CellNumber(sp, cVat, row);
         const bool stored = !sp.text(cSeq, row).isEmpty();
-        if (!stored && m_sTaxCode.isEmpty()) return documents::TaxLineFits(line) && saveFirstLine(row, line);
+        if (!stored && m_sTaxCode.isEmpty()) return TaxLineFits(line) && saveFirstLine(row, line);
         RowWrite written = RowWrite::Failed;
         if (stored) {
             long lines = 0;   // the lines the window shows as saved
@@ -951,25 +774,14 @@ bool FrmSlip_tax::SaveDetail(int row)
         } else {
             InsertTaxLine(m_sTaxCode, line, &written);
         }
-        if (written == RowWrite::Failed) {
-            // A lost answer: the server is asked whether it holds the line.
-            const QString code = m_sTaxCode;
-            if (!documents::LineStoredAfterAll([&] { return TaxLineHolds(code, line); }, QStringLiteral("계산서 저장"),
-                                                QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row)
-                                                    + QStringLiteral("번째줄에서 오류가 발생했습니다.")))
-                return false;
-        } else if (!documents::TakeLineWrite(written, row, m_reload)) {
-            return false;
-        }
+        const QString code = m_sTaxCode;
+        if (!takeLineWrite(written, row, [&] { return TaxLineHolds(code, line); })) return false;
         if (!stored) {
             sp.setText(cSeq, row, QString::number(row));
             if (row >= 1 && row <= kLines) btnRowDel[row - 1]->setEnabled(true);
         }
         return true;
-    } catch (const std::exception& e) {
-        ReportError(e, QStringLiteral("SaveDetail"), UnitKind::Form, kUnit);
-        return false;
-    }
+    });
 }
 
 bool FrmSlip_tax::saveFirstLine(int row, const TaxLine& line)
@@ -987,21 +799,16 @@ bool FrmSlip_tax::saveFirstLine(int row, const TaxLine& line)
     h.blank = long(LeadingNumber(lblDispTot[0]->text()));
     h.bigo = txtInput0->toPlainText();
     h.recved = optRecv[0]->isChecked() ? 0 : 1;
-    const documents::FirstLineSave saved = documents::SaveFirstLine(
-        m_firstLineSave, [&](bool* exhausted) { return InsertTaxHeader(documents::DocumentCodePrefix(h.issuedate, g_sUserCode), h, exhausted); },
-        [&](const QString& code) { return InsertTaxLine(code, line); }, QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."),
-        QStringLiteral("자료 저장중 계산서내역 ") + QString::number(row) + QStringLiteral("번째줄에서 오류가 발생했습니다."));
-    if (saved.outcome != UnitOutcome::Committed) return false;
-    showStoredInvoice(saved.code, row);
-    // An earlier try stored header and line: the row is the stored line, saved again as it is now.
-    return !saved.earlier || SaveDetail(row);
+    return DocumentWindow::saveFirstLine(
+        row, [&](bool* exhausted) { return InsertTaxHeader(DocumentCodePrefix(h.issuedate, g_sUserCode), h, exhausted); },
+        [&](const QString& code) { return InsertTaxLine(code, line); });
 }
 
-void FrmSlip_tax::showStoredInvoice(const QString& code, int row)
+void FrmSlip_tax::showStoredDocument(const QString& code, int row)
 {
     m_sTaxCode = code;
     Spread& ls = list();
-    const int at = documents::InsertListRowAboveTotal(ls, lDate, lTotal);
+    const int at = InsertListRowAboveTotal(ls, lDate, lTotal);
     ls.setText(lDate, at, hdField0->Text());
     ls.setText(lSerial, at, QString::number(BoxNumber(htInputNo[2]->Text())));
     ls.setText(lCust, at, fbCust->Text());
@@ -1014,11 +821,6 @@ void FrmSlip_tax::showStoredInvoice(const QString& code, int row)
 
 void FrmSlip_tax::detailKeyDown(int& key, int)
 {
-    if (key == vbkey::vbKeyReturn) {
-        key = 0;
-        documents::EnterInLineGrid(spDetl, m_bEnterPressed);
-        return;
-    }
     if (key == vbkey::vbKeyF4) {
         key = 0;
         const int r = detail().activeRow();
@@ -1062,11 +864,6 @@ void FrmSlip_tax::detailGotFocus()
         sp.setText(cDate, 1, hdField0->Text().mid(5, 5));
 }
 
-void FrmSlip_tax::detailChange(int col, int row)
-{
-    if (row == 1 && (col == cSupplySum || col == cVatSum)) showTotals();
-}
-
 void FrmSlip_tax::showTotals()
 {
     const Spread& sp = detail();
@@ -1080,36 +877,12 @@ void FrmSlip_tax::showTotals()
     if (!m_bLoading && !m_sTaxCode.isEmpty()) setListCell(lTotal, total.toString());
 }
 
-Decimal FrmSlip_tax::grandTotal() const
-{
-    const Spread& sp = spDetl->spread();
-    return Decimal::fromText(sp.text(cSupplySum, 1)) + Decimal::fromText(sp.text(cVatSum, 1));
-}
-
-void FrmSlip_tax::setListCell(int col, const QString& text)
-{
-    Spread& ls = list();
-    const int r = ls.activeRow();
-    if (r >= 1 && r < ls.maxRows()) ls.setText(col, r, text);
-}
-
 // ---- header controls ---------------------------------------------------------------------------------
 
 bool FrmSlip_tax::UpdateTaxField(const QString& column, const QString& value, bool quoted)
 {
-    if (m_sTaxCode.isEmpty()) {
-        ShowWarnMsg(QStringLiteral("전표코드 정의 오류입니다."));
-        return false;
-    }
-    if (m_reload.pending()) return false;
-    try {
-        const RowWrite written = UpdateTaxColumn(m_sTaxCode, column, value, quoted);
-        if (written == RowWrite::Gone) m_reload.changedByOtherUser();
-        return written == RowWrite::Done;
-    } catch (const AppError& e) {
-        ReportError(e, QStringLiteral("UpdateTaxField"), UnitKind::Form, kUnit);
-        return false;
-    }
+    return updateHeaderField(QStringLiteral("UpdateTaxField"),
+                             [&](const QString& code) { return UpdateTaxColumn(code, column, value, quoted); });
 }
 
 void FrmSlip_tax::dateLeft()
@@ -1142,16 +915,6 @@ void FrmSlip_tax::officeClicked()
     cfg::Save(u(cfg::kTaxOffice), QString::number(code));
 }
 
-void FrmSlip_tax::ShowBuyer(const QString& sCode)
-{
-    QStringList labels;
-    QString taxmode;
-    if (!documents::ReadCustomerBlock(sCode, labels, taxmode)) return;
-    documents::ShowPartyLabels(lblDispTo, labels);
-    if (taxmode == QStringLiteral("1")) selectVatOption(lineamt::voIncluded);
-    else if (taxmode == QStringLiteral("2")) selectVatOption(lineamt::voSeparate);
-}
-
 void FrmSlip_tax::selectVatOption(int index)
 {
     if (index < 0 || index > 1 || OptVat[index]->isChecked()) return;
@@ -1182,7 +945,7 @@ void FrmSlip_tax::custAfterFind(bool succ)
 
 void FrmSlip_tax::followCustomer()
 {
-    documents::FollowBuyer(fbCust, fbCust2, htDate, cmbPeriod);
+    FollowBuyer(fbCust, fbCust2, htDate, cmbPeriod);
     Refresh_Sheet(QString());
 }
 
@@ -1255,9 +1018,7 @@ void FrmSlip_tax::RecalcVAT(int mode)
 {
     if (!isVisible() || m_sTaxCode.isEmpty()) return;
     Spread& sp = detail();
-    sp.setOperationMode(spread::OpModeRow);
-    const int answer = AskYesNoCancel(documents::RecalcVatQuestion(), QString(), msg::vbDefaultButton3);
-    sp.setOperationMode(spread::OpModeNormal);
+    const int answer = askRecalcVat();
     int first = 1, last = lastDataRow();
     if (answer == msg::vbCancel) {
         spDetl->setFocus();
@@ -1266,15 +1027,15 @@ void FrmSlip_tax::RecalcVAT(int mode)
     if (answer == msg::vbNo) {
         first = last = sp.activeRow();
         if (CellNumber(sp, cSeq, first).isZero()) {
-            ShowInfoMsg(documents::RecalcVatUnsavedLineText());
+            ShowInfoMsg(RecalcVatUnsavedLineText());
             spDetl->setFocus();
             return;
         }
     }
     try {
         // An unknown VAT rule leaves these lines without VAT.
-        documents::RecomputeLineVat(sp, {cQty, cPrice, cSupply, cVat}, first, std::min(last, kLines), mode, false,
-                                     [this](int row) { return SaveDetail(row); });
+        RecomputeLineVat(sp, m_lines.amounts(), first, std::min(last, kLines), mode, false,
+                         [this](int row) { return SaveDetail(row); });
     } catch (const AppError& e) {
         ReportError(e, QStringLiteral("RecalcVAT"), UnitKind::Form, kUnit);
     }
@@ -1303,7 +1064,7 @@ void FrmSlip_tax::ClearForm(bool bKeepBuyer)
     for (QPushButton* b : btnRowDel) b->setEnabled(false);
 }
 
-void FrmSlip_tax::ShowListTotal() { documents::AddListTotal(list(), lDate, lTotal); }
+void FrmSlip_tax::ShowListTotal() { addListTotalRow(); }
 
 void FrmSlip_tax::fillListRows(const QString& sql, int& row)
 {
@@ -1405,12 +1166,7 @@ void FrmSlip_tax::SyncETaxAdmission()
 bool FrmSlip_tax::LoadTax(const QString& code)
 {
     const QString sCode = code;   // a copy: the caller may pass the window's own code
-    m_bLoading = true;
-    ClearForm(false);
-    if (sCode.isEmpty()) {
-        m_bLoading = false;
-        return true;
-    }
+    if (!clearForLoad(sCode)) return true;
     TaxHeader h;
     const ReadResult read = ReadTaxHeader(sCode, h);
     if (read != ReadResult::Found) {
@@ -1422,10 +1178,7 @@ bool FrmSlip_tax::LoadTax(const QString& code)
     }
     m_sTaxCode.clear();
     cboBPlace[0]->setEnabled(false);
-    if (CmbGetData(cboBPlace[0], -1) != h.ocode) CmbFindData(cboBPlace[0], h.ocode, true);
-    fbCust->FindName(h.ccode);
-    ShowBuyer(h.ccode);
-    hdField0->SetText(h.issuedate);
+    showStoredParties(h.ocode, h.ccode, h.issuedate);
     if (chkFreeTax->isChecked() != (h.taxtype == 0)) {
         chkFreeTax->setChecked(h.taxtype == 0);
         freeTaxClicked();
@@ -1447,12 +1200,7 @@ bool FrmSlip_tax::LoadTax(const QString& code)
         if (l.seq < 1 || l.seq > kLines) continue;
         sp.setText(cSeq, l.seq, QString::number(l.seq));
         sp.setText(cDate, l.seq, l.dealdate);
-        sp.setText(cItem, l.seq, l.pname);
-        sp.setText(cUnit, l.seq, l.unit);
-        sp.setText(cQty, l.seq, l.qnt.toString());
-        sp.setText(cPrice, l.seq, l.price.toString());
-        sp.setText(cSupply, l.seq, l.amount.toString());
-        sp.setText(cVat, l.seq, l.tax.toString());
+        ShowLineInGrid(sp, m_lines, l);
         btnRowDel[l.seq - 1]->setEnabled(true);
         last = l.seq;
     }
@@ -1466,6 +1214,10 @@ bool FrmSlip_tax::loadListedDocument(const QString& code) { return LoadTax(code)
 
 void FrmSlip_tax::deleteListedDocument() { DeleteInvoice(); }
 
+void FrmSlip_tax::refreshDocumentList() { Refresh_Sheet(QString()); }
+
+void FrmSlip_tax::newDocument() { NewInvoice(1); }
+
 // ---- commands ------------------------------------------------------------------------------------------------
 
 void FrmSlip_tax::NewInvoice(int index) { NewTaxNumber(QString(), index); }
@@ -1476,25 +1228,14 @@ void FrmSlip_tax::Query()
     NewInvoice(1);
 }
 
-void FrmSlip_tax::removeListRow() { SpreadDelRow(list(), -2, true, true); }
-
-void FrmSlip_tax::reloadAfterOtherUser()
-{
-    const QString code = m_sTaxCode;
-    Refresh_Sheet(QString());
-    if (documents::SelectListRowOfCode(list(), lCode, lDate, code)) LoadTax(code);
-    else NewInvoice(1);
-}
-
 void FrmSlip_tax::DeleteInvoice()
 {
-    Spread& ls = list();
-    const QString code = GetCellText(ls, lCode, -2);
+    const QString code = listedCode();
     if (code.isEmpty()) {
         ShowInfoMsg(QStringLiteral("삭제할 계산서를 우측목록에서 먼저 선택하세요."));
         return;
     }
-    const QString mark = GetCellText(ls, lMark, -2);
+    const QString mark = GetCellText(list(), lMark, -2);
     try {
         QString etax;
         if (mark == QStringLiteral("메일발행")) {
@@ -1521,7 +1262,7 @@ void FrmSlip_tax::DeleteInvoice()
         // The invoice, its lines and its statements' links go together or not at all.
         const UnitResult r = DeleteTaxInvoiceUnit(code);
         if (!r.committed()) {
-            ShowInfoMsg(documents::DeleteNotDoneText(r, QStringLiteral("삭제도중 오류가 발생하였습니다."), kDeleteWork));
+            ShowInfoMsg(DeleteNotDoneText(r, QStringLiteral("삭제도중 오류가 발생하였습니다."), kDeleteWork));
             return;
         }
         if (mark == QStringLiteral("메일발행")) {
@@ -1541,9 +1282,7 @@ void FrmSlip_tax::DeleteInvoice()
         ReportError(e, QStringLiteral("btnRecDel_Click"), UnitKind::Form, kUnit);
         return;
     }
-    removeListRow();
-    if (ls.maxRows() > 1) LoadTax(GetCellText(ls, lCode, -2));
-    else NewInvoice(1);
+    showListedAfterDelete();
 }
 
 void FrmSlip_tax::DeleteLine(int index)
@@ -1557,27 +1296,16 @@ void FrmSlip_tax::DeleteLine(int index)
         return;
     }
     sp.setActiveCell(std::max(1, sp.activeCol()), n);
-    sp.setOperationMode(spread::OpModeRow);
-    const int answer = AskYesNo(QStringLiteral("정말로 ") + QString::number(n) + QStringLiteral("번째줄을 삭제하시겠습니까?"));
-    sp.setOperationMode(spread::OpModeNormal);
+    const int answer =
+        askOverActiveRow([n] { return AskYesNo(QStringLiteral("정말로 ") + QString::number(n) + QStringLiteral("번째줄을 삭제하시겠습니까?")); });
     btnRowDel[index]->setFocus();
     if (answer != msg::vbYes) return;
     try {
         const QString code = m_sTaxCode;
         // The delete and what goes with it are one unit; after a failure the
         // grid shows what the database holds.
-        const auto notDone = [&](const UnitResult& r) {
-            ShowWarnMsg(documents::DeleteNotDoneText(r, QStringLiteral("삭제도중 오류가 발생했습니다."), kDeleteWork));
-            if (!r.unknown()) LoadTax(code);
-            spDetl->setFocus();
-        };
         if (TaxLineCount(code) > 1) {
-            const UnitResult r = documents::DeleteUnit([&] { return DeleteTaxLine(code, n); },
-                                                        [&] { return RenumberTaxLines(code, n); }, nullptr);
-            if (!r.committed()) {
-                notDone(r);
-                return;
-            }
+            if (!deleteLineUnit(code, n, DeleteTaxLine, RenumberTaxLines, kDeleteWork)) return;
             sp.setTextBlock(cSeq, n, cVat, n, QString());
             for (int r = n; r < kLines; ++r)
                 for (int c = cSeq; c <= cVat; ++c) sp.setText(c, r, sp.text(c, r + 1));
@@ -1589,11 +1317,7 @@ void FrmSlip_tax::DeleteLine(int index)
             }
             SetTotalFormulas();
         } else {
-            const UnitResult r = DeleteTaxInvoiceUnit(code);
-            if (!r.committed()) {
-                notDone(r);
-                return;
-            }
+            if (!lineDeleteCommitted(DeleteTaxInvoiceUnit(code), code, kDeleteWork)) return;
             removeListRow();
             NewInvoice(1);
         }
@@ -1629,7 +1353,7 @@ void FrmSlip_tax::OpenSealMenu()
 void FrmSlip_tax::RunSealMenuItem(int item)
 {
     switch (item) {
-    case 1: documents::ShowModalByName(winname::kSealSave, this); break;
+    case 1: ShowModalByName(winname::kSealSave, this); break;
     case 2: ShowETaxWindow(QString::fromUtf8(winname::kETaxSeal)); break;
     case 3: {
         const QString site = ConfigSetting(QStringLiteral("TrusBillURL"), "");
@@ -1646,9 +1370,7 @@ void FrmSlip_tax::RunSealMenuItem(int item)
 
 void FrmSlip_tax::EditOffice() { editSupplierOffice(); }
 
-void FrmSlip_tax::EditCustomer() { editBuyer(); }
-
-void FrmSlip_tax::OpenPrintOptions() { documents::ShowModalByName(winname::kTaxPrintOptions, this); }
+void FrmSlip_tax::OpenPrintOptions() { ShowModalByName(winname::kTaxPrintOptions, this); }
 
 void FrmSlip_tax::OpenETaxManager()
 {
@@ -1672,8 +1394,6 @@ void FrmSlip_tax::SumStatements()
     delete w.data();
     if (!taxNo.isEmpty()) PrintFromSale(taxNo, index);
 }
-
-void FrmSlip_tax::ExportList() { ExportToExcelFile(list(), QStringLiteral("Sheet1"), true, false, false, true, true); }
 
 void FrmSlip_tax::MoveToSale() { FormFocus(QString::fromUtf8(winname::kSale)); }
 

@@ -13,8 +13,6 @@
 // Refresh_Sheet, SetETaxMark …). The office and customer edit windows call
 // back SyncUpdateBPlace / SyncUpdateCust (core/ui/SyncOwners.h).
 #include "core/text/Decimal.h"
-#include "core/ui/DocumentReload.h"
-#include "documents/DocumentUnits.h"
 #include "documents/DocumentWindow.h"
 #include "grid/modFormIni.h"
 
@@ -23,18 +21,12 @@
 #include <memory>
 
 class QCheckBox;
-class QComboBox;
-class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class ZRDate;
-class ZRTerm;
 class ZRText;
-class ucFindBox;
-namespace spread { class Spread; class SpreadView; }
-namespace documents { class FocusWatch; struct TaxLine; }
+namespace documents { struct TaxLine; }
 namespace printing { class PrintTarget; }
 
 namespace taxinvoice {
@@ -45,7 +37,6 @@ class FrmSlip_tax : public documents::DocumentWindow {
     Q_OBJECT
 public:
     explicit FrmSlip_tax(QWidget* parent = nullptr);
-    ~FrmSlip_tax() override;
 
     // ---- public members other windows call (by name) --------------------------
     // SyncUpdateBPlace / SyncUpdateCust: documents::DocumentWindow.
@@ -65,7 +56,7 @@ public:
     Q_INVOKABLE virtual void PrintTax(int index);
     Q_INVOKABLE void SetETaxMark(int nRow, int nETax, int nAdmission);
     Q_INVOKABLE void SyncETaxAdmission();
-    Q_INVOKABLE bool SaveDetail(int row);
+    Q_INVOKABLE bool SaveDetail(int row) override;
     // Empties every cell of the grid rows without a line number (before the
     // printing and the e-issue read the grid).
     Q_INVOKABLE void ClearEmptyDetailRows();
@@ -78,7 +69,7 @@ public:
     // settings, then PrintTax; 2 the relay e-issue after its checks.
     void btnPrint_Click(int index);
     // The issued list through grid printing (btnPrint2).
-    void PrintList();
+    void PrintList() override;
     // One drawing run: the preview's page picture, or the printer (nullptr);
     // false when the printer refused the sheet (told to the user).
     bool PrintTaxDoc(std::shared_ptr<printing::PrintTarget> target);
@@ -102,94 +93,61 @@ public:
     int m_nBlankForm = 0;
 
     // ---- procedures of the window (reachable for tests) ----------------------
+    // ShowBuyer, spDetl_EditMode, EditCustomer, ExportList: documents::DocumentWindow.
     void NewTaxNumber(const QString& yearText, int buttonIndex);
-    bool CalcAmountTax(Decimal dOldQty, Decimal dOldPrice, Decimal& dSupply, Decimal& dTax, int nRow);
+    bool CalcAmountTax(Decimal dOldQty, Decimal dOldPrice, Decimal& dSupply, Decimal& dTax, int nRow) override;
     bool UpdateTaxField(const QString& column, const QString& value, bool quoted);
     void RecalcVAT(int mode);
     void SetTotalFormulas();
-    void ClearForm(bool bKeepBuyer);
-    void ShowBuyer(const QString& sCode) override;
+    void ClearForm(bool bKeepBuyer) override;
     void InitSheets();
     void FillPeriodCombo();
     void ShowListTotal();
-    void spDetl_EditMode(int col, int row, int mode, bool changeMade) override;
 
     // The commands of the buttons.
     void NewInvoice(int index);   // btnNew(index); Esc is index 1
-    void Query();                 // btnQuery, F5
+    void Query() override;        // btnQuery, F5
     void DeleteInvoice();         // btnRecDel, F4 in the list
     void DeleteLine(int index);   // btnRowDel(index), F4 in the grid
-    void EditOffice();
-    void EditCustomer();
+    void EditOffice() override;
     void RemoveETaxMarks();       // btnEtaxRemove
     void OpenSealMenu();          // btnSeal
     void RunSealMenuItem(int item);
-    void OpenPrintOptions();
+    void OpenPrintOptions() override;
     void OpenETaxManager();
     void SumStatements();         // btnSumSale
-    void ExportList();
     void MoveToSale();
 
     // ---- state -------------------------------------------------------------------
     const QString& TaxCode() const { return m_sTaxCode; }
-    bool Loading() const { return m_bLoading; }
     int Side() const;   // 0 purchase, 1 sales
-    spread::Spread& detail();
-    spread::Spread& list();
 
-    // ---- controls (names as the window's design) -------------------------------
-    QFrame* pnlLeft = nullptr;
-    QFrame* pnlRight = nullptr;
-    QFrame* picBoard = nullptr;
+    // ---- the invoice's own controls (names as the window's design; those
+    // both document windows have are documents::DocumentWindow's) --------------
     QPlainTextEdit* txtHelp = nullptr;
-    QFrame* pnlVat = nullptr;
     QRadioButton* OptVat[2] = {};
     QPushButton* btnNew[2] = {};
     QPushButton* btnSumSale = nullptr;
-    QPushButton* btnRecDel = nullptr;
     QPushButton* btnMoveSale = nullptr;
-    QWidget* picPaper = nullptr;
     QPushButton* btnRowDel[4] = {};
-    QLabel* picSign = nullptr;
     QCheckBox* chkFreeTax = nullptr;
-    QCheckBox* chkSkipOption = nullptr;
     QCheckBox* chkSMS = nullptr;
     QCheckBox* chkTaxRegID = nullptr;
     QPushButton* btnHelp_SMS = nullptr;
     QPushButton* btnNotice_CS = nullptr;
-    QPushButton* btnOptions = nullptr;
     QPushButton* btnSeal = nullptr;
     QPushButton* btnPrint[3] = {};
     QLabel* lblBType = nullptr;
     ZRText* htInputNo[3] = {};
-    QLabel* lblDispFr[8] = {};
-    QComboBox* cboBPlace[2] = {};
-    QPushButton* btnUserEdit = nullptr;
-    QLabel* lblDispTo[8] = {};
-    ucFindBox* fbCust = nullptr;
-    QPushButton* btnCustEdit = nullptr;
-    ZRDate* hdField0 = nullptr;
     QLabel* lblDispTot[4] = {};
     QPlainTextEdit* txtInput0 = nullptr;
-    spread::SpreadView* spDetl = nullptr;
     QRadioButton* optRecv[2] = {};
-    QLabel* pnlLabel2 = nullptr;
     QRadioButton* OptBMode[2] = {};
-    QPushButton* btnPrint2 = nullptr;
-    QPushButton* btnExcel = nullptr;
-    QPushButton* btnClose = nullptr;
-    ucFindBox* fbCust2 = nullptr;
     QPushButton* btnETaxManage = nullptr;
-    QPushButton* btnDelCustomer = nullptr;
-    ZRTerm* htDate = nullptr;
     QComboBox* cboTaxType = nullptr;
-    QPushButton* btnQuery = nullptr;
-    QCheckBox* chkSearch = nullptr;
-    QComboBox* cmbPeriod = nullptr;
     QCheckBox* chkRepetition = nullptr;
     QCheckBox* chkETax = nullptr;
     QPushButton* btnEtaxRemove = nullptr;
-    spread::SpreadView* spMast = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -197,35 +155,41 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void buildLeft();
+    // The base's hooks: the statement window declares the same ones for its
+    // own paper, grid and list.
+    void buildLeft() override;
     void buildPaper();
-    void buildRight();
-    void wireEvents();
-    void updateAvailability();
-    void openAtStart();
+    void buildRight() override;
+    void wireEvents() override;
+    void updateAvailability() override;
 
     // The item grid.
     void detailKeyDown(int& key, int shift) override;
     void detailLeaveCell(int col, int row, int newCol, int newRow, bool& cancel) override;
     void detailAdvance(bool next) override;
-    void detailChange(int col, int row) override;
-    void detailGotFocus();
-    void productLookup(int row);
-    void showTotals();
+    void detailGotFocus() override;
+    int lastSavedRow() const override;
+    void otherCellEdited(int col, int row) override;
+    QString pickedQuantity() const override;
+    Decimal pickedPrice(const PickedProduct& p) const override;
+    void showTotals() override;
     int lastDataRow() const;
     // The list.
     bool loadListedDocument(const QString& code) override;
     void deleteListedDocument() override;
+    void refreshDocumentList() override;
+    void newDocument() override;
+    const QString& documentCode() const override { return m_sTaxCode; }
     void fillListRows(const QString& sql, int& row);
     // Refresh_Sheet; with bIgnoreFilters one invoice is listed whatever the
     // duplicate and e-issue filters say (the hand-off's own refresh).
     void refreshList(const QString& sCode, bool bIgnoreFilters);
 
     // Header controls and switches.
-    void dateLeft();
+    void dateLeft() override;
     void numberBoxLeft(int index);
-    void officeClicked();
-    void custAfterFind(bool succ);
+    void officeClicked() override;
+    void custAfterFind(bool succ) override;
     void remarkLeft();
     void freeTaxClicked();
     void sideClicked(int index);
@@ -233,18 +197,12 @@ private:
     void recvClicked(int index);
     void vatClicked(int index);
     void followCustomer();
-    void selectVatOption(int index);
+    void selectVatOption(int index) override;
     QString yearOfDate() const;
-    void removeListRow();
-    // After another user's change met an edit: the list is queried again and
-    // the invoice loaded again (a new one started when it is gone).
-    void reloadAfterOtherUser();
     // The first line of a new invoice: its header and the line in one unit
     // of work; then the invoice is shown as stored.
     bool saveFirstLine(int row, const documents::TaxLine& line);
-    void showStoredInvoice(const QString& code, int row);
-    void setListCell(int col, const QString& text);
-    Decimal grandTotal() const;
+    void showStoredDocument(const QString& code, int row) override;
     // The invoice as the mail e-issue writes it.
     MailInvoice mailInvoice() const;
 
@@ -266,18 +224,9 @@ private:
     double m_dSealDiameter = 1.7;
 
     QString m_sTaxCode;
-    bool m_bLoading = false;
-    QString m_sFocusText;
-    QString m_sEditText;
-    bool m_bEnterPressed = false;
-    QString m_sSealPath;
     bool m_bPurchaseLayout = false;
     int m_nSide = 1;
     FormLayout m_layout;
-    documents::FocusWatch* m_focusWatch = nullptr;
-    DocumentReload m_reload{this, [this] { reloadAfterOtherUser(); }};
-    // A new invoice's first line whose save had an unknown outcome.
-    documents::PendingSave m_firstLineSave{QStringLiteral("계산서 저장")};
     // The mail e-issue of an invoice whose outcome was unknown: the invoice
     // and the service row it has if the service committed it.
     QString m_pendingMailCode;

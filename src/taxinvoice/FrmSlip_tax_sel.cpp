@@ -100,6 +100,7 @@ void FrmSlip_tax_sel::InitSheet()
     Spread& sp = list();
     sp.setMaxCols(cCode);
     CommonSpreadDesign(sp, true, true, true, true, true);
+    // The list's own headings and widths, set as every list sets its own.
     const char* heads[] = {"발행일자", "거래처명", "공급가액", "세 액", "합 계", "내역", "PKey"};
     // Amounts of fifteen digits show whole.
     const double widths[] = {10, 18.5, 17.5, 17.5, 17.5, 17, 9.25};
