@@ -2,7 +2,7 @@
 // The item lines of the documents as their stores read them: statement lines
 // (sale_d) and tax-invoice lines (taxlist_d) keep the line number, item, unit,
 // quantity, price, supply and VAT in columns of the same names, and both line
-// records carry them under those names.
+// records carry them under those names (DocumentLine).
 #include "core/db/Recordset.h"
 #include "core/text/Decimal.h"
 #include "core/text/LeadingNumber.h"
@@ -12,6 +12,18 @@
 #include <vector>
 
 namespace documents {
+
+// What both line records hold: the line number (1-based, the grid row), the
+// item, the unit, the quantity, the unit price, the supply and the VAT.
+struct DocumentLine {
+    int seq = 0;
+    QString pname;
+    QString unit;
+    Decimal qnt;
+    Decimal price;
+    Decimal amount;
+    Decimal tax;
+};
 
 // Runs readRow once for each line of document `code` in `table`, in line
 // order; not at all when the query failed (the query layer has told the user).

@@ -7,6 +7,7 @@
 #include "core/db/RowWrite.h"
 #include "core/db/UnitOfWork.h"
 #include "core/text/Decimal.h"
+#include "documents/DocumentLines.h"
 
 #include <QString>
 #include <optional>
@@ -32,15 +33,8 @@ struct TaxHeader {
     QString etaxpubcode;
 };
 
-struct TaxLine {
-    int seq = 0;
+struct TaxLine : DocumentLine {
     QString dealdate;   // "MM-DD" or ""
-    QString pname;
-    QString unit;
-    Decimal qnt;
-    Decimal price;
-    Decimal amount;
-    Decimal tax;
 };
 
 // The serial, book and number proposed for a new invoice of an office, side

@@ -51,8 +51,6 @@ int OptionOfVatType(const QString& vattype)
     return 2;
 }
 
-Decimal LineAmount(Decimal qnt, Decimal price) { return Decimal::mul(qnt, price, 0, RoundRule::HalfAway); }
-
 QString EstimateCodePrefix(const QString& estidate, const QString& userCode)
 {
     const QDate d = QDate::fromString(estidate, QStringLiteral("yyyy-MM-dd"));

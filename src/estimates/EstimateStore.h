@@ -9,6 +9,7 @@
 #include "core/db/Recordset.h"
 #include "core/db/RowWrite.h"
 #include "core/text/Decimal.h"
+#include "documents/LineAmounts.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,8 +49,9 @@ struct EstimateLine {
 int VatTypeOfOption(int option);
 int OptionOfVatType(const QString& vattype);
 
-// A line amount: quantity × unit price made whole, halves away from zero.
-Decimal LineAmount(Decimal qnt, Decimal price);
+// A line amount: quantity × unit price made whole, halves away from zero, as
+// every document line's.
+using lineamt::LineAmount;
 
 // The 8-character code prefix: the estimate date (YYYY-MM-DD) as yymmdd and
 // the user's code ("00" when none).

@@ -17,6 +17,7 @@
 #include "core/ui/VbKeys.h"
 #include "core/ui/WindowFactories.h"
 #include "core/ui/modFrmCtrl.h"
+#include "documents/DocumentForm.h"
 #include "estimates/EstimateStore.h"
 #include "grid/Spread.h"
 #include "grid/SpreadView.h"
@@ -488,21 +489,13 @@ void FrmSlip_esti::DispMaster(const QString& sCode)
 
 bool FrmSlip_esti::UpdateMaster(const QString& sColName, const QString& vValue, bool bQuote)
 {
-    const QString c = code();
-    if (c.isEmpty()) {
-        ShowWarnMsg(QStringLiteral("전표코드 정의 오류입니다."));
-        return false;
-    }
-    if (m_reload.pending()) return false;
-    try {
-        const QString literal = bQuote ? SqlText(vValue) : SqlNumber(Decimal::forField(vValue, sColName));
-        const RowWrite written = UpdateEstimateColumn(c, sColName.toLower(), literal);
-        if (written == RowWrite::Gone) m_reload.changedByOtherUser();
-        return written == RowWrite::Done;
-    } catch (const std::exception& e) {
-        ReportError(e, QStringLiteral("UpdateMaster"), UnitKind::Form, kFormName);
-        return false;
-    }
+    return documents::UpdateShownHeader(
+        code(), m_reload,
+        [&](const QString& c) {
+            const QString literal = bQuote ? SqlText(vValue) : SqlNumber(Decimal::forField(vValue, sColName));
+            return UpdateEstimateColumn(c, sColName.toLower(), literal);
+        },
+        QStringLiteral("UpdateMaster"), kFormName);
 }
 
 void FrmSlip_esti::headerFieldLeft(QWidget* field)

@@ -6,6 +6,7 @@
 // are written as the plain text of exact decimals.
 #include "core/db/RowWrite.h"
 #include "core/text/Decimal.h"
+#include "documents/DocumentLines.h"
 
 #include <QString>
 #include <optional>
@@ -24,15 +25,8 @@ struct SaleHeader {
     Decimal curbaln;
 };
 
-struct SaleLine {
-    int seq = 0;
-    QString pname;
-    QString unit;
-    Decimal qnt;
-    Decimal price;
-    Decimal amount;
-    Decimal tax;
-};
+// A statement line holds what every document line holds.
+struct SaleLine : documents::DocumentLine {};
 
 // The first eight characters of a statement code: the date as yymmdd and the
 // user code as two characters ("00" when there is none).
