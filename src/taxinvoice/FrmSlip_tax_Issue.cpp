@@ -1,12 +1,16 @@
 // The issue buttons of the tax-invoice window that print or e-issue through
-// the service database: the click, PrintTax's checks, and the mail e-issue.
+// the service database: the click, PrintTax's checks, and the mail e-issue
+// with the invoice as it writes it.
 #include "taxinvoice/ETaxMail.h"
 #include "taxinvoice/FrmSlip_tax.h"
+#include "taxinvoice/FrmSlip_tax_Common.h"
 #include "taxinvoice/TaxPrint.h"
 #include "taxinvoice/TaxStore.h"
 #include "taxinvoice/TrusBillIssue.h"
 
 #include "controls/FormHelpers.h"
+#include "controls/ZRDate.h"
+#include "controls/ZRText.h"
 #include "controls/ucFindBox.h"
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
@@ -19,17 +23,20 @@
 #include "grid/modSpread60.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 
 #include <optional>
 
 namespace taxinvoice {
 
+using namespace taxwindow;
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNothing = QStringLiteral("입력된 내용이 없습니다. 먼저 계산서 내역을 입력하세요.");
-constexpr int kMarkCol = 6;
 
 QString lines(std::initializer_list<QString> ls) { return QStringList(ls).join(kCrLf); }
 
@@ -54,7 +61,7 @@ void FrmSlip_tax::btnPrint_Click(int index)
         relayButtonClick();
         return;
     }
-    const PaperCopies c = PaperCopiesFor(GetCellText(list(), kMarkCol, -2), cfg::Get(QString::fromUtf8(cfg::kTaxUpperOnly)),
+    const PaperCopies c = PaperCopiesFor(GetCellText(list(), lMark, -2), cfg::Get(QString::fromUtf8(cfg::kTaxUpperOnly)),
                                          cfg::Get(QStringLiteral("세금계산서_전자발행종이양식지")), index);
     m_nFormCopies = c.copyKind;
     m_nLastCopy = c.lastCopy;
@@ -209,6 +216,40 @@ void FrmSlip_tax::IssueETaxMail()
         PrintTax(0);
     }
     NewInvoice(1);
+}
+
+MailInvoice FrmSlip_tax::mailInvoice() const
+{
+    const Spread& sp = const_cast<FrmSlip_tax*>(this)->detail();
+    MailInvoice inv;
+    inv.supplierNo = lblDispFr[0]->text();
+    inv.bookNo = htInputNo[0]->Text();
+    inv.issueNo = htInputNo[1]->Text();
+    inv.serialNo = htInputNo[2]->Text();
+    inv.buyerNo = lblDispTo[0]->text();
+    inv.buyerName = fbCust->Text();
+    inv.ceo = lblDispTo[1]->text();
+    inv.addr1 = lblDispTo[2]->text();
+    inv.addr2 = lblDispTo[3]->text();
+    inv.bizType = lblDispTo[4]->text();
+    inv.bizItem = lblDispTo[5]->text();
+    inv.issueDate = hdField0->Text();
+    inv.blankCount = lblDispTot[0]->text();
+    inv.supplyTotal = GetCellText(sp, cSupplySum, 1);
+    inv.vatTotal = GetCellText(sp, cVatSum, 1);
+    inv.remark = txtInput0->toPlainText();
+    inv.claim = optRecv[0]->isChecked();
+    for (int r = 1; r <= kLines; ++r) {
+        MailLine& l = inv.lines[std::size_t(r - 1)];
+        l.seq = GetCellText(sp, cSeq, r);
+        l.date = GetCellText(sp, cDate, r);
+        l.item = GetCellText(sp, cItem, r);
+        l.qty = GetCellText(sp, cQty, r);
+        l.price = GetCellText(sp, cPrice, r);
+        l.supply = GetCellText(sp, cSupply, r);
+        l.vat = GetCellText(sp, cVat, r);
+    }
+    return inv;
 }
 
 } // namespace taxinvoice

@@ -28,6 +28,7 @@
 #include "printing/modPrnOption.h"
 #include "printing/modSpreadPrint.h"
 #include "printing/modVBPrint.h"
+#include "taxinvoice/FrmSlip_tax_Common.h"
 #include "taxinvoice/TaxPrint.h"
 #include "taxinvoice/TrusBillIssue.h"
 
@@ -42,14 +43,11 @@
 namespace taxinvoice {
 
 using namespace printing;
+using namespace taxwindow;
 
 namespace {
 
-const QString kUnit = QStringLiteral("FrmSlip_tax");
 const QString kKindTax = QString::fromUtf8(cfg::kKindTax);
-constexpr int kLines = 4;
-enum DetailCol : int { cSeq = 1, cDate, cItem, cUnit, cQty, cPrice, cSupply, cVat, cSupplySum, cVatSum };
-constexpr int kListMark = 6;
 
 QString setting(const char* key) { return cfg::Get(QString::fromUtf8(key)); }
 int settingNumber(const char* key) { return int(LeadingNumber(setting(key))); }
@@ -150,7 +148,7 @@ void FrmSlip_tax::printOnPaper()
     if (PrintTaxDoc(nullptr)) NewInvoice(1);
 }
 
-QString FrmSlip_tax::listMark() const { return GetCellText(spMast->spread(), kListMark, -2); }
+QString FrmSlip_tax::listMark() const { return GetCellText(spMast->spread(), lMark, -2); }
 
 bool FrmSlip_tax::PrintTaxDoc(std::shared_ptr<PrintTarget> target)
 {

@@ -3,6 +3,7 @@
 // request (core/TrusBillRelay.h); on acceptance the invoices are marked, a
 // paper copy for the supplier is offered, and the relay's list may be opened.
 #include "taxinvoice/FrmSlip_tax.h"
+#include "taxinvoice/FrmSlip_tax_Common.h"
 #include "taxinvoice/TaxStore.h"
 #include "taxinvoice/TrusBillIssue.h"
 
@@ -29,16 +30,12 @@
 
 namespace taxinvoice {
 
+using namespace taxwindow;
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kUnit = QStringLiteral("FrmSlip_tax");
 const QString kRelayMark = QStringLiteral("전자발행");
-// Columns of the item grid and of the issued list the issue reads.
-constexpr int kColSeq = 1, kColDate = 2, kColItem = 3, kColQty = 5, kColPrice = 6, kColSupply = 7, kColVat = 8,
-              kColSupplySum = 9, kColVatSum = 10;
-constexpr int kListMark = 6, kListCode = 7;
-constexpr int kGridLines = 4;
 
 QString lines(std::initializer_list<QString> parts) { return QStringList(parts).join(kCrLf); }
 
@@ -113,8 +110,8 @@ bool CheckIssueDate(FrmSlip_tax& w)
 bool FillRecord(FrmSlip_tax& w, const Parties& p, const QString& buyerSubNo, EBillRecord& r)
 {
     const spread::Spread& sp = w.detail();
-    r.SupplyTotal = sp.value(kColSupplySum, 1);
-    r.TaxTotal = sp.value(kColVatSum, 1);
+    r.SupplyTotal = sp.value(cSupplySum, 1);
+    r.TaxTotal = sp.value(cVatSum, 1);
     QString supplierNo = p.office.compsn;
     r.PubCode = trusbill::MakePubCode(supplierNo.remove(QLatin1Char('-')), QStringLiteral("88"), QStringLiteral("00"));
     if (r.PubCode.size() > kPubCodeWidth) {
@@ -131,14 +128,14 @@ bool FillRecord(FrmSlip_tax& w, const Parties& p, const QString& buyerSubNo, EBi
     r.GrandTotal = r.SupplyTotal + r.TaxTotal;
     // The remark as typed, its lines as the relay's documents separate them.
     r.Description = w.txtInput0->toPlainText().replace(QLatin1Char('\n'), kCrLf);
-    for (int row = 1; row <= kGridLines && !sp.text(kColSeq, row).isEmpty(); ++row) {
+    for (int row = 1; row <= kLines && !sp.text(cSeq, row).isEmpty(); ++row) {
         const int j = row - 1;
-        r.LineDate[j] = RelayLineDate(sp.text(kColDate, row), issueDate);
-        r.LineName[j] = sp.text(kColItem, row);
-        r.LineQty[j] = sp.value(kColQty, row);
-        r.LinePrice[j] = sp.value(kColPrice, row);
-        r.LineAmount[j] = sp.value(kColSupply, row);
-        r.LineTax[j] = sp.value(kColVat, row);
+        r.LineDate[j] = RelayLineDate(sp.text(cDate, row), issueDate);
+        r.LineName[j] = sp.text(cItem, row);
+        r.LineQty[j] = sp.value(cQty, row);
+        r.LinePrice[j] = sp.value(cPrice, row);
+        r.LineAmount[j] = sp.value(cSupply, row);
+        r.LineTax[j] = sp.value(cVat, row);
     }
     return true;
 }
@@ -148,7 +145,7 @@ int ListRowOf(FrmSlip_tax& w, const QString& code)
 {
     const spread::Spread& ls = w.list();
     for (int r = 1; r <= ls.maxRows(); ++r)
-        if (ls.text(kListCode, r) == code) return r;
+        if (ls.text(lCode, r) == code) return r;
     return 0;
 }
 
@@ -265,11 +262,11 @@ void FrmSlip_tax::IssueETaxTrusBillBulk()
     for (int row = 1; row <= ls.maxRows(); ++row) {
         // The list's total row is no invoice, though the list selects it with its active cell.
         if (!ls.isRowSelected(row) || IsListTotalRow(ls, row)) continue;
-        if (ls.text(kListMark, row) == kRelayMark) {
+        if (ls.text(lMark, row) == kRelayMark) {
             ShowInfoMsg(QStringLiteral("이미 전자발행된 계산서 입니다."));
             return;
         }
-        const QString code = ls.text(kListCode, row);
+        const QString code = ls.text(lCode, row);
         LoadTax(code);
         ClearEmptyDetailRows();
         if (!CheckIssueDate(*this) || !CheckInvoice(*this)) return;
