@@ -27,6 +27,7 @@
 #include "printing/modPrnOption.h"
 #include "printing/modVBPrint.h"
 #include "statements/FrmSaleToTax.h"
+#include "statements/FrmSlip_sale_Common.h"
 #include "statements/SaleToTax.h"
 #include "statements/StatementPrint.h"
 
@@ -37,10 +38,7 @@
 
 namespace statements {
 
-namespace {
-const QString kUnit = QStringLiteral("FrmSlip_sale");
-enum : int { cKey = 1, cItem, cUnit, cQty, cPrice, cSupply, cVat, cSupplySum, cVatSum, cQtySum };
-} // namespace
+using namespace salewindow;
 
 void FrmSlip_sale::PrintSale()
 {

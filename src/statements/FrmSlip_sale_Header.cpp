@@ -1,0 +1,118 @@
+// The statement window's header: the one-column updates of its fields as
+// they are left (date, office, remark), the customer chosen, the VAT option,
+// and the two balances.
+#include "statements/FrmSlip_sale.h"
+
+#include "controls/ZRDate.h"
+#include "controls/ZRText.h"
+#include "controls/ucFindBox.h"
+#include "core/ui/MsgBox.h"
+#include "documents/DocumentForm.h"
+#include "statements/FrmSlip_sale_Common.h"
+#include "statements/SaleStore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+namespace statements {
+
+using namespace documents;
+using namespace salewindow;
+
+int FrmSlip_sale::VatOption() const { return m_nVatOption; }
+
+void FrmSlip_sale::selectVatOption(int index)
+{
+    if (index < 0 || index > 2 || OptVat[index]->isChecked()) return;
+    OptVat[index]->setChecked(true);
+    OptVat_Click(index);
+}
+
+void FrmSlip_sale::flushBalance()
+{
+    if (!m_bBalancePending) return;
+    m_bBalancePending = false;
+    if (m_bLoading || m_sSlipCode.isEmpty() || !chkAutoUncollect->isChecked()) return;
+    const Decimal value = Decimal::fromText(htbaln[0]->Text()) + grandTotal();
+    htbaln[1]->setText(value.toString());
+    UpdateSaleField(QStringLiteral("curbaln"), value.toString(), false);
+}
+
+void FrmSlip_sale::balanceLeft(int index)
+{
+    if (index == 0 && chkAutoUncollect->isChecked())
+        htbaln[1]->setText((Decimal::fromText(htbaln[0]->Text()) + grandTotal()).toString());
+    if (m_sSlipCode.isEmpty() || !htbaln[index]->bChanged()) return;
+    if (index == 0) {
+        if (UpdateSaleField(QStringLiteral("prebaln"), htbaln[0]->Text(), false))
+            UpdateSaleField(QStringLiteral("curbaln"), htbaln[1]->Text(), false);
+    } else {
+        UpdateSaleField(QStringLiteral("curbaln"), htbaln[1]->Text(), false);
+    }
+}
+
+bool FrmSlip_sale::UpdateSaleField(const QString& sField, const QString& vValue, bool bQuote)
+{
+    return updateHeaderField(QStringLiteral("UpdateSaleField"), [&](const QString& code) {
+        return bQuote ? UpdateSaleText(code, sField, vValue) : UpdateSaleNumber(code, sField, Decimal::forField(vValue, sField));
+    });
+}
+
+void FrmSlip_sale::dateLeft()
+{
+    const QString text = hdField0->Text();
+    if (text == m_sFocusText || m_sSlipCode.isEmpty()) return;
+    m_sFocusText = text;
+    if (UpdateSaleField(QStringLiteral("dealdate"), text, true)) setListCell(lDate, text);
+}
+
+void FrmSlip_sale::officeClicked()
+{
+    long code = 0;
+    if (!takeSelectedSupplier(m_sFocusText, code)) return;
+    if (!m_sSlipCode.isEmpty()) UpdateSaleField(QStringLiteral("ocode"), QString::number(code), false);
+}
+
+void FrmSlip_sale::custAfterFind(bool succ)
+{
+    Spread& sp = detail();
+    if (!succ) {
+        if (fbCust->Text().isEmpty()) {
+            sp.setTextBlock(cKey, 1, cVat, sp.maxRows(), QString());
+            m_bGridCleared = true;
+        }
+        return;
+    }
+    const QString code = fbCust->code();
+    if (code == m_sFocusText) {
+        // The same customer again after the box was emptied, whose lines the
+        // grid no longer shows: the statement is shown again as stored.
+        if (!m_sSlipCode.isEmpty() && m_bGridCleared) LoadSale(m_sSlipCode);
+        return;
+    }
+    m_sFocusText = code;
+    if (!m_sSlipCode.isEmpty()) ClearForm(true);
+    Refresh_Sheet();
+    ShowBuyer(code);
+    if (chkSearch->isChecked()) followCustomer();
+}
+
+void FrmSlip_sale::followCustomer()
+{
+    FollowBuyer(fbCust, fbCust2, htDate, cmbPeriod);
+    Refresh_Sheet();
+}
+
+void FrmSlip_sale::EnterRemark()
+{
+    const std::optional<QString> answer = msg::InputBox(
+        QStringLiteral("비고를 입력하세요.\r\n\r\n([취소]버튼 클릭시 비고가 삭제됩니다.)"), QString(), lblBigo->text());
+    const QString typed = answer.value_or(QString());
+    if (typed == lblBigo->text()) return;
+    const QString remark = typed.trimmed().isEmpty() ? QString() : typed;
+    lblBigo->setText(remark);
+    if (!m_sSlipCode.isEmpty()) UpdateSaleField(QStringLiteral("bigo"), remark, true);
+}
+
+} // namespace statements
