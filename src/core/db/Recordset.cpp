@@ -1,7 +1,9 @@
 #include "core/db/Recordset.h"
 #include "core/AppError.h"
+#include "core/text/Cp949.h"
 
 #include <QRegularExpression>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -182,9 +184,20 @@ Recordset::Recordset(QVector<Column> columns) : m_columns(std::move(columns))
     }
 }
 
+void Recordset::appendDecoded(const char* bytes, std::size_t len)
+{
+    QString& slot = slotForAppend();
+    if (!bytes) return;
+    if (const void* nul = std::memchr(bytes, 0, len)) len = std::size_t(static_cast<const char*>(nul) - bytes);
+    // A CP949 trail byte is never a blank, so trimming bytes cannot split a character.
+    while (len > 0 && bytes[len - 1] == ' ') --len;
+    slot = m_blocks.make(qsizetype(len), [&](char16_t* out) { return cp949::decodeInto(bytes, len, out); });
+}
+
 void Recordset::commitRows()
 {
-    const qsizetype rows = m_columns.isEmpty() ? 0 : m_values.size() / m_columns.size();
+    m_blocks.clear();
+    const qsizetype rows = m_columns.isEmpty() ? 0 : m_count / m_columns.size();
     m_view.resize(rows);
     for (qsizetype i = 0; i < rows; ++i) m_view[i] = int(i);
     m_pos = 0;
@@ -242,7 +255,7 @@ bool Recordset::Find(const QString& criteria)
 
 void Recordset::Filter(const QString& criteria)
 {
-    const qsizetype rows = m_columns.isEmpty() ? 0 : m_values.size() / m_columns.size();
+    const qsizetype rows = m_columns.isEmpty() ? 0 : m_count / m_columns.size();
     m_view.clear();
     if (criteria.trimmed().isEmpty()) {
         m_filter.clear();
@@ -268,7 +281,9 @@ void Recordset::Filter(const QString& criteria)
 void Recordset::Close()
 {
     m_state = adStateClosed;
-    m_values.clear();
+    m_pages.clear();
+    m_count = 0;
+    m_blocks.clear();
     m_view.clear();
     m_pos = 0;
 }

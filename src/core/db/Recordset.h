@@ -2,11 +2,19 @@
 // The disconnected, all-text record set every query answers with. It lives in
 // memory only: closing or reopening the connection never touches it, and
 // nothing written into it reaches the server.
+//
+// Values decoded from the server share a few large text blocks (TextBlocks.h)
+// instead of one allocation each; a value copied out (into a grid cell, a
+// list) shares its block too, and keeps it alive after the record set is gone.
+#include "core/text/TextBlocks.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 class Recordset;
 using RecordsetPtr = std::shared_ptr<Recordset>;
@@ -41,8 +49,11 @@ public:
     explicit Recordset(QVector<Column> columns);
 
     // Building: append rows of exactly columnCount() values, then commit.
-    void reserveRows(qsizetype rows) { m_values.reserve(rows * m_columns.size()); }
-    void appendValue(QString v) { m_values.append(std::move(v)); }
+    void reserveRows(qsizetype rows) { m_pages.reserve(std::size_t(rows * m_columns.size() >> kPageBits) + 1); }
+    void appendValue(QString v) { slotForAppend() = std::move(v); }
+    // A value from the database's CP949 bytes: up to the first NUL, trailing
+    // blanks removed (none and "" give the empty text), in the shared blocks.
+    void appendDecoded(const char* bytes, std::size_t len);
     void commitRows();
 
     // Fields by name (letter case ignored) or by position from 0; error 3265
@@ -81,15 +92,31 @@ public:
     void Close();
 
     // A value by row and column of the whole set, ignoring filter and position.
-    const QString& rawValue(int row, int col) const { return m_values.at(qsizetype(row) * m_columns.size() + col); }
+    const QString& rawValue(int row, int col) const { return at(qsizetype(row) * m_columns.size() + col); }
 
 private:
     friend class Field;
     const QString& current(int col) const;
+    // Values live in pages of 4096, row-major, so that a large result never
+    // moves while it grows.
+    static constexpr int kPageBits = 12;
+    static constexpr qsizetype kPageSize = qsizetype(1) << kPageBits;
+    const QString& at(qsizetype i) const
+    {
+        Q_ASSERT(i >= 0 && i < m_count);
+        return m_pages[std::size_t(i >> kPageBits)][std::size_t(i & (kPageSize - 1))];
+    }
+    QString& slotForAppend()
+    {
+        if ((m_count & (kPageSize - 1)) == 0) m_pages.push_back(std::make_unique<QString[]>(std::size_t(kPageSize)));
+        return m_pages.back()[std::size_t(m_count++ & (kPageSize - 1))];
+    }
 
     QVector<Column> m_columns;
     QHash<QString, int> m_index;     // lower-cased name -> first column with it
-    QVector<QString> m_values;       // row-major
+    std::vector<std::unique_ptr<QString[]>> m_pages;
+    qsizetype m_count = 0;           // values appended
+    TextBlocks m_blocks;
     QVector<int> m_view;             // visible row numbers, in order
     qsizetype m_pos = 0;
     QString m_filter;
