@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace spread {
@@ -39,6 +40,12 @@ public:
     static GridNumber fromDecimal(Decimal d);
 
     bool isExact() const { return m_exact; }
+    // The exact value as a Decimal; none for a double or a sum past 64 bits.
+    std::optional<Decimal> toDecimal() const
+    {
+        if (!m_exact || !m_sum.fitsDecimal()) return std::nullopt;
+        return m_sum.value();
+    }
     double toDouble() const;
     // The plain text: no separators, no exponent, no trailing zeros; the empty
     // text for a double that is not finite.
