@@ -1,7 +1,8 @@
 #pragma once
 // The throwaway MariaDB server a database benchmark runs against: started by
 // the constructor (through the test server's script), stopped by the
-// destructor. Benchmarks that use it are run one at a time.
+// destructor. Its state lives in a folder of its own under the temporary
+// directory, so benchmarks run at the same time each have their own server.
 #include "core/db/cMySQL.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <functional>
@@ -16,8 +18,17 @@
 
 class BenchServer {
 public:
-    BenchServer() { m_ok = std::system(command("start").constData()) == 0; }
-    ~BenchServer() { std::system(command("stop").constData()); }
+    BenchServer()
+    {
+        m_ok = m_state.isValid();
+        stateDir() = m_state.path();
+        m_ok = m_ok && std::system(command("start").constData()) == 0;
+    }
+    ~BenchServer()
+    {
+        if (m_state.isValid()) std::system(command("stop").constData());
+        stateDir().clear();
+    }
     BenchServer(const BenchServer&) = delete;
     BenchServer& operator=(const BenchServer&) = delete;
 
@@ -96,10 +107,16 @@ public:
     }
 
 private:
-    static QString state() { return QStringLiteral(APP_TEST_BINARY_DIR "/bench-mariadb"); }
+    static QString& stateDir()
+    {
+        static QString dir;
+        return dir;
+    }
+    static QString state() { return stateDir(); }
     static QByteArray command(const char* verb)
     {
         return "bash '" + QByteArray(APP_DATA_SOURCE_DIR "/../scripts/test-mariadb.sh") + "' " + verb + " '" + state().toUtf8() + "'";
     }
+    QTemporaryDir m_state{QDir::tempPath() + QStringLiteral("/bench-mariadb-XXXXXX")};
     bool m_ok = false;
 };
