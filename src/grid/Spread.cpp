@@ -483,6 +483,32 @@ struct Spread::Impl {
         invalidateFormulas();
     }
 
+    // A range's sum for a formula: the cells added one by one in row order, as
+    // cellValue would answer them one at a time, but read straight from the
+    // columns; formula cells still go through cellValue.
+    GridNumber sumRange(const FormulaRef& a, const FormulaRef& b, const std::function<GridNumber(int, int)>& cellValue) const
+    {
+        GridNumber s;
+        const int r1 = std::min(a.row, b.row), r2 = std::max(a.row, b.row);
+        const int c1 = std::max(0, std::min(a.col, b.col)), c2 = std::min(int(cols.size()) - 1, std::max(a.col, b.col));
+        for (int r = r1; r <= r2; ++r) {
+            const Row* rw = row(r);
+            if (!rw) continue;   // outside the grid: 0
+            for (int c = c1; c <= c2; ++c) {
+                if (rw->formulas) {
+                    if (const CellExt* e = rw->extAt(c); e && e->formula) {
+                        s += cellValue(c, r);
+                        continue;
+                    }
+                }
+                const qint64 n = numAt(c, r);
+                if (n != kNoNumber) s += GridNumber::fromDecimal(Decimal::fromUnits(n));
+                else if (const QString* t = textAt(c, r); t && !t->isEmpty()) s += GridNumber::fromText(*t);
+            }
+        }
+        return s;
+    }
+
     // The cell's number type, nullptr for another type (data cells only).
     const CellTypeDef* numberType(int c, int r) const
     {
@@ -750,7 +776,9 @@ bool Spread::evaluateCell(int col, int row)
     Formula* f = d->formulaAt(col, row);
     if (!f) return false;
     bool ok = true;
-    const GridNumber v = f->evaluate([this](int c, int r) { return number(c, r); }, &ok);
+    const std::function<GridNumber(int, int)> cellValue = [this](int c, int r) { return number(c, r); };
+    const GridNumber v = f->evaluate(
+        cellValue, [&](const FormulaRef& a, const FormulaRef& b) { return d->sumRange(a, b, cellValue); }, &ok);
     QString nt;
     qint64 num;
     resultValue(v, ok, nt, num);
@@ -827,7 +855,8 @@ void Spread::recalc()
         st = 1;
         Formula* f = d->formulaAt(c, r);
         bool ok = true;
-        const GridNumber v = f->evaluate(valueOf, &ok);
+        const GridNumber v = f->evaluate(
+            valueOf, [&](const FormulaRef& a, const FormulaRef& b) { return d->sumRange(a, b, valueOf); }, &ok);
         QString nt;
         qint64 num;
         resultValue(v, ok, nt, num);

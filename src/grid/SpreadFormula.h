@@ -87,6 +87,10 @@ public:
     // when a reference is broken (#REF), a division is by zero or the value is
     // not finite.
     GridNumber evaluate(const std::function<GridNumber(int col, int row)>& cellValue, bool* ok) const;
+    // The same, with the sum of a range (first, last: any corners) answered
+    // by rangeSum as the cells added one by one in row order would be.
+    using RangeSum = std::function<GridNumber(const FormulaRef& first, const FormulaRef& last)>;
+    GridNumber evaluate(const std::function<GridNumber(int col, int row)>& cellValue, const RangeSum& rangeSum, bool* ok) const;
 
     // Visits every reference; ranges as (first, last) pairs, single cells as
     // (ref, ref).
