@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <algorithm>
@@ -57,6 +58,7 @@ private:
 struct PlainResult {
     int fields = 0;
     int rows = 0;
+    QStringList names;                    // the columns' names
     std::vector<char16_t> text;
     std::vector<std::uint32_t> offsets;   // rows * fields + 1
     QStringView value(int r, int c) const
@@ -68,13 +70,17 @@ struct PlainResult {
 };
 
 // Streams the statement's result row by row into perRow(row, lengths,
-// fields); false on failure.
-template <class PerRow> bool FetchStreamed(MYSQL* m, const QByteArray& sql, PerRow&& perRow)
+// fields); false on failure. `names` (when given) receives the columns' names.
+template <class PerRow> bool FetchStreamed(MYSQL* m, const QByteArray& sql, PerRow&& perRow, QStringList* names = nullptr)
 {
     if (!m || mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) return false;
     MYSQL_RES* res = mysql_use_result(m);
     if (!res) return false;
     const int fields = int(mysql_num_fields(res));
+    if (names) {
+        const MYSQL_FIELD* f = mysql_fetch_fields(res);
+        for (int j = 0; j < fields; ++j) names->append(QString::fromLatin1(f[j].name));
+    }
     while (MYSQL_ROW row = mysql_fetch_row(res)) perRow(row, mysql_fetch_lengths(res), fields);
     const bool ok = mysql_errno(m) == 0;
     mysql_free_result(res);
@@ -86,7 +92,9 @@ inline bool FetchIntoBuffer(MYSQL* m, const QByteArray& sql, PlainResult& out)
 {
     out = PlainResult();
     out.offsets.push_back(0);
-    return FetchStreamed(m, sql, [&](MYSQL_ROW row, const unsigned long* len, int fields) {
+    return FetchStreamed(
+        m, sql,
+        [&](MYSQL_ROW row, const unsigned long* len, int fields) {
         out.fields = fields;
         for (int j = 0; j < fields; ++j) {
             const std::size_t at = out.text.size();
@@ -97,7 +105,8 @@ inline bool FetchIntoBuffer(MYSQL* m, const QByteArray& sql, PlainResult& out)
             out.offsets.push_back(std::uint32_t(out.text.size()));
         }
         ++out.rows;
-    });
+    },
+        &out.names);
 }
 inline bool FetchIntoBuffer(MYSQL* m, const QString& sql, PlainResult& out) { return FetchIntoBuffer(m, cp949::encode(sql), out); }
 

@@ -16,6 +16,30 @@
 
 namespace bench {
 
+// An amount's text ("-1234.5", as the server sends a DECIMAL) in exact
+// thousandths; text that is not such a number reads 0.
+inline qint64 PlainUnits(QStringView t)
+{
+    qsizetype i = 0;
+    const bool negative = !t.isEmpty() && t[0] == u'-';
+    if (negative) ++i;
+    qint64 v = 0;
+    for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i) v = v * 10 + (t[i].unicode() - u'0');
+    int decimals = 0;
+    if (i < t.size() && t[i] == u'.')
+        for (++i; i < t.size() && t[i] >= u'0' && t[i] <= u'9' && decimals < 3; ++i, ++decimals) v = v * 10 + (t[i].unicode() - u'0');
+    for (; decimals < 3; ++decimals) v *= 10;
+    return negative ? -v : v;
+}
+
+// Thousandths as plain text with three decimals.
+inline QString PlainUnitsText(qint64 units)
+{
+    const qint64 mag = units < 0 ? -units : units;
+    return (units < 0 ? QStringLiteral("-") : QString()) + QString::number(mag / 1000) + QLatin1Char('.')
+        + QString::number(mag % 1000).rightJustified(3, QLatin1Char('0'));
+}
+
 class PlainTableModel : public QAbstractTableModel {
 public:
     enum RowKind : unsigned char { Plain = 0, SubTotal = 1, Total = 2 };
@@ -33,6 +57,14 @@ public:
     void beginFill() { beginResetModel(); }
     void endFill() { endResetModel(); }
     int rows() const { return int(m_kinds.size()); }
+    // Rewrites one value of a filled row, as an edit does; `notify` false
+    // leaves the signal to a later changed() over a whole block.
+    void setText(int r, int c, QString v, bool notify = true)
+    {
+        m_values[std::size_t(r) * std::size_t(m_cols) + std::size_t(c)] = std::move(v);
+        if (notify) emit dataChanged(index(r, c), index(r, c));
+    }
+    void changed(int r1, int c1, int r2, int c2) { emit dataChanged(index(r1, c1), index(r2, c2)); }
     const QString& at(int r, int c) const { return m_values[std::size_t(r) * std::size_t(m_cols) + std::size_t(c)]; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows(); }
