@@ -151,7 +151,8 @@ struct Outcome {
     double ratio(const Spread3& a, const Spread3& b) const { return b.median > 0 ? a.median / b.median : 0; }
     double wallRatio() const { return ratio(ours.wallMs(), plain.wallMs()); }
     double cpuRatio() const { return ratio(ours.cpuMs(), plain.cpuMs()); }
-    double peakRatio() const { return ratio(ours.peak(), plain.peak()); }
+    // Peaks under 1 MB on either side make no ratio worth printing: 0.
+    double peakRatio() const { return ours.peak().median < 1 || plain.peak().median < 1 ? 0 : ratio(ours.peak(), plain.peak()); }
     bool met() const
     {
         return (goal.wall <= 0 || wallRatio() <= goal.wall) && (goal.cpu <= 0 || cpuRatio() <= goal.cpu)

@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <functional>
 #include <mysql.h>
@@ -92,14 +91,6 @@ public:
         return words[(r + c) % words.size()] + QString::number(r % 97);
     }
 
-    // Runs the benchmarks the command line selects; 0.
-    static int run(int& argc, char** argv)
-    {
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        return 0;
-    }
     static QString socketPath()
     {
         QFile f(state() + QStringLiteral("/socket"));

@@ -126,3 +126,42 @@ inline bool FetchIntoStrings(MYSQL* m, const QString& sql, std::vector<QString>&
 }
 
 } // namespace bench
+
+namespace bench {
+
+// The statements a window sent, sent again through Connector/C as they are
+// (the plain statements that the window's work comes down to): every result
+// is streamed into one buffer; answers the rows of the largest result, or -1
+// when a statement failed.
+inline int ReplayStatements(const PlainConnection& conn, const QStringList& statements, PlainResult* largest = nullptr)
+{
+    int most = 0;
+    for (const QString& sql : statements) {
+        const QByteArray bytes = cp949::encode(sql);
+        if (mysql_real_query(conn.get(), bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0) return -1;
+        if (mysql_field_count(conn.get()) == 0) continue;
+        MYSQL_RES* res = mysql_use_result(conn.get());
+        if (!res) return -1;
+        PlainResult out;
+        out.fields = int(mysql_num_fields(res));
+        out.offsets.push_back(0);
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            const unsigned long* len = mysql_fetch_lengths(res);
+            for (int j = 0; j < out.fields; ++j) {
+                const std::size_t at = out.text.size();
+                out.text.resize(at + len[j]);
+                out.text.resize(at + (row[j] ? cp949::decodeInto(row[j], len[j], out.text.data() + at) : 0));
+                out.offsets.push_back(std::uint32_t(out.text.size()));
+            }
+            ++out.rows;
+        }
+        mysql_free_result(res);
+        if (out.rows >= most) {
+            most = out.rows;
+            if (largest) *largest = std::move(out);
+        }
+    }
+    return most;
+}
+
+} // namespace bench
