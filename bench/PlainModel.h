@@ -50,11 +50,17 @@ public:
     void setNumberColumn(int col, int decimals) { m_decimals[std::size_t(col)] = decimals; }
     bool isNumber(int col) const { return m_decimals[std::size_t(col)] >= 0; }
 
-    // Filling: rows are appended value by value, then the model is reset once.
+    // Filling: the rows are replaced; appended value by value, then the model
+    // is reset once.
     void reserveRows(std::size_t rows) { m_values.reserve(rows * std::size_t(m_cols)); m_kinds.reserve(rows); }
     void append(QString v) { m_values.push_back(std::move(v)); }
     void endRow(RowKind kind = Plain) { m_kinds.push_back(kind); }
-    void beginFill() { beginResetModel(); }
+    void beginFill()
+    {
+        beginResetModel();
+        m_values.clear();
+        m_kinds.clear();
+    }
     void endFill() { endResetModel(); }
     int rows() const { return int(m_kinds.size()); }
     // Rewrites one value of a filled row, as an edit does; `notify` false

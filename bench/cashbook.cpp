@@ -12,7 +12,8 @@
 //   - the cash-book window's query over 10,000 and 100,000 lines (ours: the
 //     window's RefreshList; the baseline: the carried balance, the lines and
 //     the settlement names through Connector/C into the model with the
-//     running balance, the entry row and the sums); and ours at 100,000
+//     running balance, the entry row and the sums); each run queries again
+//     over the lines the run before listed, as F5 does; ours at 100,000
 //     against ours at 10,000 (goal: CPU at most 11 times, linear);
 //   - a payment typed on the newest of 100,000 lines (ours: the grid's edit,
 //     its UPDATE and the balances after it; the baseline: the same UPDATE
@@ -447,32 +448,31 @@ struct PlainCashBook {
 
 void loadCases()
 {
-    const QString title10 = QStringLiteral("cash book query, 10,000 lines");
-    const QString title100 = QStringLiteral("cash book query, 100,000 lines");
-    std::unique_ptr<cashbook::FrmSlip_inout> w10 = openCashBook(10000), w100 = openCashBook(100000);
-    auto oursLoad = [](cashbook::FrmSlip_inout& w, int lines) {
-        return bench::Side{QStringLiteral("ours (RefreshList)"), [&w, lines] {
-                               w.RefreshList();
-                               if (w.list().maxRows() != lines + 2) std::abort();
-                           }};
-    };
-    PlainCashBook p10, p100;
-    auto plainLoad = [](PlainCashBook& p, int lines) {
-        return bench::Side{QStringLiteral("baseline (Connector/C + model)"), [&p, lines] {
-                               p.load(periodOf(lines));
-                               if (p.model->rows() != lines + 2) std::abort();
-                           },
-                           [&p] { p.make(); }};
-    };
-    if (bench::selected(title10)) bench::compare(title10, oursLoad(*w10, 10000), plainLoad(p10, 10000));
-    if (bench::selected(title100)) bench::compare(title100, oursLoad(*w100, 100000), plainLoad(p100, 100000));
-    const QString linear = QStringLiteral("cash book query, ours at 100,000 lines against 10,000 (goal: CPU at most 11 times)");
-    if (bench::selected(linear)) {
-        const auto [small, large] = bench::measurePair(linear, oursLoad(*w10, 10000), oursLoad(*w100, 100000));
-        const double ratio = large.cpuMs().median / small.cpuMs().median;
-        std::printf("linear growth: 100,000 / 10,000 lines = %.2f cpu, %.2f wall (goal: cpu at most 11) -> %s\n\n", ratio,
-                    large.wallMs().median / small.wallMs().median, ratio <= 11 ? "met" : "NOT MET");
+    // Each size on a window of its own, the only one open while it is
+    // measured; every run queries again, as F5 does, over the lines the run
+    // before listed.
+    double cpu[2] = {0, 0};
+    const int sizes[2] = {10000, 100000};
+    for (int k = 0; k < 2; ++k) {
+        const int lines = sizes[k];
+        const QString title = QStringLiteral("cash book query, %1 lines").arg(QLocale(QLocale::English).toString(lines));
+        if (!bench::selected(title)) continue;
+        auto w = openCashBook(lines);
+        const bench::Side ours{QStringLiteral("ours (RefreshList)"), [&] {
+                                   w->RefreshList();
+                                   if (w->list().maxRows() != lines + 2) std::abort();
+                               }};
+        PlainCashBook p;
+        p.make();
+        const bench::Side plain{QStringLiteral("baseline (Connector/C + model)"), [&] {
+                                    p.load(periodOf(lines));
+                                    if (p.model->rows() != lines + 2) std::abort();
+                                }};
+        cpu[k] = bench::compare(title, ours, plain).ours.cpuMs().median;
     }
+    if (cpu[0] > 0 && cpu[1] > 0)
+        std::printf("linear growth: ours at 100,000 lines / 10,000 lines = %.2f cpu (goal: at most 11) -> %s\n\n", cpu[1] / cpu[0],
+                    cpu[1] / cpu[0] <= 11 ? "met" : "NOT MET");
 }
 
 // A payment typed into a line as the grid's edit delivers it.
