@@ -104,3 +104,29 @@ TEST(TextBlocks, CopiesChangeAndLiveOnTheirOwn)
     EXPECT_EQ(last, QStringLiteral("value49!"));
     EXPECT_EQ(appended, QStringLiteral("value3-more"));
 }
+
+// A record set also holds texts of its own (appendValue): letting go of all
+// values at once gives each back what it holds, whatever it shares.
+TEST(TextBlocks, ARecordSetLetsGoOfMixedValues)
+{
+    QStringList kept;
+    {
+        auto rs = std::make_shared<Recordset>(QVector<Recordset::Column>{{QStringLiteral("a"), 10}, {QStringLiteral("b"), 10}});
+        for (int r = 0; r < 5000; ++r) {
+            const QByteArray bytes = cp949::encode(QStringLiteral("값%1").arg(r));
+            rs->appendDecoded(bytes.constData(), std::size_t(bytes.size()));
+            QString own = QStringLiteral("own%1").arg(r);
+            if (r % 7 == 0) kept << own;   // shared with the record set
+            rs->appendValue(std::move(own));
+        }
+        rs->appendValue(QStringLiteral("static"));
+        rs->appendValue(QString());
+        rs->commitRows();
+        for (int r = 0; r < 5000; r += 100) kept << rs->rawValue(r, 0);
+        EXPECT_EQ(rs->RecordCount(), 5001);
+        CloseRecordset(rs);
+    }
+    int i = 0;
+    for (int r = 0; r < 5000; r += 7) EXPECT_EQ(kept[i++], QStringLiteral("own%1").arg(r));
+    for (int r = 0; r < 5000; r += 100) EXPECT_EQ(kept[i++], QStringLiteral("값%1").arg(r));
+}

@@ -3,6 +3,7 @@
 #include "core/text/Cp949.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -184,6 +185,19 @@ Recordset::Recordset(QVector<Column> columns) : m_columns(std::move(columns))
     }
 }
 
+Recordset::~Recordset() { releaseValues(); }
+
+void Recordset::releaseValues()
+{
+    m_blocks.clear();   // first: the values take their references to the last block
+    for (std::size_t p = 0; p < m_pages.size(); ++p) {
+        const qsizetype used = std::min(kPageSize, m_count - qsizetype(p) * kPageSize);
+        TextBlocks::release(m_pages[p].get(), used);
+    }
+    m_pages.clear();
+    m_count = 0;
+}
+
 void Recordset::appendDecoded(const char* bytes, std::size_t len)
 {
     QString& slot = slotForAppend();
@@ -281,9 +295,7 @@ void Recordset::Filter(const QString& criteria)
 void Recordset::Close()
 {
     m_state = adStateClosed;
-    m_pages.clear();
-    m_count = 0;
-    m_blocks.clear();
+    releaseValues();
     m_view.clear();
     m_pos = 0;
 }

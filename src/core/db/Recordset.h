@@ -47,6 +47,9 @@ public:
 
     Recordset() = default;
     explicit Recordset(QVector<Column> columns);
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
 
     // Building: append rows of exactly columnCount() values, then commit.
     void reserveRows(qsizetype rows) { m_pages.reserve(std::size_t(rows * m_columns.size() >> kPageBits) + 1); }
@@ -106,6 +109,8 @@ private:
         Q_ASSERT(i >= 0 && i < m_count);
         return m_pages[std::size_t(i >> kPageBits)][std::size_t(i & (kPageSize - 1))];
     }
+    // Lets go of every value at once (TextBlocks::release).
+    void releaseValues();
     QString& slotForAppend()
     {
         if ((m_count & (kPageSize - 1)) == 0) m_pages.push_back(std::make_unique<QString[]>(std::size_t(kPageSize)));
@@ -116,7 +121,7 @@ private:
     QHash<QString, int> m_index;     // lower-cased name -> first column with it
     std::vector<std::unique_ptr<QString[]>> m_pages;
     qsizetype m_count = 0;           // values appended
-    TextBlocks m_blocks;
+    TextBlocks m_blocks;             // after the values: it goes first and hands them their references
     QVector<int> m_view;             // visible row numbers, in order
     qsizetype m_pos = 0;
     QString m_filter;
