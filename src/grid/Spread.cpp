@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 #include <numeric>
+#include <type_traits>
 #include <unordered_map>
 
 namespace spread {
@@ -226,6 +227,10 @@ struct Spread::Impl {
     bool formulaCacheValid = true;
     int formulaCount = 0;
 
+    // Whether a type was ever set for a row or a cell; until then a data
+    // cell's type is its column's or the sheet's.
+    bool rowOrCellTypes = false;
+
     // Held back while redraw is off.
     bool dataDirty = false;
     bool rowsDirty = false;
@@ -304,8 +309,13 @@ struct Spread::Impl {
     }
     template <class T> void place(std::vector<T>& v, int r, T value, T empty)
     {
-        // a column's vector is made once for the grid's rows, not grown row by row
-        if (v.size() < std::size_t(r)) v.resize(std::max<std::size_t>(std::size_t(r), rows.size()), empty);
+        // a column's vector is made once for the grid's rows (and room for a
+        // few more, a total row), not grown row by row
+        if (v.size() < std::size_t(r)) {
+            const std::size_t n = std::max<std::size_t>(std::size_t(r), rows.size());
+            if (v.capacity() < n) v.reserve(n + n / 16 + 16);
+            v.resize(n, empty);
+        }
         v[std::size_t(r - 1)] = std::move(value);
     }
     template <class T> static void blank(std::vector<T>& v, int r, T empty)
@@ -429,6 +439,8 @@ struct Spread::Impl {
         const quint32 s = next();
         auto put = [&](Props& p) { (p.*m).v = v; (p.*m).seq = s; };
         const int nRows = int(rows.size()), nCols = int(cols.size()) - 1;
+        if constexpr (std::is_same_v<T, CellTypeDef>)
+            if (r >= 1) rowOrCellTypes = true;   // a row of data or a cell in it
         if (c == -1 && r == -1) put(sheet);
         else if (c == -1 && r >= 0 && r <= nRows) put(ensure(row(r)->props));
         else if (r == -1 && c >= 0 && c <= nCols) put(ensure(cols[std::size_t(c)].props));
@@ -489,6 +501,15 @@ struct Spread::Impl {
     GridNumber sumRange(const FormulaRef& a, const FormulaRef& b, const std::function<GridNumber(int, int)>& cellValue) const
     {
         GridNumber s;
+        // Exact amounts are gathered apart while the sum is exact (their order
+        // does not matter then) and joined before anything else is added.
+        DecimalSum exact;
+        bool gathered = false;
+        auto join = [&] {
+            if (gathered) s += GridNumber::fromSum(exact);
+            exact = DecimalSum();
+            gathered = false;
+        };
         const int r1 = std::min(a.row, b.row), r2 = std::max(a.row, b.row);
         const int c1 = std::max(0, std::min(a.col, b.col)), c2 = std::min(int(cols.size()) - 1, std::max(a.col, b.col));
         for (int r = r1; r <= r2; ++r) {
@@ -497,15 +518,26 @@ struct Spread::Impl {
             for (int c = c1; c <= c2; ++c) {
                 if (rw->formulas) {
                     if (const CellExt* e = rw->extAt(c); e && e->formula) {
+                        join();
                         s += cellValue(c, r);
                         continue;
                     }
                 }
                 const qint64 n = numAt(c, r);
-                if (n != kNoNumber) s += GridNumber::fromDecimal(Decimal::fromUnits(n));
-                else if (const QString* t = textAt(c, r); t && !t->isEmpty()) s += GridNumber::fromText(*t);
+                if (n != kNoNumber) {
+                    if (s.isExact()) {
+                        exact += Decimal::fromUnits(n);
+                        gathered = true;
+                    } else {
+                        s += GridNumber::fromDecimal(Decimal::fromUnits(n));
+                    }
+                } else if (const QString* t = textAt(c, r); t && !t->isEmpty()) {
+                    join();
+                    s += GridNumber::fromText(*t);
+                }
             }
         }
+        join();
         return s;
     }
 
@@ -513,7 +545,14 @@ struct Spread::Impl {
     const CellTypeDef* numberType(int c, int r) const
     {
         if (r < 1 || c < 1) return nullptr;
-        const P<CellTypeDef>* t = resolve(c, r, &Props::type);
+        const P<CellTypeDef>* t = nullptr;
+        if (rowOrCellTypes) {
+            t = resolve(c, r, &Props::type);
+        } else {
+            // types set for the sheet and whole columns only: the later of the two
+            const Props* col = cols[std::size_t(c)].props.get();
+            t = col && col->type.seq > sheet.type.seq ? &col->type : (sheet.type.seq ? &sheet.type : nullptr);
+        }
         return t && t->v.kind == CellTypeNumber ? &t->v : nullptr;
     }
 };
@@ -709,11 +748,15 @@ bool Spread::setDecimal(int col, int row, Decimal value)
 
 bool Spread::assignValue(int col, int row, const QString& text, qint64 num)
 {
-    if (num == kNoNumber && text.isEmpty() && d->emptyAt(col, row) && !d->formulaAt(col, row)) return true;
-    d->removeFormula(col, row);
-    const bool changed = !d->holds(col, row, text, num);
-    if (!changed) return true;
-    d->store(col, row, text, num);
+    // a value written removes the cell's formula, changed or not
+    if (const CellExt* e = d->row(row)->extAt(col); e && e->formula) d->removeFormula(col, row);
+    if (row >= 1 && num == kNoNumber && !text.isEmpty() && d->emptyAt(col, row)) {
+        // the common case of a fill: a text into an empty cell
+        d->place(d->cells[std::size_t(col)].text, row, text, QString());
+    } else {
+        if (d->holds(col, row, text, num)) return true;
+        d->store(col, row, text, num);
+    }
     if (!m_reDraw) {
         d->dataDirty = true;
         if (d->formulaCount) d->recalcPending = true;

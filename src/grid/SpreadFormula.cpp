@@ -402,6 +402,13 @@ GridNumber GridNumber::fromDecimal(Decimal d)
     return g;
 }
 
+GridNumber GridNumber::fromSum(const DecimalSum& sum)
+{
+    GridNumber g;
+    g.m_sum += sum;
+    return g;
+}
+
 double GridNumber::toDouble() const { return m_exact ? m_sum.toDouble() : m_dbl; }
 
 QString GridNumber::text() const { return m_exact ? m_sum.toString() : plainNumberText(m_dbl); }

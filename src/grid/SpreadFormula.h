@@ -38,6 +38,7 @@ public:
     static GridNumber fromText(const QString& text);
     static GridNumber fromDouble(double v);
     static GridNumber fromDecimal(Decimal d);
+    static GridNumber fromSum(const DecimalSum& sum);
 
     bool isExact() const { return m_exact; }
     // The exact value as a Decimal; none for a double or a sum past 64 bits.

@@ -192,7 +192,7 @@ void Recordset::releaseValues()
     m_blocks.clear();   // first: the values take their references to the last block
     for (std::size_t p = 0; p < m_pages.size(); ++p) {
         const qsizetype used = std::min(kPageSize, m_count - qsizetype(p) * kPageSize);
-        TextBlocks::release(m_pages[p].get(), used);
+        TextBlocks::release(m_pages[p].get(), used);   // every value of the page empty now
     }
     m_pages.clear();
     m_count = 0;
@@ -202,10 +202,12 @@ void Recordset::appendDecoded(const char* bytes, std::size_t len)
 {
     QString& slot = slotForAppend();
     if (!bytes) return;
-    if (const void* nul = std::memchr(bytes, 0, len)) len = std::size_t(static_cast<const char*>(nul) - bytes);
-    // A CP949 trail byte is never a blank, so trimming bytes cannot split a character.
-    while (len > 0 && bytes[len - 1] == ' ') --len;
-    slot = m_blocks.make(qsizetype(len), [&](char16_t* out) { return cp949::decodeInto(bytes, len, out); });
+    slot = m_blocks.make(qsizetype(len), [&](char16_t* out) {
+        std::size_t n = cp949::decodeInto(bytes, len, out);   // up to the first NUL
+        // A CP949 trail byte is never a blank: trailing blanks decode one to one.
+        while (n > 0 && out[n - 1] == u' ') --n;
+        return n;
+    });
 }
 
 void Recordset::commitRows()

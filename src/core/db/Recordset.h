@@ -14,6 +14,7 @@
 #include <QVector>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 class Recordset;
@@ -101,25 +102,32 @@ private:
     friend class Field;
     const QString& current(int col) const;
     // Values live in pages of 4096, row-major, so that a large result never
-    // moves while it grows.
+    // moves while it grows. A page's values are made as they are appended and
+    // let go of all at once (releaseValues), which leaves them empty: the page
+    // is then freed without them.
     static constexpr int kPageBits = 12;
     static constexpr qsizetype kPageSize = qsizetype(1) << kPageBits;
+    struct PageFree {
+        void operator()(QString* p) const { ::operator delete(p); }
+    };
+    using Page = std::unique_ptr<QString, PageFree>;
     const QString& at(qsizetype i) const
     {
         Q_ASSERT(i >= 0 && i < m_count);
-        return m_pages[std::size_t(i >> kPageBits)][std::size_t(i & (kPageSize - 1))];
+        return m_pages[std::size_t(i >> kPageBits)].get()[i & (kPageSize - 1)];
     }
-    // Lets go of every value at once (TextBlocks::release).
     void releaseValues();
     QString& slotForAppend()
     {
-        if ((m_count & (kPageSize - 1)) == 0) m_pages.push_back(std::make_unique<QString[]>(std::size_t(kPageSize)));
-        return m_pages.back()[std::size_t(m_count++ & (kPageSize - 1))];
+        const qsizetype k = m_count & (kPageSize - 1);
+        if (k == 0) m_pages.emplace_back(static_cast<QString*>(::operator new(sizeof(QString) * std::size_t(kPageSize))));
+        ++m_count;
+        return *new (m_pages.back().get() + k) QString();
     }
 
     QVector<Column> m_columns;
     QHash<QString, int> m_index;     // lower-cased name -> first column with it
-    std::vector<std::unique_ptr<QString[]>> m_pages;
+    std::vector<Page> m_pages;
     qsizetype m_count = 0;           // values appended
     TextBlocks m_blocks;             // after the values: it goes first and hands them their references
     QVector<int> m_view;             // visible row numbers, in order
