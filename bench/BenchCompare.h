@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -63,6 +64,16 @@ inline bool selected(const QString& title)
         if (title.contains(f, Qt::CaseInsensitive)) return true;
     return false;
 }
+
+// A check of a benchmark failed: says where and ends the program (exit, so
+// that the benchmark's server is stopped, see BenchServer.h).
+[[noreturn]] inline void failAt(const char* file, int line)
+{
+    std::fprintf(stderr, "benchmark check failed at %s:%d\n", file, line);
+    std::fflush(stdout);
+    std::exit(2);
+}
+#define BENCH_FAIL() ::bench::failAt(__FILE__, __LINE__)
 
 inline double wallMs()
 {

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <mysql.h>
 
@@ -19,6 +20,14 @@ class BenchServer {
 public:
     BenchServer()
     {
+        // A benchmark that ends through exit (a failed check) stops its server too.
+        static const bool atExit = std::atexit([] {
+            if (stateDir().isEmpty()) return;
+            std::system(command("stop").constData());
+            std::error_code ignored;
+            std::filesystem::remove_all(stateDir().toStdString(), ignored);
+        }) == 0;
+        Q_UNUSED(atExit);
         m_ok = m_state.isValid();
         stateDir() = m_state.path();
         m_ok = m_ok && std::system(command("start").constData()) == 0;

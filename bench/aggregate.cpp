@@ -178,7 +178,7 @@ void replayCase(const QString& title, const std::function<void(spread::Spread&)>
     std::unique_ptr<bench::PlainTableModel> model;
     const bench::Side plain{QStringLiteral("baseline (the statements through Connector/C + model)"), [&] {
                                 bench::PlainResult res;
-                                if (bench::ReplayStatements(*g_plain, statements, &res) < 0) std::abort();
+                                if (bench::ReplayStatements(*g_plain, statements, &res) < 0) BENCH_FAIL();
                                 model = modelOf(res);
                             },
                             {}, [&] { model.reset(); }};
@@ -225,7 +225,7 @@ void workingFileCase()
     QFile::copy(QStringLiteral(APP_DATA_SOURCE_DIR "/") + taxinvoice::SumBillTemplateName(), copy);
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) std::abort();
+    if (sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) BENCH_FAIL();
     sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr);
     const bench::Side ours{QStringLiteral("ours (SumBill_InsDetail)"), [] { insertDetails(rows); }};
     const bench::Side plain{QStringLiteral("baseline (SQLite's C interface)"), [&] {
@@ -248,7 +248,7 @@ void workingFileCase()
                                     sqlite3_bind_int64(st, 7, 123456 * (i % 100));
                                     sqlite3_bind_text(st, 8, "", 0, SQLITE_STATIC);
                                     sqlite3_bind_int(st, 9, 0);
-                                    if (sqlite3_step(st) != SQLITE_DONE) std::abort();
+                                    if (sqlite3_step(st) != SQLITE_DONE) BENCH_FAIL();
                                     sqlite3_reset(st);
                                 }
                                 sqlite3_finalize(st);

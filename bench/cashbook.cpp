@@ -244,7 +244,7 @@ void carriedBalanceCase()
     const bench::Side ours{QStringLiteral("ours (GetCashBookPrevBaln)"), [&] {
                                StatementRecorder rec;
                                const Decimal b = cashbook::GetCashBookPrevBaln(QStringLiteral("2024-01-01"), 0, 0, QString(), 1);
-                               if (b.isZero()) std::abort();
+                               if (b.isZero()) BENCH_FAIL();
                                statements = rec.count();
                            }};
     const bench::Side plain{QStringLiteral("baseline (Connector/C)"), [&] {
@@ -254,7 +254,7 @@ void carriedBalanceCase()
                                                      [&](MYSQL_ROW row, const unsigned long*, int) {
                                                          units = bench::PlainUnits(QString::fromLatin1(row[0]));
                                                      });
-                                if (units == 0) std::abort();
+                                if (units == 0) BENCH_FAIL();
                             }};
     bench::compare(title, ours, plain);
     std::printf("  statements: %d; read from an index alone: %s\n\n", statements, indexOnly ? "yes" : "no");
@@ -274,7 +274,7 @@ void reportCases(int lines)
         RecordsetPtr rs;
         GetRecordset(rs, sql);
         bench::PlainResult fetched;
-        if (!rs || !bench::FetchIntoBuffer(g_plain->get(), sql, fetched) || fetched.rows != rs->RecordCount()) std::abort();
+        if (!rs || !bench::FetchIntoBuffer(g_plain->get(), sql, fetched) || fetched.rows != rs->RecordCount()) BENCH_FAIL();
         PlainNames plainNames;
         plainNames.load();
         const bench::Side ours{QStringLiteral("ours (grid)"),
@@ -326,7 +326,7 @@ void reportCases(int lines)
         const bench::Side plain{QStringLiteral("baseline (Connector/C + model)"),
                                 [&] {
                                     bench::PlainResult res;
-                                    if (!bench::FetchIntoBuffer(g_plain->get(), sql, res)) std::abort();
+                                    if (!bench::FetchIntoBuffer(g_plain->get(), sql, res)) BENCH_FAIL();
                                     PlainNames names;
                                     names.load();
                                     plainReportFill(res, names, *model);
@@ -387,7 +387,7 @@ struct PlainCashBook {
         bench::PlainResult res;
         const QString sql = QStringLiteral("SELECT code, sdate, ctype, subcode, acntname, detail, income, outlay FROM cashbook WHERE sdate BETWEEN '")
             + c.from + QStringLiteral("' AND '") + c.to + QStringLiteral("' AND ocode = 1 ORDER BY sdate, code");
-        if (!bench::FetchIntoBuffer(g_plain->get(), sql, res)) std::abort();
+        if (!bench::FetchIntoBuffer(g_plain->get(), sql, res)) BENCH_FAIL();
         PlainNames names;
         names.load();
         balances.assign(std::size_t(res.rows) + 2, 0);
@@ -434,7 +434,7 @@ struct PlainCashBook {
     {
         const QByteArray code = model->at(row, Key).toLatin1();
         if (g_plain->execute("UPDATE cashbook SET outlay = " + bench::PlainUnitsText(units).toLatin1() + " WHERE code = " + code) != 1)
-            std::abort();
+            BENCH_FAIL();
         outlaySum += units - outlays[std::size_t(row)];
         outlays[std::size_t(row)] = units;
         outlaySumText = bench::PlainUnitsText(outlaySum);
@@ -460,13 +460,13 @@ void loadCases()
         auto w = openCashBook(lines);
         const bench::Side ours{QStringLiteral("ours (RefreshList)"), [&] {
                                    w->RefreshList();
-                                   if (w->list().maxRows() != lines + 2) std::abort();
+                                   if (w->list().maxRows() != lines + 2) BENCH_FAIL();
                                }};
         PlainCashBook p;
         p.make();
         const bench::Side plain{QStringLiteral("baseline (Connector/C + model)"), [&] {
                                     p.load(periodOf(lines));
-                                    if (p.model->rows() != lines + 2) std::abort();
+                                    if (p.model->rows() != lines + 2) BENCH_FAIL();
                                 }};
         cpu[k] = bench::compare(title, ours, plain).ours.cpuMs().median;
     }

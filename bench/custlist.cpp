@@ -91,7 +91,7 @@ int main(int argc, char** argv)
                                },
                                {},
                                [&] {
-                                   if (w->list().maxRows() != kRows) std::abort();
+                                   if (w->list().maxRows() != kRows) BENCH_FAIL();
                                    delete w;
                                    QApplication::processEvents();
                                }};
@@ -114,7 +114,7 @@ int main(int argc, char** argv)
                                        for (int j = 0; j < n; ++j) model->append(cp949::decode(row[j], len[j]));
                                        model->endRow();
                                    });
-                                   if (!ok || first) std::abort();
+                                   if (!ok || first) BENCH_FAIL();
                                    model->endFill();
                                    table->setModel(model.get());
                                    table->show();
@@ -123,7 +123,7 @@ int main(int argc, char** argv)
                                },
                                {},
                                [&] {
-                                   if (model->rows() != kRows) std::abort();
+                                   if (model->rows() != kRows) BENCH_FAIL();
                                    table.reset();
                                    model.reset();
                                    QApplication::processEvents();

@@ -158,7 +158,7 @@ void openCases()
                                    w->DispData(code);
                                    w->render(&page);
                                    sent = rec.statements();
-                                   if (w->sheet().maxRows() != lines + 1) std::abort();
+                                   if (w->sheet().maxRows() != lines + 1) BENCH_FAIL();
                                }};
         // The statements of one opening, recorded once.
         ours.run();
@@ -168,7 +168,7 @@ void openCases()
         const bench::Side plain{QStringLiteral("baseline (Connector/C + model)"),
                                 [&] {
                                     bench::PlainResult res;
-                                    if (bench::ReplayStatements(*g_plain, statements, &res) < lines) std::abort();
+                                    if (bench::ReplayStatements(*g_plain, statements, &res) < lines) BENCH_FAIL();
                                     model = modelOf(res);
                                     table = std::make_unique<QTableView>();
                                     table->resize(w->size());
@@ -231,7 +231,7 @@ void typeCase()
                                        perQuantity = quantity.count();
                                    }
                                }
-                               if (sp.maxRows() != kLines + 1 || w->code().isEmpty()) std::abort();
+                               if (sp.maxRows() != kLines + 1 || w->code().isEmpty()) BENCH_FAIL();
                                at10 = median(std::vector<double>(ms.begin() + 5, ms.begin() + 15));
                                at1000 = median(std::vector<double>(ms.end() - 10, ms.end()));
                                sent = all.statements();
@@ -246,7 +246,7 @@ void typeCase()
     const bench::Side plain{QStringLiteral("baseline (the statements through Connector/C)"),
                             [&] {
                                 // one statement group per line, a model row per line
-                                if (bench::ReplayStatements(*g_plain, statements) < 0) std::abort();
+                                if (bench::ReplayStatements(*g_plain, statements) < 0) BENCH_FAIL();
                                 model->beginFill();
                                 for (int r = 0; r < kLines; ++r) {
                                     model->append(QStringLiteral("볼트"));
@@ -285,7 +285,7 @@ void pickListCase()
     int statements = 0;
     const bench::Side ours{QStringLiteral("ours (Refresh_Sheet)"), [&] {
                                StatementRecorder count;
-                               if (w.Refresh_Sheet() != kListedRows) std::abort();
+                               if (w.Refresh_Sheet() != kListedRows) BENCH_FAIL();
                                statements = count.count();
                            }};
     std::unique_ptr<bench::PlainTableModel> model;
@@ -293,7 +293,7 @@ void pickListCase()
     const bench::Side plain{QStringLiteral("baseline (Connector/C + model)"),
                             [&] {
                                 bench::PlainResult res;
-                                if (!bench::FetchIntoBuffer(g_plain->get(), sql, res) || res.rows != kListedRows) std::abort();
+                                if (!bench::FetchIntoBuffer(g_plain->get(), sql, res) || res.rows != kListedRows) BENCH_FAIL();
                                 model = modelOf(res);
                                 table = std::make_unique<QTableView>();
                                 table->setModel(model.get());
@@ -320,7 +320,7 @@ void printCase(int lines)
                            [&] {
                                const auto before = printers.files().size();
                                w->PrintEsti();
-                               if (printers.files().size() == before) std::abort();
+                               if (printers.files().size() == before) BENCH_FAIL();
                            },
                            [&] { preview.answer({testsupport::PreviewStandIn::Print}); }};
     QTemporaryDir dir;

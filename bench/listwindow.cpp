@@ -82,7 +82,7 @@ struct OursOpen {
         SetSpreadNumCol(sp, 7, 0);
         SetSpreadNumCol(sp, 8, 0);
         RecordsetPtr rs;
-        if (GetRecordset(rs, selectOf(rows)) != rows || !rs) std::abort();
+        if (GetRecordset(rs, selectOf(rows)) != rows || !rs) BENCH_FAIL();
         sp.setReDraw(false);
         sp.setMaxRows(rs->RecordCount());
         for (int r = 0; r < rows; ++r)
@@ -98,7 +98,7 @@ struct OursOpen {
     }
     void check() const
     {
-        if (view->spread().maxRows() != rows + 1 || view->spread().text(8, rows + 1).isEmpty()) std::abort();
+        if (view->spread().maxRows() != rows + 1 || view->spread().text(8, rows + 1).isEmpty()) BENCH_FAIL();
     }
 };
 
@@ -125,7 +125,7 @@ struct PlainOpen {
             amount += std::strtod(row[7], nullptr);
             model->endRow();
         });
-        if (!ok) std::abort();
+        if (!ok) BENCH_FAIL();
         model->append(QStringLiteral("[합 계]"));
         for (int c = 1; c < 6; ++c) model->append(QString());
         model->append(QString::number(qty, 'f', 0));
@@ -138,7 +138,7 @@ struct PlainOpen {
     }
     void check() const
     {
-        if (model->rows() != rows + 1) std::abort();
+        if (model->rows() != rows + 1) BENCH_FAIL();
     }
 };
 

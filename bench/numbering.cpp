@@ -43,20 +43,20 @@ void numberedInserts()
     for (int i = 1; i <= kRows; ++i) {
         const QString code = InsertWithNextCode([] { return GetNextCode(QStringLiteral("customer"), QStringLiteral("code"), 6); },
                                                 [i](const QString& c) { return insertSql(c, i); });
-        if (code.isEmpty()) std::abort();
+        if (code.isEmpty()) BENCH_FAIL();
     }
 }
 
 void plainInserts(const bench::PlainConnection& conn, int first, int count)
 {
     for (int i = first; i < first + count; ++i)
-        if (conn.execute(insertSql(QString::number(i).rightJustified(6, QLatin1Char('0')), i)) != 1) std::abort();
+        if (conn.execute(insertSql(QString::number(i).rightJustified(6, QLatin1Char('0')), i)) != 1) BENCH_FAIL();
 }
 
 void run()
 {
     bench::PlainConnection plain(QStringLiteral("bench"));
-    if (!plain.ok()) std::abort();
+    if (!plain.ok()) BENCH_FAIL();
     const QString one = QStringLiteral("400 numbered inserts, one user");
     if (bench::selected(one)) {
         const bench::Side ours{QStringLiteral("ours (InsertWithNextCode)"), numberedInserts, freshTable};
@@ -77,7 +77,7 @@ void run()
                                        users.push_back(std::move(p));
                                    }
                                    for (auto& p : users)
-                                       if (!p->waitForFinished(120000) || p->exitCode() != 0) std::abort();
+                                       if (!p->waitForFinished(120000) || p->exitCode() != 0) BENCH_FAIL();
                                },
                                freshTable};
         const bench::Side base{QStringLiteral("baseline (8 plain writers)"),
@@ -86,7 +86,7 @@ void run()
                                    for (int u = 0; u < kUsers; ++u)
                                        users.emplace_back([u] {
                                            bench::PlainConnection conn(QStringLiteral("bench"));
-                                           if (!conn.ok()) std::abort();
+                                           if (!conn.ok()) BENCH_FAIL();
                                            plainInserts(conn, 1 + u * (kRows / kUsers), kRows / kUsers);
                                        });
                                    for (std::thread& t : users) t.join();

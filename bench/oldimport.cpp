@@ -131,11 +131,11 @@ void accessCase()
     int oursRows = 0, plainRows = 0;
     const bench::Side ours{QStringLiteral("ours (AccessReader)"), [&] {
                                mdb::AccessReader r;
-                               if (!r.open(file)) std::abort();
+                               if (!r.open(file)) BENCH_FAIL();
                                oursRows = 0;
                                for (const QString& t : r.tableNames()) {
                                    localstore::Table table;
-                                   if (!r.readTable(t, table)) std::abort();
+                                   if (!r.readTable(t, table)) BENCH_FAIL();
                                    oursRows += int(table.rows.size());
                                }
                            }};
@@ -157,11 +157,11 @@ void importCase()
                                if (!oldver::ReadOldData(g_folder, oldver::kProducts | oldver::kCustomers | oldver::kSales, QStringLiteral("00"),
                                                         data, &why)
                                    || !data.refused.isEmpty())
-                                   std::abort();
+                                   BENCH_FAIL();
                                const double t1 = bench::wallMs();
                                StatementRecorder rec;
                                const oldver::WriteResult r = oldver::WriteOldData(data, 1, QDateTime(QDate(2024, 1, 1), QTime(9, 0)), {});
-                               if (!r.ok || data.lineCount != kStatements * kLinesEach) std::abort();
+                               if (!r.ok || data.lineCount != kStatements * kLinesEach) BENCH_FAIL();
                                readMs = t1 - t0;
                                writeMs = bench::wallMs() - t1;
                                sent = rec.statements();
@@ -169,9 +169,9 @@ void importCase()
     ours.run();
     const QStringList statements = sent;
     bench::PlainConnection plain(QStringLiteral("bench"));
-    if (!plain.ok()) std::abort();
+    if (!plain.ok()) BENCH_FAIL();
     const bench::Side base{QStringLiteral("baseline (the statements through Connector/C)"), [&] {
-                               if (bench::ReplayStatements(plain, statements) < 0) std::abort();
+                               if (bench::ReplayStatements(plain, statements) < 0) BENCH_FAIL();
                            }};
     const bench::Outcome& o = bench::compare(title, ours, base);
     std::printf("  ours: reading %.0f ms, writing %.0f ms (last run); %d statements; under 5 s: %s\n\n", readMs, writeMs,

@@ -48,25 +48,25 @@ int main(int argc, char** argv)
 
     const bench::Side ours{QStringLiteral("ours (cMySQL::query)"), [&] {
                                RecordsetPtr rs = db.query(QString::fromLatin1(kSelect));
-                               if (!rs || rs->RecordCount() != kRows) std::abort();
+                               if (!rs || rs->RecordCount() != kRows) BENCH_FAIL();
                            }};
     const bench::Side buffer{QStringLiteral("baseline (one buffer)"), [&] {
                                  bench::PlainResult res;
-                                 if (!bench::FetchIntoBuffer(plain.get(), kSelect, res) || res.rows != kRows) std::abort();
+                                 if (!bench::FetchIntoBuffer(plain.get(), kSelect, res) || res.rows != kRows) BENCH_FAIL();
                              }};
     const bench::Side strings{QStringLiteral("plain, a QString per value"), [&] {
                                   std::vector<QString> values;
                                   int fields = 0;
                                   if (!bench::FetchIntoStrings(plain.get(), kSelect, values, fields) || values.size() != std::size_t(kRows) * 8)
-                                      std::abort();
+                                      BENCH_FAIL();
                               }};
     const bench::Side raw{QStringLiteral("plain, not decoded"), [&] {
                               std::size_t total = 0;
                               if (!bench::FetchStreamed(plain.get(), kSelect, [&](MYSQL_ROW, const unsigned long* len, int n) {
                                       for (int j = 0; j < n; ++j) total += len[j];
                                   }))
-                                  std::abort();
-                              if (total == 0) std::abort();
+                                  BENCH_FAIL();
+                              if (total == 0) BENCH_FAIL();
                           }};
     const QString title = QStringLiteral("record set 100,000 x 8");
     if (bench::selected(title)) bench::compare(title, ours, buffer, {1.5, 0, 0}, true);

@@ -241,7 +241,7 @@ void saleReportCases(int grouping)
     RecordsetPtr rs;
     GetRecordset(rs, sql);
     bench::PlainResult fetched;
-    if (!rs || !bench::FetchIntoBuffer(g_plain->get(), sql, fetched) || fetched.rows != rs->RecordCount()) std::abort();
+    if (!rs || !bench::FetchIntoBuffer(g_plain->get(), sql, fetched) || fetched.rows != rs->RecordCount()) BENCH_FAIL();
     std::unique_ptr<SpreadView> view;
     std::unique_ptr<QTableView> table;
     std::unique_ptr<bench::PlainTableModel> model;
@@ -286,7 +286,7 @@ void saleReportCases(int grouping)
                                [&] {
                                    spread::Spread& sp = view->spread();
                                    sp.setReDraw(false);
-                                   if (cashbook::FillSaleReport(sp, c, 1) < 0) std::abort();
+                                   if (cashbook::FillSaleReport(sp, c, 1) < 0) BENCH_FAIL();
                                    sp.setReDraw(true);
                                },
                                [&] {
@@ -297,7 +297,7 @@ void saleReportCases(int grouping)
         const bench::Side plain{QStringLiteral("baseline (Connector/C + model)"),
                                 [&] {
                                     bench::PlainResult res;
-                                    if (!bench::FetchIntoBuffer(g_plain->get(), sql, res)) std::abort();
+                                    if (!bench::FetchIntoBuffer(g_plain->get(), sql, res)) BENCH_FAIL();
                                     PlainSaleFill(res, grouping).fill(*model);
                                 },
                                 [&] {

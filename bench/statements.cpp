@@ -146,14 +146,14 @@ int runTyping()
     const bench::Side ours{QStringLiteral("ours (the window)"), [&] {
                                if (!typeLines(t)) {
                                    std::fprintf(stderr, "%s\n", t.failure.toUtf8().constData());
-                                   std::abort();
+                                   BENCH_FAIL();
                                }
                            }};
     std::unique_ptr<bench::PlainTableModel> model;
     std::unique_ptr<QTableView> table;
     const bench::Side base{QStringLiteral("baseline (the statements through Connector/C)"),
                            [&] {
-                               if (bench::ReplayStatements(plain, statements) < 0) std::abort();
+                               if (bench::ReplayStatements(plain, statements) < 0) BENCH_FAIL();
                                model->beginFill();
                                for (int r = 0; r < kLines; ++r) {
                                    model->append(QStringLiteral("사과"));
