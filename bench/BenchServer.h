@@ -1,7 +1,8 @@
 #pragma once
 // The throwaway MariaDB server a database benchmark runs against: started by
 // the constructor (through the test server's script), stopped by the
-// destructor. Benchmarks that use it are run one at a time.
+// destructor. Its state lives in a folder of its own under the temporary
+// directory, so benchmarks run at the same time each have their own server.
 #include "core/db/cMySQL.h"
 
 #include <QByteArray>
@@ -9,15 +10,33 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
-#include <benchmark/benchmark.h>
+#include <QTemporaryDir>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <mysql.h>
 
 class BenchServer {
 public:
-    BenchServer() { m_ok = std::system(command("start").constData()) == 0; }
-    ~BenchServer() { std::system(command("stop").constData()); }
+    BenchServer()
+    {
+        // A benchmark that ends through exit (a failed check) stops its server too.
+        static const bool atExit = std::atexit([] {
+            if (stateDir().isEmpty()) return;
+            std::system(command("stop").constData());
+            std::error_code ignored;
+            std::filesystem::remove_all(stateDir().toStdString(), ignored);
+        }) == 0;
+        Q_UNUSED(atExit);
+        m_ok = m_state.isValid();
+        stateDir() = m_state.path();
+        m_ok = m_ok && std::system(command("start").constData()) == 0;
+    }
+    ~BenchServer()
+    {
+        if (m_state.isValid()) std::system(command("stop").constData());
+        stateDir().clear();
+    }
     BenchServer(const BenchServer&) = delete;
     BenchServer& operator=(const BenchServer&) = delete;
 
@@ -81,14 +100,6 @@ public:
         return words[(r + c) % words.size()] + QString::number(r % 97);
     }
 
-    // Runs the benchmarks the command line selects; 0.
-    static int run(int& argc, char** argv)
-    {
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        return 0;
-    }
     static QString socketPath()
     {
         QFile f(state() + QStringLiteral("/socket"));
@@ -96,10 +107,16 @@ public:
     }
 
 private:
-    static QString state() { return QStringLiteral(APP_TEST_BINARY_DIR "/bench-mariadb"); }
+    static QString& stateDir()
+    {
+        static QString dir;
+        return dir;
+    }
+    static QString state() { return stateDir(); }
     static QByteArray command(const char* verb)
     {
         return "bash '" + QByteArray(APP_DATA_SOURCE_DIR "/../scripts/test-mariadb.sh") + "' " + verb + " '" + state().toUtf8() + "'";
     }
+    QTemporaryDir m_state{QDir::tempPath() + QStringLiteral("/bench-mariadb-XXXXXX")};
     bool m_ok = false;
 };

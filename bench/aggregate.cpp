@@ -1,23 +1,26 @@
 // The aggregate tables and the issuance summary at the sizes of a busy
 // office: 5,000 customers, 100,000 two-line invoices of office 1 in the first
 // quarter of 2024, 50,000 of office 1 in the second, 50,000 of office 2 in
-// the first and 200,000 of office 1 in the half-year before.
-//   - the aggregate window's LoadSummary for office 1 and the quarter against
-//     its two queries fetched alone (counter ratio; goal at most 1.3), and
-//     whether the sums query reads the index on office and date (counter
-//     index: 1 when EXPLAIN names ix_taxlist_m_office_date; counter
-//     sums_rows: customers and sides);
-//   - the issuance summary's LoadAmount over the quarter: statements sent
-//     (counter statements; one), its time;
+// the first and 200,000 of office 1 in the half-year before. Each case
+// against a baseline without our layers:
+//   - the aggregate window's LoadSummary for office 1 and the quarter
+//     against the statements it sends, sent through Connector/C with the
+//     rows into a minimal QAbstractTableModel (goal: at most 1.3 times), and
+//     whether the sums statement reads the index on office and date;
+//   - the issuance summary's LoadAmount over the quarter, likewise;
 //   - 10,000 rows written into the print's working file after its
-//     preparation (goal under 0.5 s);
+//     preparation, against the same INSERT prepared once and stepped per row
+//     with SQLite's C interface on a copy of the same file;
 //   - the print of 2,000 and 10,000 rows onto the PDF device through the
-//     preview: time per sheet (counter ms_per_sheet; equal at both sizes when
-//     the time grows linearly).
-// Median of 5 runs. Starts a throwaway server of its own.
-//   build/bench/bench_aggregate
+//     preview, against the same sheets of rows drawn with a plain QPainter
+//     on a QPdfWriter: time per sheet.
+// Starts a throwaway server of its own.
+//   build/bench/bench_aggregate [words of the cases to run] [--reps=N]
 #include "BenchPresenter.h"
+#include "BenchCompare.h"
 #include "BenchServer.h"
+#include "PlainFetch.h"
+#include "PlainModel.h"
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
 
@@ -33,8 +36,15 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTableView>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -133,7 +143,50 @@ taxinvoice::SummaryFilter quarter()
     return f;
 }
 
-void BM_LoadSummary(benchmark::State& state)
+bench::PlainConnection* g_plain = nullptr;
+
+std::unique_ptr<bench::PlainTableModel> modelOf(const bench::PlainResult& res)
+{
+    auto m = std::make_unique<bench::PlainTableModel>(std::max(1, res.fields));
+    m->beginFill();
+    for (int r = 0; r < res.rows; ++r) {
+        for (int c = 0; c < res.fields; ++c) m->append(res.string(r, c));
+        m->endRow();
+    }
+    m->endFill();
+    return m;
+}
+
+// Ours against the statements it sent, sent again plainly into a model.
+void replayCase(const QString& title, const std::function<void(spread::Spread&)>& init, const std::function<int(spread::Spread&)>& load,
+                bench::Goal goal)
+{
+    if (!bench::selected(title)) return;
+    QStringList sent;
+    int rows = 0;
+    const bench::Side ours{QStringLiteral("ours"), [&] {
+                               spread::Spread sp;
+                               init(sp);
+                               StatementRecorder rec;
+                               sp.setReDraw(false);
+                               rows = load(sp);
+                               sp.setReDraw(true);
+                               sent = rec.statements();
+                           }};
+    ours.run();
+    const QStringList statements = sent;
+    std::unique_ptr<bench::PlainTableModel> model;
+    const bench::Side plain{QStringLiteral("baseline (the statements through Connector/C + model)"), [&] {
+                                bench::PlainResult res;
+                                if (bench::ReplayStatements(*g_plain, statements, &res) < 0) BENCH_FAIL();
+                                model = modelOf(res);
+                            },
+                            {}, [&] { model.reset(); }};
+    bench::compare(title, ours, plain, goal);
+    std::printf("  statements sent: %d; grid rows: %d\n\n", int(statements.size()), rows);
+}
+
+void summaryCases()
 {
     const taxinvoice::SummaryFilter f = quarter();
     RecordsetPtr explain;
@@ -143,49 +196,12 @@ void BM_LoadSummary(benchmark::State& state)
         if (explain->rawValue(r, explain->columnIndex(QStringLiteral("table"))) == QStringLiteral("m"))
             index = explain->rawValue(r, explain->columnIndex(QStringLiteral("key"))) == QStringLiteral("ix_taxlist_m_office_date");
     CloseRecordset(explain);
-    double whole = 0, queries = 0;
-    int rows = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        RecordsetPtr sums, counts;
-        GetRecordset(sums, taxinvoice::SummarySumsSQL(f));
-        GetRecordset(counts, taxinvoice::SummaryCountsSQL(f));
-        CloseRecordset(sums);
-        CloseRecordset(counts);
-        queries += double(t.nsecsElapsed());
-
-        spread::Spread sp;
-        taxinvoice::InitSummarySheet(sp);
-        t.restart();
-        sp.setReDraw(false);
-        rows = taxinvoice::LoadSummaryRows(sp, f, 0);
-        sp.setReDraw(true);
-        const double ns = double(t.nsecsElapsed());
-        whole += ns;
-        state.SetIterationTime(ns / 1e9);
-    }
-    state.counters["sums_rows"] = rows;
-    state.counters["queries_ms"] = queries / state.iterations() / 1e6;
-    state.counters["ratio"] = whole / queries;
-    state.counters["index"] = index ? 1 : 0;
-    state.counters["boxes"] = g_presenter.boxes;
-}
-
-void BM_LoadAmount(benchmark::State& state)
-{
-    int statements = 0, rows = 0;
-    for (auto _ : state) {
-        spread::Spread sp;
-        taxinvoice::InitAmountSheet(sp);
-        StatementRecorder rec;
-        sp.setReDraw(false);
-        rows = taxinvoice::LoadAmountRows(sp, QStringLiteral("2024-01-01"), QStringLiteral("2024-03-31"));
-        sp.setReDraw(true);
-        statements = rec.count();
-    }
-    state.counters["statements"] = statements;
-    state.counters["rows"] = rows;
+    replayCase(QStringLiteral("aggregate tables, office 1, first quarter of 2024"), [](spread::Spread& sp) { taxinvoice::InitSummarySheet(sp); },
+               [&](spread::Spread& sp) { return taxinvoice::LoadSummaryRows(sp, f, 0); }, {1.3, 0, 0});
+    std::printf("  the sums statement reads ix_taxlist_m_office_date: %s\n\n", index ? "yes" : "no");
+    replayCase(QStringLiteral("issuance summary, first quarter of 2024"), [](spread::Spread& sp) { taxinvoice::InitAmountSheet(sp); },
+               [](spread::Spread& sp) { return taxinvoice::LoadAmountRows(sp, QStringLiteral("2024-01-01"), QStringLiteral("2024-03-31")); },
+               {});
 }
 
 void insertDetails(int rows)
@@ -199,39 +215,85 @@ void insertDetails(int rows)
                                       QStringLiteral("약칭%1").arg(i, 5, 10, QLatin1Char('0')), i % 2, QString());
 }
 
-void BM_WorkingFile(benchmark::State& state)
+void workingFileCase()
 {
-    const int rows = int(state.range(0));
-    for (auto _ : state) insertDetails(rows);
-    state.SetItemsProcessed(state.iterations() * rows);
-    state.counters["boxes"] = g_presenter.boxes;
+    constexpr int rows = 10000;
+    const QString title = QStringLiteral("10,000 rows into the print's working file");
+    if (!bench::selected(title)) return;
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("plain.db"));
+    QFile::copy(QStringLiteral(APP_DATA_SOURCE_DIR "/") + taxinvoice::SumBillTemplateName(), copy);
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) BENCH_FAIL();
+    sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr);
+    const bench::Side ours{QStringLiteral("ours (SumBill_InsDetail)"), [] { insertDetails(rows); }};
+    const bench::Side plain{QStringLiteral("baseline (SQLite's C interface)"), [&] {
+                                sqlite3_exec(db, "DELETE FROM details", nullptr, nullptr, nullptr);
+                                sqlite3_stmt* st = nullptr;
+                                sqlite3_prepare_v2(db,
+                                                   "INSERT INTO details (formtype, regno, cname, calias, pages, price, vat, bigo, personal)"
+                                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                                   -1, &st, nullptr);
+                                for (int i = 0; i < rows; ++i) {
+                                    const QByteArray regno = QStringLiteral("%1-%2-%3").arg(100 + i % 900).arg(10 + i % 90).arg(10000 + i).toUtf8();
+                                    const QByteArray name = QStringLiteral("거래처%1 '상사'").arg(i).toUtf8();
+                                    const QByteArray alias = QStringLiteral("약칭%1").arg(i, 5, 10, QLatin1Char('0')).toUtf8();
+                                    sqlite3_bind_int(st, 1, i % 2);
+                                    sqlite3_bind_text(st, 2, regno.constData(), int(regno.size()), SQLITE_TRANSIENT);
+                                    sqlite3_bind_text(st, 3, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+                                    sqlite3_bind_text(st, 4, alias.constData(), int(alias.size()), SQLITE_TRANSIENT);
+                                    sqlite3_bind_int(st, 5, 1 + i % 9);
+                                    sqlite3_bind_int64(st, 6, qint64(1234567) * (i + 1));
+                                    sqlite3_bind_int64(st, 7, 123456 * (i % 100));
+                                    sqlite3_bind_text(st, 8, "", 0, SQLITE_STATIC);
+                                    sqlite3_bind_int(st, 9, 0);
+                                    if (sqlite3_step(st) != SQLITE_DONE) BENCH_FAIL();
+                                    sqlite3_reset(st);
+                                }
+                                sqlite3_finalize(st);
+                            }};
+    bench::compare(title, ours, plain);
+    sqlite3_close(db);
 }
 
-void BM_PrintPdf(benchmark::State& state)
+void printCase(int rows)
 {
-    const int rows = int(state.range(0));
+    // Two kinds of rows/2 each: a first sheet of 10 lines, then sheets of 20.
+    const int sheets = 2 * (1 + (rows / 2 - 10 + 19) / 20);
+    const QString title = QStringLiteral("aggregate table print, %1 rows (%2 sheets)").arg(QLocale(QLocale::English).toString(rows)).arg(sheets);
+    if (!bench::selected(title)) return;
     testsupport::PrinterStandIn devices;
     testsupport::PreviewStandIn preview;
     insertDetails(rows);
-    // Two kinds of rows/2 each: a first sheet of 10 lines, then sheets of 20.
-    const int sheets = 2 * (1 + (rows / 2 - 10 + 19) / 20);
-    double ns = 0;
-    for (auto _ : state) {
-        preview.answer({testsupport::PreviewStandIn::Print});
-        QElapsedTimer t;
-        t.start();
-        taxinvoice::SumBill_Print();
-        ns += double(t.nsecsElapsed());
-    }
-    state.counters["sheets"] = sheets;
-    state.counters["ms_per_sheet"] = ns / 1e6 / double(state.iterations()) / sheets;
-    state.counters["boxes"] = g_presenter.boxes;
+    const bench::Side ours{QStringLiteral("ours (SumBill_Print)"), [] { taxinvoice::SumBill_Print(); },
+                           [&] { preview.answer({testsupport::PreviewStandIn::Print}); }};
+    QTemporaryDir dir;
+    const bench::Side plain{QStringLiteral("baseline (QPainter on QPdfWriter)"), [&] {
+                                QPdfWriter pdf(dir.filePath(QStringLiteral("plain.pdf")));
+                                pdf.setPageSize(QPageSize(QPageSize::A4));
+                                pdf.setResolution(600);
+                                QPainter p(&pdf);
+                                p.setFont(QFont(QStringLiteral("NanumBarunGothic"), 8));
+                                int row = 0;
+                                for (int sheet = 0; sheet < sheets; ++sheet) {
+                                    if (sheet > 0) pdf.newPage();
+                                    p.drawText(400, 300, QStringLiteral("세금계산서 합계표"));
+                                    const int lines = sheet % (sheets / 2) == 0 ? 10 : 20;
+                                    for (int i = 0; i < lines && row < rows; ++i, ++row) {
+                                        const int y = 900 + i * 140;
+                                        p.drawRect(300, y - 110, 4300, 140);
+                                        p.drawText(320, y, QStringLiteral("%1-%2-%3").arg(100 + row % 900).arg(10 + row % 90).arg(10000 + row));
+                                        p.drawText(1400, y, QStringLiteral("거래처%1 '상사'").arg(row));
+                                        p.drawText(2800, y, QString::number(1 + row % 9));
+                                        p.drawText(3200, y, QLocale(QLocale::English).toString(qint64(1234567) * (row + 1) / 1000));
+                                        p.drawText(4000, y, QLocale(QLocale::English).toString(123456 * (row % 100) / 1000));
+                                    }
+                                }
+                            }};
+    const bench::Outcome& o = bench::compare(title, ours, plain);
+    std::printf("  per sheet: ours %.2f ms, baseline %.2f ms\n\n", o.ours.wallMs().median / sheets, o.plain.wallMs().median / sheets);
 }
-
-BENCHMARK(BM_LoadSummary)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseManualTime();
-BENCHMARK(BM_LoadAmount)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_WorkingFile)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_PrintPdf)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 } // namespace
 
@@ -239,6 +301,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("NanumBarunGothic"), 9));
+    bench::init(argc, argv);
     msg::setPresenter(&g_presenter);
     QTemporaryDir home;
     paths::setRootOverride(home.path());
@@ -251,8 +315,20 @@ int main(int argc, char** argv)
         g_nDecAmount = 0;
         if (BenchServer::freshSchema(QStringLiteral("bench"))
             && DBInit(BenchServer::socketPath(), QStringLiteral("root"), QString(), QStringLiteral("bench")) && fillData()
-            && taxinvoice::SumBill_Init(QStringLiteral(APP_DATA_SOURCE_DIR), taxinvoice::SumBillTemplateName()))
-            rc = BenchServer::run(argc, argv);
+            && taxinvoice::SumBill_Init(QStringLiteral(APP_DATA_SOURCE_DIR), taxinvoice::SumBillTemplateName())) {
+            bench::PlainConnection plain(QStringLiteral("bench"));
+            g_plain = &plain;
+            if (plain.ok()) {
+                summaryCases();
+                workingFileCase();
+                printCase(2000);
+                printCase(10000);
+                bench::summary();
+                std::printf("message boxes shown: %d\n", g_presenter.boxes);
+                rc = 0;
+            }
+            g_plain = nullptr;
+        }
         taxinvoice::SumBill_Close();
         DBClose();
     }

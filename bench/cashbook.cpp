@@ -1,29 +1,33 @@
 // The cash book at the sizes of a busy office: 100,000 lines in 2023 and
 // 100,000 in 2024 (10,000 a month, January to October), 40 accounts, cash,
-// bank-book and card lines.
-//   - the carried balance before 2024: one statement, read from an index
-//     (counter index_only = 1 when EXPLAIN says so); goal under 0.1 s;
+// bank-book and card lines. Every case against a baseline without our layers
+// (Connector/C on a connection of its own, a minimal QAbstractTableModel):
+//   - the carried balance before 2024: our GetCashBookPrevBaln against the
+//     same SUM through Connector/C (and whether the server reads it from an
+//     index);
 //   - the income-and-expense report over 10,000 lines (January) and 100,000
-//     lines (January to October): statements sent (counter statements: the
-//     list and at most two name statements), lines per second (equal at both
-//     sizes when the time grows linearly);
-//   - the report's own work after its list statement (names, cells, total,
-//     sub-totals) against a plain grid fill of the same record set, the list
-//     windows' fill with its total row (counter ratio; goal at most 1.5).
-//   - the cash-book window's query over 10,000 and 100,000 lines: statements
-//     sent (the carried balance, the list and at most two name statements),
-//     lines per second; goal under 2 s for 100,000;
-//   - a payment typed on the newest line (first:0) of 100,000: one UPDATE and
-//     one balance cell rewritten (counters updates, balance_cells); its time
-//     less the statement's round trip (counter round_trip_ms) is the window's
-//     own (goal under 50 ms);
-//   - a payment typed on the first line (first:1): every balance below
-//     rewritten, for 10,000 and 100,000 lines (goal under 0.5 s, linear).
-// Median of 5 runs. Starts a throwaway server of its own.
-//   build/bench/bench_cashbook
+//     (January to October): the fill alone from the same rows (ours: grid
+//     rows, the "[합 계]" row and the "[소 계]" row of each account; the
+//     baseline the same rows into the model), and with the statement;
+//   - the cash-book window's query over 10,000 and 100,000 lines (ours: the
+//     window's RefreshList; the baseline: the carried balance, the lines and
+//     the settlement names through Connector/C into the model with the
+//     running balance, the entry row and the sums); each run queries again
+//     over the lines the run before listed, as F5 does; ours at 100,000
+//     against ours at 10,000 (goal: CPU at most 11 times, linear);
+//   - a payment typed on the newest of 100,000 lines (ours: the grid's edit,
+//     its UPDATE and the balances after it; the baseline: the same UPDATE
+//     through Connector/C and the line's balance and the sum in the model);
+//     goal: our CPU at most 5 ms (the server's round trip is the server's);
+//   - a payment typed on the first line of 10,000 and 100,000: every balance
+//     below rewritten, against the same in the model.
+// Starts a throwaway server of its own.
+//   build/bench/bench_cashbook [words of the cases to run] [--reps=N]
 #include "BenchPresenter.h"
 #include "BenchServer.h"
-#include "PlainFill.h"
+#include "BenchCompare.h"
+#include "PlainFetch.h"
+#include "PlainModel.h"
 #include "cashbook/CashBookSheet.h"
 #include "cashbook/CashReport.h"
 #include "cashbook/FrmSlip_inout.h"
@@ -40,7 +44,10 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
-#include <benchmark/benchmark.h>
+#include <QHash>
+#include <QTableView>
+
+#include <cstdlib>
 
 #include <memory>
 #include <optional>
@@ -136,71 +143,198 @@ void setUpReportGrid(spread::Spread& sp)
     SetSpreadNumCol(sp, cashbook::RptOutlay, 3, true, -1, true);
 }
 
-void BM_CarriedBalance(benchmark::State& state)
+bench::PlainConnection* g_plain = nullptr;
+
+// The settlement names as the baseline reads them.
+struct PlainNames {
+    QHash<long, QString> bankBooks, cards;
+    void load()
+    {
+        bankBooks.clear();
+        cards.clear();
+        bench::FetchStreamed(g_plain->get(), "SELECT code, bkname, name FROM bankbook", [&](MYSQL_ROW row, const unsigned long* len, int) {
+            bankBooks.insert(std::atol(row[0]), (cp949::decode(row[1], len[1]) + QLatin1Char(' ') + cp949::decode(row[2], len[2])).trimmed());
+        });
+        bench::FetchStreamed(g_plain->get(), "SELECT code, name FROM crcard", [&](MYSQL_ROW row, const unsigned long* len, int) {
+            cards.insert(std::atol(row[0]), cp949::decode(row[1], len[1]));
+        });
+    }
+    QString name(int type, long sub) const
+    {
+        if (type == 1) return QStringLiteral("현금");
+        if (type == 2) return bankBooks.value(sub);
+        if (type == 3) return cards.value(sub);
+        return QString();
+    }
+};
+
+QString typeName(int type)
 {
-    const QString explain = QStringLiteral("EXPLAIN SELECT SUM(income - outlay) FROM cashbook WHERE sdate < '2024-01-01' AND ocode = 1");
+    switch (type) {
+    case 1: return QStringLiteral("현금");
+    case 2: return QStringLiteral("통장");
+    case 3: return QStringLiteral("카드");
+    default: return QString();
+    }
+}
+
+bool isZero(QStringView t) { return bench::PlainUnits(t) == 0; }
+
+// The baseline's report: the lines by account (account, date, settlement,
+// detail, income, outlay), a "[소 계]" row after every account of two lines
+// or more, the "[합 계]" row last.
+void plainReportFill(const bench::PlainResult& res, const PlainNames& names, bench::PlainTableModel& m)
+{
+    enum { FAcnt, FDate, FType, FSub, FDetail, FIncome, FOutlay };
+    qint64 group[2] = {0, 0}, total[2] = {0, 0};
+    int inGroup = 0;
+    auto numbers = [&](const qint64* v, const QString& label, int labelCol, bench::PlainTableModel::RowKind kind) {
+        for (int c = 0; c < 6; ++c) {
+            if (c == labelCol) m.append(label);
+            else if (c >= 4) m.append(bench::PlainUnitsText(v[c - 4]));
+            else m.append(QString());
+        }
+        m.endRow(kind);
+    };
+    m.beginFill();
+    m.reserveRows(std::size_t(res.rows) + 64);
+    for (int r = 0; r < res.rows; ++r) {
+        if (r > 0 && res.value(r, FAcnt) != res.value(r - 1, FAcnt)) {
+            if (inGroup > 1) numbers(group, QStringLiteral("[소 계]"), 1, bench::PlainTableModel::SubTotal);
+            group[0] = group[1] = 0;
+            inGroup = 0;
+        }
+        m.append(res.string(r, FAcnt));
+        m.append(res.string(r, FDate));
+        m.append(names.name(res.value(r, FType).toInt(), res.value(r, FSub).toLong()));
+        m.append(res.string(r, FDetail));
+        const QStringView in = res.value(r, FIncome), out = res.value(r, FOutlay);
+        m.append(isZero(in) ? QString() : in.toString());
+        m.append(isZero(out) ? QString() : out.toString());
+        m.endRow();
+        const qint64 i = bench::PlainUnits(in), o = bench::PlainUnits(out);
+        group[0] += i;
+        group[1] += o;
+        total[0] += i;
+        total[1] += o;
+        ++inGroup;
+    }
+    if (inGroup > 1) numbers(group, QStringLiteral("[소 계]"), 1, bench::PlainTableModel::SubTotal);
+    numbers(total, QStringLiteral("[합 계]"), 0, bench::PlainTableModel::Total);
+    m.endFill();
+}
+
+std::unique_ptr<bench::PlainTableModel> reportModel()
+{
+    auto m = std::make_unique<bench::PlainTableModel>(6);
+    m->setNumberColumn(4, 3);
+    m->setNumberColumn(5, 3);
+    return m;
+}
+
+void carriedBalanceCase()
+{
+    const QString title = QStringLiteral("carried balance before 2024");
+    if (!bench::selected(title)) return;
     RecordsetPtr rs;
-    GetRecordset(rs, explain);
+    GetRecordset(rs, QStringLiteral("EXPLAIN SELECT SUM(income - outlay) FROM cashbook WHERE sdate < '2024-01-01' AND ocode = 1"));
     const bool indexOnly = rs && !rs->isEOF() && (*rs)[QStringLiteral("Extra")].contains(QStringLiteral("Using index"));
+    CloseRecordset(rs);
     int statements = 0;
-    for (auto _ : state) {
-        StatementRecorder rec;
-        const Decimal b = cashbook::GetCashBookPrevBaln(QStringLiteral("2024-01-01"), 0, 0, QString(), 1);
-        benchmark::DoNotOptimize(b);
-        statements = rec.count();
-    }
-    state.counters["statements"] = statements;
-    state.counters["index_only"] = indexOnly ? 1 : 0;
+    const bench::Side ours{QStringLiteral("ours (GetCashBookPrevBaln)"), [&] {
+                               StatementRecorder rec;
+                               const Decimal b = cashbook::GetCashBookPrevBaln(QStringLiteral("2024-01-01"), 0, 0, QString(), 1);
+                               if (b.isZero()) BENCH_FAIL();
+                               statements = rec.count();
+                           }};
+    const bench::Side plain{QStringLiteral("baseline (Connector/C)"), [&] {
+                                qint64 units = 0;
+                                bench::FetchStreamed(g_plain->get(),
+                                                     "SELECT SUM(income - outlay) FROM cashbook WHERE sdate < '2024-01-01' AND ocode = 1",
+                                                     [&](MYSQL_ROW row, const unsigned long*, int) {
+                                                         units = bench::PlainUnits(QString::fromLatin1(row[0]));
+                                                     });
+                                if (units == 0) BENCH_FAIL();
+                            }};
+    bench::compare(title, ours, plain);
+    std::printf("  statements: %d; read from an index alone: %s\n\n", statements, indexOnly ? "yes" : "no");
 }
 
-void BM_Report(benchmark::State& state)
+void reportCases(int lines)
 {
-    const int lines = int(state.range(0));
     const cashbook::ReportConditions c = periodOf(lines);
-    int statements = 0;
-    long listed = 0;
-    for (auto _ : state) {
-        spread::Spread sp;
-        setUpReportGrid(sp);
-        cashbook::SettlementNames names;
-        StatementRecorder rec;
-        sp.setReDraw(false);
-        listed = cashbook::FillReport(sp, c, names);
-        sp.setReDraw(true);
-        statements = rec.count();
+    const QString sql = cashbook::ReportSQL(c);
+    const QString size = lines <= 10000 ? QStringLiteral("10,000") : QStringLiteral("100,000");
+    std::unique_ptr<spread::Spread> sp;
+    std::unique_ptr<bench::PlainTableModel> model;
+    std::unique_ptr<QTableView> table;
+    int oursRows = 0, plainRows = 0;
+    const QString fillTitle = QStringLiteral("income-and-expense report, ") + size + QStringLiteral(" lines: fill");
+    if (bench::selected(fillTitle)) {
+        RecordsetPtr rs;
+        GetRecordset(rs, sql);
+        bench::PlainResult fetched;
+        if (!rs || !bench::FetchIntoBuffer(g_plain->get(), sql, fetched) || fetched.rows != rs->RecordCount()) BENCH_FAIL();
+        PlainNames plainNames;
+        plainNames.load();
+        const bench::Side ours{QStringLiteral("ours (grid)"),
+                               [&] {
+                                   cashbook::SettlementNames names;
+                                   sp->setReDraw(false);
+                                   cashbook::FillReportFrom(*sp, rs, c, names);
+                                   sp->setReDraw(true);
+                               },
+                               [&] {
+                                   sp = std::make_unique<spread::Spread>();
+                                   setUpReportGrid(*sp);
+                               },
+                               [&] {
+                                   oursRows = sp->maxRows();
+                                   sp.reset();
+                               }};
+        const bench::Side plain{QStringLiteral("baseline (model)"), [&] { plainReportFill(fetched, plainNames, *model); },
+                                [&] {
+                                    model = reportModel();
+                                    table = std::make_unique<QTableView>();
+                                    table->setModel(model.get());
+                                },
+                                [&] {
+                                    plainRows = model->rows();
+                                    table.reset();
+                                    model.reset();
+                                }};
+        bench::compare(fillTitle, ours, plain, {1.5, 0, 0});
+        std::printf("  rows: ours %d, baseline %d%s\n\n", oursRows, plainRows, oursRows == plainRows ? "" : "  (DIFFER)");
     }
-    state.counters["statements"] = statements;
-    state.SetItemsProcessed(state.iterations() * listed);
-}
-
-// The report's own work after the list statement, timed by hand, against a
-// plain fill of the same record set as the list windows fill theirs: every
-// field into a cell of its own, then the total row summing the amounts.
-void BM_ReportOwnWork(benchmark::State& state)
-{
-    const int lines = int(state.range(0));
-    const cashbook::ReportConditions c = periodOf(lines);
-    RecordsetPtr rs;
-    GetRecordset(rs, cashbook::ReportSQL(c));
-    double own = 0, plain = 0;
-    for (auto _ : state) {
-        // The amounts, the last two fields, into number cells.
-        const int fields = rs->FieldCount();
-        plain += PlainFill(rs, {{fields - 1, 3}, {fields, 3}});
-        spread::Spread sp;
-        setUpReportGrid(sp);
-        cashbook::SettlementNames names;
-        QElapsedTimer t;
-        t.start();
-        sp.setReDraw(false);
-        cashbook::FillReportFrom(sp, rs, c, names);
-        sp.setReDraw(true);
-        const double ns = double(t.nsecsElapsed());
-        own += ns;
-        state.SetIterationTime(ns / 1e9);
+    const QString wholeTitle = QStringLiteral("income-and-expense report, ") + size + QStringLiteral(" lines: statement and fill");
+    if (bench::selected(wholeTitle)) {
+        int statements = 0;
+        const bench::Side ours{QStringLiteral("ours (FillReport)"),
+                               [&] {
+                                   cashbook::SettlementNames names;
+                                   StatementRecorder rec;
+                                   sp->setReDraw(false);
+                                   cashbook::FillReport(*sp, c, names);
+                                   sp->setReDraw(true);
+                                   statements = rec.count();
+                               },
+                               [&] {
+                                   sp = std::make_unique<spread::Spread>();
+                                   setUpReportGrid(*sp);
+                               },
+                               [&] { sp.reset(); }};
+        const bench::Side plain{QStringLiteral("baseline (Connector/C + model)"),
+                                [&] {
+                                    bench::PlainResult res;
+                                    if (!bench::FetchIntoBuffer(g_plain->get(), sql, res)) BENCH_FAIL();
+                                    PlainNames names;
+                                    names.load();
+                                    plainReportFill(res, names, *model);
+                                },
+                                [&] { model = reportModel(); }, [&] { model.reset(); }};
+        bench::compare(wholeTitle, ours, plain);
+        std::printf("  statements sent: %d\n\n", statements);
     }
-    state.counters["plain_ms"] = plain / state.iterations() / 1e6;
-    state.counters["ratio"] = own / plain;
 }
 
 // The cash-book window (not shown) on the period of `lines` lines.
@@ -213,19 +347,132 @@ std::unique_ptr<cashbook::FrmSlip_inout> openCashBook(int lines)
     return w;
 }
 
-void BM_CashBookLoad(benchmark::State& state)
-{
-    const int lines = int(state.range(0));
-    auto w = openCashBook(lines);
-    int statements = 0;
-    for (auto _ : state) {
-        StatementRecorder rec;
-        w->RefreshList();
-        statements = rec.count();
+// The baseline's cash book: the carried row, one row per line with its
+// running balance (exact thousandths), the entry row, and the sums.
+struct PlainCashBook {
+    enum Col { Key, Date, TypeCode, Type, SubCode, Sub, Acnt, Detail, Outlay, Income, Balance, Cols };
+    // The balances are kept as numbers and written as text when shown.
+    class Model : public bench::PlainTableModel {
+    public:
+        Model(const std::vector<qint64>& balances) : bench::PlainTableModel(Cols), m_balances(balances) {}
+        QVariant data(const QModelIndex& index, int role) const override
+        {
+            if (role == Qt::DisplayRole && index.column() == Balance && index.row() + 1 < rows())
+                return locale().toString(double(m_balances[std::size_t(index.row())]) / 1000.0, 'f', 3);
+            return bench::PlainTableModel::data(index, role);
+        }
+
+    private:
+        const std::vector<qint64>& m_balances;
+    };
+    std::unique_ptr<Model> model;
+    std::unique_ptr<QTableView> view;
+    std::vector<qint64> balances, incomes, outlays;   // per model row
+    qint64 incomeSum = 0, outlaySum = 0;
+    QString incomeSumText, outlaySumText;
+
+    void make()
+    {
+        model = std::make_unique<Model>(balances);
+        for (int c : {Outlay, Income, Balance}) model->setNumberColumn(c, 3);
+        view = std::make_unique<QTableView>();
+        view->setModel(model.get());
     }
-    state.counters["statements"] = statements;
-    state.counters["boxes"] = g_presenter.boxes;
-    state.SetItemsProcessed(state.iterations() * (w->list().maxRows() - 2));
+    void load(const cashbook::ReportConditions& c)
+    {
+        qint64 carried = 0;
+        bench::FetchStreamed(g_plain->get(),
+                             ("SELECT SUM(income - outlay) FROM cashbook WHERE sdate < '" + c.from + "' AND ocode = 1").toUtf8(),
+                             [&](MYSQL_ROW row, const unsigned long*, int) { carried = row[0] ? bench::PlainUnits(QString::fromLatin1(row[0])) : 0; });
+        bench::PlainResult res;
+        const QString sql = QStringLiteral("SELECT code, sdate, ctype, subcode, acntname, detail, income, outlay FROM cashbook WHERE sdate BETWEEN '")
+            + c.from + QStringLiteral("' AND '") + c.to + QStringLiteral("' AND ocode = 1 ORDER BY sdate, code");
+        if (!bench::FetchIntoBuffer(g_plain->get(), sql, res)) BENCH_FAIL();
+        PlainNames names;
+        names.load();
+        balances.assign(std::size_t(res.rows) + 2, 0);
+        incomes.assign(std::size_t(res.rows) + 2, 0);
+        outlays.assign(std::size_t(res.rows) + 2, 0);
+        model->beginFill();
+        model->reserveRows(std::size_t(res.rows) + 2);
+        for (int k = 0; k < Cols; ++k) model->append(k == Date ? QStringLiteral("[전기이월]") : QString());
+        model->endRow();
+        balances[0] = carried;
+        qint64 balance = carried;
+        incomeSum = outlaySum = 0;
+        for (int r = 0; r < res.rows; ++r) {
+            const int type = res.value(r, 2).toInt();
+            model->append(res.string(r, 0));
+            model->append(res.string(r, 1));
+            model->append(res.string(r, 2));
+            model->append(typeName(type));
+            model->append(res.string(r, 3));
+            model->append(names.name(type, res.value(r, 3).toLong()));
+            model->append(res.string(r, 4));
+            model->append(res.string(r, 5));
+            const qint64 in = bench::PlainUnits(res.value(r, 6)), out = bench::PlainUnits(res.value(r, 7));
+            model->append(out ? res.string(r, 7) : QString());
+            model->append(in ? res.string(r, 6) : QString());
+            balance += in - out;
+            model->append(QString());
+            model->endRow();
+            balances[std::size_t(r) + 1] = balance;
+            incomes[std::size_t(r) + 1] = in;
+            outlays[std::size_t(r) + 1] = out;
+            incomeSum += in;
+            outlaySum += out;
+        }
+        for (int k = 0; k < Cols; ++k) model->append(k == Date ? QStringLiteral("2024-10-31") : QString());
+        model->endRow();
+        model->endFill();
+        incomeSumText = bench::PlainUnitsText(incomeSum);
+        outlaySumText = bench::PlainUnitsText(outlaySum);
+    }
+    // A payment typed on line `row` (model row): the UPDATE, then the sums and
+    // the balances from that line down.
+    void pay(int row, qint64 units)
+    {
+        const QByteArray code = model->at(row, Key).toLatin1();
+        if (g_plain->execute("UPDATE cashbook SET outlay = " + bench::PlainUnitsText(units).toLatin1() + " WHERE code = " + code) != 1)
+            BENCH_FAIL();
+        outlaySum += units - outlays[std::size_t(row)];
+        outlays[std::size_t(row)] = units;
+        outlaySumText = bench::PlainUnitsText(outlaySum);
+        const int last = model->rows() - 2;
+        for (int r = row; r <= last; ++r) balances[std::size_t(r)] = balances[std::size_t(r) - 1] + incomes[std::size_t(r)] - outlays[std::size_t(r)];
+        // the model's balance texts of the rows rewritten
+        model->setText(row, Outlay, bench::PlainUnitsText(units));
+        model->changed(row, Balance, last, Balance);
+    }
+};
+
+void loadCases()
+{
+    // Each size on a window of its own, the only one open while it is
+    // measured; every run queries again, as F5 does, over the lines the run
+    // before listed.
+    double cpu[2] = {0, 0};
+    const int sizes[2] = {10000, 100000};
+    for (int k = 0; k < 2; ++k) {
+        const int lines = sizes[k];
+        const QString title = QStringLiteral("cash book query, %1 lines").arg(QLocale(QLocale::English).toString(lines));
+        if (!bench::selected(title)) continue;
+        auto w = openCashBook(lines);
+        const bench::Side ours{QStringLiteral("ours (RefreshList)"), [&] {
+                                   w->RefreshList();
+                                   if (w->list().maxRows() != lines + 2) BENCH_FAIL();
+                               }};
+        PlainCashBook p;
+        p.make();
+        const bench::Side plain{QStringLiteral("baseline (Connector/C + model)"), [&] {
+                                    p.load(periodOf(lines));
+                                    if (p.model->rows() != lines + 2) BENCH_FAIL();
+                                }};
+        cpu[k] = bench::compare(title, ours, plain).ours.cpuMs().median;
+    }
+    if (cpu[0] > 0 && cpu[1] > 0)
+        std::printf("linear growth: ours at 100,000 lines / 10,000 lines = %.2f cpu (goal: at most 11) -> %s\n\n", cpu[1] / cpu[0],
+                    cpu[1] / cpu[0] <= 11 ? "met" : "NOT MET");
 }
 
 // A payment typed into a line as the grid's edit delivers it.
@@ -236,46 +483,36 @@ void typePayment(cashbook::FrmSlip_inout& w, int row, const QString& amount)
     sp.endUserEdit(cashbook::SlipOutlay, row, amount, true);
 }
 
-void BM_PaymentEdit(benchmark::State& state)
+void paymentCase(bool newest, int lines)
 {
-    const bool newest = state.range(0) == 0;
-    const int lines = int(state.range(1));
+    const QString title = QStringLiteral("payment typed on the ") + (newest ? QStringLiteral("newest") : QStringLiteral("first"))
+        + QStringLiteral(" of ") + (lines <= 10000 ? QStringLiteral("10,000") : QStringLiteral("100,000")) + QStringLiteral(" lines");
+    if (!bench::selected(title)) return;
     auto w = openCashBook(lines);
     w->RefreshList();
     spread::Spread& sp = w->list();
     const int row = newest ? sp.maxRows() - 1 : 2;
-    const QString code = sp.text(cashbook::SlipKey, row);
-    int rewritten = 0;
-    QObject::connect(&sp, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex&) {
-        if (a.column() + 1 == cashbook::SlipBalance) ++rewritten;
+    int rewritten = 0, updates = 0, n = 0, m = 0;
+    QObject::connect(&sp, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+        if (a.column() + 1 <= cashbook::SlipBalance && b.column() + 1 >= cashbook::SlipBalance) rewritten += b.row() - a.row() + 1;
     });
-    int updates = 0, n = 0;
-    double roundTrip = 0;
-    for (auto _ : state) {
-        ++n;
-        rewritten = 0;
-        StatementRecorder rec;
-        typePayment(*w, row, QString::number(1000 + n));
-        updates = rec.count(QStringLiteral("UPDATE"));
-        state.PauseTiming();
-        // The statement's round trip alone, for the window's own share.
-        QElapsedTimer t;
-        t.start();
-        SQLExecute(QStringLiteral("UPDATE cashbook SET outlay = %1 WHERE code = %2").arg(2000 + n).arg(code));
-        roundTrip += double(t.nsecsElapsed());
-        state.ResumeTiming();
-    }
-    state.counters["updates"] = updates;
-    state.counters["balance_cells"] = newest ? rewritten : double(sp.maxRows() - row - 1);
-    state.counters["round_trip_ms"] = roundTrip / n / 1e6;
-    state.counters["boxes"] = g_presenter.boxes;
+    PlainCashBook plain;
+    plain.make();
+    plain.load(periodOf(lines));
+    const bench::Side ours{QStringLiteral("ours (the grid's edit)"), [&] {
+                               ++n;
+                               rewritten = 0;
+                               StatementRecorder rec;
+                               typePayment(*w, row, QString::number(1000 + n % 100));
+                               updates = rec.count(QStringLiteral("UPDATE"));
+                           }};
+    const bench::Side base{QStringLiteral("baseline (Connector/C + model)"), [&] { plain.pay(row - 1, qint64(2000 + ++m % 100) * 1000); }};
+    const bench::Outcome& o = bench::compare(title, ours, base);
+    std::printf("  ours: %d UPDATE, balance cells rewritten: %d%s\n", updates, rewritten, newest ? "" : " (with redraw held back: the whole grid once)");
+    if (newest)
+        std::printf("  ours: CPU %.2f ms (goal: at most 5 ms) -> %s\n", o.ours.cpuMs().median, o.ours.cpuMs().median <= 5 ? "met" : "NOT MET");
+    std::printf("\n");
 }
-
-BENCHMARK(BM_CarriedBalance)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_Report)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_CashBookLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_PaymentEdit)->Args({0, 100000})->Args({1, 10000})->Args({1, 100000})->ArgNames({"first", "lines"})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_ReportOwnWork)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseManualTime();
 
 } // namespace
 
@@ -283,6 +520,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("NanumBarunGothic"), 9));
+    bench::init(argc, argv);
     msg::setPresenter(&g_presenter);
     BenchServer server;
     if (!server.ok()) return 1;
@@ -296,8 +535,23 @@ int main(int argc, char** argv)
         g_nOfficeCode = 1;
         g_sUserCode = QStringLiteral("00");
         g_nDecAmount = 3;
-        if (DBInit(BenchServer::socketPath(), QStringLiteral("root"), QString(), QStringLiteral("bench")) && fillData())
-            rc = BenchServer::run(argc, argv);
+        if (DBInit(BenchServer::socketPath(), QStringLiteral("root"), QString(), QStringLiteral("bench")) && fillData()) {
+            bench::PlainConnection plain(QStringLiteral("bench"));
+            g_plain = &plain;
+            if (plain.ok()) {
+                carriedBalanceCase();
+                reportCases(10000);
+                reportCases(100000);
+                loadCases();
+                paymentCase(true, 100000);
+                paymentCase(false, 10000);
+                paymentCase(false, 100000);
+                bench::summary();
+                std::printf("message boxes shown: %d\n", g_presenter.boxes);
+                rc = 0;
+            }
+            g_plain = nullptr;
+        }
         DBClose();
     }
     return rc;

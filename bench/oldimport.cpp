@@ -1,12 +1,20 @@
-// Importing the previous generation's data: 10,000 products, 10,000
-// customers, 20,000 statements with 100,000 lines (five to a statement, about
-// 55 statements a day), read through the Access-reader seam from tables held
-// in memory, judged, then deleted and written in one unit of work with
-// INSERTs of 500 rows. Each run replaces what the one before wrote. Real time,
-// median of 5 runs (goal: under 5 s); the reading and the writing are
-// reported as counters (ms). A throwaway server of its own.
-//   build/bench/bench_oldimport
+// Importing the previous generation's data, against baselines without our
+// layers:
+//   - the real Access reader (mdbtools through our AccessReader) reading every
+//     table of the largest Access file at hand, Debian's Free Pascal sample
+//     (testodbc.mdb, an Access 97 file of one table; skipped when it is not
+//     installed), against mdbtools' C interface called directly;
+//   - 10,000 products, 10,000 customers, 20,000 statements with 100,000 lines
+//     (five to a statement, about 55 statements a day) read through the
+//     Access-reader seam from tables held in memory, judged, then deleted and
+//     written in one unit of work with INSERTs of 500 rows (goal: under 5 s),
+//     against the statements that writing sent, sent again through
+//     Connector/C. Each run replaces what the one before wrote.
+// A throwaway server of its own.
+//   build/bench/bench_oldimport [words of the cases to run] [--reps=N]
+#include "BenchCompare.h"
 #include "BenchServer.h"
+#include "PlainFetch.h"
 #include "core/db/modMySQL_Func.h"
 #include "platform/AccessReader.h"
 #include "platform/Paths.h"
@@ -16,9 +24,17 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
+
+#if __has_include(<mdbtools.h>)
+#include <glib.h>
+#include <mdbtools.h>
+#define BENCH_HAVE_MDB 1
+#else
+#define BENCH_HAVE_MDB 0
+#endif
 
 namespace {
 
@@ -60,52 +76,115 @@ QMap<QString, localstore::Table> oldTables()
 
 QString g_folder;
 
-void BM_ImportOldData(benchmark::State& state)
+// mdbtools called directly: every user table of the file, every value as text.
+int plainReadAll(const QByteArray& path)
 {
-    double readMs = 0, writeMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        oldver::OldData data;
-        QString why;
-        if (!oldver::ReadOldData(g_folder, oldver::kProducts | oldver::kCustomers | oldver::kSales, QStringLiteral("00"), data, &why)
-            || !data.refused.isEmpty()) {
-            state.SkipWithError("reading failed");
-            break;
+#if BENCH_HAVE_MDB
+    MdbHandle* h = mdb_open(path.constData(), MDB_NOFLAGS);
+    if (!h) return -1;
+    mdb_set_date_fmt(h, "%Y-%m-%d %H:%M:%S");
+    int rows = 0;
+    if (mdb_read_catalog(h, MDB_TABLE)) {
+        for (unsigned i = 0; i < h->num_catalog; ++i) {
+            auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(h->catalog, i));
+            if (e->object_type != MDB_TABLE || mdb_is_system_table(e)) continue;
+            MdbTableDef* t = mdb_read_table(e);
+            if (!t) continue;
+            mdb_read_columns(t);
+            mdb_rewind_table(t);
+            std::vector<std::vector<char>> buf(t->num_cols, std::vector<char>(MDB_BIND_SIZE));
+            std::vector<int> len(t->num_cols, 0);
+            for (unsigned c = 0; c < t->num_cols; ++c) mdb_bind_column(t, int(c + 1), buf[c].data(), &len[c]);
+            QList<QStringList> table;
+            while (mdb_fetch_row(t)) {
+                QStringList row;
+                for (unsigned c = 0; c < t->num_cols; ++c) row << QString::fromUtf8(buf[c].data(), std::max(0, len[c]));
+                table << row;
+            }
+            rows += int(table.size());
+            mdb_free_tabledef(t);
         }
-        const qint64 read = clock.elapsed();
-        const oldver::WriteResult r = oldver::WriteOldData(data, 1, QDateTime(QDate(2024, 1, 1), QTime(9, 0)), {});
-        if (!r.ok || data.lineCount != kStatements * kLinesEach) {
-            state.SkipWithError(r.failure.toUtf8().constData());
-            break;
-        }
-        readMs += double(read);
-        writeMs += double(clock.elapsed() - read);
     }
-    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["read_ms"] = readMs / n;
-    state.counters["write_ms"] = writeMs / n;
+    mdb_close(h);
+    return rows;
+#else
+    Q_UNUSED(path);
+    return -1;
+#endif
 }
 
-double g_median = 0;
-
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.aggregate_name == "median") g_median = r.GetAdjustedRealTime();
-        benchmark::ConsoleReporter::ReportRuns(runs);
+void accessCase()
+{
+    const QString title = QStringLiteral("Access reader, Free Pascal's sample (testodbc.mdb), every table");
+    if (!bench::selected(title)) return;
+    const QString gz = QStringLiteral("/usr/share/doc/fp-units-db/3.2.2/examples/odbc/testodbc.mdb.gz");
+    if (!mdb::available() || !QFile::exists(gz)) {
+        std::printf("== %s: skipped (no mdbtools or no sample file)\n\n", title.toUtf8().constData());
+        return;
     }
-};
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("testodbc.mdb"));
+    QProcess gunzip;
+    gunzip.setStandardOutputFile(file);
+    gunzip.start(QStringLiteral("gunzip"), {QStringLiteral("-c"), gz});
+    if (!gunzip.waitForFinished(10000)) return;
+    int oursRows = 0, plainRows = 0;
+    const bench::Side ours{QStringLiteral("ours (AccessReader)"), [&] {
+                               mdb::AccessReader r;
+                               if (!r.open(file)) BENCH_FAIL();
+                               oursRows = 0;
+                               for (const QString& t : r.tableNames()) {
+                                   localstore::Table table;
+                                   if (!r.readTable(t, table)) BENCH_FAIL();
+                                   oursRows += int(table.rows.size());
+                               }
+                           }};
+    const bench::Side plain{QStringLiteral("baseline (mdbtools' C interface)"), [&] { plainRows = plainReadAll(file.toUtf8()); }};
+    bench::compare(title, ours, plain);
+    std::printf("  file: %lld bytes; rows read: ours %d, baseline %d\n\n", qlonglong(QFileInfo(file).size()), oursRows, plainRows);
+}
 
-BENCHMARK(BM_ImportOldData)->Unit(benchmark::kSecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Iterations(1);
+void importCase()
+{
+    const QString title = QStringLiteral("old data import: 10,000 products, 10,000 customers, 20,000 statements, 100,000 lines");
+    if (!bench::selected(title)) return;
+    double readMs = 0, writeMs = 0;
+    QStringList sent;
+    const bench::Side ours{QStringLiteral("ours (ReadOldData + WriteOldData)"), [&] {
+                               const double t0 = bench::wallMs();
+                               oldver::OldData data;
+                               QString why;
+                               if (!oldver::ReadOldData(g_folder, oldver::kProducts | oldver::kCustomers | oldver::kSales, QStringLiteral("00"),
+                                                        data, &why)
+                                   || !data.refused.isEmpty())
+                                   BENCH_FAIL();
+                               const double t1 = bench::wallMs();
+                               StatementRecorder rec;
+                               const oldver::WriteResult r = oldver::WriteOldData(data, 1, QDateTime(QDate(2024, 1, 1), QTime(9, 0)), {});
+                               if (!r.ok || data.lineCount != kStatements * kLinesEach) BENCH_FAIL();
+                               readMs = t1 - t0;
+                               writeMs = bench::wallMs() - t1;
+                               sent = rec.statements();
+                           }};
+    ours.run();
+    const QStringList statements = sent;
+    bench::PlainConnection plain(QStringLiteral("bench"));
+    if (!plain.ok()) BENCH_FAIL();
+    const bench::Side base{QStringLiteral("baseline (the statements through Connector/C)"), [&] {
+                               if (bench::ReplayStatements(plain, statements) < 0) BENCH_FAIL();
+                           }};
+    const bench::Outcome& o = bench::compare(title, ours, base);
+    std::printf("  ours: reading %.0f ms, writing %.0f ms (last run); %d statements; under 5 s: %s\n\n", readMs, writeMs,
+                int(statements.size()), o.ours.wallMs().median < 5000 ? "met" : "NOT MET");
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    bench::init(argc, argv);
+    accessCase();
     QTemporaryDir home;
     paths::setRootOverride(home.path() + QStringLiteral("/home"));
     g_folder = home.path() + QStringLiteral("/old");
@@ -122,12 +201,8 @@ int main(int argc, char** argv)
     BenchServer server;
     if (!server.ok() || !BenchServer::freshSchema(QStringLiteral("bench"))) return 1;
     if (!DBInit(BenchServer::socketPath(), QStringLiteral("root"), QString(), QStringLiteral("bench"))) return 1;
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::printf("import of %d products, %d customers, %d statements, %d lines (median): %.2f s (goal: under 5 s)\n", kProducts,
-                kCustomers, kStatements, kStatements * kLinesEach, g_median);
+    importCase();
+    bench::summary();
     DBClose();
     return 0;
 }

@@ -1,25 +1,27 @@
 // The sales report and the invoice graph at the sizes of a busy office: a
 // year (2023) of 100,000 statements with 300,000 lines for 300 customers, and
 // a year of 100,000 invoices with 200,000 lines.
-//   - the sales report over a month (about 8,300 statements) and over the
-//     year, in each grouping: statements sent (counter statements: one, the
-//     per-customer grouping reading its product names with its groups),
-//     records; goal under 1 s for the month;
-//   - the split of one year's report: the server's share (the statement and
-//     the reading of its record set, counter server_ms) against the report's
-//     own work on the record set (labels, signs, cells, total, sub-totals,
-//     counter own_ms), and that against a plain grid fill of the
-//     same record set, every field into a cell of its own with the total row
-//     (counter plain_ms, ratio = own / plain; goal at most 1.5);
-//   - the invoice graph's query of the year's sales by day and by week:
-//     statements sent (one), buckets handed to the graph (at most 366);
-//     goal under 1 s; and the query window's whole query with the graph
-//     window filled and drawn (counter window_ms).
-// Median of 5 runs. Starts a throwaway server of its own.
-//   build/bench/bench_reports
+//   - the year's sales report in each grouping, the fill alone: ours fills
+//     the report's grid (its view attached, as in the window) from the
+//     report's record set, with the "[합 계]" row and the "[소 계]" rows; the
+//     baseline fills a minimal QAbstractTableModel (its QTableView attached)
+//     with the same rows, sub-total rows and total row from the same
+//     statement's rows fetched with Connector/C into one buffer (goal: at
+//     most 1.5 times); the rows of both are compared;
+//   - the same with the statement: our FillSaleReport against Connector/C
+//     streaming the statement plus the plain fill; and the month's report
+//     (goal under 1 s);
+//   - the invoice graph's query of the year's sales by day and by week: ours
+//     against the same statement through Connector/C with the days gathered
+//     into weeks plainly; and the query window's whole query with the graph
+//     drawn, alone.
+// Starts a throwaway server of its own.
+//   build/bench/bench_reports [words of the cases to run] [--reps=N]
 #include "BenchPresenter.h"
 #include "BenchServer.h"
-#include "PlainFill.h"
+#include "BenchCompare.h"
+#include "PlainFetch.h"
+#include "PlainModel.h"
 #include "cashbook/CashbookWindows.h"
 #include "cashbook/FrmRPT_graphA.h"
 #include "cashbook/InvoiceGraph.h"
@@ -30,13 +32,18 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/Twips.h"
 #include "grid/Spread.h"
+#include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QRadioButton>
-#include <benchmark/benchmark.h>
+#include <QTableView>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 
 namespace {
@@ -118,126 +125,261 @@ cashbook::SaleReportConditions periodOf(bool year, int grouping)
     return c;
 }
 
-void BM_SaleReport(benchmark::State& state)
-{
-    const int grouping = int(state.range(0));
-    const cashbook::SaleReportConditions c = periodOf(state.range(1) != 0, grouping);
-    int statements = 0;
-    long records = 0;
-    for (auto _ : state) {
-        spread::Spread sp;
-        cashbook::InitSaleReportSheet(sp);
-        StatementRecorder rec;
-        sp.setReDraw(false);
-        records = cashbook::FillSaleReport(sp, c, 1);
-        sp.setReDraw(true);
-        statements = rec.count();
-    }
-    state.counters["statements"] = statements;
-    state.counters["records"] = double(records);
-    state.counters["boxes"] = g_presenter.boxes;
-}
+const char* const kGroupingNames[] = {"lines", "customers", "products", "customers and products"};
 
-// The plain fill of the record set, the numbers in number cells of the
-// report's decimals.
-double plainFill(const RecordsetPtr& rs)
-{
-    QList<PlainNumberCol> numbers;
-    for (int f = 0; f < rs->FieldCount(); ++f) {
-        const QString name = rs->columns().at(f).name;
-        if (name.startsWith(QStringLiteral("sum")) || name == QStringLiteral("qnt") || name == QStringLiteral("price")
-            || name == QStringLiteral("amount") || name == QStringLiteral("tax") || name == QStringLiteral("total")) {
-            const int decimals = name.endsWith(QStringLiteral("qnt")) ? g_nDecQty
-                : name == QStringLiteral("price")                    ? g_nDecPrice
-                                                                      : g_nDecAmount;
-            numbers.append({f + 1, decimals});
+// The baseline's fill of the report: the statement's rows in the report's
+// ten columns, a "[소 계]" row after every group of two rows or more (the
+// customer code for the lines, else the date), the "[합 계]" row last.
+class PlainSaleFill {
+public:
+    PlainSaleFill(const bench::PlainResult& res, int grouping) : m_res(res), m_grouping(grouping)
+    {
+        auto at = [&](const char* a, const char* b = nullptr) {
+            const int i = int(res.names.indexOf(QString::fromLatin1(a)));
+            return i >= 0 || !b ? i : int(res.names.indexOf(QString::fromLatin1(b)));
+        };
+        m_date = at("dealdate");
+        m_cust = at("ccode");
+        m_name = at("compname");
+        m_pname = at("pname");
+        m_unit = at("unit");
+        m_qty = at("qnt", "sumqnt");
+        m_price = at("price");
+        m_amount = at("amount", "sumamt");
+        m_tax = at("tax", "sumtax");
+        m_total = at("total", "sumtot");
+        m_cnt = at("cnt");
+    }
+
+    void fill(bench::PlainTableModel& m) const
+    {
+        const bool detail = m_grouping == cashbook::kSaleDetail;
+        const int keyField = detail ? m_cust : m_date;
+        const int labelCol = detail ? 3 : 2;
+        qint64 group[4] = {0, 0, 0, 0}, total[4] = {0, 0, 0, 0};
+        int inGroup = 0;
+        auto view = [&](int r, int f) { return f >= 0 ? m_res.value(r, f) : QStringView(); };
+        auto subTotal = [&] {
+            for (int c = 0; c < 10; ++c) {
+                if (c == labelCol) m.append(QStringLiteral("[소 계]"));
+                else if (c == 5 || c >= 7) m.append(bench::PlainUnitsText(group[c == 5 ? 0 : c - 6]));
+                else m.append(QString());
+            }
+            m.endRow(bench::PlainTableModel::SubTotal);
+        };
+        m.beginFill();
+        m.reserveRows(std::size_t(m_res.rows) * 3 / 2);
+        for (int r = 0; r < m_res.rows; ++r) {
+            if (r > 0 && view(r, keyField) != view(r - 1, keyField)) {
+                if (inGroup > 1) subTotal();
+                std::fill(std::begin(group), std::end(group), 0);
+                inGroup = 0;
+            }
+            m.append(view(r, m_date).toString());
+            if (m_grouping == cashbook::kSaleByProduct) {
+                m.append(QStringLiteral(" "));
+                m.append(QStringLiteral("전체"));
+            } else {
+                m.append(view(r, m_cust).toString());
+                m.append(view(r, m_name).toString());
+            }
+            if (m_grouping == cashbook::kSaleByCustomer) {
+                const long cnt = view(r, m_cnt).toLong();
+                m.append(cnt > 1 ? view(r, m_pname).toString() + QStringLiteral(" 외 ") + QString::number(cnt - 1) + QStringLiteral("건")
+                                 : view(r, m_pname).toString());
+                m.append(QString());
+            } else {
+                m.append(view(r, m_pname).toString());
+                m.append(view(r, m_unit).toString());
+            }
+            m.append(view(r, m_qty).toString());
+            m.append(detail ? view(r, m_price).toString() : QString());
+            const int numbers[4] = {m_qty, m_amount, m_tax, m_total};
+            m.append(view(r, m_amount).toString());
+            m.append(view(r, m_tax).toString());
+            m.append(view(r, m_total).toString());
+            for (int k = 0; k < 4; ++k) {
+                const qint64 u = bench::PlainUnits(view(r, numbers[k]));
+                group[k] += u;
+                total[k] += u;
+            }
+            m.endRow();
+            ++inGroup;
         }
-    }
-    return PlainFill(rs, numbers);
-}
-
-void BM_SaleReportSplit(benchmark::State& state)
-{
-    const int grouping = int(state.range(0));
-    cashbook::SaleReportConditions c = periodOf(true, grouping);
-    c.returns = int(state.range(1));
-    double server = 0, own = 0, plain = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        RecordsetPtr rs;
-        GetRecordset(rs, cashbook::SaleReportSQL(c));
-        server += double(t.nsecsElapsed());
-
-        double ns = 0;
-        {
-            spread::Spread sp;
-            cashbook::InitSaleReportSheet(sp);
-            t.restart();
-            sp.setReDraw(false);
-            cashbook::FillSaleReportFrom(sp, rs, c, 1);
-            sp.setReDraw(true);
-            ns = double(t.nsecsElapsed());
+        if (inGroup > 1) subTotal();
+        for (int c = 0; c < 10; ++c) {
+            if (c == 0) m.append(QStringLiteral("[합 계]"));
+            else if (c == 5 || c >= 7) m.append(bench::PlainUnitsText(total[c == 5 ? 0 : c - 6]));
+            else m.append(QString());
         }
-        own += ns;
-        state.SetIterationTime(ns / 1e9);
-
-        plain += plainFill(rs);
+        m.endRow(bench::PlainTableModel::Total);
+        m.endFill();
     }
-    const double n = double(state.iterations());
-    state.counters["server_ms"] = server / n / 1e6;
-    state.counters["own_ms"] = own / n / 1e6;
-    state.counters["plain_ms"] = plain / n / 1e6;
-    state.counters["ratio"] = own / plain;
+
+private:
+    const bench::PlainResult& m_res;
+    int m_grouping;
+    int m_date, m_cust, m_name, m_pname, m_unit, m_qty, m_price, m_amount, m_tax, m_total, m_cnt;
+};
+
+std::unique_ptr<bench::PlainTableModel> plainModel()
+{
+    auto m = std::make_unique<bench::PlainTableModel>(10);
+    for (int c : {5, 6, 7, 8, 9}) m->setNumberColumn(c, 0);
+    return m;
 }
 
-// The graph query of the year's sales by day (0) or week (1): the statement
-// and the buckets; then the whole query window, the graph window filled and
-// drawn (counter window_ms).
-void BM_InvoiceGraph(benchmark::State& state)
+bench::PlainConnection* g_plain = nullptr;
+
+void saleReportCases(int grouping)
 {
-    cashbook::InvoiceGraphConditions c;
-    c.from = QStringLiteral("2023-01-01");
-    c.to = QStringLiteral("2023-12-31");
-    c.part = 1;
-    c.basis = int(state.range(0));
-    int statements = 0;
-    QList<cashbook::GraphBucket> buckets;
-    for (auto _ : state) {
-        StatementRecorder rec;
-        cashbook::LoadInvoiceGraph(c, buckets);
-        statements = rec.count();
+    const cashbook::SaleReportConditions c = periodOf(true, grouping);
+    const QString sql = cashbook::SaleReportSQL(c);
+    const QString name = QString::fromLatin1(kGroupingNames[grouping]);
+
+    // The fill alone, both from rows fetched before the clock starts.
+    RecordsetPtr rs;
+    GetRecordset(rs, sql);
+    bench::PlainResult fetched;
+    if (!rs || !bench::FetchIntoBuffer(g_plain->get(), sql, fetched) || fetched.rows != rs->RecordCount()) BENCH_FAIL();
+    std::unique_ptr<SpreadView> view;
+    std::unique_ptr<QTableView> table;
+    std::unique_ptr<bench::PlainTableModel> model;
+    int oursRows = 0, plainRows = 0;
+    const QString fillTitle = QStringLiteral("sales report year by ") + name + QStringLiteral(": fill");
+    if (bench::selected(fillTitle)) {
+        const bench::Side ours{QStringLiteral("ours (grid)"),
+                               [&] {
+                                   spread::Spread& sp = view->spread();
+                                   sp.setReDraw(false);
+                                   cashbook::FillSaleReportFrom(sp, rs, c, 1);
+                                   sp.setReDraw(true);
+                               },
+                               [&] {
+                                   view = std::make_unique<SpreadView>();
+                                   cashbook::InitSaleReportSheet(view->spread());
+                               },
+                               [&] {
+                                   oursRows = view->spread().maxRows();
+                                   view.reset();
+                               }};
+        PlainSaleFill plainFill(fetched, grouping);
+        const bench::Side plain{QStringLiteral("baseline (model)"), [&] { plainFill.fill(*model); },
+                                [&] {
+                                    model = plainModel();
+                                    table = std::make_unique<QTableView>();
+                                    table->setModel(model.get());
+                                },
+                                [&] {
+                                    plainRows = model->rows();
+                                    table.reset();
+                                    model.reset();
+                                }};
+        bench::compare(fillTitle, ours, plain, {1.5, 0, 0});
+        std::printf("  rows: ours %d, baseline %d%s\n\n", oursRows, plainRows, oursRows == plainRows ? "" : "  (DIFFER)");
     }
+    CloseRecordset(rs);
+
+    const QString wholeTitle = QStringLiteral("sales report year by ") + name + QStringLiteral(": statement and fill");
+    if (bench::selected(wholeTitle)) {
+        const bench::Side ours{QStringLiteral("ours (FillSaleReport)"),
+                               [&] {
+                                   spread::Spread& sp = view->spread();
+                                   sp.setReDraw(false);
+                                   if (cashbook::FillSaleReport(sp, c, 1) < 0) BENCH_FAIL();
+                                   sp.setReDraw(true);
+                               },
+                               [&] {
+                                   view = std::make_unique<SpreadView>();
+                                   cashbook::InitSaleReportSheet(view->spread());
+                               },
+                               [&] { view.reset(); }};
+        const bench::Side plain{QStringLiteral("baseline (Connector/C + model)"),
+                                [&] {
+                                    bench::PlainResult res;
+                                    if (!bench::FetchIntoBuffer(g_plain->get(), sql, res)) BENCH_FAIL();
+                                    PlainSaleFill(res, grouping).fill(*model);
+                                },
+                                [&] {
+                                    model = plainModel();
+                                    table = std::make_unique<QTableView>();
+                                    table->setModel(model.get());
+                                },
+                                [&] {
+                                    table.reset();
+                                    model.reset();
+                                }};
+        bench::compare(wholeTitle, ours, plain);
+    }
+}
+
+void monthCase()
+{
+    const QString title = QStringLiteral("sales report month by lines: statement and fill (goal under 1 s)");
+    if (!bench::selected(title)) return;
+    const cashbook::SaleReportConditions c = periodOf(false, cashbook::kSaleDetail);
+    int statements = 0;
+    const bench::Figures f = bench::measure(title, {QStringLiteral("ours (FillSaleReport)"), [&] {
+                                                        spread::Spread sp;
+                                                        cashbook::InitSaleReportSheet(sp);
+                                                        StatementRecorder rec;
+                                                        sp.setReDraw(false);
+                                                        cashbook::FillSaleReport(sp, c, 1);
+                                                        sp.setReDraw(true);
+                                                        statements = rec.count();
+                                                    }});
+    std::printf("  statements sent: %d; median %.1f ms -> %s\n\n", statements, f.wallMs().median,
+                f.wallMs().median < 1000 ? "met" : "NOT MET");
+}
+
+void graphCases()
+{
+    for (int basis : {0, 1}) {
+        cashbook::InvoiceGraphConditions c;
+        c.from = QStringLiteral("2023-01-01");
+        c.to = QStringLiteral("2023-12-31");
+        c.part = 1;
+        c.basis = basis;
+        const QString title = QStringLiteral("invoice graph year by ") + (basis == 0 ? QStringLiteral("day") : QStringLiteral("week"));
+        if (!bench::selected(title)) continue;
+        const QString sql = cashbook::InvoiceGraphSQL(c);
+        int oursBuckets = 0, plainBuckets = 0;
+        const bench::Side ours{QStringLiteral("ours (LoadInvoiceGraph)"), [&] {
+                                   QList<cashbook::GraphBucket> buckets;
+                                   cashbook::LoadInvoiceGraph(c, buckets);
+                                   oursBuckets = int(buckets.size());
+                               }};
+        const bench::Side plain{QStringLiteral("baseline (Connector/C)"), [&] {
+                                    std::vector<std::pair<QString, double>> buckets;
+                                    QDate week;
+                                    bench::FetchStreamed(g_plain->get(), sql.toUtf8(), [&](MYSQL_ROW row, const unsigned long*, int) {
+                                        const QString day = QString::fromLatin1(row[0]);
+                                        const double v = std::strtod(row[1], nullptr);
+                                        if (basis == 1) {
+                                            const QDate d = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+                                            const QDate start = d.addDays(-(d.dayOfWeek() % 7));
+                                            if (!buckets.empty() && start == week) {
+                                                buckets.back().second += v;
+                                                return;
+                                            }
+                                            week = start;
+                                        }
+                                        buckets.emplace_back(day, v);
+                                    });
+                                    plainBuckets = int(buckets.size());
+                                }};
+        bench::compare(title, ours, plain);
+        std::printf("  buckets: ours %d, baseline %d\n\n", oursBuckets, plainBuckets);
+    }
+    const QString title = QStringLiteral("invoice graph window: query and drawing, by day");
+    if (!bench::selected(title)) return;
     cashbook::FrmRPT_graphA w;
-    w.optType[c.basis]->setChecked(true);
+    w.optType[0]->setChecked(true);
     w.opInOut[1]->setChecked(true);
-    w.htDate->SetText1(c.from);
-    w.htDate->SetText2(c.to);
-    QElapsedTimer t;
-    t.start();
-    w.Query();
-    state.counters["window_ms"] = double(t.nsecsElapsed()) / 1e6;
-    state.counters["statements"] = statements;
-    state.counters["buckets"] = double(buckets.size());
-    state.counters["boxes"] = g_presenter.boxes;
+    w.htDate->SetText1(QStringLiteral("2023-01-01"));
+    w.htDate->SetText2(QStringLiteral("2023-12-31"));
+    bench::measure(title, {QStringLiteral("ours (FrmRPT_graphA::Query)"), [&] { w.Query(); }});
 }
-
-BENCHMARK(BM_InvoiceGraph)->Arg(0)->Arg(1)->ArgName("week")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_SaleReport)
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
-    ->ArgNames({"grouping", "year"})
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
-BENCHMARK(BM_SaleReportSplit)
-    ->ArgsProduct({{0, 1, 2, 3}, {0}})
-    ->Args({0, 2})
-    ->ArgNames({"grouping", "returns"})
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime();
 
 } // namespace
 
@@ -245,6 +387,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("NanumBarunGothic"), 9));
+    bench::init(argc, argv);
     msg::setPresenter(&g_presenter);
     cashbook::RegisterCashbookWindows();
     BenchServer server;
@@ -260,8 +404,19 @@ int main(int argc, char** argv)
         g_nDecAmount = 0;
         if (BenchServer::freshSchema(QStringLiteral("bench"))
             && db.real_connect(BenchServer::socketPath(), QStringLiteral("root"), QString(), QStringLiteral("bench"), 3306, QString(), 0, true)
-            && fillData(db) && DBInit(BenchServer::socketPath(), QStringLiteral("root"), QString(), QStringLiteral("bench")))
-            rc = BenchServer::run(argc, argv);
+            && fillData(db) && DBInit(BenchServer::socketPath(), QStringLiteral("root"), QString(), QStringLiteral("bench"))) {
+            bench::PlainConnection plain(QStringLiteral("bench"));
+            g_plain = &plain;
+            if (plain.ok()) {
+                for (int g = 0; g < 4; ++g) saleReportCases(g);
+                monthCase();
+                graphCases();
+                bench::summary();
+                std::printf("message boxes shown: %d\n", g_presenter.boxes);
+                rc = 0;
+            }
+            g_plain = nullptr;
+        }
         DBClose();
     }
     return rc;

@@ -23,7 +23,7 @@ const QString kUnit = QStringLiteral("FrmSlip_inout");
 enum Field { FCode, FDate, FType, FSub, FAcnt, FDetail, FIncome, FOutlay };
 
 // A cell as SQL takes it: its plain value, empty = 0.
-QString amountOf(const spread::Spread& sp, int col, int row) { return Decimal::fromText(sp.text(col, row)).toString(); }
+QString amountOf(const spread::Spread& sp, int col, int row) { return sp.decimal(col, row).toString(); }
 QString codeOf(const spread::Spread& sp, int col, int row) { return QString::number(sp.text(col, row).trimmed().toLong()); }
 QString quoted(const QString& text) { return QLatin1Char('\'') + CnvSQLData(text) + QLatin1Char('\''); }
 
@@ -133,14 +133,14 @@ void CalcBalance(spread::Spread& sp, int startRow)
         reported = true;
     };
     try {
-        balance = Decimal::fromText(sp.text(SlipBalance, startRow - 1));
+        balance = sp.decimal(SlipBalance, startRow - 1);
     } catch (const std::exception& e) {
         report(e);
     }
     for (int r = startRow; r <= last; ++r) {
         try {
-            balance = balance + Decimal::fromText(sp.text(SlipIncome, r)) - Decimal::fromText(sp.text(SlipOutlay, r));
-            sp.setText(SlipBalance, r, balance.toString());
+            balance = balance + sp.decimal(SlipIncome, r) - sp.decimal(SlipOutlay, r);
+            sp.setDecimal(SlipBalance, r, balance);
         } catch (const std::exception& e) {
             report(e);
         }

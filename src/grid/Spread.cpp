@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numeric>
+#include <type_traits>
 #include <unordered_map>
 
 namespace spread {
@@ -30,6 +32,7 @@ struct Props {
     P<double> fontSize;
 };
 
+// What few cells have: their own settings, a tag, a formula.
 struct CellExt {
     Props props;
     QString tag;
@@ -37,31 +40,41 @@ struct CellExt {
     bool hasProps = false;
 };
 
-struct Cell {
-    QString text;
-    std::unique_ptr<CellExt> ext;
-};
-
+// A row's settings and state; its cells' values live in the columns (below),
+// so a row costs no allocation of its own.
 struct Row {
-    std::vector<Cell> cells;        // [0] is the row-header cell
     std::unique_ptr<Props> props;
+    std::unique_ptr<std::vector<std::unique_ptr<CellExt>>> ext;   // by column, for the cells that have one
     P<double> height{-1, 0};
     int formulas = 0;               // formula cells in this row
     bool hidden = false;
     bool pageBreak = false;
     bool selected = false;
 
-    Cell* cell(int c) { return c >= 0 && c < int(cells.size()) ? &cells[std::size_t(c)] : nullptr; }
-    const Cell* cell(int c) const { return c >= 0 && c < int(cells.size()) ? &cells[std::size_t(c)] : nullptr; }
-    Cell& touch(int c, int width = 0)
+    CellExt* extAt(int c) const
     {
-        if (c >= int(cells.size())) {
-            // a row's cells are made once, for every column, not one at a time
-            if (cells.capacity() <= std::size_t(c)) cells.reserve(std::size_t(std::max(c, width)) + 1);
-            cells.resize(std::size_t(c) + 1);
-        }
-        return cells[std::size_t(c)];
+        return ext && c >= 0 && c < int(ext->size()) ? (*ext)[std::size_t(c)].get() : nullptr;
     }
+    CellExt& touchExt(int c)
+    {
+        if (!ext) ext = std::make_unique<std::vector<std::unique_ptr<CellExt>>>();
+        if (c >= int(ext->size())) ext->resize(std::size_t(c) + 1);
+        auto& e = (*ext)[std::size_t(c)];
+        if (!e) e = std::make_unique<CellExt>();
+        return *e;
+    }
+};
+
+// The values of one column, by row (index row - 1). A cell holds a text or,
+// in number cells and formulas, an exact number kept as its thousandths, so
+// that sums and formats never read a text back. Rows past a vector's end are
+// empty; a vector is made for the grid's rows at the first value written
+// into the column.
+constexpr qint64 kNoNumber = std::numeric_limits<qint64>::min();
+
+struct ColumnCells {
+    std::vector<QString> text;
+    std::vector<qint64> num;
 };
 
 struct Column {
@@ -130,12 +143,75 @@ double fastValue(const QString& t)
 
 quint64 key(int c, int r) { return (quint64(quint32(r)) << 32) | quint32(c); }
 
+constexpr qint64 kPow10[] = {1, 10, 100, 1000};
+
+// A number cell's value from a typed or fetched text of the plain form
+// "-?digits[.digits]" (nothing else, at most 15 digits before the point and
+// 20 after), as the cell keeps it: rounded half away from zero to thousandths
+// as an exact amount is read, then to the cell's 0..3 decimals. false for any
+// other text (the general reading below takes it).
+bool readPlainNumber(QStringView t, int dec, qint64& units)
+{
+    if (dec < 0 || dec > 3) return false;
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && t[0] == u'-';
+    if (negative) ++i;
+    const qsizetype intStart = i;
+    qint64 whole = 0;
+    for (; i < n && t[i] >= u'0' && t[i] <= u'9'; ++i) whole = whole * 10 + (t[i].unicode() - u'0');
+    const qsizetype intDigits = i - intStart;
+    if (intDigits == 0 || intDigits > 15) return false;
+    qint64 frac = 0;   // the first three decimals
+    bool up = false;   // the rest rounds the thousandths up
+    if (i < n) {
+        if (t[i] != u'.') return false;
+        ++i;
+        const qsizetype fracStart = i;
+        for (; i < n && t[i] >= u'0' && t[i] <= u'9'; ++i) {
+            const int digit = t[i].unicode() - u'0';
+            const qsizetype k = i - fracStart;
+            if (k < 3) frac = frac * 10 + digit;
+            else if (k == 3) up = digit >= 5;
+        }
+        const qsizetype fracDigits = i - fracStart;
+        if (i != n || fracDigits == 0 || fracDigits > 20) return false;
+        for (qsizetype k = fracDigits; k < 3; ++k) frac *= 10;
+    }
+    qint64 mag = whole * 1000 + frac + (up ? 1 : 0);
+    if (dec < 3) {
+        const qint64 step = kPow10[3 - dec];
+        const qint64 rest = mag % step;
+        mag -= rest;
+        if (rest * 2 >= step) mag += step;
+    }
+    units = negative ? -mag : mag;
+    return true;
+}
+
+// The thousandths of a text that is already a number's shortest plain text
+// with at most three decimals (what a number cell or a formula keeps); false
+// for any other text.
+bool readShortestNumber(const QString& t, qint64& units)
+{
+    if (t.isEmpty() || t.size() > 24) return false;
+    const auto d = Decimal::parse(t);
+    if (!d || d->units() == kNoNumber) return false;
+    if (d->toString() != t) return false;
+    units = d->units();
+    return true;
+}
+
+QString unitsText(qint64 units) { return Decimal::fromUnits(units).toString(); }
+
 } // namespace
 
 struct Spread::Impl {
     std::vector<Row> rows;          // rows 1..maxRows at [0..maxRows-1]
     std::vector<Column> cols;       // columns 0..maxCols
+    std::vector<ColumnCells> cells; // columns 0..maxCols
     Row header;                     // row 0
+    std::vector<QString> headerText;// row 0's texts, by column
     Props sheet;
     P<double> allRowsHeight{kDefaultRowHeight, 0};
     std::vector<Span> spans;
@@ -152,6 +228,10 @@ struct Spread::Impl {
     bool formulaCacheValid = true;
     int formulaCount = 0;
 
+    // Whether a type was ever set for a row or a cell; until then a data
+    // cell's type is its column's or the sheet's.
+    bool rowOrCellTypes = false;
+
     // Held back while redraw is off.
     bool dataDirty = false;
     bool rowsDirty = false;
@@ -160,25 +240,173 @@ struct Spread::Impl {
 
     quint32 next() { return ++seq; }
 
+    int maxRows() const { return int(rows.size()); }
+
     Row* row(int r)
     {
         if (r == 0) return &header;
         return r >= 1 && r <= int(rows.size()) ? &rows[std::size_t(r - 1)] : nullptr;
     }
     const Row* row(int r) const { return const_cast<Impl*>(this)->row(r); }
-    const Cell* cell(int c, int r) const
+    CellExt* ext(int c, int r) const
     {
         const Row* rw = row(r);
-        return rw ? rw->cell(c) : nullptr;
+        return rw ? rw->extAt(c) : nullptr;
     }
     bool valid(int c, int r) const { return c >= 0 && c < int(cols.size()) && r >= 0 && r <= int(rows.size()); }
 
+    // ---- cell values (the cell must be valid) ----
+    const QString* textAt(int c, int r) const
+    {
+        if (r == 0) return std::size_t(c) < headerText.size() ? &headerText[std::size_t(c)] : nullptr;
+        const auto& v = cells[std::size_t(c)].text;
+        return std::size_t(r - 1) < v.size() ? &v[std::size_t(r - 1)] : nullptr;
+    }
+    qint64 numAt(int c, int r) const
+    {
+        if (r == 0) return kNoNumber;
+        const auto& v = cells[std::size_t(c)].num;
+        return std::size_t(r - 1) < v.size() ? v[std::size_t(r - 1)] : kNoNumber;
+    }
+    bool emptyAt(int c, int r) const
+    {
+        if (numAt(c, r) != kNoNumber) return false;
+        const QString* t = textAt(c, r);
+        return !t || t->isEmpty();
+    }
+    QString textOf(int c, int r) const
+    {
+        const qint64 n = numAt(c, r);
+        if (n != kNoNumber) return unitsText(n);
+        const QString* t = textAt(c, r);
+        return t ? *t : QString();
+    }
+    GridNumber numberOf(int c, int r) const
+    {
+        const qint64 n = numAt(c, r);
+        if (n != kNoNumber) return GridNumber::fromDecimal(Decimal::fromUnits(n));
+        const QString* t = textAt(c, r);
+        return t ? GridNumber::fromText(*t) : GridNumber();
+    }
+    // Whether two cells of a column hold the same text.
+    bool sameValue(int c, int r1, int r2) const
+    {
+        const qint64 a = numAt(c, r1), b = numAt(c, r2);
+        if (a != kNoNumber && b != kNoNumber) return a == b;
+        if (a == kNoNumber && b == kNoNumber) {
+            const QString *ta = textAt(c, r1), *tb = textAt(c, r2);
+            return (ta ? *ta : QString()) == (tb ? *tb : QString());
+        }
+        return textOf(c, r1) == textOf(c, r2);
+    }
+    // Whether the cell holds the value a write would give it.
+    bool holds(int c, int r, const QString& text, qint64 num) const
+    {
+        const qint64 have = numAt(c, r);
+        if (have != kNoNumber) return num != kNoNumber ? have == num : !text.isEmpty() && text == unitsText(have);
+        const QString* t = textAt(c, r);
+        if (!t || t->isEmpty()) return num == kNoNumber && text.isEmpty();
+        return num != kNoNumber ? *t == unitsText(num) : *t == text;
+    }
+    template <class T> void place(std::vector<T>& v, int r, T value, T empty)
+    {
+        // a column's vector is made once for the grid's rows (and room for a
+        // few more, a total row), not grown row by row
+        if (v.size() < std::size_t(r)) {
+            const std::size_t n = std::max<std::size_t>(std::size_t(r), rows.size());
+            if (v.capacity() < n) v.reserve(n + n / 16 + 16);
+            v.resize(n, empty);
+        }
+        v[std::size_t(r - 1)] = std::move(value);
+    }
+    template <class T> static void blank(std::vector<T>& v, int r, T empty)
+    {
+        if (std::size_t(r - 1) < v.size()) v[std::size_t(r - 1)] = std::move(empty);
+    }
+    // Writes a value: a text (num = kNoNumber) or thousandths.
+    void store(int c, int r, const QString& text, qint64 num)
+    {
+        if (r == 0) {
+            if (headerText.size() <= std::size_t(c)) headerText.resize(std::size_t(c) + 1);
+            headerText[std::size_t(c)] = num != kNoNumber ? unitsText(num) : text;
+            return;
+        }
+        ColumnCells& cc = cells[std::size_t(c)];
+        if (num != kNoNumber) {
+            place(cc.num, r, num, kNoNumber);
+            blank(cc.text, r, QString());
+        } else {
+            blank(cc.num, r, kNoNumber);
+            if (text.isEmpty()) blank(cc.text, r, QString());
+            else place(cc.text, r, text, QString());
+        }
+    }
+    void clearValue(int c, int r) { store(c, r, QString(), kNoNumber); }
+
+    // ---- row moves: every row-indexed store moves together ----
+    // Inserts `count` empty rows before row `r` (1..maxRows+1).
+    void insertEmptyRows(int r, int count)
+    {
+        std::vector<Row> fresh(static_cast<std::size_t>(count));
+        rows.insert(rows.begin() + (r - 1), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        for (ColumnCells& cc : cells) {
+            if (cc.text.size() >= std::size_t(r)) cc.text.insert(cc.text.begin() + (r - 1), std::size_t(count), QString());
+            if (cc.num.size() >= std::size_t(r)) cc.num.insert(cc.num.begin() + (r - 1), std::size_t(count), kNoNumber);
+        }
+    }
+    // Removes rows r .. r+count-1.
+    void eraseRows(int r, int count)
+    {
+        rows.erase(rows.begin() + (r - 1), rows.begin() + (r - 1 + count));
+        auto cut = [&](auto& v) {
+            const std::size_t first = std::size_t(r - 1);
+            if (v.size() <= first) return;
+            v.erase(v.begin() + qsizetype(first), v.begin() + qsizetype(std::min(v.size(), first + std::size_t(count))));
+        };
+        for (ColumnCells& cc : cells) {
+            cut(cc.text);
+            cut(cc.num);
+        }
+    }
+    // The grid's rows made anew: new row i (from 1) is old row from[i - 1], or
+    // an empty row where that is 0.
+    void rebuildRows(const std::vector<int>& from)
+    {
+        std::vector<Row> out;
+        out.reserve(from.size());
+        for (int o : from) out.push_back(o > 0 ? std::move(rows[std::size_t(o - 1)]) : Row());
+        rows = std::move(out);
+        for (ColumnCells& cc : cells) {
+            auto remake = [&](auto& v, auto empty) {
+                if (v.empty()) return;
+                std::size_t last = 0;   // the new vector's length: up to its last old value
+                for (std::size_t i = 0; i < from.size(); ++i)
+                    if (from[i] > 0 && std::size_t(from[i]) <= v.size()) last = i + 1;
+                std::remove_reference_t<decltype(v)> nv;
+                nv.reserve(std::max(last, std::min(v.capacity(), from.size())));
+                nv.resize(last, empty);
+                for (std::size_t i = 0; i < last; ++i)
+                    if (from[i] > 0 && std::size_t(from[i]) <= v.size()) nv[i] = std::move(v[std::size_t(from[i] - 1)]);
+                v = std::move(nv);
+            };
+            remake(cc.text, QString());
+            remake(cc.num, kNoNumber);
+        }
+    }
+    void truncateRows(int n)
+    {
+        rows.resize(std::size_t(n));
+        for (ColumnCells& cc : cells) {
+            if (cc.text.size() > std::size_t(n)) cc.text.resize(std::size_t(n));
+            if (cc.num.size() > std::size_t(n)) cc.num.resize(std::size_t(n));
+        }
+    }
+
     Props& cellProps(int c, int r)
     {
-        Cell& cl = row(r)->touch(c);
-        if (!cl.ext) cl.ext = std::make_unique<CellExt>();
-        cl.ext->hasProps = true;
-        return cl.ext->props;
+        CellExt& e = row(r)->touchExt(c);
+        e.hasProps = true;
+        return e.props;
     }
     static Props& ensure(std::unique_ptr<Props>& p)
     {
@@ -195,7 +423,7 @@ struct Spread::Impl {
         };
         const Row* rw = row(r);
         if (!rw) return nullptr;
-        if (const Cell* cl = rw->cell(c); cl && cl->ext && cl->ext->hasProps) consider(&cl->ext->props);
+        if (const CellExt* e = rw->extAt(c); e && e->hasProps) consider(&e->props);
         // a row's settings cover its data cells (and the header row's its captions),
         // never the row-header cell, which keeps the header look
         if (c >= 1 || r == 0) consider(rw->props.get());
@@ -212,6 +440,8 @@ struct Spread::Impl {
         const quint32 s = next();
         auto put = [&](Props& p) { (p.*m).v = v; (p.*m).seq = s; };
         const int nRows = int(rows.size()), nCols = int(cols.size()) - 1;
+        if constexpr (std::is_same_v<T, CellTypeDef>)
+            if (r >= 1) rowOrCellTypes = true;   // a row of data or a cell in it
         if (c == -1 && r == -1) put(sheet);
         else if (c == -1 && r >= 0 && r <= nRows) put(ensure(row(r)->props));
         else if (r == -1 && c >= 0 && c <= nCols) put(ensure(cols[std::size_t(c)].props));
@@ -226,9 +456,9 @@ struct Spread::Impl {
             if (formulaCount > 0) {
                 for (int r = 1; r <= int(rows.size()); ++r) {
                     const Row& rw = rows[std::size_t(r - 1)];
-                    if (!rw.formulas) continue;
-                    for (int c = 0; c < int(rw.cells.size()); ++c)
-                        if (rw.cells[std::size_t(c)].ext && rw.cells[std::size_t(c)].ext->formula) formulaCells.emplace_back(c, r);
+                    if (!rw.formulas || !rw.ext) continue;
+                    for (int c = 0; c < int(rw.ext->size()); ++c)
+                        if (const CellExt* e = (*rw.ext)[std::size_t(c)].get(); e && e->formula) formulaCells.emplace_back(c, r);
                 }
             }
             formulaCacheValid = true;
@@ -236,19 +466,18 @@ struct Spread::Impl {
         return formulaCells;
     }
 
-    Formula* formulaAt(int c, int r)
+    Formula* formulaAt(int c, int r) const
     {
-        Row* rw = row(r);
-        Cell* cl = rw ? rw->cell(c) : nullptr;
-        return cl && cl->ext ? cl->ext->formula.get() : nullptr;
+        const CellExt* e = ext(c, r);
+        return e ? e->formula.get() : nullptr;
     }
 
     void removeFormula(int c, int r)
     {
         Row* rw = row(r);
-        Cell* cl = rw ? rw->cell(c) : nullptr;
-        if (cl && cl->ext && cl->ext->formula) {
-            cl->ext->formula.reset();
+        CellExt* e = rw ? rw->extAt(c) : nullptr;
+        if (e && e->formula) {
+            e->formula.reset();
             --rw->formulas;
             --formulaCount;
             invalidateFormulas();
@@ -260,11 +489,72 @@ struct Spread::Impl {
     {
         if (formulaCount == 0) return;
         for (Row& rw : rows) {
-            if (!rw.formulas) continue;
-            for (Cell& cl : rw.cells)
-                if (cl.ext && cl.ext->formula) cl.ext->formula->remapRows(mapStart, mapEnd);
+            if (!rw.formulas || !rw.ext) continue;
+            for (auto& e : *rw.ext)
+                if (e && e->formula) e->formula->remapRows(mapStart, mapEnd);
         }
         invalidateFormulas();
+    }
+
+    // A range's sum for a formula: the cells added one by one in row order, as
+    // cellValue would answer them one at a time, but read straight from the
+    // columns; formula cells still go through cellValue.
+    GridNumber sumRange(const FormulaRef& a, const FormulaRef& b, const std::function<GridNumber(int, int)>& cellValue) const
+    {
+        GridNumber s;
+        // Exact amounts are gathered apart while the sum is exact (their order
+        // does not matter then) and joined before anything else is added.
+        DecimalSum exact;
+        bool gathered = false;
+        auto join = [&] {
+            if (gathered) s += GridNumber::fromSum(exact);
+            exact = DecimalSum();
+            gathered = false;
+        };
+        const int r1 = std::min(a.row, b.row), r2 = std::max(a.row, b.row);
+        const int c1 = std::max(0, std::min(a.col, b.col)), c2 = std::min(int(cols.size()) - 1, std::max(a.col, b.col));
+        for (int r = r1; r <= r2; ++r) {
+            const Row* rw = row(r);
+            if (!rw) continue;   // outside the grid: 0
+            for (int c = c1; c <= c2; ++c) {
+                if (rw->formulas) {
+                    if (const CellExt* e = rw->extAt(c); e && e->formula) {
+                        join();
+                        s += cellValue(c, r);
+                        continue;
+                    }
+                }
+                const qint64 n = numAt(c, r);
+                if (n != kNoNumber) {
+                    if (s.isExact()) {
+                        exact += Decimal::fromUnits(n);
+                        gathered = true;
+                    } else {
+                        s += GridNumber::fromDecimal(Decimal::fromUnits(n));
+                    }
+                } else if (const QString* t = textAt(c, r); t && !t->isEmpty()) {
+                    join();
+                    s += GridNumber::fromText(*t);
+                }
+            }
+        }
+        join();
+        return s;
+    }
+
+    // The cell's number type, nullptr for another type (data cells only).
+    const CellTypeDef* numberType(int c, int r) const
+    {
+        if (r < 1 || c < 1) return nullptr;
+        const P<CellTypeDef>* t = nullptr;
+        if (rowOrCellTypes) {
+            t = resolve(c, r, &Props::type);
+        } else {
+            // types set for the sheet and whole columns only: the later of the two
+            const Props* col = cols[std::size_t(c)].props.get();
+            t = col && col->type.seq > sheet.type.seq ? &col->type : (sheet.type.seq ? &sheet.type : nullptr);
+        }
+        return t && t->v.kind == CellTypeNumber ? &t->v : nullptr;
     }
 };
 
@@ -273,6 +563,7 @@ struct Spread::Impl {
 Spread::Spread(QObject* parent) : QAbstractTableModel(parent), d(std::make_unique<Impl>())
 {
     d->cols.resize(1 + 4);
+    d->cells.resize(1 + 4);
     d->rows.resize(0);
 }
 
@@ -293,7 +584,7 @@ void Spread::setMaxRows(int n)
         endInsertRows();
     } else {
         beginRemoveRows(QModelIndex(), n, old - 1);
-        d->rows.resize(std::size_t(n));
+        d->truncateRows(n);
         endRemoveRows();
         d->invalidateFormulas();
         d->formulaCount = 0;
@@ -312,14 +603,18 @@ void Spread::setMaxCols(int n)
     if (n > old) {
         beginInsertColumns(QModelIndex(), old, n - 1);
         d->cols.resize(std::size_t(n) + 1);
+        d->cells.resize(std::size_t(n) + 1);
         endInsertColumns();
     } else {
         beginRemoveColumns(QModelIndex(), n, old - 1);
         d->cols.resize(std::size_t(n) + 1);
+        d->cells.resize(std::size_t(n) + 1);
+        if (d->headerText.size() > std::size_t(n) + 1) d->headerText.resize(std::size_t(n) + 1);
         auto cut = [&](Row& rw) {
-            for (int c = n + 1; c < int(rw.cells.size()); ++c)
-                if (rw.cells[std::size_t(c)].ext && rw.cells[std::size_t(c)].ext->formula) { --rw.formulas; --d->formulaCount; }
-            if (int(rw.cells.size()) > n + 1) rw.cells.resize(std::size_t(n) + 1);
+            if (!rw.ext) return;
+            for (int c = n + 1; c < int(rw.ext->size()); ++c)
+                if (const CellExt* e = (*rw.ext)[std::size_t(c)].get(); e && e->formula) { --rw.formulas; --d->formulaCount; }
+            if (int(rw.ext->size()) > n + 1) rw.ext->resize(std::size_t(n) + 1);
         };
         for (Row& rw : d->rows) cut(rw);
         cut(d->header);
@@ -328,25 +623,31 @@ void Spread::setMaxCols(int n)
     }
 }
 
+namespace {
+// The last row (from 1) of a column's vector with a value, 0 for none.
+int lastFilled(const ColumnCells& cc)
+{
+    int last = 0;
+    for (int r = int(cc.text.size()); r > last; --r)
+        if (!cc.text[std::size_t(r - 1)].isEmpty()) { last = r; break; }
+    for (int r = int(cc.num.size()); r > last; --r)
+        if (cc.num[std::size_t(r - 1)] != kNoNumber) { last = r; break; }
+    return last;
+}
+} // namespace
+
 int Spread::dataRowCnt() const
 {
-    const int nCols = maxCols();
-    for (int r = maxRows(); r >= 1; --r) {
-        const Row& rw = d->rows[std::size_t(r - 1)];
-        const int last = std::min(nCols, int(rw.cells.size()) - 1);
-        for (int c = 1; c <= last; ++c)
-            if (!rw.cells[std::size_t(c)].text.isEmpty()) return r;
-    }
-    return 0;
+    int last = 0;
+    for (int c = 1; c <= maxCols(); ++c) last = std::max(last, lastFilled(d->cells[std::size_t(c)]));
+    return std::min(last, maxRows());
 }
 
 int Spread::dataColCnt() const
 {
-    int best = 0;
-    for (const Row& rw : d->rows)
-        for (int c = std::min(maxCols(), int(rw.cells.size()) - 1); c > best; --c)
-            if (!rw.cells[std::size_t(c)].text.isEmpty()) { best = c; break; }
-    return best;
+    for (int c = maxCols(); c >= 1; --c)
+        if (lastFilled(d->cells[std::size_t(c)]) > 0) return c;
+    return 0;
 }
 
 // ---- text ------------------------------------------------------------------
@@ -355,91 +656,116 @@ bool Spread::getText(int col, int row, QString& text) const
 {
     text.clear();
     if (!d->valid(col, row)) return false;
-    if (const Cell* cl = d->cell(col, row)) text = cl->text;
+    text = d->textOf(col, row);
     return true;
 }
 
 QString Spread::text(int col, int row) const
 {
-    QString t;
-    getText(col, row, t);
-    return t;
+    return d->valid(col, row) ? d->textOf(col, row) : QString();
 }
 
 double Spread::value(int col, int row) const
 {
-    const Cell* cl = d->valid(col, row) ? d->cell(col, row) : nullptr;
-    return cl ? fastValue(cl->text) : 0;
+    if (!d->valid(col, row)) return 0;
+    const qint64 n = d->numAt(col, row);
+    // thousandths below 2^53 divide to the double nearest the decimal value
+    if (n != kNoNumber && n > -(qint64(1) << 53) && n < (qint64(1) << 53)) return double(n) / 1000.0;
+    return fastValue(d->textOf(col, row));
 }
 
 GridNumber Spread::number(int col, int row) const
 {
-    const Cell* cl = d->valid(col, row) ? d->cell(col, row) : nullptr;
-    return cl ? GridNumber::fromText(cl->text) : GridNumber();
+    return d->valid(col, row) ? d->numberOf(col, row) : GridNumber();
+}
+
+Decimal Spread::decimal(int col, int row) const
+{
+    if (!d->valid(col, row)) return Decimal();
+    const qint64 n = d->numAt(col, row);
+    if (n != kNoNumber) return Decimal::fromUnits(n);
+    const QString* t = d->textAt(col, row);
+    return t ? Decimal::fromText(*t) : Decimal();
 }
 
 QString Spread::displayText(int col, int row) const
 {
-    const Cell* cl = d->valid(col, row) ? d->cell(col, row) : nullptr;
-    if (!cl || cl->text.isEmpty()) return QString();
-    if (row >= 1 && col >= 1) {
-        const P<CellTypeDef>* t = d->resolve(col, row, &Props::type);
-        if (t && t->v.kind == CellTypeNumber) {
-            if (cl->text.startsWith(QLatin1Char('#'))) return cl->text;
-            return GridNumber::fromText(cl->text).format(std::clamp(t->v.decPlaces, 0, 10), t->v.showSep);
-        }
+    if (!d->valid(col, row) || d->emptyAt(col, row)) return QString();
+    if (const CellTypeDef* t = d->numberType(col, row)) {
+        const int dec = std::clamp(t->decPlaces, 0, 10);
+        const qint64 n = d->numAt(col, row);
+        if (n != kNoNumber) return Decimal::fromUnits(n).toString(dec, t->showSep);
+        const QString& text = *d->textAt(col, row);
+        if (text.startsWith(QLatin1Char('#'))) return text;
+        return GridNumber::fromText(text).format(dec, t->showSep);
     }
-    return cl->text;
+    return d->textOf(col, row);
 }
 
 bool Spread::setText(int col, int row, const QString& text)
 {
     if (!d->valid(col, row)) return false;
-    Row* rw = d->row(row);
-    QString stored = text;
-    if (row >= 1 && col >= 1) {
-        const P<CellTypeDef>* t = d->resolve(col, row, &Props::type);
-        if (t && t->v.kind == CellTypeNumber) {
-            const int dec = t->v.decPlaces;
-            if (!isPlainNumber(text, dec)) {
-                QString s = text.trimmed();
-                s.remove(QLatin1Char(','));
-                // An exact amount is rounded exactly; a double could lose its last digits.
-                const auto exact = dec <= Decimal::kScale && !s.contains(QLatin1Char('e'), Qt::CaseInsensitive)
-                    ? Decimal::parse(s) : std::nullopt;
-                if (exact) {
-                    stored = exact->round(dec, RoundRule::HalfAway).toString();
-                } else {
-                    bool ok = false;
-                    double v = s.toDouble(&ok);
-                    if (!ok && !s.isEmpty()) {
-                        // text that begins with a number keeps that number; other text empties the cell
-                        const QChar c0 = s[0];
-                        if (c0.isDigit() || ((c0 == QLatin1Char('-') || c0 == QLatin1Char('.')) && s.size() > 1)) { v = leadingNumber(s); ok = true; }
-                    }
-                    stored = ok ? plainNumberText(roundDec(v, dec)) : QString();
+    if (const CellTypeDef* t = d->numberType(col, row)) {
+        const int dec = t->decPlaces;
+        qint64 units = kNoNumber;
+        if (readPlainNumber(text, dec, units)) return assignValue(col, row, QString(), units);
+        QString stored = text;
+        if (!isPlainNumber(text, dec)) {
+            QString s = text.trimmed();
+            s.remove(QLatin1Char(','));
+            // An exact amount is rounded exactly; a double could lose its last digits.
+            const auto exact = dec <= Decimal::kScale && !s.contains(QLatin1Char('e'), Qt::CaseInsensitive)
+                ? Decimal::parse(s) : std::nullopt;
+            if (exact) {
+                const Decimal rounded = exact->round(dec, RoundRule::HalfAway);
+                if (rounded.units() != kNoNumber) return assignValue(col, row, QString(), rounded.units());
+                stored = rounded.toString();
+            } else {
+                bool ok = false;
+                double v = s.toDouble(&ok);
+                if (!ok && !s.isEmpty()) {
+                    // text that begins with a number keeps that number; other text empties the cell
+                    const QChar c0 = s[0];
+                    if (c0.isDigit() || ((c0 == QLatin1Char('-') || c0 == QLatin1Char('.')) && s.size() > 1)) { v = leadingNumber(s); ok = true; }
                 }
+                stored = ok ? plainNumberText(roundDec(v, dec)) : QString();
             }
         }
+        if (readShortestNumber(stored, units)) return assignValue(col, row, QString(), units);
+        return assignValue(col, row, stored, kNoNumber);
     }
-    Cell* existing = rw->cell(col);
-    if (!existing) {
-        if (stored.isEmpty()) return true;
-        existing = &rw->touch(col, maxCols());
+    return assignValue(col, row, text, kNoNumber);
+}
+
+bool Spread::setDecimal(int col, int row, Decimal value)
+{
+    if (!d->valid(col, row)) return false;
+    if (const CellTypeDef* t = d->numberType(col, row); t && t->decPlaces >= 0 && t->decPlaces <= Decimal::kScale) {
+        const Decimal v = value.round(t->decPlaces, RoundRule::HalfAway);
+        if (v.units() != kNoNumber) return assignValue(col, row, QString(), v.units());
     }
-    if (existing->ext && existing->ext->formula) d->removeFormula(col, row);
-    const bool changed = existing->text != stored;
-    existing->text = stored;
-    if (changed) {
-        if (!m_reDraw) {
-            d->dataDirty = true;
-            if (d->formulaCount) d->recalcPending = true;
-        } else {
-            if (row >= 1 && col >= 1) emit dataChanged(index(row - 1, col - 1), index(row - 1, col - 1));
-            else if (row == 0 && col >= 1) emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
-            else if (col == 0 && row >= 1) emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
-            if (d->formulaCount && m_look.autoCalc) recalcDependents({{col, row}});
-        }
+    return setText(col, row, value.toString());
+}
+
+bool Spread::assignValue(int col, int row, const QString& text, qint64 num)
+{
+    // a value written removes the cell's formula, changed or not
+    if (const CellExt* e = d->row(row)->extAt(col); e && e->formula) d->removeFormula(col, row);
+    if (row >= 1 && num == kNoNumber && !text.isEmpty() && d->emptyAt(col, row)) {
+        // the common case of a fill: a text into an empty cell
+        d->place(d->cells[std::size_t(col)].text, row, text, QString());
+    } else {
+        if (d->holds(col, row, text, num)) return true;
+        d->store(col, row, text, num);
+    }
+    if (!m_reDraw) {
+        d->dataDirty = true;
+        if (d->formulaCount) d->recalcPending = true;
+    } else {
+        if (row >= 1 && col >= 1) emit dataChanged(index(row - 1, col - 1), index(row - 1, col - 1));
+        else if (row == 0 && col >= 1) emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+        else if (col == 0 && row >= 1) emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        if (d->formulaCount && m_look.autoCalc) recalcDependents({{col, row}});
     }
     return true;
 }
@@ -470,16 +796,38 @@ void Spread::recalcDependents(std::vector<std::pair<int, int>> changed)
     }
 }
 
+namespace {
+// A formula's result as a cell keeps it: exact amounts as thousandths, other
+// values as their plain text, a broken one as "#REF!".
+void resultValue(const GridNumber& v, bool ok, QString& text, qint64& num)
+{
+    num = kNoNumber;
+    text.clear();
+    if (!ok) {
+        text = QStringLiteral("#REF!");
+        return;
+    }
+    if (const auto dec = v.toDecimal(); dec && dec->units() != kNoNumber) {
+        num = dec->units();
+        return;
+    }
+    text = v.text();
+}
+} // namespace
+
 bool Spread::evaluateCell(int col, int row)
 {
     Formula* f = d->formulaAt(col, row);
     if (!f) return false;
-    Cell* cl = d->row(row)->cell(col);
     bool ok = true;
-    const GridNumber v = f->evaluate([this](int c, int r) { return number(c, r); }, &ok);
-    const QString nt = ok ? v.text() : QStringLiteral("#REF!");
-    if (cl->text == nt) return false;
-    cl->text = nt;
+    const std::function<GridNumber(int, int)> cellValue = [this](int c, int r) { return number(c, r); };
+    const GridNumber v = f->evaluate(
+        cellValue, [&](const FormulaRef& a, const FormulaRef& b) { return d->sumRange(a, b, cellValue); }, &ok);
+    QString nt;
+    qint64 num;
+    resultValue(v, ok, nt, num);
+    if (d->holds(col, row, nt, num)) return false;
+    d->store(col, row, nt, num);
     if (row >= 1 && col >= 1) emit dataChanged(index(row - 1, col - 1), index(row - 1, col - 1));
     emit Change(col, row);
     return true;
@@ -497,7 +845,7 @@ void Spread::setTextBlock(int col, int row, int col2, int row2, const QString& t
 
 QString Spread::formula(int col, int row) const
 {
-    const Formula* f = d->formulaAt(col, row);
+    const Formula* f = d->valid(col, row) ? d->formulaAt(col, row) : nullptr;
     return f ? f->text(col, row) : QString();
 }
 
@@ -520,10 +868,9 @@ bool Spread::setFormula(int col, int row, const QString& text)
             auto f = Formula::parse(text, c, r);
             if (!f) { ok = false; continue; }
             Row* rw = d->row(r);
-            Cell& cl = rw->touch(c);
-            if (!cl.ext) cl.ext = std::make_unique<CellExt>();
-            if (!cl.ext->formula) { ++rw->formulas; ++d->formulaCount; }
-            cl.ext->formula = std::move(f);
+            CellExt& e = rw->touchExt(c);
+            if (!e.formula) { ++rw->formulas; ++d->formulaCount; }
+            e.formula = std::move(f);
         }
     }
     d->invalidateFormulas();
@@ -552,18 +899,20 @@ void Spread::recalc()
         st = 1;
         Formula* f = d->formulaAt(c, r);
         bool ok = true;
-        const GridNumber v = f->evaluate(valueOf, &ok);
-        Cell* cl = d->row(r)->cell(c);
-        const QString nt = ok ? v.text() : QStringLiteral("#REF!");
+        const GridNumber v = f->evaluate(
+            valueOf, [&](const FormulaRef& a, const FormulaRef& b) { return d->sumRange(a, b, valueOf); }, &ok);
+        QString nt;
+        qint64 num;
+        resultValue(v, ok, nt, num);
         state[key(c, r)] = 2;
-        if (cl->text != nt) {
-            cl->text = nt;
+        if (!d->holds(c, r, nt, num)) {
+            d->store(c, r, nt, num);
             if (m_reDraw && r >= 1 && c >= 1) emit dataChanged(index(r - 1, c - 1), index(r - 1, c - 1));
             emit Change(c, r);
         }
     };
     valueOf = [&](int c, int r) -> GridNumber {
-        if (d->formulaAt(c, r)) {
+        if (d->valid(c, r) && d->formulaAt(c, r)) {
             auto it = state.find(key(c, r));
             if (it == state.end()) evalCell(c, r);
             else if (it->second == 1) return GridNumber();   // a cycle reads 0
@@ -575,19 +924,16 @@ void Spread::recalc()
 
 QString Spread::cellTag(int col, int row) const
 {
-    const Cell* cl = d->valid(col, row) ? d->cell(col, row) : nullptr;
-    return cl && cl->ext ? cl->ext->tag : QString();
+    const CellExt* e = d->valid(col, row) ? d->ext(col, row) : nullptr;
+    return e ? e->tag : QString();
 }
 
 void Spread::setCellTag(int col, int row, const QString& tag)
 {
     if (!d->valid(col, row)) return;
-    Cell& cl = d->row(row)->touch(col);
-    if (!cl.ext) {
-        if (tag.isEmpty()) return;
-        cl.ext = std::make_unique<CellExt>();
-    }
-    cl.ext->tag = tag;
+    Row* rw = d->row(row);
+    if (!rw->extAt(col) && tag.isEmpty()) return;
+    rw->touchExt(col).tag = tag;
 }
 
 // ---- settings --------------------------------------------------------------
@@ -791,7 +1137,7 @@ bool Spread::mergedWithAbove(int col, int row) const
     // left (hidden or not); the first column has none and merges always.
     for (int c = col; c >= 1; --c) {
         const int mode = colMergeMode(c);
-        if (mode == MergeNone || row <= 1 || row > maxRows() || text(c, row - 1) != text(c, row)) return false;
+        if (mode == MergeNone || row <= 1 || row > maxRows() || c > maxCols() || !d->sameValue(c, row - 1, row)) return false;
         if (mode == MergeAlways) return true;
     }
     return true;
@@ -837,18 +1183,18 @@ void Spread::insertRowRuns(const std::vector<std::pair<int, int>>& runs)
     Q_UNUSED(shiftOf)
     const bool signal = true;
     if (signal) beginResetModel();
-    std::vector<Row> out;
-    out.reserve(std::size_t(old + added));
+    std::vector<int> from;   // each new row's old row, 0 for an inserted one
+    from.reserve(std::size_t(old + added));
     std::size_t k = 0;
     for (int r = 1; r <= old + 1; ++r) {
         while (k < runs.size() && runs[k].first == r) {
-            for (int i = 0; i < runs[k].second; ++i) out.emplace_back();
+            for (int i = 0; i < runs[k].second; ++i) from.push_back(0);
             ++k;
         }
         while (k < runs.size() && runs[k].first < r) ++k;   // out-of-order positions are skipped
-        if (r <= old) out.push_back(std::move(d->rows[std::size_t(r - 1)]));
+        if (r <= old) from.push_back(r);
     }
-    d->rows = std::move(out);
+    d->rebuildRows(from);
     auto map = [&](int r) { return r >= 1 && r <= old + 1 ? newIndex[std::size_t(r)] : r; };
     // a range ending just above an insertion point does not grow; one containing it does
     d->remapFormulas(map, [&](int r) { return r >= 1 && r <= old ? newIndex[std::size_t(r)] : r; });
@@ -871,16 +1217,11 @@ void Spread::insertRows(int row, int count)
     if (row < 1 || row > n || count <= 0) return;
     count = std::min(count, n - row + 1);
     beginInsertRows(QModelIndex(), row - 1, row - 1 + count - 1);
-    {
-        std::vector<Row> fresh(static_cast<std::size_t>(count));
-        d->rows.insert(d->rows.begin() + (row - 1), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-    }
+    d->insertEmptyRows(row, count);
     endInsertRows();
     beginRemoveRows(QModelIndex(), n, n + count - 1);
-    for (int i = 0; i < count; ++i) {
-        d->formulaCount -= d->rows.back().formulas;
-        d->rows.pop_back();
-    }
+    for (int i = n; i < n + count; ++i) d->formulaCount -= d->rows[std::size_t(i)].formulas;
+    d->truncateRows(n);
     endRemoveRows();
     auto mapS = [&](int r) { return r < row ? r : (r + count <= n ? r + count : n + 1); };
     auto mapE = [&](int r) { return r < row ? r : (r + count <= n ? r + count : n); };
@@ -906,7 +1247,7 @@ void Spread::deleteRows(int row, int count)
     count = std::min(count, n - row + 1);
     beginRemoveRows(QModelIndex(), row - 1, row - 1 + count - 1);
     for (int i = 0; i < count; ++i) d->formulaCount -= d->rows[std::size_t(row - 1 + i)].formulas;
-    d->rows.erase(d->rows.begin() + (row - 1), d->rows.begin() + (row - 1 + count));
+    d->eraseRows(row, count);
     endRemoveRows();
     beginInsertRows(QModelIndex(), n - count, n - 1);
     d->rows.resize(std::size_t(n));
@@ -933,6 +1274,17 @@ void Spread::clearRange(int col, int row, int col2, int row2, bool dataOnly)
     const int c1 = col == -1 ? 1 : col, c2 = col == -1 ? maxCols() : std::min(col2, maxCols());
     const int r1 = row == -1 ? 1 : std::max(row, 0), r2 = row == -1 ? maxRows() : std::min(row2, maxRows());
     const bool wholeRows = c1 <= 1 && c2 >= maxCols();
+    // Every data row: whole columns are emptied at once.
+    const bool allRows = r1 <= 1 && r2 >= maxRows();
+    if (allRows) {
+        for (int c = std::max(c1, 0); c <= c2; ++c) {
+            ColumnCells& cc = d->cells[std::size_t(c)];
+            cc.text.clear();
+            cc.num.clear();
+        }
+        if (r1 == 0)
+            for (int c = std::max(c1, 0); c <= c2; ++c) d->clearValue(c, 0);
+    }
     for (int r = r1; r <= r2; ++r) {
         Row* rw = d->row(r);
         if (!rw) continue;
@@ -940,16 +1292,17 @@ void Spread::clearRange(int col, int row, int col2, int row2, bool dataOnly)
             // a cleared row is a plain row again: its settings and its row-header
             // mark (a sub-total tag) go with its cells
             rw->props.reset();
-            if (Cell* h = rw->cell(0); h && h->ext && !h->ext->formula) h->ext.reset();
+            if (CellExt* h = rw->extAt(0); h && !h->formula) (*rw->ext)[0].reset();
         }
-        const int last = std::min(c2, int(rw->cells.size()) - 1);
+        if (!allRows)
+            for (int c = std::max(c1, 0); c <= c2; ++c) d->clearValue(c, r);
+        if (!rw->ext) continue;
+        const int last = std::min(c2, int(rw->ext->size()) - 1);
         for (int c = std::max(c1, 0); c <= last; ++c) {
-            Cell& cl = rw->cells[std::size_t(c)];
-            cl.text.clear();
-            if (cl.ext) {
-                if (cl.ext->formula) { cl.ext->formula.reset(); --rw->formulas; --d->formulaCount; }
-                if (!dataOnly) cl.ext.reset();
-            }
+            auto& e = (*rw->ext)[std::size_t(c)];
+            if (!e) continue;
+            if (e->formula) { e->formula.reset(); --rw->formulas; --d->formulaCount; }
+            if (!dataOnly) e.reset();
         }
     }
     if (!dataOnly) std::erase_if(d->spans, [&](const Span& s) { return s.row >= r1 && s.row <= r2 && s.col >= c1 && s.col <= c2; });
@@ -1099,37 +1452,58 @@ void Spread::sortRows(int row1, int row2, const QVector<SortKey>& keys)
     row1 = std::max(row1, 1);
     row2 = std::min(row2, maxRows());
     if (row2 <= row1 || keys.isEmpty()) return;
-    std::vector<int> order(std::size_t(row2 - row1 + 1));
+    const std::size_t n = std::size_t(row2 - row1 + 1);
+    std::vector<int> order(n);
     std::iota(order.begin(), order.end(), row1);
-    std::vector<bool> numeric;
-    for (const SortKey& k : keys) {
-        const P<CellTypeDef>* t = d->resolve(k.col, row1, &Props::type);
-        numeric.push_back(t && t->v.kind == CellTypeNumber);
+    // Each key's cells read once: numbers by value, others by text.
+    struct KeyCells {
+        bool numeric = false;
+        std::vector<bool> empty;
+        std::vector<double> values;
+        std::vector<QString> texts;
+    };
+    std::vector<KeyCells> keyCells(std::size_t(keys.size()));
+    for (int i = 0; i < keys.size(); ++i) {
+        KeyCells& kc = keyCells[std::size_t(i)];
+        const int col = keys[i].col;
+        const bool inGrid = col >= 0 && col <= maxCols();
+        const P<CellTypeDef>* t = d->resolve(col, row1, &Props::type);
+        kc.numeric = t && t->v.kind == CellTypeNumber;
+        kc.empty.resize(n, true);
+        if (kc.numeric) kc.values.resize(n, 0);
+        else kc.texts.resize(n);
+        if (!inGrid) continue;
+        for (std::size_t j = 0; j < n; ++j) {
+            const int r = row1 + int(j);
+            if (d->emptyAt(col, r)) continue;
+            kc.empty[j] = false;
+            if (kc.numeric) kc.values[j] = value(col, r);
+            else kc.texts[j] = d->textOf(col, r);
+        }
     }
     auto cmp = [&](int a, int b) {
+        const std::size_t ia = std::size_t(a - row1), ib = std::size_t(b - row1);
         for (int i = 0; i < keys.size(); ++i) {
-            const SortKey& k = keys[i];
-            const Cell* ca = d->cell(k.col, a);
-            const Cell* cb = d->cell(k.col, b);
-            const QString ta = ca ? ca->text : QString(), tb = cb ? cb->text : QString();
-            if (ta.isEmpty() != tb.isEmpty()) return tb.isEmpty();   // empty cells last
+            const KeyCells& kc = keyCells[std::size_t(i)];
+            const bool ea = kc.empty[ia], eb = kc.empty[ib];
+            if (ea != eb) return eb;   // empty cells last
             int c = 0;
-            if (numeric[std::size_t(i)]) {
-                const double va = fastValue(ta), vb = fastValue(tb);
+            if (kc.numeric) {
+                const double va = kc.values[ia], vb = kc.values[ib];
                 c = va < vb ? -1 : (va > vb ? 1 : 0);
             } else {
-                c = ta.compare(tb);
+                c = kc.texts[ia].compare(kc.texts[ib]);
             }
-            if (c != 0) return k.ascending ? c < 0 : c > 0;
+            if (c != 0) return keys[i].ascending ? c < 0 : c > 0;
         }
         return false;
     };
     std::stable_sort(order.begin(), order.end(), cmp);
     beginResetModel();
-    std::vector<Row> moved;
-    moved.reserve(order.size());
-    for (int r : order) moved.push_back(std::move(d->rows[std::size_t(r - 1)]));
-    for (std::size_t i = 0; i < moved.size(); ++i) d->rows[std::size_t(row1 - 1) + i] = std::move(moved[i]);
+    std::vector<int> from(static_cast<std::size_t>(maxRows()));
+    std::iota(from.begin(), from.end(), 1);
+    for (std::size_t i = 0; i < n; ++i) from[std::size_t(row1 - 1) + i] = order[i];
+    d->rebuildRows(from);
     d->invalidateFormulas();
     endResetModel();
     if (m_reDraw) emit rowLayoutChanged(-1);
@@ -1224,8 +1598,7 @@ QVariant Spread::data(const QModelIndex& index, int role) const
 
 QString Spread::colHeaderText(int col) const
 {
-    const Cell* cl = d->cell(col, 0);
-    if (cl && !cl->text.isEmpty()) return cl->text;
+    if (const QString* t = d->valid(col, 0) ? d->textAt(col, 0) : nullptr; t && !t->isEmpty()) return *t;
     if (col == 0) return QString();
     QString s;
     for (int n = col; n > 0; n = (n - 1) / 26) s.prepend(QChar(u'A' + (n - 1) % 26));
@@ -1249,8 +1622,8 @@ QString Spread::colHeaderText(int col, int headerRow) const
 {
     if (headerRow < 0 || headerRow >= d->headerRows) return QString();
     if (headerRow == d->headerRows - 1) {
-        const Cell* cl = d->cell(col, 0);
-        return cl ? cl->text : QString();
+        const QString* t = d->valid(col, 0) ? d->textAt(col, 0) : nullptr;
+        return t ? *t : QString();
     }
     return d->upperHeader[std::size_t(headerRow)].value(col);
 }
@@ -1285,8 +1658,7 @@ Spread::Span Spread::colHeaderSpan(int col, int headerRow) const
 
 QString Spread::rowHeaderText(int row) const
 {
-    const Cell* cl = d->cell(0, row);
-    if (cl && !cl->text.isEmpty()) return cl->text;
+    if (d->valid(0, row) && !d->emptyAt(0, row)) return d->textOf(0, row);
     return QString::number(row);
 }
 
@@ -1307,19 +1679,23 @@ Qt::ItemFlags Spread::flags(const QModelIndex& index) const
 
 std::size_t Spread::memoryBytes() const
 {
-    std::size_t total = sizeof(Impl) + d->rows.capacity() * sizeof(Row) + d->cols.capacity() * sizeof(Column);
+    std::size_t total = sizeof(Impl) + d->rows.capacity() * sizeof(Row) + d->cols.capacity() * sizeof(Column)
+        + d->cells.capacity() * sizeof(ColumnCells);
     auto textBytes = [](const QString& s) -> std::size_t {
         if (s.isEmpty()) return 0;
-        // header of the shared text block, its characters, and the allocator's rounding
-        return (16 + (std::size_t(s.capacity()) + 1) * 2 + 15) / 16 * 16;
+        // its characters and the ending NUL (a text may share a block with others)
+        return (std::size_t(s.size()) + 1) * 2;
     };
+    for (const ColumnCells& cc : d->cells) {
+        total += cc.text.capacity() * sizeof(QString) + cc.num.capacity() * sizeof(qint64);
+        for (const QString& t : cc.text) total += textBytes(t);
+    }
     for (const Row& rw : d->rows) {
-        total += rw.cells.capacity() * sizeof(Cell);
         if (rw.props) total += sizeof(Props);
-        for (const Cell& cl : rw.cells) {
-            total += textBytes(cl.text);
-            if (cl.ext) total += sizeof(CellExt) + textBytes(cl.ext->tag);
-        }
+        if (!rw.ext) continue;
+        total += rw.ext->capacity() * sizeof(void*);
+        for (const auto& e : *rw.ext)
+            if (e) total += sizeof(CellExt) + textBytes(e->tag);
     }
     return total;
 }

@@ -30,6 +30,13 @@
 // `text()` of a number cell answers the plain value; `displayText()` formats it.
 // A check-box cell holds "1" or "0" (empty = unticked).
 //
+// Storage: the values live by column, a vector per column made once for the
+// grid's rows, so that filling a large grid allocates nothing per row or per
+// cell (a text copied from a record set shares the record set's text block).
+// Number cells and formula results with at most three decimals keep their
+// value as exact thousandths, not as text: sums, sorting and formatting read
+// the number, and `text()` writes its plain text when asked.
+//
 // Formulas (R1C1, see SpreadFormula.h) keep their computed value as the cell's
 // text. Recalculation runs after every change of a cell they read (and once when
 // redraw is switched back on); every formula cell whose value changed raises
@@ -155,6 +162,10 @@ public:
     double value(int col, int row) const;
     // The cell's text as the grid computes with it: exact for amounts.
     GridNumber number(int col, int row) const;
+    // Decimal::fromText(text(col, row)), read without making the text.
+    Decimal decimal(int col, int row) const;
+    // setText(col, row, value.toString()), written without making the text.
+    bool setDecimal(int col, int row, Decimal value);
     // The text as shown: number cells with their decimals and separators.
     QString displayText(int col, int row) const;
 
@@ -379,6 +390,9 @@ signals:
     void spansChanged();
 
 private:
+    // Writes a cell's new value (a text, or thousandths when num is set),
+    // raising what a change raises; the cell must lie in the grid.
+    bool assignValue(int col, int row, const QString& text, qint64 num);
     void recalcDependents(std::vector<std::pair<int, int>> changed);
     bool evaluateCell(int col, int row);   // answers whether the value changed
 

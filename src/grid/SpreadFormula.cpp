@@ -230,32 +230,33 @@ QString nodeText(const Formula::Node& n, int col, int row)
     }
 }
 
-GridNumber eval(const Formula::Node& n, const std::function<GridNumber(int, int)>& cell, bool& ok)
+GridNumber eval(const Formula::Node& n, const std::function<GridNumber(int, int)>& cell, const Formula::RangeSum& range, bool& ok)
 {
     using K = Formula::Node;
     switch (n.kind) {
     case K::Number: return GridNumber::fromText(n.numText);
     case K::Ref: return cell(n.a.col, n.a.row);
     case K::Range: {
+        if (range) return range(n.a, n.b);
         GridNumber s;
         for (int r = std::min(n.a.row, n.b.row); r <= std::max(n.a.row, n.b.row); ++r)
             for (int c = std::min(n.a.col, n.b.col); c <= std::max(n.a.col, n.b.col); ++c) s += cell(c, r);
         return s;
     }
-    case K::Neg: return -eval(*n.kids[0], cell, ok);
-    case K::Paren: return eval(*n.kids[0], cell, ok);
+    case K::Neg: return -eval(*n.kids[0], cell, range, ok);
+    case K::Paren: return eval(*n.kids[0], cell, range, ok);
     case K::Sum: {
         GridNumber s;
-        for (const auto& k : n.kids) s += eval(*k, cell, ok);
+        for (const auto& k : n.kids) s += eval(*k, cell, range, ok);
         return s;
     }
-    case K::Add: return eval(*n.kids[0], cell, ok) + eval(*n.kids[1], cell, ok);
-    case K::Sub: return eval(*n.kids[0], cell, ok) - eval(*n.kids[1], cell, ok);
-    case K::Mul: return eval(*n.kids[0], cell, ok) * eval(*n.kids[1], cell, ok);
+    case K::Add: return eval(*n.kids[0], cell, range, ok) + eval(*n.kids[1], cell, range, ok);
+    case K::Sub: return eval(*n.kids[0], cell, range, ok) - eval(*n.kids[1], cell, range, ok);
+    case K::Mul: return eval(*n.kids[0], cell, range, ok) * eval(*n.kids[1], cell, range, ok);
     case K::Div: {
-        const double d = eval(*n.kids[1], cell, ok).toDouble();
+        const double d = eval(*n.kids[1], cell, range, ok).toDouble();
         if (d == 0) { ok = false; return GridNumber(); }
-        return GridNumber::fromDouble(eval(*n.kids[0], cell, ok).toDouble() / d);
+        return GridNumber::fromDouble(eval(*n.kids[0], cell, range, ok).toDouble() / d);
     }
     }
     return GridNumber();
@@ -289,8 +290,13 @@ QString Formula::text(int hostCol, int hostRow) const
 
 GridNumber Formula::evaluate(const std::function<GridNumber(int, int)>& cellValue, bool* ok) const
 {
+    return evaluate(cellValue, RangeSum(), ok);
+}
+
+GridNumber Formula::evaluate(const std::function<GridNumber(int, int)>& cellValue, const RangeSum& rangeSum, bool* ok) const
+{
     bool good = !m_broken && m_root;
-    const GridNumber v = good ? eval(*m_root, cellValue, good) : GridNumber();
+    const GridNumber v = good ? eval(*m_root, cellValue, rangeSum, good) : GridNumber();
     if (!v.isExact() && !std::isfinite(v.toDouble())) good = false;
     if (ok) *ok = good;
     return good ? v : GridNumber();
@@ -393,6 +399,13 @@ GridNumber GridNumber::fromDecimal(Decimal d)
 {
     GridNumber g;
     g.m_sum += d;
+    return g;
+}
+
+GridNumber GridNumber::fromSum(const DecimalSum& sum)
+{
+    GridNumber g;
+    g.m_sum += sum;
     return g;
 }
 

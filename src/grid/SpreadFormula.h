@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace spread {
@@ -37,8 +38,15 @@ public:
     static GridNumber fromText(const QString& text);
     static GridNumber fromDouble(double v);
     static GridNumber fromDecimal(Decimal d);
+    static GridNumber fromSum(const DecimalSum& sum);
 
     bool isExact() const { return m_exact; }
+    // The exact value as a Decimal; none for a double or a sum past 64 bits.
+    std::optional<Decimal> toDecimal() const
+    {
+        if (!m_exact || !m_sum.fitsDecimal()) return std::nullopt;
+        return m_sum.value();
+    }
     double toDouble() const;
     // The plain text: no separators, no exponent, no trailing zeros; the empty
     // text for a double that is not finite.
@@ -80,6 +88,10 @@ public:
     // when a reference is broken (#REF), a division is by zero or the value is
     // not finite.
     GridNumber evaluate(const std::function<GridNumber(int col, int row)>& cellValue, bool* ok) const;
+    // The same, with the sum of a range (first, last: any corners) answered
+    // by rangeSum as the cells added one by one in row order would be.
+    using RangeSum = std::function<GridNumber(const FormulaRef& first, const FormulaRef& last)>;
+    GridNumber evaluate(const std::function<GridNumber(int col, int row)>& cellValue, const RangeSum& rangeSum, bool* ok) const;
 
     // Visits every reference; ranges as (first, last) pairs, single cells as
     // (ref, ref).

@@ -307,7 +307,7 @@ void InitTotalSpread(Spread& spTotal, const Spread& spList, int nLabelCol)
 void SetColSumFormula(Spread& sp, int nSrcCol, int nTgtCol)
 {
     sp.setFormula(nTgtCol, -1, QString());
-    for (int r = 1; r <= sp.maxRows(); ++r) sp.setText(nTgtCol, r, QString());
+    if (sp.maxRows() > 0) sp.clearRange(nTgtCol, 1, nTgtCol, sp.maxRows(), true);
     const QString s = QString::number(nSrcCol);
     sp.setFormula(nTgtCol, 1, QStringLiteral("SUM(R1C") + s + QStringLiteral(":R") + QString::number(sp.maxRows())
                                   + QLatin1Char('C') + s + QLatin1Char(')'));

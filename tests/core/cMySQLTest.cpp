@@ -246,6 +246,63 @@ TEST_F(ClientTest, WriteLostAfterSendingIsNotRepeated)
     EXPECT_NE(conn.thread_id(), victim);
 }
 
+// Rows are read as they arrive and the library's result is freed at once:
+// the counts stay answerable, and a result refused before its rows were read
+// leaves the connection ready for the next statement.
+TEST_F(ClientTest, ResultsAreReadThroughAndFreedAtOnce)
+{
+    db.exec("CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(10))");
+    QString values;
+    for (int i = 1; i <= 3000; ++i) values += QStringLiteral("%1(%2, '이름%2')").arg(i > 1 ? "," : "").arg(i);
+    ASSERT_EQ(conn.query(QStringLiteral("INSERT INTO t VALUES ") + values), nullptr);
+    RecordsetPtr rs = conn.query(QStringLiteral("SELECT id, name FROM t ORDER BY id"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->RecordCount(), 3000);
+    EXPECT_EQ(rs->rawValue(2999, 1), QStringLiteral("이름3000"));
+    EXPECT_EQ(conn.affected_rows(), 3000);
+    EXPECT_EQ(conn.num_rows(), 3000);
+    EXPECT_EQ(conn.num_fields(), 2);
+
+    EXPECT_EQ(conn.query(QStringLiteral("SELECT id AS a, name AS a FROM t")), nullptr);   // t.a twice
+    ASSERT_EQ(presenter().count(), 1);
+    EXPECT_TRUE(presenter().last().text.startsWith(QStringLiteral("Error 3367 ")));
+    rs = conn.query(QStringLiteral("SELECT COUNT(*) FROM t"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->value(0), QStringLiteral("3000"));
+
+    // A statement without a result answers its own rows.
+    EXPECT_EQ(conn.query(QStringLiteral("UPDATE t SET name = 'x' WHERE id <= 10")), nullptr);
+    EXPECT_EQ(conn.affected_rows(), 10);
+    EXPECT_EQ(presenter().count(), 1);
+}
+
+// A read whose rows stop coming (the connection killed while they stream) is
+// sent again on a new connection and read whole, as a read lost before its
+// answer is.
+TEST_F(ClientTest, ARowStreamCutByAKilledConnectionIsReadAgainWhole)
+{
+    db.exec("CREATE TABLE t (id INT PRIMARY KEY)");
+    QString values;
+    for (int i = 1; i <= 2000; ++i) values += QStringLiteral("%1(%2)").arg(i > 1 ? "," : "").arg(i);
+    ASSERT_EQ(conn.query(QStringLiteral("INSERT INTO t VALUES ") + values), nullptr);
+    const long victim = conn.thread_id();
+    std::thread killer([victim] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        killThread(victim);
+    });
+    // Row 1500 keeps the server a second: the kill comes while the rows
+    // stream (the rows before it, padded, have left the server's buffer).
+    RecordsetPtr rs = conn.query(QStringLiteral("SELECT id, IF(id = 1500, SLEEP(1), 0) AS s, REPEAT('x', 200) AS pad FROM t ORDER BY id"));
+    killer.join();
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->RecordCount(), 2000);
+    EXPECT_EQ(rs->rawValue(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(rs->rawValue(1999, 0), QStringLiteral("2000"));
+    EXPECT_EQ(conn.affected_rows(), 2000);
+    EXPECT_NE(conn.thread_id(), victim);
+    EXPECT_EQ(presenter().count(), 0);
+}
+
 TEST(ClientStatic, WriteStatementsByLeadingKeyword)
 {
     struct Case { const char* sql; bool write; } cases[] = {

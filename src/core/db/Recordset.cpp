@@ -1,7 +1,10 @@
 #include "core/db/Recordset.h"
 #include "core/AppError.h"
+#include "core/text/Cp949.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -182,9 +185,35 @@ Recordset::Recordset(QVector<Column> columns) : m_columns(std::move(columns))
     }
 }
 
+Recordset::~Recordset() { releaseValues(); }
+
+void Recordset::releaseValues()
+{
+    m_blocks.clear();   // first: the values take their references to the last block
+    for (std::size_t p = 0; p < m_pages.size(); ++p) {
+        const qsizetype used = std::min(kPageSize, m_count - qsizetype(p) * kPageSize);
+        TextBlocks::release(m_pages[p].get(), used);   // every value of the page empty now
+    }
+    m_pages.clear();
+    m_count = 0;
+}
+
+void Recordset::appendDecoded(const char* bytes, std::size_t len)
+{
+    QString& slot = slotForAppend();
+    if (!bytes) return;
+    slot = m_blocks.make(qsizetype(len), [&](char16_t* out) {
+        std::size_t n = cp949::decodeInto(bytes, len, out);   // up to the first NUL
+        // A CP949 trail byte is never a blank: trailing blanks decode one to one.
+        while (n > 0 && out[n - 1] == u' ') --n;
+        return n;
+    });
+}
+
 void Recordset::commitRows()
 {
-    const qsizetype rows = m_columns.isEmpty() ? 0 : m_values.size() / m_columns.size();
+    m_blocks.clear();
+    const qsizetype rows = m_columns.isEmpty() ? 0 : m_count / m_columns.size();
     m_view.resize(rows);
     for (qsizetype i = 0; i < rows; ++i) m_view[i] = int(i);
     m_pos = 0;
@@ -242,7 +271,7 @@ bool Recordset::Find(const QString& criteria)
 
 void Recordset::Filter(const QString& criteria)
 {
-    const qsizetype rows = m_columns.isEmpty() ? 0 : m_values.size() / m_columns.size();
+    const qsizetype rows = m_columns.isEmpty() ? 0 : m_count / m_columns.size();
     m_view.clear();
     if (criteria.trimmed().isEmpty()) {
         m_filter.clear();
@@ -268,7 +297,7 @@ void Recordset::Filter(const QString& criteria)
 void Recordset::Close()
 {
     m_state = adStateClosed;
-    m_values.clear();
+    releaseValues();
     m_view.clear();
     m_pos = 0;
 }

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <errmsg.h>
@@ -366,6 +367,7 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
     const bool write = isWriteStatement(sql);
     bool retried = false;
     m_lastFailed = false;
+    m_resultRows = -1;
     m_lastErrNo = 0;
     m_lastErrText.clear();
 
@@ -432,15 +434,16 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
             n = long(mysql_errno(m_conn));
             t = DecodeLibText(mysql_error(m_conn));
         } else {
-            MYSQL_RES* res = mysql_store_result(m_conn);
+            // The rows are read as they arrive, straight into the record set,
+            // and the library's result is freed at once.
+            MYSQL_RES* res = mysql_use_result(m_conn);
             if (!res) {
                 if (mysql_field_count(m_conn) == 0) return nullptr;   // no result set: affected_rows tells
                 n = long(mysql_errno(m_conn));
                 t = DecodeLibText(mysql_error(m_conn));
             } else {
-                free_result();
-                m_result = res;
                 RecordsetPtr rs = buildRecordset(res, n, t);
+                mysql_free_result(res);
                 if (rs) return rs;
             }
         }
@@ -590,7 +593,6 @@ bool cMySQL::settleDroppedConnection(int waitMs)
 RecordsetPtr cMySQL::buildRecordset(st_mysql_res* res, long& errNo, QString& errText)
 {
     const unsigned int n = mysql_num_fields(res);
-    const auto rows = static_cast<uint32_t>(mysql_num_rows(res));
     MYSQL_FIELD* fields = mysql_fetch_fields(res);
 
     QVector<Recordset::Column> cols(n);
@@ -628,14 +630,19 @@ RecordsetPtr cMySQL::buildRecordset(st_mysql_res* res, long& errNo, QString& err
             }
 
     auto rs = std::make_shared<Recordset>(std::move(cols));
-    rs->reserveRows(qsizetype(rows));
-    for (uint32_t r = 0; r < rows; ++r) {
-        MYSQL_ROW row = mysql_fetch_row(res);
-        if (!row) continue;
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
         const unsigned long* len = mysql_fetch_lengths(res);
-        for (unsigned int j = 0; j < n; ++j) rs->appendValue(DecodeLibText(row[j], len[j]));
+        for (unsigned int j = 0; j < n; ++j) rs->appendDecoded(row[j], len[j]);
+    }
+    // A streamed result that broke off (a lost connection) is a failure.
+    if (mysql_errno(m_conn) != 0) {
+        errNo = long(mysql_errno(m_conn));
+        errText = DecodeLibText(mysql_error(m_conn));
+        return nullptr;
     }
     rs->commitRows();
+    m_resultRows = rs->RecordCount();
+    m_resultFields = long(n);
     return rs;
 }
 
@@ -646,17 +653,17 @@ RecordsetPtr cMySQL::real_query(const QString& sql, long Length)
     QByteArray b = cp949::encode(sql);
     if (Length >= 0 && Length < b.size()) b.truncate(Length);
     m_lastFailed = false;
+    m_resultRows = -1;
     if (!m_conn || mysql_real_query(m_conn, b.constData(), static_cast<unsigned long>(b.size())) != 0) {
         m_lastFailed = true;
         raise("real_query");
     }
-    MYSQL_RES* res = mysql_store_result(m_conn);
+    MYSQL_RES* res = mysql_use_result(m_conn);
     if (!res) return nullptr;
-    free_result();
-    m_result = res;
     long n = 0;
     QString t;
     RecordsetPtr rs = buildRecordset(res, n, t);
+    mysql_free_result(res);
     if (!rs) throw AppError(n, t, QStringLiteral("cMysql::real_query"));
     return rs;
 }
@@ -671,6 +678,8 @@ void cMySQL::raise(const char* member) const
 long cMySQL::affected_rows() const
 {
     if (m_lastFailed || !m_conn) return -1;
+    // A streamed result tells its rows only to the one who read them.
+    if (m_resultRows >= 0) return m_resultRows;
     return long(int32_t(uint32_t(mysql_affected_rows(m_conn) & 0xFFFFFFFFu)));
 }
 
@@ -695,6 +704,7 @@ QString cMySQL::err_description() const
 void cMySQL::create_db(const QString& name)
 {
     const QByteArray q = "CREATE DATABASE `" + cp(name).replace('`', "``") + '`';
+    m_resultRows = -1;
     if (!m_conn || mysql_real_query(m_conn, q.constData(), static_cast<unsigned long>(q.size())) != 0) raise("create_db");
 }
 
@@ -705,7 +715,7 @@ void cMySQL::dump_debug_info()
     if (!m_conn || mysql_dump_debug_info(m_conn) != 0) raise("dump_debug_info");
 }
 
-bool cMySQL::eof() const { return !m_result || mysql_eof(m_result); }
+bool cMySQL::eof() const { return true; }
 
 void cMySQL::escape_string(QString& to, const QString& from, long from_length)
 {
@@ -720,10 +730,8 @@ void cMySQL::escape_string(QString& to, const QString& from, long from_length)
 
 void cMySQL::free_result()
 {
-    if (m_result) {
-        mysql_free_result(m_result);
-        m_result = nullptr;
-    }
+    m_resultRows = -1;
+    m_resultFields = 0;
 }
 
 QString cMySQL::get_client_info() const
@@ -763,6 +771,7 @@ QString cMySQL::info() const
 void cMySQL::Kill(long pid)
 {
     if (!m_conn) return;
+    m_resultRows = -1;
     const QByteArray q = "KILL " + QByteArray::number(qlonglong(pid));
     if (mysql_real_query(m_conn, q.constData(), static_cast<unsigned long>(q.size())) == 0)
         if (MYSQL_RES* r = mysql_store_result(m_conn)) mysql_free_result(r);
@@ -822,16 +831,16 @@ RecordsetPtr cMySQL::list_tables(const QString& wild)
     });
 }
 
-long cMySQL::num_fields() const { return m_result ? long(mysql_num_fields(m_result)) : 0; }
+long cMySQL::num_fields() const { return m_resultFields; }
 
 long cMySQL::num_rows() const
 {
-    return m_result ? long(int32_t(uint32_t(mysql_num_rows(m_result) & 0xFFFFFFFFu))) : 0;
+    return std::max(0L, m_resultRows);
 }
 
 void cMySQL::data_seek(long row)
 {
-    if (m_result && row >= 0) mysql_data_seek(m_result, static_cast<unsigned long long>(row));
+    Q_UNUSED(row);   // the result is read through and freed at once: there is nothing to seek
 }
 
 void cMySQL::ping()

@@ -68,6 +68,9 @@ public:
     void dump_debug_info();
     bool eof() const;
     void escape_string(QString& to, const QString& from, long from_length);
+    // The library's result is freed as soon as the record set holds it:
+    // free_result forgets the last result's counts, num_rows and num_fields
+    // answer them, eof is always true and data_seek does nothing.
     void free_result();
     QString get_client_info() const;
     QString get_host_info() const;
@@ -184,7 +187,11 @@ private:
     void showQueryError(long n, const QString& t) const;
 
     st_mysql* m_conn = nullptr;
-    st_mysql_res* m_result = nullptr;
+    // The last result set's rows and columns (its rows are read as they
+    // arrive and the library's result freed at once); -1: the last statement
+    // had none.
+    long m_resultRows = -1;
+    long m_resultFields = 0;
     bool m_connected = false;
     QString m_host, m_user, m_password, m_db, m_socket;
     long m_clientFlags = 0;

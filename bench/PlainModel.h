@@ -1,0 +1,119 @@
+#pragma once
+// The baselines' grid: a minimal QAbstractTableModel under a plain QTableView,
+// written as a Qt program would without our grid. One QString per value, row
+// after row; number columns are shown with thousands separators and their
+// decimals; rows may be marked as sub-total rows (bold, their own colour) and
+// the last row as the total row.
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QLocale>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace bench {
+
+// An amount's text ("-1234.5", as the server sends a DECIMAL) in exact
+// thousandths; text that is not such a number reads 0.
+inline qint64 PlainUnits(QStringView t)
+{
+    qsizetype i = 0;
+    const bool negative = !t.isEmpty() && t[0] == u'-';
+    if (negative) ++i;
+    qint64 v = 0;
+    for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i) v = v * 10 + (t[i].unicode() - u'0');
+    int decimals = 0;
+    if (i < t.size() && t[i] == u'.')
+        for (++i; i < t.size() && t[i] >= u'0' && t[i] <= u'9' && decimals < 3; ++i, ++decimals) v = v * 10 + (t[i].unicode() - u'0');
+    for (; decimals < 3; ++decimals) v *= 10;
+    return negative ? -v : v;
+}
+
+// Thousandths as plain text with three decimals.
+inline QString PlainUnitsText(qint64 units)
+{
+    const qint64 mag = units < 0 ? -units : units;
+    return (units < 0 ? QStringLiteral("-") : QString()) + QString::number(mag / 1000) + QLatin1Char('.')
+        + QString::number(mag % 1000).rightJustified(3, QLatin1Char('0'));
+}
+
+class PlainTableModel : public QAbstractTableModel {
+public:
+    enum RowKind : unsigned char { Plain = 0, SubTotal = 1, Total = 2 };
+
+    explicit PlainTableModel(int columns, QObject* parent = nullptr) : QAbstractTableModel(parent), m_cols(columns), m_decimals(columns, -1) {}
+
+    // A number column with its decimals.
+    void setNumberColumn(int col, int decimals) { m_decimals[std::size_t(col)] = decimals; }
+    bool isNumber(int col) const { return m_decimals[std::size_t(col)] >= 0; }
+
+    // Filling: the rows are replaced; appended value by value, then the model
+    // is reset once.
+    void reserveRows(std::size_t rows) { m_values.reserve(rows * std::size_t(m_cols)); m_kinds.reserve(rows); }
+    void append(QString v) { m_values.push_back(std::move(v)); }
+    void endRow(RowKind kind = Plain) { m_kinds.push_back(kind); }
+    void beginFill()
+    {
+        beginResetModel();
+        m_values.clear();
+        m_kinds.clear();
+    }
+    void endFill() { endResetModel(); }
+    int rows() const { return int(m_kinds.size()); }
+    // Rewrites one value of a filled row, as an edit does; `notify` false
+    // leaves the signal to a later changed() over a whole block.
+    void setText(int r, int c, QString v, bool notify = true)
+    {
+        m_values[std::size_t(r) * std::size_t(m_cols) + std::size_t(c)] = std::move(v);
+        if (notify) emit dataChanged(index(r, c), index(r, c));
+    }
+    void changed(int r1, int c1, int r2, int c2) { emit dataChanged(index(r1, c1), index(r2, c2)); }
+    const QString& at(int r, int c) const { return m_values[std::size_t(r) * std::size_t(m_cols) + std::size_t(c)]; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows(); }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_cols; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid()) return {};
+        const int r = index.row(), c = index.column();
+        const RowKind kind = RowKind(m_kinds[std::size_t(r)]);
+        switch (role) {
+        case Qt::DisplayRole: {
+            const QString& v = at(r, c);
+            if (!isNumber(c) || v.isEmpty()) return v;
+            return locale().toString(v.toDouble(), 'f', m_decimals[std::size_t(c)]);
+        }
+        case Qt::TextAlignmentRole:
+            return isNumber(c) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+        case Qt::BackgroundRole:
+            if (kind == SubTotal) return QBrush(QColor(224, 255, 224));
+            if (kind == Total) return QBrush(QColor(224, 240, 224));
+            return {};
+        case Qt::FontRole:
+            if (kind != Plain) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        default: return {};
+        }
+    }
+
+    static const QLocale& locale()
+    {
+        static const QLocale l(QLocale::English);
+        return l;
+    }
+
+private:
+    int m_cols;
+    std::vector<int> m_decimals;
+    std::vector<QString> m_values;
+    std::vector<unsigned char> m_kinds;
+};
+
+} // namespace bench
