@@ -141,7 +141,7 @@ TEST_F(CharacterSearchTest, BothPickWindowsCountConfirmedRowsOnly)
     customers();
     products();
     // The pick windows' default fields: code, name and short name (customers),
-    // code, name, specification and management code (products), each with
+    // code, name, norm and management code (products), each with
     // its own operator; the table's words that those operators search.
     const Case cases[] = {
         {"만", Contains, {5}},   {"내", Contains, {6}},         {"A", Contains, {7}},  {"100%", Contains, {8}},
