@@ -4,6 +4,7 @@
 // registration number first; office 1 is filled in from the toolbar and
 // saved; every open document window shows the saved office at once, and the
 // invoice printed then carries its name and number.
+#include "MainRoadFixture.h"
 #include "PdfText.h"
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
@@ -47,38 +48,11 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-class OfficeRoadTest : public ::testing::Test {
+class OfficeRoadTest : public testsupport::MainRoadFixture {
 protected:
-    void SetUp() override
-    {
-        before = winreg::registeredNames();
-        ASSERT_TRUE(DBInit(testsupport::TestDb::socket(), QStringLiteral("root"), QString(), db.name()));
-        shell::mainHooks() = shell::MainHooks{};
-        shell::mainHooks().PassAuthority = &::PassAuthority;
-        QObject::connect(&hand, &QTimer::timeout, [this] { actOnModal(); });
-        hand.start(20);
-    }
-    void TearDown() override
-    {
-        hand.stop();
-        if (main) {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w != main.data() && !qobject_cast<QMenu*>(w)) w->deleteLater();
-            main->setAttribute(Qt::WA_DeleteOnClose, false);
-            delete main.data();
-        }
-        for (const QString& n : winreg::registeredNames())
-            if (!before.contains(n, Qt::CaseInsensitive)) winreg::unregisterFactory(n);
-        shell::mainHooks() = shell::MainHooks{};
-        QApplication::processEvents();
-        DBClose();
-    }
-
     // The office editor: closed with Escape the first time, filled in and saved the next.
-    void actOnModal()
+    void actOnModal(QWidget* m) override
     {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m || handled.contains(m)) return;
         auto* office = qobject_cast<masterdata::FrmOffice_save*>(m);
         if (!office) return;
         handled << m;
@@ -92,37 +66,19 @@ protected:
         for (const auto& [i, v] : values) office->field(i)->setText(u(v));
         office->findChild<QPushButton*>(u("btnSave"))->click();
     }
-
-    testsupport::TestDb db{QString(), true};
-    testsupport::PrinterStandIn devices;
-    testsupport::PreviewStandIn preview;
-    QTimer hand;
-    QList<QWidget*> handled;
-    QStringList before;
-    QPointer<shell::frmMain> main;
 };
 
 } // namespace
 
 TEST_F(OfficeRoadTest, AnOfficeSavedLaterIsTheSupplierOfEveryOpenWindowAndOfThePrint)
 {
-    {
-        shell::FrmLogin login;
-        login.show();
-        QTest::keyClick(&login, Qt::Key_Return);
-        ASSERT_EQ(login.result(), QDialog::Accepted);
-        g_sLoginID = login.loginId();
-    }
-    ASSERT_TRUE(shell::GetLoginUserInfo());
-    ASSERT_TRUE(ReadOptions());
+    ASSERT_NO_FATAL_FAILURE(logIn());
     masterdata::RegisterMasterDataWindows();
     printing::RegisterPrintingWindows();
     statements::RegisterStatementsWindows();
     taxinvoice::RegisterTaxInvoiceWindows();
     estimates::RegisterEstimateWindows();
-    main = new shell::frmMain;
-    main->resize(1280, 960);
-    main->show();
+    openMain();
     // The start: the office editor closed with Escape, then the tax-invoice window.
     main->StartUp();
     ASSERT_EQ(handled.size(), 1);

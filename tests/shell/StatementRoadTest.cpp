@@ -6,6 +6,7 @@
 // the preview onto the PDF device; the stored rows and the sheet's digit
 // boxes are checked.
 #include "GridTyping.h"
+#include "MainRoadFixture.h"
 #include "PdfText.h"
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
@@ -55,38 +56,11 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-class StatementRoadTest : public ::testing::Test {
+class StatementRoadTest : public testsupport::MainRoadFixture {
 protected:
-    void SetUp() override
+    // The modal windows of the road, answered as a user does.
+    void actOnModal(QWidget* m) override
     {
-        before = winreg::registeredNames();
-        ASSERT_TRUE(DBInit(testsupport::TestDb::socket(), QStringLiteral("root"), QString(), db.name()));
-        shell::mainHooks() = shell::MainHooks{};
-        shell::mainHooks().PassAuthority = &::PassAuthority;
-        // The modal windows of the road, answered as a user does.
-        QObject::connect(&hand, &QTimer::timeout, [this] { actOnModal(); });
-        hand.start(20);
-    }
-    void TearDown() override
-    {
-        hand.stop();
-        if (main) {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w != main.data() && !qobject_cast<QMenu*>(w)) w->deleteLater();
-            main->setAttribute(Qt::WA_DeleteOnClose, false);
-            delete main.data();
-        }
-        for (const QString& n : winreg::registeredNames())
-            if (!before.contains(n, Qt::CaseInsensitive)) winreg::unregisterFactory(n);
-        shell::mainHooks() = shell::MainHooks{};
-        QApplication::processEvents();
-        DBClose();
-    }
-
-    void actOnModal()
-    {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m || handled.contains(m)) return;
         handled << m;
         modals << m->objectName();
         if (auto* office = qobject_cast<masterdata::FrmOffice_save*>(m)) {
@@ -101,14 +75,7 @@ protected:
         }
     }
 
-    testsupport::TestDb db{QString(), true};
-    testsupport::PrinterStandIn devices;
-    testsupport::PreviewStandIn preview;
-    QTimer hand;
-    QList<QWidget*> handled;
     QStringList modals;
-    QStringList before;
-    QPointer<shell::frmMain> main;
 };
 
 } // namespace
@@ -117,24 +84,14 @@ TEST_F(StatementRoadTest, AStatementBecomesAnInvoiceOnThePdfDevice)
 {
     TodayOverride today(QDate(2024, 5, 21));
     // Log in: "ADMIN" and the empty password.
-    {
-        shell::FrmLogin login;
-        login.show();
-        QTest::keyClick(&login, Qt::Key_Return);
-        ASSERT_EQ(login.result(), QDialog::Accepted);
-        g_sLoginID = login.loginId();
-    }
-    ASSERT_TRUE(shell::GetLoginUserInfo());
-    ASSERT_TRUE(ReadOptions());
+    ASSERT_NO_FATAL_FAILURE(logIn());
     EXPECT_EQ(g_sUserCode, u("00"));
 
     masterdata::RegisterMasterDataWindows();
     printing::RegisterPrintingWindows();
     statements::RegisterStatementsWindows();
     taxinvoice::RegisterTaxInvoiceWindows();
-    main = new shell::frmMain;
-    main->resize(1280, 960);
-    main->show();
+    openMain();
     // The start opens the office editor on the placeholder office 1, then the tax-invoice window.
     main->StartUp();
     ASSERT_TRUE(modals.contains(u("FrmOffice_save"))) << modals.join('|').toStdString();
