@@ -408,6 +408,43 @@ TEST_F(ClientTest, TransactionCutByAKilledConnection)
     }
 }
 
+// A write (the transaction's statements too) pings the server first only
+// while the link is in doubt: the server has not answered for the idle check's
+// time. The server counts the pings of the session (Com_admin_commands).
+TEST_F(ClientTest, WritesPingFirstOnlyAfterTheLinkSatIdle)
+{
+    db.exec("CREATE TABLE t (id INT PRIMARY KEY, n INT) ENGINE=InnoDB");
+    db.exec("INSERT INTO t VALUES (1, 0)");
+    auto pings = [&] {
+        RecordsetPtr rs = conn.query(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_admin_commands'"));
+        return rs ? rs->value(1).toInt() : -1;
+    };
+    auto write = [&] { EXPECT_EQ(conn.query(QStringLiteral("UPDATE t SET n = n + 1 WHERE id = 1")), nullptr); };
+    const int before = pings();
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(conn.idleCheckMs(), cMySQL::kDefaultIdleCheckMs);
+    write();
+    ASSERT_TRUE(conn.begin());
+    write();
+    ASSERT_TRUE(conn.commit());
+    EXPECT_EQ(pings(), before) << "the server answered moments ago";
+
+    conn.setIdleCheckMs(100);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    write();
+    write();
+    EXPECT_EQ(pings(), before + 1) << "one ping after the pause, none right after it";
+
+    conn.setIdleCheckMs(0);
+    write();
+    ASSERT_TRUE(conn.begin());
+    write();
+    ASSERT_TRUE(conn.commit());
+    EXPECT_EQ(pings(), before + 1 + 5) << "0: every write and transaction statement pings";
+    EXPECT_EQ(db.value(QStringLiteral("SELECT n FROM t")), QStringLiteral("6")) << "each write sent once";
+    EXPECT_EQ(presenter().count(), 0);
+}
+
 // A read that the server lets wait past the time-out is reported once and
 // not sent again; the next statement runs on a new connection, and the
 // abandoned statement's server thread has been ended.

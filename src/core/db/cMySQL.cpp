@@ -13,6 +13,7 @@
 #include <utility>
 #include <errmsg.h>
 #include <mysql.h>
+#include <poll.h>
 
 const char* const kSessionSqlMode = "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION";
 
@@ -390,19 +391,20 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
         return nullptr;
     }
 
-    // Nothing of a write may be sent on a dead link: check it first and reconnect
-    // while nothing has been sent yet. Inside a transaction a new connection
-    // would run the rest of the unit on its own: the transaction breaks instead.
-    // A server that lets the check time out does not answer: no new connection
-    // is tried now either.
+    // Nothing of a write may be sent on a link known to be dead: while it is in
+    // doubt, check it first and reconnect while nothing has been sent yet.
+    // Inside a transaction a new connection would run the rest of the unit on
+    // its own: the transaction breaks instead. A server that lets the check
+    // time out does not answer: no new connection is tried now either.
     if (write) {
         bool alive = m_conn && m_connected;
         bool timedOut = false;
-        if (alive) {
+        if (alive && linkInDoubt()) {
             QElapsedTimer clock;
             clock.start();
             alive = mysql_ping(m_conn) == 0;
             timedOut = !alive && clock.elapsed() >= qint64(m_timeout) * 1000 - 50;
+            if (alive) m_lastAnswer.start();
         }
         if (!alive) {
             const long n = m_conn && mysql_errno(m_conn) ? long(mysql_errno(m_conn)) : kGoneAway;
@@ -433,7 +435,9 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
         } else if (mysql_real_query(m_conn, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0) {
             n = long(mysql_errno(m_conn));
             t = DecodeLibText(mysql_error(m_conn));
+            if (n < 2000) m_lastAnswer.start();   // the server's own refusal: it answered
         } else {
+            m_lastAnswer.start();
             // The rows are read as they arrive, straight into the record set,
             // and the library's result is freed at once.
             MYSQL_RES* res = mysql_use_result(m_conn);
@@ -481,6 +485,15 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
         if (m_inTx && n == kDeadlock) breakTransaction(n, t);
         return fail(n, t);
     }
+}
+
+bool cMySQL::linkInDoubt() const
+{
+    if (m_idleCheckMs <= 0 || !m_lastAnswer.isValid() || m_lastAnswer.elapsed() >= m_idleCheckMs) return true;
+    // A server that closed the link (a restart, a kill, its own idle time-out)
+    // has left the socket readable: nothing else arrives unasked.
+    pollfd p{int(mysql_get_socket(m_conn)), short(POLLIN | POLLRDHUP), 0};
+    return p.fd < 0 || ::poll(&p, 1, 0) != 0;
 }
 
 bool cMySQL::runControl(const char* sql)

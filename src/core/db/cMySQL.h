@@ -6,6 +6,7 @@
 // ever sent.
 #include "core/db/Recordset.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -162,6 +163,14 @@ public:
     // statement is never sent a second time after a lost connection.
     static bool isWriteStatement(const QString& sql);
 
+    // A write (the transaction statements too) is preceded by a ping only
+    // while the link is in doubt: the server has not answered for this long
+    // (ms; 0: always), or the socket shows that the server closed it. A link
+    // that dies unseen within that time is the lost-connection handling's.
+    static constexpr int kDefaultIdleCheckMs = 30000;
+    void setIdleCheckMs(int ms) { m_idleCheckMs = qMax(0, ms); }
+    int idleCheckMs() const { return m_idleCheckMs; }
+
     // The statement hook: every statement query(), queryQuiet() and queryNoBox() send to the
     // server (the transaction statements too) is handed, as the caller wrote
     // it, to the observer installed here, right before it goes out; one sent
@@ -182,6 +191,8 @@ private:
     void dropConnection();
     void breakTransaction(long n, const QString& t);
     bool runControl(const char* sql);
+    // Whether the link may have died since the server last answered (see setIdleCheckMs).
+    bool linkInDoubt() const;
     RecordsetPtr buildRecordset(st_mysql_res* res, long& errNo, QString& errText);
     [[noreturn]] void raise(const char* member) const;
     void showQueryError(long n, const QString& t) const;
@@ -219,6 +230,9 @@ private:
     qint64 m_droppedServerStart = 0;
     long m_txErrNo = 0;
     QString m_txErrText;
+    // Since the server last answered on this connection, and how long that may be ago before a write pings first.
+    QElapsedTimer m_lastAnswer;
+    int m_idleCheckMs = kDefaultIdleCheckMs;
 };
 
 // The server's text of a failed statement with everything from its first to
