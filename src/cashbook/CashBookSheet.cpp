@@ -65,14 +65,14 @@ long LoadCashBook(spread::Spread& sp, const SlipConditions& c, SettlementNames& 
     for (const int r : rows) {
         ++row;
         const int type = rs->rawValue(r, FType).toInt();
-        sp.setText(SlipKey, row, rs->rawValue(r, FCode));
-        sp.setText(SlipDate, row, rs->rawValue(r, FDate));
-        sp.setText(SlipTypeCode, row, rs->rawValue(r, FType));
+        sp.setText(SlipKey, row, *rs, r, FCode);
+        sp.setText(SlipDate, row, *rs, r, FDate);
+        sp.setText(SlipTypeCode, row, *rs, r, FType);
         sp.setText(SlipType, row, GetSTLTypeName(type));
-        sp.setText(SlipSubCode, row, rs->rawValue(r, FSub));
+        sp.setText(SlipSubCode, row, *rs, r, FSub);
         sp.setText(SlipSub, row, names.name(type, rs->rawValue(r, FSub).toLong()));
-        sp.setText(SlipAcnt, row, rs->rawValue(r, FAcnt));
-        sp.setText(SlipDetail, row, rs->rawValue(r, FDetail));
+        sp.setText(SlipAcnt, row, *rs, r, FAcnt);
+        sp.setText(SlipDetail, row, *rs, r, FDetail);
         const QString& income = rs->rawValue(r, FIncome);
         if (!IsZeroAmount(income)) {
             sp.setText(SlipIncome, row, income);

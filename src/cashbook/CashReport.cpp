@@ -49,10 +49,10 @@ long FillReportFrom(spread::Spread& sp, const RecordsetPtr& rs, const ReportCond
     int row = 0;
     for (const int r : rows) {
         ++row;
-        sp.setText(RptAcnt, row, rs->rawValue(r, FAcnt));
-        sp.setText(RptDate, row, rs->rawValue(r, FDate));
+        sp.setText(RptAcnt, row, *rs, r, FAcnt);
+        sp.setText(RptDate, row, *rs, r, FDate);
         sp.setText(RptSettle, row, names.name(rs->rawValue(r, FType).toInt(), rs->rawValue(r, FSub).toLong()));
-        sp.setText(RptDetail, row, rs->rawValue(r, FDetail));
+        sp.setText(RptDetail, row, *rs, r, FDetail);
         const QString& income = rs->rawValue(r, FIncome);
         if (!IsZeroAmount(income)) sp.setText(RptIncome, row, income);
         const QString& outlay = rs->rawValue(r, FOutlay);

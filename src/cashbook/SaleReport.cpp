@@ -155,41 +155,44 @@ void FillSaleReportFrom(spread::Spread& sp, const RecordsetPtr& rs, const SaleRe
     if (n == 0) return;
     const Fields f(*rs);
     const int s = SaleSign(c.returns);
-    const QString none;
     const QString blank = QStringLiteral(" ");
     const QString allCustomers = c.custText.isEmpty() ? QStringLiteral("전체") : c.custText;
     // The record set's texts go into the cells without copies of their own.
-    auto field = [&](int r, int col) -> const QString& { return col >= 0 ? rs->rawValue(r, col) : none; };
-    auto number = [&](int col, int row, const QString& text) {
-        if (s > 0) sp.setText(col, row, text);
-        else sp.setText(col, row, signed_(text, s));
+    auto put = [&](int col, int row, int r, int field) {
+        if (field >= 0) sp.setText(col, row, *rs, r, field);
+        else sp.setText(col, row, QString());
+    };
+    auto number = [&](int col, int row, int r, int field) {
+        if (s > 0) put(col, row, r, field);
+        else sp.setText(col, row, signed_(field >= 0 ? rs->rawValue(r, field) : QString(), s));
     };
 
     for (int r = 0; r < n; ++r) {
         const int row = r + 1;
-        sp.setText(SaleDate, row, field(r, f.date));
+        put(SaleDate, row, r, f.date);
         if (c.grouping == kSaleByProduct) {
             sp.setText(SaleCust, row, blank);
             sp.setText(SaleCustName, row, allCustomers);
         } else {
-            sp.setText(SaleCust, row, field(r, f.cust));
-            sp.setText(SaleCustName, row, field(r, f.name));
+            put(SaleCust, row, r, f.cust);
+            put(SaleCustName, row, r, f.name);
         }
         if (c.grouping == kSaleByCustomer) {
-            const long cnt = field(r, f.cnt).toLong();
+            const long cnt = f.cnt >= 0 ? rs->view(r, f.cnt).toLong() : 0;
             if (cnt > 1)
-                sp.setText(SaleProduct, row, field(r, f.pname) + QStringLiteral(" 외 ") + QString::number(cnt - 1) + QStringLiteral("건"));
+                sp.setText(SaleProduct, row, (f.pname >= 0 ? rs->rawValue(r, f.pname) : QString()) + QStringLiteral(" 외 ")
+                                                 + QString::number(cnt - 1) + QStringLiteral("건"));
             else
-                sp.setText(SaleProduct, row, field(r, f.pname));
+                put(SaleProduct, row, r, f.pname);
         } else {
-            sp.setText(SaleProduct, row, field(r, f.pname));
-            sp.setText(SaleUnit, row, field(r, f.unit));
+            put(SaleProduct, row, r, f.pname);
+            put(SaleUnit, row, r, f.unit);
         }
-        number(SaleQty, row, field(r, f.qty));
-        if (c.grouping == kSaleDetail) sp.setText(SalePrice, row, field(r, f.price));
-        number(SaleAmount, row, field(r, f.amount));
-        number(SaleTax, row, field(r, f.tax));
-        number(SaleTotal, row, field(r, f.total));
+        number(SaleQty, row, r, f.qty);
+        if (c.grouping == kSaleDetail) put(SalePrice, row, r, f.price);
+        number(SaleAmount, row, r, f.amount);
+        number(SaleTax, row, r, f.tax);
+        number(SaleTotal, row, r, f.total);
     }
 
     const int cursorRow = activeRow >= 1 && activeRow <= n ? activeRow : 1;

@@ -168,14 +168,14 @@ long FrmEsti_sel::Refresh_Sheet()
         // Result columns: estidate, ccode, compname, amount, cnt, title, derivedate, code, state.
         for (int i = 0; i < rows; ++i) {
             const int row = i + 1;
-            sp.setText(kDate, row, r.rawValue(i, 0));
-            sp.setText(kCust, row, r.rawValue(i, 2));
-            sp.setText(kAmount, row, r.rawValue(i, 3));
+            sp.setText(kDate, row, r, i, 0);
+            sp.setText(kCust, row, r, i, 2);
+            sp.setText(kAmount, row, r, i, 3);
             sp.setText(kState, row, EstimateStateText(r.rawValue(i, 8)));
-            sp.setText(kCount, row, r.rawValue(i, 4));
-            sp.setText(kTitle, row, r.rawValue(i, 5));
-            sp.setText(kDelivery, row, r.rawValue(i, 6));
-            sp.setText(kCode, row, r.rawValue(i, 7));
+            sp.setText(kCount, row, r, i, 4);
+            sp.setText(kTitle, row, r, i, 5);
+            sp.setText(kDelivery, row, r, i, 6);
+            sp.setText(kCode, row, r, i, 7);
         }
         sp.setActiveCell(kCode, 1);
     }

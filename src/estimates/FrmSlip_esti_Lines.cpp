@@ -139,7 +139,7 @@ void FrmSlip_esti::DispDetail()
         for (int i = 0; i < r.RecordCount(); ++i) {
             const int row = i + 1;
             const auto put = [&](int col, int index) {
-                if (index >= 0) sp.setText(col, row, r.rawValue(i, index));
+                if (index >= 0) sp.setText(col, row, r, i, index);
             };
             put(kPCode, iPCode);
             put(kName, iName);

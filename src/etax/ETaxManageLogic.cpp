@@ -114,20 +114,20 @@ long FillManageList(spread::Spread& sp, const ManageQuery& q, int rememberedRow)
         const int row = r + 1;
         sp.setText(MngDate, row,
                    rs->rawValue(r, FYear) + QLatin1Char('-') + rs->rawValue(r, FMonth) + QLatin1Char('-') + rs->rawValue(r, FDay));
-        sp.setText(MngCompName, row, rs->rawValue(r, FCompName));
-        sp.setText(MngCompNum, row, rs->rawValue(r, FCompNum));
+        sp.setText(MngCompName, row, *rs, r, FCompName);
+        sp.setText(MngCompNum, row, *rs, r, FCompNum);
         sp.setText(MngItems, row, itemsText(*rs, r));
         DecimalSum qty;
         for (int f : {FCnt1, FCnt2, FCnt3}) qty += Decimal::fromText(rs->rawValue(r, f));
         sp.setText(MngQty, row, qty.toString());
         sp.setText(MngSheets, row, QStringLiteral("1"));
-        sp.setText(MngOffer, row, rs->rawValue(r, FOffer));
-        sp.setText(MngVat, row, rs->rawValue(r, FVat));
-        sp.setText(MngTotal, row, rs->rawValue(r, FTotal));
+        sp.setText(MngOffer, row, *rs, r, FOffer);
+        sp.setText(MngVat, row, *rs, r, FVat);
+        sp.setText(MngTotal, row, *rs, r, FTotal);
         putState(sp, row, rs->rawValue(r, FAdmission));
         putRecv(sp, row, rs->rawValue(r, FRecv));
-        sp.setText(MngAdmission, row, rs->rawValue(r, FAdmission));
-        sp.setText(MngRowKey, row, rs->rawValue(r, FIdx));
+        sp.setText(MngAdmission, row, *rs, r, FAdmission);
+        sp.setText(MngRowKey, row, *rs, r, FIdx);
     }
     CloseRecordset(rs);
 

@@ -1,5 +1,7 @@
 #include "grid/Spread.h"
 
+#include "core/db/Recordset.h"
+#include "core/text/TextTable.h"
 #include "grid/NumberCellInput.h"
 #include "grid/SpreadFormula.h"
 
@@ -42,24 +44,39 @@ struct CellExt {
 
 // A row's settings and state; its cells' values live in the columns (below),
 // so a row costs no allocation of its own.
-struct Row {
+// What few rows have: settings of their own, cells with settings, a tag or
+// a formula (by column), a height of their own.
+struct RowExt {
     std::unique_ptr<Props> props;
-    std::unique_ptr<std::vector<std::unique_ptr<CellExt>>> ext;   // by column, for the cells that have one
+    std::vector<std::unique_ptr<CellExt>> cells;
     P<double> height{-1, 0};
+};
+
+// A row's state. Its cells' values live in the columns (below) and what few
+// rows have lies apart, so a row of a long list costs 16 bytes.
+struct Row {
+    std::unique_ptr<RowExt> x;
     int formulas = 0;               // formula cells in this row
     bool hidden = false;
     bool pageBreak = false;
     bool selected = false;
 
+    RowExt& more()
+    {
+        if (!x) x = std::make_unique<RowExt>();
+        return *x;
+    }
+    const Props* props() const { return x ? x->props.get() : nullptr; }
+    P<double> height() const { return x ? x->height : P<double>{-1, 0}; }
     CellExt* extAt(int c) const
     {
-        return ext && c >= 0 && c < int(ext->size()) ? (*ext)[std::size_t(c)].get() : nullptr;
+        return x && c >= 0 && c < int(x->cells.size()) ? x->cells[std::size_t(c)].get() : nullptr;
     }
     CellExt& touchExt(int c)
     {
-        if (!ext) ext = std::make_unique<std::vector<std::unique_ptr<CellExt>>>();
-        if (c >= int(ext->size())) ext->resize(std::size_t(c) + 1);
-        auto& e = (*ext)[std::size_t(c)];
+        auto& v = more().cells;
+        if (c >= int(v.size())) v.resize(std::size_t(c) + 1);
+        auto& e = v[std::size_t(c)];
         if (!e) e = std::make_unique<CellExt>();
         return *e;
     }
@@ -67,14 +84,149 @@ struct Row {
 
 // The values of one column, by row (index row - 1). A cell holds a text or,
 // in number cells and formulas, an exact number kept as its thousandths, so
-// that sums and formats never read a text back. Rows past a vector's end are
-// empty; a vector is made for the grid's rows at the first value written
-// into the column.
+// that sums and formats never read a text back. A cell's text is a number in
+// a text table: the table of the record set the column was filled from
+// (shared, no text copied), or the column's own table for the texts written
+// into it. Rows past a vector's end are empty; a vector is made for the
+// grid's rows at the first value written into the column.
 constexpr qint64 kNoNumber = std::numeric_limits<qint64>::min();
+constexpr quint32 kNoText = 0xFFFFFFFFu;
+constexpr quint32 kOwnText = 0x80000000u;   // a text of the column's own table
+
+// A colour set on a single cell of a column (see ColumnCells).
+struct CellColour {
+    qint32 v = 0;
+    quint32 seq = 0;
+};
 
 struct ColumnCells {
-    std::vector<QString> text;
+    // Each row's text (index row - 1): kNoText, a text of base, or kOwnText |
+    // a text of own. Rows 1 .. runRows of a column filled from a record set in
+    // order need no reference of their own: row r shows text
+    // runFirst + (r - 1) * runStride of base (the values of one field, record
+    // after record); the references are made when the column changes otherwise.
+    std::vector<quint32> ref;
     std::vector<qint64> num;
+    std::shared_ptr<const TextTable> base;     // the record set's texts the column shows
+    std::unique_ptr<TextTable> own;            // the texts written into the column
+    qsizetype baseLive = 0, ownLive = 0;       // cells referring to each (the run counts as one)
+    qsizetype runRows = 0, runFirst = 0, runStride = 0;
+    // The colours set on single cells (many rows of a list have one: a
+    // product's colour), by row; a setting of seq 0 is none.
+    std::vector<CellColour> back, fore;
+
+    quint32 refAt(std::size_t i) const
+    {
+        if (qsizetype(i) < runRows) return quint32(runFirst + qsizetype(i) * runStride);
+        return i < ref.size() ? ref[i] : kNoText;
+    }
+    QStringView view(std::size_t i) const
+    {
+        const quint32 k = refAt(i);
+        if (k == kNoText) return {};
+        return (k & kOwnText) ? own->view(qsizetype(k & ~kOwnText)) : base->view(qsizetype(k));
+    }
+    bool hasText(std::size_t i) const
+    {
+        if (qsizetype(i) < runRows) return !base->isEmpty(runFirst + qsizetype(i) * runStride);
+        return i < ref.size() && ref[i] != kNoText;
+    }
+    // The rows a reference may be held for (the references' length).
+    std::size_t refRows() const { return std::max(ref.size(), std::size_t(runRows)); }
+    // Text n of table for row index i (0-based) when it continues the run
+    // (or starts one in an empty column); false when it does not fit one.
+    bool extendRun(const std::shared_ptr<const TextTable>& table, qsizetype n, std::size_t i)
+    {
+        if (!ref.empty() || qsizetype(i) != runRows || (base && base != table) || n >= qsizetype(kOwnText)) return false;
+        if (runRows == 0) {
+            if (i != 0) return false;
+            runFirst = n;
+            runStride = 0;
+        } else if (runRows == 1) {
+            if (n <= runFirst) return false;
+            runStride = n - runFirst;
+        } else if (n != runFirst + runRows * runStride) {
+            return false;
+        }
+        if (runRows == 0) {
+            base = table;
+            ++baseLive;   // the run holds the table
+        }
+        ++runRows;
+        return true;
+    }
+    // The run's rows get references of their own (before any other change).
+    void materialize()
+    {
+        if (runRows == 0) return;
+        if (ref.size() < std::size_t(runRows)) ref.resize(std::size_t(runRows), kNoText);
+        --baseLive;   // the run's hold
+        for (qsizetype i = 0; i < runRows; ++i) {
+            const qsizetype n = runFirst + i * runStride;
+            if (base->isEmpty(n)) {
+                ref[std::size_t(i)] = kNoText;
+            } else {
+                ref[std::size_t(i)] = quint32(n);
+                ++baseLive;
+            }
+        }
+        runRows = 0;
+        if (baseLive == 0) base.reset();
+    }
+    // A text written into the column: its reference (kNoText for an empty one).
+    // The same text as the last one written shares it (a mark on every row).
+    quint32 ownRef(QStringView text)
+    {
+        if (text.isEmpty()) return kNoText;
+        if (!own) own = std::make_unique<TextTable>();
+        qsizetype n = own->size() - 1;
+        if (n < 0 || own->view(n) != text) n = own->append(text);
+        if (n >= qsizetype(kOwnText) - 1) throw std::length_error("Spread: too many texts in a column");
+        ++ownLive;
+        return kOwnText | quint32(n);
+    }
+    // Text n of a record set's table: shared when the column shows that table
+    // (or none yet), else copied.
+    quint32 tableRef(const std::shared_ptr<const TextTable>& table, qsizetype n)
+    {
+        if (table->isEmpty(n)) return kNoText;
+        if (!base) base = table;
+        if (base != table || n >= qsizetype(kOwnText)) return ownRef(table->view(n));
+        ++baseLive;
+        return quint32(n);
+    }
+    // A reference no cell holds any more; a table nothing refers to goes.
+    void release(quint32 k)
+    {
+        if (k == kNoText) return;
+        if (k & kOwnText) {
+            if (--ownLive == 0) own.reset();
+        } else if (--baseLive == 0) {
+            base.reset();
+        }
+    }
+    // The own texts no cell refers to are dropped once they are the most.
+    void compact()
+    {
+        if (!own || own->size() < 4096 || ownLive * 2 > own->size()) return;
+        auto fresh = std::make_unique<TextTable>();
+        for (quint32& k : ref)
+            if (k != kNoText && (k & kOwnText)) {
+                const QStringView t = own->view(qsizetype(k & ~kOwnText));
+                const qsizetype last = fresh->size() - 1;
+                k = kOwnText | quint32(last >= 0 && fresh->view(last) == t ? last : fresh->append(t));
+            }
+        own = std::move(fresh);
+    }
+    void clear()
+    {
+        ref.clear();
+        num.clear();
+        base.reset();
+        own.reset();
+        baseLive = ownLive = 0;
+        runRows = runFirst = runStride = 0;
+    }
 };
 
 struct Column {
@@ -256,11 +408,16 @@ struct Spread::Impl {
     bool valid(int c, int r) const { return c >= 0 && c < int(cols.size()) && r >= 0 && r <= int(rows.size()); }
 
     // ---- cell values (the cell must be valid) ----
-    const QString* textAt(int c, int r) const
+    // The text of a cell as it lies (a view valid until the column is written).
+    QStringView viewAt(int c, int r) const
     {
-        if (r == 0) return std::size_t(c) < headerText.size() ? &headerText[std::size_t(c)] : nullptr;
-        const auto& v = cells[std::size_t(c)].text;
-        return std::size_t(r - 1) < v.size() ? &v[std::size_t(r - 1)] : nullptr;
+        if (r == 0) return std::size_t(c) < headerText.size() ? QStringView(headerText[std::size_t(c)]) : QStringView();
+        return cells[std::size_t(c)].view(std::size_t(r - 1));
+    }
+    bool hasTextAt(int c, int r) const
+    {
+        if (r == 0) return std::size_t(c) < headerText.size() && !headerText[std::size_t(c)].isEmpty();
+        return cells[std::size_t(c)].hasText(std::size_t(r - 1));
     }
     qint64 numAt(int c, int r) const
     {
@@ -268,80 +425,91 @@ struct Spread::Impl {
         const auto& v = cells[std::size_t(c)].num;
         return std::size_t(r - 1) < v.size() ? v[std::size_t(r - 1)] : kNoNumber;
     }
-    bool emptyAt(int c, int r) const
-    {
-        if (numAt(c, r) != kNoNumber) return false;
-        const QString* t = textAt(c, r);
-        return !t || t->isEmpty();
-    }
+    bool emptyAt(int c, int r) const { return numAt(c, r) == kNoNumber && !hasTextAt(c, r); }
     QString textOf(int c, int r) const
     {
         const qint64 n = numAt(c, r);
         if (n != kNoNumber) return unitsText(n);
-        const QString* t = textAt(c, r);
-        return t ? *t : QString();
+        if (r == 0) return std::size_t(c) < headerText.size() ? headerText[std::size_t(c)] : QString();
+        const QStringView t = viewAt(c, r);
+        return t.isEmpty() ? QString() : t.toString();
     }
     GridNumber numberOf(int c, int r) const
     {
         const qint64 n = numAt(c, r);
         if (n != kNoNumber) return GridNumber::fromDecimal(Decimal::fromUnits(n));
-        const QString* t = textAt(c, r);
-        return t ? GridNumber::fromText(*t) : GridNumber();
+        return hasTextAt(c, r) ? GridNumber::fromText(textOf(c, r)) : GridNumber::fromText(QString());
     }
     // Whether two cells of a column hold the same text.
     bool sameValue(int c, int r1, int r2) const
     {
         const qint64 a = numAt(c, r1), b = numAt(c, r2);
         if (a != kNoNumber && b != kNoNumber) return a == b;
-        if (a == kNoNumber && b == kNoNumber) {
-            const QString *ta = textAt(c, r1), *tb = textAt(c, r2);
-            return (ta ? *ta : QString()) == (tb ? *tb : QString());
-        }
+        if (a == kNoNumber && b == kNoNumber) return viewAt(c, r1) == viewAt(c, r2);
         return textOf(c, r1) == textOf(c, r2);
     }
     // Whether the cell holds the value a write would give it.
-    bool holds(int c, int r, const QString& text, qint64 num) const
+    bool holds(int c, int r, QStringView text, qint64 num) const
     {
         const qint64 have = numAt(c, r);
         if (have != kNoNumber) return num != kNoNumber ? have == num : !text.isEmpty() && text == unitsText(have);
-        const QString* t = textAt(c, r);
-        if (!t || t->isEmpty()) return num == kNoNumber && text.isEmpty();
-        return num != kNoNumber ? *t == unitsText(num) : *t == text;
+        const QStringView t = viewAt(c, r);
+        if (t.isEmpty()) return num == kNoNumber && text.isEmpty();
+        return num != kNoNumber ? t == unitsText(num) : t == text;
+    }
+    // A column's vector reaching row r: room made once for the grid's rows
+    // (and a few more, a total row), filled as far as written.
+    template <class T> void fit(std::vector<T>& v, int r, T empty)
+    {
+        if (v.size() >= std::size_t(r)) return;
+        if (v.capacity() < std::size_t(r)) {
+            const std::size_t n = std::max<std::size_t>(std::size_t(r), rows.size());
+            v.reserve(n + n / 16 + 16);
+        }
+        if (v.size() + 1 == std::size_t(r)) v.push_back(empty);
+        else v.resize(std::size_t(r), empty);
     }
     template <class T> void place(std::vector<T>& v, int r, T value, T empty)
     {
-        // a column's vector is made once for the grid's rows (and room for a
-        // few more, a total row), not grown row by row
-        if (v.size() < std::size_t(r)) {
-            const std::size_t n = std::max<std::size_t>(std::size_t(r), rows.size());
-            if (v.capacity() < n) v.reserve(n + n / 16 + 16);
-            v.resize(n, empty);
-        }
+        fit(v, r, empty);
         v[std::size_t(r - 1)] = std::move(value);
     }
     template <class T> static void blank(std::vector<T>& v, int r, T empty)
     {
         if (std::size_t(r - 1) < v.size()) v[std::size_t(r - 1)] = std::move(empty);
     }
+    // Points a cell at a text reference (kNoText: no text), letting go of the old one.
+    void setRef(int c, int r, quint32 k)
+    {
+        ColumnCells& cc = cells[std::size_t(c)];
+        cc.materialize();
+        if (cc.ref.size() < std::size_t(r)) {
+            if (k == kNoText) return;
+            fit(cc.ref, r, kNoText);
+        }
+        const quint32 old = cc.ref[std::size_t(r - 1)];
+        cc.ref[std::size_t(r - 1)] = k;
+        cc.release(old);
+        if (old != kNoText && (old & kOwnText)) cc.compact();
+    }
     // Writes a value: a text (num = kNoNumber) or thousandths.
-    void store(int c, int r, const QString& text, qint64 num)
+    void store(int c, int r, QStringView text, qint64 num)
     {
         if (r == 0) {
             if (headerText.size() <= std::size_t(c)) headerText.resize(std::size_t(c) + 1);
-            headerText[std::size_t(c)] = num != kNoNumber ? unitsText(num) : text;
+            headerText[std::size_t(c)] = num != kNoNumber ? unitsText(num) : text.toString();
             return;
         }
         ColumnCells& cc = cells[std::size_t(c)];
         if (num != kNoNumber) {
             place(cc.num, r, num, kNoNumber);
-            blank(cc.text, r, QString());
+            setRef(c, r, kNoText);
         } else {
             blank(cc.num, r, kNoNumber);
-            if (text.isEmpty()) blank(cc.text, r, QString());
-            else place(cc.text, r, text, QString());
+            setRef(c, r, cc.ownRef(text));
         }
     }
-    void clearValue(int c, int r) { store(c, r, QString(), kNoNumber); }
+    void clearValue(int c, int r) { store(c, r, QStringView(), kNoNumber); }
 
     // ---- row moves: every row-indexed store moves together ----
     // Inserts `count` empty rows before row `r` (1..maxRows+1).
@@ -350,9 +518,18 @@ struct Spread::Impl {
         std::vector<Row> fresh(static_cast<std::size_t>(count));
         rows.insert(rows.begin() + (r - 1), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
         for (ColumnCells& cc : cells) {
-            if (cc.text.size() >= std::size_t(r)) cc.text.insert(cc.text.begin() + (r - 1), std::size_t(count), QString());
+            cc.materialize();
+            if (cc.ref.size() >= std::size_t(r)) cc.ref.insert(cc.ref.begin() + (r - 1), std::size_t(count), kNoText);
             if (cc.num.size() >= std::size_t(r)) cc.num.insert(cc.num.begin() + (r - 1), std::size_t(count), kNoNumber);
+            for (auto* v : {&cc.back, &cc.fore})
+                if (v->size() >= std::size_t(r)) v->insert(v->begin() + (r - 1), std::size_t(count), CellColour{});
         }
+    }
+    // Lets go of the text references of rows [first, last) of a column.
+    static void releaseRefs(ColumnCells& cc, std::size_t first, std::size_t last)
+    {
+        last = std::min(last, cc.ref.size());
+        for (std::size_t i = first; i < last; ++i) cc.release(std::exchange(cc.ref[i], kNoText));
     }
     // Removes rows r .. r+count-1.
     void eraseRows(int r, int count)
@@ -364,8 +541,13 @@ struct Spread::Impl {
             v.erase(v.begin() + qsizetype(first), v.begin() + qsizetype(std::min(v.size(), first + std::size_t(count))));
         };
         for (ColumnCells& cc : cells) {
-            cut(cc.text);
+            cc.materialize();
+            releaseRefs(cc, std::size_t(r - 1), std::size_t(r - 1 + count));
+            cut(cc.ref);
             cut(cc.num);
+            cut(cc.back);
+            cut(cc.fore);
+            cc.compact();
         }
     }
     // The grid's rows made anew: new row i (from 1) is old row from[i - 1], or
@@ -386,21 +568,60 @@ struct Spread::Impl {
                 nv.reserve(std::max(last, std::min(v.capacity(), from.size())));
                 nv.resize(last, empty);
                 for (std::size_t i = 0; i < last; ++i)
-                    if (from[i] > 0 && std::size_t(from[i]) <= v.size()) nv[i] = std::move(v[std::size_t(from[i] - 1)]);
+                    if (from[i] > 0 && std::size_t(from[i]) <= v.size()) nv[i] = std::exchange(v[std::size_t(from[i] - 1)], empty);
                 v = std::move(nv);
             };
-            remake(cc.text, QString());
+            cc.materialize();
             remake(cc.num, kNoNumber);
+            remake(cc.back, CellColour{});
+            remake(cc.fore, CellColour{});
+            remake(cc.ref, kNoText);
+            recount(cc);
         }
+    }
+    // The cells referring to each table counted anew (the texts of rows that
+    // did not move along are let go of).
+    static void recount(ColumnCells& cc)
+    {
+        qsizetype base = 0, own = 0;
+        for (quint32 k : cc.ref)
+            if (k != kNoText) ++((k & kOwnText) ? own : base);
+        cc.baseLive = base;
+        cc.ownLive = own;
+        if (base == 0) cc.base.reset();
+        if (own == 0) cc.own.reset();
+        cc.compact();
     }
     void truncateRows(int n)
     {
         rows.resize(std::size_t(n));
         for (ColumnCells& cc : cells) {
-            if (cc.text.size() > std::size_t(n)) cc.text.resize(std::size_t(n));
+            if (n == 0) {
+                cc.clear();
+                cc.back.clear();
+                cc.fore.clear();
+                continue;
+            }
+            for (auto* v : {&cc.back, &cc.fore})
+                if (v->size() > std::size_t(n)) v->resize(std::size_t(n));
+            if (cc.runRows > n) cc.materialize();
+            if (cc.ref.size() > std::size_t(n)) {
+                releaseRefs(cc, std::size_t(n), cc.ref.size());
+                cc.ref.resize(std::size_t(n));
+                cc.compact();
+            }
             if (cc.num.size() > std::size_t(n)) cc.num.resize(std::size_t(n));
         }
     }
+
+    // A column's single-cell back or fore colours (the two colour settings).
+    std::vector<CellColour>& colours(int c, P<long> Props::*m) { return m == &Props::back ? cells[std::size_t(c)].back : cells[std::size_t(c)].fore; }
+    const std::vector<CellColour>& colours(int c, P<long> Props::*m) const
+    {
+        return m == &Props::back ? cells[std::size_t(c)].back : cells[std::size_t(c)].fore;
+    }
+    // A single cell's colour as resolve answers it (read right after).
+    mutable P<long> colourAnswer;
 
     Props& cellProps(int c, int r)
     {
@@ -418,15 +639,27 @@ struct Spread::Impl {
     template <class T> const P<T>* resolve(int c, int r, P<T> Props::*m) const
     {
         const P<T>* best = nullptr;
+        auto take = [&](const P<T>* p) {
+            if (p->seq && (!best || p->seq > best->seq)) best = p;
+        };
         auto consider = [&](const Props* p) {
-            if (p && (p->*m).seq && (!best || (p->*m).seq > best->seq)) best = &(p->*m);
+            if (p) take(&(p->*m));
         };
         const Row* rw = row(r);
         if (!rw) return nullptr;
         if (const CellExt* e = rw->extAt(c); e && e->hasProps) consider(&e->props);
+        if constexpr (std::is_same_v<T, long>) {
+            if (r >= 1 && c >= 0 && c < int(cells.size())) {
+                const std::vector<CellColour>& v = colours(c, m);
+                if (std::size_t(r - 1) < v.size() && v[std::size_t(r - 1)].seq) {
+                    colourAnswer = {long(v[std::size_t(r - 1)].v), v[std::size_t(r - 1)].seq};
+                    take(&colourAnswer);
+                }
+            }
+        }
         // a row's settings cover its data cells (and the header row's its captions),
         // never the row-header cell, which keeps the header look
-        if (c >= 1 || r == 0) consider(rw->props.get());
+        if (c >= 1 || r == 0) consider(rw->props());
         if (r >= 1) {
             if (c >= 0 && c < int(cols.size())) consider(cols[std::size_t(c)].props.get());
             if (c >= 1) consider(&sheet);
@@ -443,9 +676,23 @@ struct Spread::Impl {
         if constexpr (std::is_same_v<T, CellTypeDef>)
             if (r >= 1) rowOrCellTypes = true;   // a row of data or a cell in it
         if (c == -1 && r == -1) put(sheet);
-        else if (c == -1 && r >= 0 && r <= nRows) put(ensure(row(r)->props));
+        else if (c == -1 && r >= 0 && r <= nRows) put(ensure(row(r)->more().props));
         else if (r == -1 && c >= 0 && c <= nCols) put(ensure(cols[std::size_t(c)].props));
-        else if (valid(c, r)) put(cellProps(c, r));
+        else if (!valid(c, r)) return;
+        else if constexpr (std::is_same_v<T, long>) {
+            // a colour kept by column when it is one (as every colour the windows set)
+            if (r >= 1 && v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()) {
+                std::vector<CellColour>& vec = colours(c, m);
+                fit(vec, r, CellColour{});
+                vec[std::size_t(r - 1)] = {qint32(v), s};
+                if (const CellExt* e = row(r)->extAt(c); e && e->hasProps) cellProps(c, r).*m = P<long>{};
+            } else {
+                put(cellProps(c, r));
+                if (r >= 1 && std::size_t(r - 1) < colours(c, m).size()) colours(c, m)[std::size_t(r - 1)] = CellColour{};
+            }
+        } else {
+            put(cellProps(c, r));
+        }
     }
 
     void invalidateFormulas() { formulaCacheValid = false; }
@@ -456,9 +703,9 @@ struct Spread::Impl {
             if (formulaCount > 0) {
                 for (int r = 1; r <= int(rows.size()); ++r) {
                     const Row& rw = rows[std::size_t(r - 1)];
-                    if (!rw.formulas || !rw.ext) continue;
-                    for (int c = 0; c < int(rw.ext->size()); ++c)
-                        if (const CellExt* e = (*rw.ext)[std::size_t(c)].get(); e && e->formula) formulaCells.emplace_back(c, r);
+                    if (!rw.formulas || !rw.x) continue;
+                    for (int c = 0; c < int(rw.x->cells.size()); ++c)
+                        if (const CellExt* e = rw.x->cells[std::size_t(c)].get(); e && e->formula) formulaCells.emplace_back(c, r);
                 }
             }
             formulaCacheValid = true;
@@ -489,8 +736,8 @@ struct Spread::Impl {
     {
         if (formulaCount == 0) return;
         for (Row& rw : rows) {
-            if (!rw.formulas || !rw.ext) continue;
-            for (auto& e : *rw.ext)
+            if (!rw.formulas || !rw.x) continue;
+            for (auto& e : rw.x->cells)
                 if (e && e->formula) e->formula->remapRows(mapStart, mapEnd);
         }
         invalidateFormulas();
@@ -532,9 +779,9 @@ struct Spread::Impl {
                     } else {
                         s += GridNumber::fromDecimal(Decimal::fromUnits(n));
                     }
-                } else if (const QString* t = textAt(c, r); t && !t->isEmpty()) {
+                } else if (hasTextAt(c, r)) {
                     join();
-                    s += GridNumber::fromText(*t);
+                    s += GridNumber::fromText(textOf(c, r));
                 }
             }
         }
@@ -611,10 +858,11 @@ void Spread::setMaxCols(int n)
         d->cells.resize(std::size_t(n) + 1);
         if (d->headerText.size() > std::size_t(n) + 1) d->headerText.resize(std::size_t(n) + 1);
         auto cut = [&](Row& rw) {
-            if (!rw.ext) return;
-            for (int c = n + 1; c < int(rw.ext->size()); ++c)
-                if (const CellExt* e = (*rw.ext)[std::size_t(c)].get(); e && e->formula) { --rw.formulas; --d->formulaCount; }
-            if (int(rw.ext->size()) > n + 1) rw.ext->resize(std::size_t(n) + 1);
+            if (!rw.x) return;
+            auto& cells = rw.x->cells;
+            for (int c = n + 1; c < int(cells.size()); ++c)
+                if (const CellExt* e = cells[std::size_t(c)].get(); e && e->formula) { --rw.formulas; --d->formulaCount; }
+            if (int(cells.size()) > n + 1) cells.resize(std::size_t(n) + 1);
         };
         for (Row& rw : d->rows) cut(rw);
         cut(d->header);
@@ -628,8 +876,8 @@ namespace {
 int lastFilled(const ColumnCells& cc)
 {
     int last = 0;
-    for (int r = int(cc.text.size()); r > last; --r)
-        if (!cc.text[std::size_t(r - 1)].isEmpty()) { last = r; break; }
+    for (int r = int(cc.refRows()); r > last; --r)
+        if (cc.hasText(std::size_t(r - 1))) { last = r; break; }
     for (int r = int(cc.num.size()); r > last; --r)
         if (cc.num[std::size_t(r - 1)] != kNoNumber) { last = r; break; }
     return last;
@@ -684,8 +932,7 @@ Decimal Spread::decimal(int col, int row) const
     if (!d->valid(col, row)) return Decimal();
     const qint64 n = d->numAt(col, row);
     if (n != kNoNumber) return Decimal::fromUnits(n);
-    const QString* t = d->textAt(col, row);
-    return t ? Decimal::fromText(*t) : Decimal();
+    return d->hasTextAt(col, row) ? Decimal::fromText(d->viewAt(col, row)) : Decimal();
 }
 
 QString Spread::displayText(int col, int row) const
@@ -695,30 +942,48 @@ QString Spread::displayText(int col, int row) const
         const int dec = std::clamp(t->decPlaces, 0, 10);
         const qint64 n = d->numAt(col, row);
         if (n != kNoNumber) return Decimal::fromUnits(n).toString(dec, t->showSep);
-        const QString& text = *d->textAt(col, row);
+        const QString text = d->textOf(col, row);
         if (text.startsWith(QLatin1Char('#'))) return text;
         return GridNumber::fromText(text).format(dec, t->showSep);
     }
     return d->textOf(col, row);
 }
 
-bool Spread::setText(int col, int row, const QString& text)
+bool Spread::setText(int col, int row, const QString& text) { return setTextFrom(col, row, text, nullptr, -1); }
+
+bool Spread::setText(int col, int row, const Recordset& rs, int record, int field)
+{
+    if (!d->valid(col, row)) return false;
+    const qsizetype n = rs.valueNumber(record, field);
+    const std::shared_ptr<const TextTable>& table = rs.table();
+    // A list filled row after row: the text cell joins its column's run
+    // (see ColumnCells) without a reference of its own.
+    if (row >= 1 && !d->numberType(col, row) && !d->row(row)->extAt(col) && d->emptyAt(col, row)
+        && d->cells[std::size_t(col)].extendRun(table, n, std::size_t(row - 1))) {
+        valueChanged(col, row);
+        return true;
+    }
+    return setTextFrom(col, row, table->view(n), &table, n);
+}
+
+bool Spread::setTextFrom(int col, int row, QStringView text, const std::shared_ptr<const TextTable>* table, qsizetype textNumber)
 {
     if (!d->valid(col, row)) return false;
     if (const CellTypeDef* t = d->numberType(col, row)) {
         const int dec = t->decPlaces;
         qint64 units = kNoNumber;
-        if (readPlainNumber(text, dec, units)) return assignValue(col, row, QString(), units);
-        QString stored = text;
-        if (!isPlainNumber(text, dec)) {
-            QString s = text.trimmed();
+        if (readPlainNumber(text, dec, units)) return assignValue(col, row, QStringView(), units);
+        const QString whole = text.toString();
+        QString stored = whole;
+        if (!isPlainNumber(whole, dec)) {
+            QString s = whole.trimmed();
             s.remove(QLatin1Char(','));
             // An exact amount is rounded exactly; a double could lose its last digits.
             const auto exact = dec <= Decimal::kScale && !s.contains(QLatin1Char('e'), Qt::CaseInsensitive)
                 ? Decimal::parse(s) : std::nullopt;
             if (exact) {
                 const Decimal rounded = exact->round(dec, RoundRule::HalfAway);
-                if (rounded.units() != kNoNumber) return assignValue(col, row, QString(), rounded.units());
+                if (rounded.units() != kNoNumber) return assignValue(col, row, QStringView(), rounded.units());
                 stored = rounded.toString();
             } else {
                 bool ok = false;
@@ -731,10 +996,10 @@ bool Spread::setText(int col, int row, const QString& text)
                 stored = ok ? plainNumberText(roundDec(v, dec)) : QString();
             }
         }
-        if (readShortestNumber(stored, units)) return assignValue(col, row, QString(), units);
+        if (readShortestNumber(stored, units)) return assignValue(col, row, QStringView(), units);
         return assignValue(col, row, stored, kNoNumber);
     }
-    return assignValue(col, row, text, kNoNumber);
+    return assignValue(col, row, text, kNoNumber, table, textNumber);
 }
 
 bool Spread::setDecimal(int col, int row, Decimal value)
@@ -747,17 +1012,32 @@ bool Spread::setDecimal(int col, int row, Decimal value)
     return setText(col, row, value.toString());
 }
 
-bool Spread::assignValue(int col, int row, const QString& text, qint64 num)
+bool Spread::assignValue(int col, int row, QStringView text, qint64 num, const std::shared_ptr<const TextTable>* table,
+                         qsizetype textNumber)
 {
     // a value written removes the cell's formula, changed or not
     if (const CellExt* e = d->row(row)->extAt(col); e && e->formula) d->removeFormula(col, row);
-    if (row >= 1 && num == kNoNumber && !text.isEmpty() && d->emptyAt(col, row)) {
+    ColumnCells& cc = d->cells[std::size_t(col)];
+    if (table && row >= 1 && num == kNoNumber && d->emptyAt(col, row) && cc.extendRun(*table, textNumber, std::size_t(row - 1))) {
+        // a fill from a record set, row after row: the column shows its field
+    } else if (row >= 1 && num == kNoNumber && !text.isEmpty() && d->emptyAt(col, row)) {
         // the common case of a fill: a text into an empty cell
-        d->place(d->cells[std::size_t(col)].text, row, text, QString());
+        d->setRef(col, row, table ? cc.tableRef(*table, textNumber) : cc.ownRef(text));
     } else {
         if (d->holds(col, row, text, num)) return true;
-        d->store(col, row, text, num);
+        if (table && row >= 1 && num == kNoNumber) {
+            d->blank(cc.num, row, kNoNumber);
+            d->setRef(col, row, cc.tableRef(*table, textNumber));
+        } else {
+            d->store(col, row, text, num);
+        }
     }
+    valueChanged(col, row);
+    return true;
+}
+
+void Spread::valueChanged(int col, int row)
+{
     if (!m_reDraw) {
         d->dataDirty = true;
         if (d->formulaCount) d->recalcPending = true;
@@ -767,7 +1047,6 @@ bool Spread::assignValue(int col, int row, const QString& text, qint64 num)
         else if (col == 0 && row >= 1) emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
         if (d->formulaCount && m_look.autoCalc) recalcDependents({{col, row}});
     }
-    return true;
 }
 
 void Spread::recalcDependents(std::vector<std::pair<int, int>> changed)
@@ -1028,7 +1307,7 @@ double Spread::rowHeight(int row) const
     if (row == -1) return d->allRowsHeight.v;
     const Row* rw = d->row(row);
     if (!rw) return d->allRowsHeight.v;
-    if (rw->height.seq > d->allRowsHeight.seq) return rw->height.v;
+    if (const P<double> h = rw->height(); h.seq > d->allRowsHeight.seq) return h.v;
     return row == 0 ? std::max(d->allRowsHeight.v, kDefaultRowHeight) : d->allRowsHeight.v;
 }
 
@@ -1039,7 +1318,7 @@ void Spread::setRowHeight(int row, double height)
     } else {
         Row* rw = d->row(row);
         if (!rw) return;
-        rw->height = {height, d->next()};
+        rw->more().height = {height, d->next()};
     }
     if (m_reDraw) emit rowLayoutChanged(row);
     else d->rowsDirty = true;
@@ -1062,6 +1341,13 @@ void Spread::setRowHidden(int row, bool hidden)
     }
     if (m_reDraw) emit rowLayoutChanged(row);
     else d->rowsDirty = true;
+}
+
+bool Spread::rowsPlain() const
+{
+    for (const Row& rw : d->rows)
+        if (rw.hidden || (rw.x && rw.x->height.seq > d->allRowsHeight.seq)) return false;
+    return true;
 }
 
 bool Spread::rowPageBreak(int row) const
@@ -1279,8 +1565,11 @@ void Spread::clearRange(int col, int row, int col2, int row2, bool dataOnly)
     if (allRows) {
         for (int c = std::max(c1, 0); c <= c2; ++c) {
             ColumnCells& cc = d->cells[std::size_t(c)];
-            cc.text.clear();
-            cc.num.clear();
+            cc.clear();
+            if (!dataOnly) {
+                cc.back.clear();
+                cc.fore.clear();
+            }
         }
         if (r1 == 0)
             for (int c = std::max(c1, 0); c <= c2; ++c) d->clearValue(c, 0);
@@ -1291,15 +1580,19 @@ void Spread::clearRange(int col, int row, int col2, int row2, bool dataOnly)
         if (!dataOnly && wholeRows && r >= 1) {
             // a cleared row is a plain row again: its settings and its row-header
             // mark (a sub-total tag) go with its cells
-            rw->props.reset();
-            if (CellExt* h = rw->extAt(0); h && !h->formula) (*rw->ext)[0].reset();
+            if (rw->x) rw->x->props.reset();
+            if (CellExt* h = rw->extAt(0); h && !h->formula) rw->x->cells[0].reset();
         }
         if (!allRows)
             for (int c = std::max(c1, 0); c <= c2; ++c) d->clearValue(c, r);
-        if (!rw->ext) continue;
-        const int last = std::min(c2, int(rw->ext->size()) - 1);
+        if (!dataOnly && !allRows && r >= 1)
+            for (int c = std::max(c1, 0); c <= c2; ++c)
+                for (auto* v : {&d->cells[std::size_t(c)].back, &d->cells[std::size_t(c)].fore})
+                    if (std::size_t(r - 1) < v->size()) (*v)[std::size_t(r - 1)] = CellColour{};
+        if (!rw->x) continue;
+        const int last = std::min(c2, int(rw->x->cells.size()) - 1);
         for (int c = std::max(c1, 0); c <= last; ++c) {
-            auto& e = (*rw->ext)[std::size_t(c)];
+            auto& e = rw->x->cells[std::size_t(c)];
             if (!e) continue;
             if (e->formula) { e->formula.reset(); --rw->formulas; --d->formulaCount; }
             if (!dataOnly) e.reset();
@@ -1460,7 +1753,8 @@ void Spread::sortRows(int row1, int row2, const QVector<SortKey>& keys)
         bool numeric = false;
         std::vector<bool> empty;
         std::vector<double> values;
-        std::vector<QString> texts;
+        std::vector<QStringView> texts;   // views of the cells' texts (or of `made`)
+        std::vector<QString> made;        // the texts of numbers kept in a text column
     };
     std::vector<KeyCells> keyCells(std::size_t(keys.size()));
     for (int i = 0; i < keys.size(); ++i) {
@@ -1472,13 +1766,20 @@ void Spread::sortRows(int row1, int row2, const QVector<SortKey>& keys)
         kc.empty.resize(n, true);
         if (kc.numeric) kc.values.resize(n, 0);
         else kc.texts.resize(n);
+        if (!kc.numeric) kc.made.reserve(n);
         if (!inGrid) continue;
         for (std::size_t j = 0; j < n; ++j) {
             const int r = row1 + int(j);
             if (d->emptyAt(col, r)) continue;
             kc.empty[j] = false;
-            if (kc.numeric) kc.values[j] = value(col, r);
-            else kc.texts[j] = d->textOf(col, r);
+            if (kc.numeric) {
+                kc.values[j] = value(col, r);
+            } else if (d->numAt(col, r) != kNoNumber) {
+                kc.made.push_back(d->textOf(col, r));
+                kc.texts[j] = kc.made.back();
+            } else {
+                kc.texts[j] = d->viewAt(col, r);
+            }
         }
     }
     auto cmp = [&](int a, int b) {
@@ -1598,7 +1899,7 @@ QVariant Spread::data(const QModelIndex& index, int role) const
 
 QString Spread::colHeaderText(int col) const
 {
-    if (const QString* t = d->valid(col, 0) ? d->textAt(col, 0) : nullptr; t && !t->isEmpty()) return *t;
+    if (d->valid(col, 0) && d->hasTextAt(col, 0)) return d->textOf(col, 0);
     if (col == 0) return QString();
     QString s;
     for (int n = col; n > 0; n = (n - 1) / 26) s.prepend(QChar(u'A' + (n - 1) % 26));
@@ -1622,8 +1923,7 @@ QString Spread::colHeaderText(int col, int headerRow) const
 {
     if (headerRow < 0 || headerRow >= d->headerRows) return QString();
     if (headerRow == d->headerRows - 1) {
-        const QString* t = d->valid(col, 0) ? d->textAt(col, 0) : nullptr;
-        return t ? *t : QString();
+        return d->valid(col, 0) ? d->textOf(col, 0) : QString();
     }
     return d->upperHeader[std::size_t(headerRow)].value(col);
 }
@@ -1687,14 +1987,17 @@ std::size_t Spread::memoryBytes() const
         return (std::size_t(s.size()) + 1) * 2;
     };
     for (const ColumnCells& cc : d->cells) {
-        total += cc.text.capacity() * sizeof(QString) + cc.num.capacity() * sizeof(qint64);
-        for (const QString& t : cc.text) total += textBytes(t);
+        total += cc.ref.capacity() * sizeof(quint32) + cc.num.capacity() * sizeof(qint64)
+            + (cc.back.capacity() + cc.fore.capacity()) * sizeof(CellColour);
+        // a shared table counts with the record set it came from
+        if (cc.own) total += cc.own->bytes();
     }
     for (const Row& rw : d->rows) {
-        if (rw.props) total += sizeof(Props);
-        if (!rw.ext) continue;
-        total += rw.ext->capacity() * sizeof(void*);
-        for (const auto& e : *rw.ext)
+        if (!rw.x) continue;
+        total += sizeof(RowExt);
+        if (rw.x->props) total += sizeof(Props);
+        total += rw.x->cells.capacity() * sizeof(void*);
+        for (const auto& e : rw.x->cells)
             if (e) total += sizeof(CellExt) + textBytes(e->tag);
     }
     return total;

@@ -76,6 +76,9 @@
 #include <memory>
 #include <vector>
 
+class Recordset;
+class TextTable;
+
 namespace spread {
 
 // Cell types, numbered as the windows' code sets them.
@@ -156,6 +159,10 @@ public:
     // Writes a cell (a number cell stores the plain value; a text that is not a
     // number empties it). Answers false outside the grid. Removes a formula.
     bool setText(int col, int row, const QString& text);
+    // setText(col, row, rs.rawValue(record, field)), the cell sharing the
+    // record set's text instead of a copy (the text stays while the cell
+    // shows it, the record set closed or not).
+    bool setText(int col, int row, const Recordset& rs, int record, int field);
     // Writes a value into a block; -1 rows/columns as in the addressing rules.
     void setTextBlock(int col, int row, int col2, int row2, const QString& text);
     // The cell read as a number (leading number of its text, 0 when none).
@@ -203,6 +210,9 @@ public:
     void setRowHeight(int row, double height);
     bool rowHidden(int row) const;
     void setRowHidden(int row, bool hidden);
+    // Whether every data row is shown at the height of all rows (none hidden,
+    // none of a height of its own).
+    bool rowsPlain() const;
     bool rowPageBreak(int row) const;
     void setRowPageBreak(int row, bool brk);
     double colWidth(int col) const;
@@ -392,7 +402,13 @@ signals:
 private:
     // Writes a cell's new value (a text, or thousandths when num is set),
     // raising what a change raises; the cell must lie in the grid.
-    bool assignValue(int col, int row, const QString& text, qint64 num);
+    // A text from a record set's table comes with that table and its number.
+    bool assignValue(int col, int row, QStringView text, qint64 num, const std::shared_ptr<const TextTable>* table = nullptr,
+                     qsizetype textNumber = -1);
+    // What a written cell raises: its repaint, the formulas that read it.
+    void valueChanged(int col, int row);
+    // setText of a text, or of text textNumber of a table.
+    bool setTextFrom(int col, int row, QStringView text, const std::shared_ptr<const TextTable>* table, qsizetype textNumber);
     void recalcDependents(std::vector<std::pair<int, int>> changed);
     bool evaluateCell(int col, int row);   // answers whether the value changed
 

@@ -306,7 +306,9 @@ void SpreadView::syncRows(int row)
     if (row == -1) {
         const double all = m_sp->rowHeight(-1);
         vh->setDefaultSectionSize(rowHeightToPx(all));
-        const int n = m_sp->maxRows();
+        // Every shown section is at the default height now: when no row is
+        // hidden or of a height of its own, nothing more is to be done.
+        const int n = vh->hiddenSectionCount() == 0 && m_sp->rowsPlain() ? 0 : m_sp->maxRows();
         setUpdatesEnabled(false);
         for (int r = 1; r <= n; ++r) {
             const bool hide = m_sp->rowHidden(r);

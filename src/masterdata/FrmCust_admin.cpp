@@ -111,8 +111,8 @@ void FrmCust_admin::RefreshList()
     fillList(CustListSql(zrlimit->GetSQLTop(), SideShown(), chkShowHidden->isChecked(), s), s,
              [&sp](const Recordset& rs, int row) {
                  // No filter is set, so record r is row r of the whole set.
-                 for (int c = 1; c <= ColCount; ++c) sp.setText(c, row, rs.rawValue(row - 1, fromColumn[c]));
-                 if (rs.rawValue(row - 1, 17) == QStringLiteral("1")) sp.setForeColor(-1, row, kRed);
+                 for (int c = 1; c <= ColCount; ++c) sp.setText(c, row, rs, row - 1, fromColumn[c]);
+                 if (rs.view(row - 1, 17) == u"1") sp.setForeColor(-1, row, kRed);
              },
              ColName, true, QStringLiteral("RefreshCustList"));
 }

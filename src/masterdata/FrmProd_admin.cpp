@@ -216,8 +216,8 @@ void FrmProd_admin::RefreshClassList()
         const int rows = (n > 0 && rs) ? rs->RecordCount() : 0;
         cls.setMaxRows(rows + 1);
         for (int r = 1; r <= rows; ++r) {
-            cls.setText(CColCode, r, rs->rawValue(r - 1, 0));
-            cls.setText(CColName, r, rs->rawValue(r - 1, 1));
+            cls.setText(CColCode, r, *rs, r - 1, 0);
+            cls.setText(CColName, r, *rs, r - 1, 1);
         }
         cls.setActiveCell(CColName, (cls.maxRows() < remembered || remembered <= 0) ? 1 : remembered);
     } catch (const AppError& e) {
@@ -315,8 +315,8 @@ void FrmProd_admin::RefreshProdList(const QString& classCode)
                  // classcode, cname, code, pname, norm, buyprice, saleprice, bigo, code2, color
                  static const int fromColumn[ColCount + 1] = {0, 0, 1, 2, 8, 3, 4, -1, 5, 6, 7};
                  for (int c = 1; c <= ColCount; ++c)
-                     if (fromColumn[c] >= 0) sp.setText(c, row, rs.rawValue(row - 1, fromColumn[c]));
-                 const long color = StoredColor(rs.rawValue(row - 1, 9));
+                     if (fromColumn[c] >= 0) sp.setText(c, row, rs, row - 1, fromColumn[c]);
+                 const long color = StoredColor(rs.view(row - 1, 9));
                  sp.setText(ColColor, row, kColorMark);
                  sp.setBackColor(ColColor, row, color);
                  sp.setForeColor(ColColor, row, color);

@@ -95,7 +95,7 @@ bool writeProduct(int mode, ProductRecord& rec, bool autoCode)
 
 } // namespace
 
-long StoredColor(const QString& value)
+long StoredColor(QStringView value)
 {
     bool ok = false;
     const qlonglong v = value.trimmed().toLongLong(&ok);

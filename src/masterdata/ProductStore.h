@@ -27,7 +27,7 @@ struct ProductRecord {
 };
 
 // A stored colour as the windows show it: a value outside 0..16777215 reads as white.
-long StoredColor(const QString& value);
+long StoredColor(QStringView value);
 
 // The product with its prices in the login office; false (rec untouched) when
 // it has no price row there. Throws AppError when the statement fails.

@@ -113,15 +113,16 @@ void FrmSlip_sale::Refresh_Sheet(bool)
     RecordsetPtr rs;
     GetRecordset(rs, SaleListSql(htDate->Text1(), htDate->Text2(), fbCust2->code(), ocode));
     if (rs) {
-        ls.setMaxRows(rs->RecordCount());
-        int r = 0;
-        for (; !rs->isEOF(); rs->MoveNext()) {
-            ++r;
-            ls.setText(lDate, r, (*rs)[QStringLiteral("dealdate")]);
-            ls.setText(lCust, r, (*rs)[QStringLiteral("compname")]);
-            ls.setText(lCount, r, (*rs)[QStringLiteral("cnt")]);
-            ls.setText(lTotal, r, (*rs)[QStringLiteral("sumamt")]);
-            ls.setText(lCode, r, (*rs)[QStringLiteral("code")]);
+        const int n = rs->RecordCount();
+        ls.setMaxRows(n);
+        if (n > 0) {
+            // The record set's texts go into the cells without copies of their own.
+            const int fields[] = {rs->Fields(QStringLiteral("dealdate")).index(), rs->Fields(QStringLiteral("compname")).index(),
+                                  rs->Fields(QStringLiteral("cnt")).index(), rs->Fields(QStringLiteral("sumamt")).index(),
+                                  rs->Fields(QStringLiteral("code")).index()};
+            const int cols[] = {lDate, lCust, lCount, lTotal, lCode};
+            for (int r = 0; r < n; ++r)
+                for (int k = 0; k < 5; ++k) ls.setText(cols[k], r + 1, *rs, r, fields[k]);
         }
     }
     AddListTotalRow();

@@ -112,17 +112,17 @@ int LoadSummaryRows(spread::Spread& sp, const SummaryFilter& f, int rememberedRo
                 ++row;
                 previous = code;
                 sp.setText(TotCode, row, code);
-                sp.setText(TotCompSN, row, sums->rawValue(r, FCompSN));
-                sp.setText(TotCompName, row, sums->rawValue(r, FName));
-                sp.setText(TotAlias, row, sums->rawValue(r, FAlias));
+                sp.setText(TotCompSN, row, *sums, r, FCompSN);
+                sp.setText(TotCompName, row, *sums, r, FName);
+                sp.setText(TotAlias, row, *sums, r, FAlias);
                 setRowSums(sp, row);
             }
             const QString part = sums->rawValue(r, FPart);
             const QString n = cnt.value(code + QLatin1Char('\x1f') + part, QStringLiteral("0"));
             const bool sale = part == QLatin1String("1");
             sp.setText(sale ? TotSaleCnt : TotBuyCnt, row, n);
-            sp.setText(sale ? TotSaleSupply : TotBuySupply, row, sums->rawValue(r, FSupply));
-            sp.setText(sale ? TotSaleTax : TotBuyTax, row, sums->rawValue(r, FTax));
+            sp.setText(sale ? TotSaleSupply : TotBuySupply, row, *sums, r, FSupply);
+            sp.setText(sale ? TotSaleTax : TotBuyTax, row, *sums, r, FTax);
         }
         sp.setMaxRows(row);
         sp.setActiveCell(TotCompName, rememberedRow >= 1 && rememberedRow <= row ? rememberedRow : 1);

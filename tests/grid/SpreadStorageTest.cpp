@@ -2,6 +2,7 @@
 // as exact thousandths. Whatever the storage, a cell reads as the text it was
 // given (rounded in number cells), rewriting the same value changes nothing,
 // and moving rows moves every value with its row's settings.
+#include "core/db/Recordset.h"
 #include "grid/Spread.h"
 #include "grid/SpreadFormula.h"
 #include "grid/modSpread60.h"
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace spread;
@@ -296,4 +298,103 @@ TEST(SpreadStorage, SubTotalsOverNumbersAndHiddenRows)
     EXPECT_EQ(rows, (QStringList{"a||0.1|", "a||0.2|H", "a||999999999999.999|", "|[소 계]|1000000000000.299|", "b||1.5|",
                                  "b||-1.5|", "|[소 계]|0|", "c||7|", "c|||", "|[소 계]|7|", "[합 계]||1000000000007.299|"}));
     EXPECT_EQ(sp.displayText(3, 4), QStringLiteral("1,000,000,000,000.299"));
+}
+
+// Cells filled from a record set show its texts without copies of their own
+// (the record set may be closed); a text written later, a text of another
+// record set, row moves and many rewrites of a column leave every cell
+// reading what was written last, with the colours set on single cells
+// moving with their rows.
+TEST(SpreadStorage, CellsFilledFromARecordSetKeepTheirTextsThroughChanges)
+{
+    const int rows = 300;
+    auto recordSet = [](int rows, const QString& prefix) {
+        auto rs = std::make_shared<Recordset>(QVector<Recordset::Column>{{QStringLiteral("k"), 10}, {QStringLiteral("v"), 10}});
+        for (int r = 0; r < rows; ++r) {
+            rs->appendValue(QStringLiteral("%1%2").arg(prefix).arg((r * 37) % rows, 3, 10, QLatin1Char('0')));
+            rs->appendValue(r % 10 == 0 ? QString() : QStringLiteral("%1").arg(r));
+        }
+        rs->commitRows();
+        return rs;
+    };
+    Spread sp;
+    grid(sp, 3, rows);
+    sp.setNumberType(3, -1, 0, true, -1e12, 1e12, false);
+    // What each cell must read: column 1, 2 and 3 of every row, and its colour.
+    std::vector<QStringList> expected(static_cast<std::size_t>(rows));
+    {
+        RecordsetPtr rs = recordSet(rows, QStringLiteral("키"));
+        for (int r = 1; r <= rows; ++r) {
+            sp.setText(1, r, *rs, r - 1, 0);
+            sp.setText(2, r, *rs, r - 1, 1);
+            sp.setText(3, r, *rs, r - 1, 1);   // a number column keeps the number
+            if (r % 3 == 0) sp.setBackColor(2, r, r);
+            expected[std::size_t(r - 1)] = {rs->rawValue(r - 1, 0), rs->rawValue(r - 1, 1), rs->rawValue(r - 1, 1),
+                                           r % 3 == 0 ? QString::number(r) : QString()};
+        }
+        CloseRecordset(rs);
+    }
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(sp.maxRows(), int(expected.size()));
+        for (int r = 1; r <= sp.maxRows(); ++r) {
+            const QStringList& e = expected[std::size_t(r - 1)];
+            const long back = sp.cellStyle(2, r).backColor;
+            const QStringList got = {sp.text(1, r), sp.text(2, r), sp.text(3, r), back == kNoColor ? QString() : QString::number(back)};
+            ASSERT_EQ(got, e) << "row " << r;
+        }
+    };
+    check("filled, the record set closed");
+
+    // Texts of another record set, and texts written as texts.
+    RecordsetPtr other = recordSet(rows, QStringLiteral("다른"));
+    for (int r = 1; r <= rows; r += 4) {
+        sp.setText(1, r, *other, r - 1, 0);
+        expected[std::size_t(r - 1)][0] = other->rawValue(r - 1, 0);
+    }
+    for (int r = 2; r <= rows; r += 5) {
+        sp.setText(2, r, QStringLiteral("쓴 %1").arg(r));
+        expected[std::size_t(r - 1)][1] = QStringLiteral("쓴 %1").arg(r);
+    }
+    sp.setText(1, 3, QString());
+    expected[2][0].clear();
+    CloseRecordset(other);
+    check("rewritten");
+
+    // Row moves: a sort by the key, an insert, a delete.
+    sp.sortRows(1, rows, {SortKey{1, true}});
+    std::stable_sort(expected.begin(), expected.end(), [](const QStringList& a, const QStringList& b) {
+        if (a[0].isEmpty() != b[0].isEmpty()) return b[0].isEmpty();
+        return a[0] < b[0];
+    });
+    check("sorted");
+    sp.insertRows(10, 3);
+    expected.insert(expected.begin() + 9, 3, QStringList{QString(), QString(), QString(), QString()});
+    expected.resize(std::size_t(rows));
+    check("rows inserted");
+    sp.deleteRows(20, 5);
+    expected.erase(expected.begin() + 19, expected.begin() + 24);
+    expected.resize(std::size_t(rows), QStringList{QString(), QString(), QString(), QString()});
+    check("rows deleted");
+
+    // Many rewrites of one column: its own texts are kept compact (kept
+    // whole, 120,000 texts would take some 1.5 MB).
+    for (int round = 0; round < 400; ++round)
+        for (int r = 1; r <= rows; ++r) {
+            const QString t = QStringLiteral("%1-%2").arg(round).arg(r);
+            sp.setText(2, r, t);
+            expected[std::size_t(r - 1)][1] = t;
+        }
+    check("rewritten many times");
+    EXPECT_LT(sp.memoryBytes(), std::size_t(300000));
+
+    // A cleared block loses its colours with its settings; data alone keeps them.
+    sp.clearRange(1, 1, 3, 3, true);
+    for (int r = 1; r <= 3; ++r) expected[std::size_t(r - 1)] = {QString(), QString(), QString(), expected[std::size_t(r - 1)][3]};
+    check("data cleared");
+    sp.clearRange(1, 1, 3, 6, false);
+    for (int r = 1; r <= 6; ++r) expected[std::size_t(r - 1)] = {QString(), QString(), QString(), QString()};
+    check("cleared");
+    sp.setMaxRows(0);
+    EXPECT_EQ(sp.dataRowCnt(), 0);
 }

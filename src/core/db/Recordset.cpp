@@ -153,9 +153,9 @@ private:
     int m_p = 0;
 };
 
-bool matches(const Clause& c, const QString& value)
+bool matches(const Clause& c, QStringView value)
 {
-    if (c.op == QLatin1String("LIKE")) return c.like.match(value).hasMatch();
+    if (c.op == QLatin1String("LIKE")) return c.like.match(value.toString()).hasMatch();
     int cmp;
     if (c.numeric) {
         const double v = value.trimmed().toDouble();
@@ -185,24 +185,15 @@ Recordset::Recordset(QVector<Column> columns) : m_columns(std::move(columns))
     }
 }
 
-Recordset::~Recordset() { releaseValues(); }
-
-void Recordset::releaseValues()
-{
-    m_blocks.clear();   // first: the values take their references to the last block
-    for (std::size_t p = 0; p < m_pages.size(); ++p) {
-        const qsizetype used = std::min(kPageSize, m_count - qsizetype(p) * kPageSize);
-        TextBlocks::release(m_pages[p].get(), used);   // every value of the page empty now
-    }
-    m_pages.clear();
-    m_count = 0;
-}
+Recordset::~Recordset() = default;
 
 void Recordset::appendDecoded(const char* bytes, std::size_t len)
 {
-    QString& slot = slotForAppend();
-    if (!bytes) return;
-    slot = m_blocks.make(qsizetype(len), [&](char16_t* out) {
+    if (!bytes) {
+        m_table->appendEmpty();
+        return;
+    }
+    m_table->append(qsizetype(len), [&](char16_t* out) {
         std::size_t n = cp949::decodeInto(bytes, len, out);   // up to the first NUL
         // A CP949 trail byte is never a blank: trailing blanks decode one to one.
         while (n > 0 && out[n - 1] == u' ') --n;
@@ -212,10 +203,9 @@ void Recordset::appendDecoded(const char* bytes, std::size_t len)
 
 void Recordset::commitRows()
 {
-    m_blocks.clear();
-    const qsizetype rows = m_columns.isEmpty() ? 0 : m_count / m_columns.size();
-    m_view.resize(rows);
-    for (qsizetype i = 0; i < rows; ++i) m_view[i] = int(i);
+    m_rows = m_columns.isEmpty() ? 0 : int(m_table->size() / m_columns.size());
+    m_filtered = false;
+    m_view.clear();
     m_pos = 0;
 }
 
@@ -234,22 +224,22 @@ Field Recordset::Fields(int index) const
     return Field(this, index);
 }
 
-const QString& Recordset::current(int col) const
+QString Recordset::current(int col) const
 {
     if (isEOF() || isBOF())
         throw AppError(kErrNoCurrent,
                        QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
                                       "Requested operation requires a current record."),
                        QStringLiteral("Recordset"));
-    return rawValue(m_view.at(m_pos), col);
+    return rawValue(visibleRow(m_pos), col);
 }
 
 void Recordset::MoveFirst() { m_pos = 0; }
-void Recordset::MoveLast() { m_pos = m_view.isEmpty() ? 0 : m_view.size() - 1; }
+void Recordset::MoveLast() { m_pos = RecordCount() == 0 ? 0 : RecordCount() - 1; }
 
 void Recordset::MoveNext()
 {
-    if (m_pos < m_view.size()) ++m_pos;
+    if (m_pos < RecordCount()) ++m_pos;
 }
 
 void Recordset::MovePrevious()
@@ -264,19 +254,20 @@ bool Recordset::Find(const QString& criteria)
     if (ors.size() != 1 || ors.first().size() != 1) throw badCriteria(criteria);
     const Clause& c = ors.first().first();
     if (m_pos < 0) m_pos = 0;
-    for (; m_pos < m_view.size(); ++m_pos)
-        if (matches(c, rawValue(m_view.at(m_pos), c.col))) return true;
+    for (; m_pos < RecordCount(); ++m_pos)
+        if (matches(c, view(visibleRow(m_pos), c.col))) return true;
     return false;
 }
 
 void Recordset::Filter(const QString& criteria)
 {
-    const qsizetype rows = m_columns.isEmpty() ? 0 : m_count / m_columns.size();
+    const qsizetype rows = m_rows;
     m_view.clear();
+    m_filtered = false;
     if (criteria.trimmed().isEmpty()) {
         m_filter.clear();
-        for (qsizetype i = 0; i < rows; ++i) m_view.append(int(i));
     } else {
+        m_filtered = true;
         CriteriaParser parser(*this, criteria);
         const QVector<QVector<Clause>> ors = parser.parse();
         m_filter = criteria;
@@ -285,7 +276,7 @@ void Recordset::Filter(const QString& criteria)
             for (const auto& ands : ors) {
                 bool all = true;
                 for (const Clause& c : ands)
-                    if (!matches(c, rawValue(int(r), c.col))) { all = false; break; }
+                    if (!matches(c, view(int(r), c.col))) { all = false; break; }
                 if (all) { any = true; break; }
             }
             if (any) m_view.append(int(r));
@@ -297,7 +288,11 @@ void Recordset::Filter(const QString& criteria)
 void Recordset::Close()
 {
     m_state = adStateClosed;
-    releaseValues();
+    // The values go (a grid that shows them keeps the table).
+    m_table = std::make_shared<TextTable>();
+    m_shared = m_table;
+    m_rows = 0;
+    m_filtered = false;
     m_view.clear();
     m_pos = 0;
 }

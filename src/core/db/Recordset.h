@@ -3,10 +3,11 @@
 // memory only: closing or reopening the connection never touches it, and
 // nothing written into it reaches the server.
 //
-// Values decoded from the server share a few large text blocks (TextBlocks.h)
-// instead of one allocation each; a value copied out (into a grid cell, a
-// list) shares its block too, and keeps it alive after the record set is gone.
-#include "core/text/TextBlocks.h"
+// The values lie in one text table (TextTable.h) instead of one allocation
+// each. A value read out is a text of its own (`rawValue`, a field's Value),
+// or a view of it while the record set lives (`view`); a grid filled from a
+// record set shares the table (`table`, `valueNumber`) and copies no text.
+#include "core/text/TextTable.h"
 
 #include <QHash>
 #include <QString>
@@ -14,7 +15,6 @@
 #include <QVector>
 #include <cstddef>
 #include <memory>
-#include <new>
 #include <vector>
 
 class Recordset;
@@ -53,10 +53,9 @@ public:
     Recordset& operator=(const Recordset&) = delete;
 
     // Building: append rows of exactly columnCount() values, then commit.
-    void reserveRows(qsizetype rows) { m_pages.reserve(std::size_t(rows * m_columns.size() >> kPageBits) + 1); }
-    void appendValue(QString v) { slotForAppend() = std::move(v); }
+    void appendValue(QStringView v) { m_table->append(v); }
     // A value from the database's CP949 bytes: up to the first NUL, trailing
-    // blanks removed (none and "" give the empty text), in the shared blocks.
+    // blanks removed (none and "" give the empty text).
     void appendDecoded(const char* bytes, std::size_t len);
     void commitRows();
 
@@ -73,10 +72,10 @@ public:
     QString value(int index) const { return Fields(index).Value(); }
 
     // Rows visible under the current filter.
-    int RecordCount() const { return int(m_view.size()); }
+    int RecordCount() const { return m_filtered ? int(m_view.size()) : m_rows; }
     // EOF/BOF are C macros, hence these names.
-    bool isEOF() const { return m_state != adStateOpen || m_pos >= m_view.size(); }
-    bool isBOF() const { return m_state != adStateOpen || m_pos < 0 || m_view.isEmpty(); }
+    bool isEOF() const { return m_state != adStateOpen || m_pos >= RecordCount(); }
+    bool isBOF() const { return m_state != adStateOpen || m_pos < 0 || RecordCount() == 0; }
     void MoveFirst();
     void MoveLast();
     void MoveNext();
@@ -95,41 +94,29 @@ public:
     int State() const { return m_state; }
     void Close();
 
-    // A value by row and column of the whole set, ignoring filter and position.
-    const QString& rawValue(int row, int col) const { return at(qsizetype(row) * m_columns.size() + col); }
+    // A value by row and column of the whole set, ignoring filter and position;
+    // the view is valid while the record set is open.
+    QString rawValue(int row, int col) const { return view(row, col).toString(); }
+    QStringView view(int row, int col) const { return m_table->view(valueNumber(row, col)); }
+    bool isEmptyValue(int row, int col) const { return m_table->isEmpty(valueNumber(row, col)); }
+    // The table of the values (shared by whoever shows them) and the number of
+    // a value in it; the table stays while anyone holds it, the record set
+    // closed or not.
+    const std::shared_ptr<const TextTable>& table() const { return m_shared; }
+    qsizetype valueNumber(int row, int col) const { return qsizetype(row) * m_columns.size() + col; }
 
 private:
     friend class Field;
-    const QString& current(int col) const;
-    // Values live in pages of 4096, row-major, so that a large result never
-    // moves while it grows. A page's values are made as they are appended and
-    // let go of all at once (releaseValues), which leaves them empty: the page
-    // is then freed without them.
-    static constexpr int kPageBits = 12;
-    static constexpr qsizetype kPageSize = qsizetype(1) << kPageBits;
-    struct PageFree {
-        void operator()(QString* p) const { ::operator delete(p); }
-    };
-    using Page = std::unique_ptr<QString, PageFree>;
-    const QString& at(qsizetype i) const
-    {
-        Q_ASSERT(i >= 0 && i < m_count);
-        return m_pages[std::size_t(i >> kPageBits)].get()[i & (kPageSize - 1)];
-    }
-    void releaseValues();
-    QString& slotForAppend()
-    {
-        const qsizetype k = m_count & (kPageSize - 1);
-        if (k == 0) m_pages.emplace_back(static_cast<QString*>(::operator new(sizeof(QString) * std::size_t(kPageSize))));
-        ++m_count;
-        return *new (m_pages.back().get() + k) QString();
-    }
+    QString current(int col) const;
 
     QVector<Column> m_columns;
     QHash<QString, int> m_index;     // lower-cased name -> first column with it
-    std::vector<Page> m_pages;
-    qsizetype m_count = 0;           // values appended
-    TextBlocks m_blocks;             // after the values: it goes first and hands them their references
+    std::shared_ptr<TextTable> m_table = std::make_shared<TextTable>();
+    std::shared_ptr<const TextTable> m_shared = m_table;   // the same table, for the readers
+    // The row of a visible position.
+    int visibleRow(qsizetype pos) const { return m_filtered ? m_view.at(pos) : int(pos); }
+    int m_rows = 0;                  // rows committed
+    bool m_filtered = false;         // a filter is set: m_view lists the visible rows
     QVector<int> m_view;             // visible row numbers, in order
     qsizetype m_pos = 0;
     QString m_filter;

@@ -141,7 +141,7 @@ long GetSearchedRecordset(RecordsetPtr& rs, const QString& sql, const TextSearch
         const int columns = page->FieldCount();
         for (int r = 0; r < rows && (limit < 0 || count < limit); ++r) {
             if (!search.confirms(*page, r)) continue;
-            for (int c = 0; c < columns; ++c) kept->appendValue(page->rawValue(r, c));
+            for (int c = 0; c < columns; ++c) kept->appendValue(page->view(r, c));
             ++count;
         }
         CloseRecordset(page);

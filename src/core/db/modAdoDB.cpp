@@ -21,7 +21,6 @@ RecordsetPtr RecordsetFromTable(const localstore::Table& table)
     QVector<Recordset::Column> cols;
     for (const QString& c : table.columns) cols.append(Recordset::Column{c, 0});
     auto rs = std::make_shared<Recordset>(cols);
-    rs->reserveRows(table.rows.size());
     for (const QStringList& row : table.rows)
         for (const QString& v : row) rs->appendValue(v);
     rs->commitRows();
