@@ -11,9 +11,13 @@
 // (at least 7, 9 by default); --only=ours or --only=base runs one side alone
 // (for a profiler).
 //
-// Memory: before each timed run the heap is trimmed and the process's peak
-// resident size reset (Linux: /proc/self/clear_refs); the figure is the peak
-// during the run less the resident size before it.
+// Runs are warm, as a user's second opening is: nothing is trimmed or reset
+// before a run, so neither side faults its memory in afresh. Memory: the
+// most heap bytes the process held at once during the run less what it held
+// when the run began (BenchHeap.h counts every allocation of the process).
+// A first opening is measured in a fresh process of its own (BenchFresh.h).
+#include "BenchHeap.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -23,9 +27,9 @@
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <fstream>
 #include <functional>
-#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -87,6 +91,15 @@ inline double cpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
+// The process's CPU time in user mode alone (the rest of cpuMs is the
+// kernel's: page faults above all).
+inline double userMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec) / 1e3;
+}
+
 // A field of /proc/self/status in kB ("VmRSS", "VmHWM").
 inline long statusKb(const char* field)
 {
@@ -96,12 +109,6 @@ inline long statusKb(const char* field)
     while (std::getline(f, line))
         if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
     return 0;
-}
-
-inline void resetPeak()
-{
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // One side of a comparison: `prepare` and `finish` run around each timed run,
@@ -128,7 +135,7 @@ inline Spread3 spreadOf(std::vector<double> v)
 
 struct Figures {
     QString name;
-    std::vector<double> wall, cpu, peakMb;
+    std::vector<double> wall, cpu, peakMb, user;
     Spread3 wallMs() const { return spreadOf(wall); }
     Spread3 cpuMs() const { return spreadOf(cpu); }
     Spread3 peak() const { return spreadOf(peakMb); }
@@ -138,16 +145,17 @@ struct Figures {
 inline void runOnce(const Side& s, Figures& f)
 {
     if (s.prepare) s.prepare();
-    resetPeak();
-    const long rss0 = statusKb("VmRSS");
-    const double w0 = wallMs(), c0 = cpuMs();
+    const long long held0 = heap::held();
+    heap::resetPeak();
+    const double w0 = wallMs(), c0 = cpuMs(), u0 = userMs();
     s.run();
-    const double w1 = wallMs(), c1 = cpuMs();
-    const long hwm = statusKb("VmHWM");
+    const double w1 = wallMs(), c1 = cpuMs(), u1 = userMs();
+    const long long peak = heap::peak();
     if (s.finish) s.finish();
     f.wall.push_back(w1 - w0);
     f.cpu.push_back(c1 - c0);
-    f.peakMb.push_back(double(std::max(0L, hwm - rss0)) / 1024.0);
+    f.user.push_back(u1 - u0);
+    f.peakMb.push_back(double(std::max(0LL, peak - held0)) / (1024.0 * 1024.0));
 }
 
 // A goal on the ratio ours / baseline of the medians; 0 = none for that figure.
@@ -182,7 +190,8 @@ inline void printFigures(const Figures& f, bool memory)
     const Spread3 w = f.wallMs(), c = f.cpuMs(), m = f.peak();
     std::printf("  %-28s wall %9.2f ms [%9.2f .. %9.2f]   cpu %9.2f ms [%9.2f .. %9.2f]", f.name.toUtf8().constData(), w.median,
                 w.low, w.high, c.median, c.low, c.high);
-    if (memory) std::printf("   peak +%7.1f MB [%7.1f .. %7.1f]", m.median, m.low, m.high);
+    if (memory) std::printf("   heap peak +%7.1f MB [%7.1f .. %7.1f]", m.median, m.low, m.high);
+    if (!f.user.empty()) std::printf("   (user cpu %.2f ms)", spreadOf(f.user).median);
     std::printf("\n");
 }
 

@@ -102,11 +102,21 @@ public:
 
     static QString socketPath()
     {
+        if (!socketOverride().isEmpty()) return socketOverride();
         QFile f(state() + QStringLiteral("/socket"));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
     }
 
+    // A process of the benchmark that uses the server its parent started
+    // (BenchFresh.h) names the parent's socket here instead of starting one.
+    static void useSocket(const QString& path) { socketOverride() = path; }
+
 private:
+    static QString& socketOverride()
+    {
+        static QString path;
+        return path;
+    }
     static QString& stateDir()
     {
         static QString dir;

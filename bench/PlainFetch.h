@@ -5,6 +5,7 @@
 // decoded from CP949 with the same table decoder our record set uses, either
 // into one buffer per result or into one QString per value.
 #include "BenchServer.h"
+#include "PlainModel.h"
 #include "core/text/Cp949.h"
 
 #include <QByteArray>
@@ -123,6 +124,21 @@ inline bool FetchIntoStrings(MYSQL* m, const QByteArray& sql, std::vector<QStrin
 inline bool FetchIntoStrings(MYSQL* m, const QString& sql, std::vector<QString>& values, int& fields)
 {
     return FetchIntoStrings(m, cp949::encode(sql), values, fields);
+}
+
+inline void PlainRefModel::appendValue(int r, int f)
+{
+    const std::size_t i = std::size_t(r) * std::size_t(m_result->fields) + std::size_t(f);
+    m_cells.push_back(m_result->offsets[i + 1] == m_result->offsets[i] ? -1 : qint64(i));
+}
+
+inline QStringView PlainRefModel::at(int r, int c) const
+{
+    const qint64 k = m_cells[std::size_t(r) * std::size_t(m_cols) + std::size_t(c)];
+    if (k == -1) return {};
+    if (k < -1) return m_own[std::size_t(-2 - k)];
+    const std::size_t i = std::size_t(k);
+    return QStringView(m_result->text.data() + m_result->offsets[i], qsizetype(m_result->offsets[i + 1] - m_result->offsets[i]));
 }
 
 } // namespace bench

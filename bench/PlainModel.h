@@ -116,4 +116,79 @@ private:
     std::vector<unsigned char> m_kinds;
 };
 
+// The same look, its cells referring to the values of a result decoded into
+// one buffer beforehand (PlainFetch.h's PlainResult, which must outlive the
+// model) or to texts the fill made: a fill copies no value it shows as it
+// came (the way our grid shares a record set's texts).
+class PlainRefModel : public QAbstractTableModel {
+public:
+    using RowKind = PlainTableModel::RowKind;
+
+    PlainRefModel(int columns, QObject* parent = nullptr) : QAbstractTableModel(parent), m_cols(columns), m_decimals(columns, -1) {}
+
+    void setNumberColumn(int col, int decimals) { m_decimals[std::size_t(col)] = decimals; }
+    bool isNumber(int col) const { return m_decimals[std::size_t(col)] >= 0; }
+
+    void beginFill(const struct PlainResult* result, std::size_t rows)
+    {
+        beginResetModel();
+        m_result = result;
+        m_cells.clear();
+        m_kinds.clear();
+        m_own.clear();
+        m_cells.reserve(rows * std::size_t(m_cols));
+        m_kinds.reserve(rows);
+    }
+    // Value (r, f) of the result, a text of the fill's own, an empty cell.
+    void appendValue(int r, int f);
+    void appendText(QString v)
+    {
+        m_own.push_back(std::move(v));
+        m_cells.push_back(-2 - qint64(m_own.size() - 1));
+    }
+    void appendEmpty() { m_cells.push_back(-1); }
+    void endRow(RowKind kind = PlainTableModel::Plain) { m_kinds.push_back(kind); }
+    void endFill() { endResetModel(); }
+    int rows() const { return int(m_kinds.size()); }
+    QStringView at(int r, int c) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows(); }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_cols; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid()) return {};
+        const int r = index.row(), c = index.column();
+        const RowKind kind = RowKind(m_kinds[std::size_t(r)]);
+        switch (role) {
+        case Qt::DisplayRole: {
+            const QStringView v = at(r, c);
+            if (!isNumber(c) || v.isEmpty()) return v.toString();
+            return PlainTableModel::locale().toString(v.toDouble(), 'f', m_decimals[std::size_t(c)]);
+        }
+        case Qt::TextAlignmentRole:
+            return isNumber(c) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+        case Qt::BackgroundRole:
+            if (kind == PlainTableModel::SubTotal) return QBrush(QColor(224, 255, 224));
+            if (kind == PlainTableModel::Total) return QBrush(QColor(224, 240, 224));
+            return {};
+        case Qt::FontRole:
+            if (kind != PlainTableModel::Plain) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        default: return {};
+        }
+    }
+
+private:
+    int m_cols;
+    std::vector<int> m_decimals;
+    const struct PlainResult* m_result = nullptr;
+    std::vector<qint64> m_cells;   // >= 0 a value's number in the result, -1 empty, -2 - i own text i
+    std::vector<QString> m_own;
+    std::vector<unsigned char> m_kinds;
+};
+
 } // namespace bench

@@ -6,15 +6,20 @@
 //     same SUM through Connector/C (and whether the server reads it from an
 //     index);
 //   - the income-and-expense report over 10,000 lines (January) and 100,000
-//     (January to October): the fill alone from the same rows (ours: grid
-//     rows, the "[합 계]" row and the "[소 계]" row of each account; the
-//     baseline the same rows into the model), and with the statement;
-//   - the cash-book window's query over 10,000 and 100,000 lines (ours: the
-//     window's RefreshList; the baseline: the carried balance, the lines and
-//     the settlement names through Connector/C into the model with the
-//     running balance, the entry row and the sums); each run queries again
-//     over the lines the run before listed, as F5 does; ours at 100,000
-//     against ours at 10,000 (goal: CPU at most 11 times, linear);
+//     (January to October): the fill alone, both sides from the same rows
+//     fetched and decoded before the clock (ours: the report's record set,
+//     its grid's cells sharing its texts, the "[합 계]" row and the "[소 계]"
+//     row of each account; the baseline: one buffer through Connector/C, a
+//     model whose cells refer to it, the same rows), each with its view
+//     attached; and with the statement inside the clock;
+//   - the cash-book window's query over 10,000 and 100,000 lines, the window
+//     shown and painted after each (ours: the window's RefreshList; the
+//     baseline: the carried balance, the lines and the settlement names
+//     through Connector/C into a model of a QString per value with the
+//     running balance, the entry row and the sums, its view of the list's
+//     size shown and painted); each run queries again over the lines the
+//     run before listed, as F5 does; ours at 100,000 against ours at 10,000
+//     (goal: CPU at most 11 times, linear);
 //   - a payment typed on the newest of 100,000 lines (ours: the grid's edit,
 //     its UPDATE and the balances after it; the baseline: the same UPDATE
 //     through Connector/C and the line's balance and the sum in the model);
@@ -38,6 +43,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/Twips.h"
 #include "grid/Spread.h"
+#include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
 
 #include <QApplication>
@@ -182,35 +188,38 @@ bool isZero(QStringView t) { return bench::PlainUnits(t) == 0; }
 
 // The baseline's report: the lines by account (account, date, settlement,
 // detail, income, outlay), a "[소 계]" row after every account of two lines
-// or more, the "[합 계]" row last.
-void plainReportFill(const bench::PlainResult& res, const PlainNames& names, bench::PlainTableModel& m)
+// or more, the "[합 계]" row last. Its cells refer to the fetched values
+// (decoded before, as our record set's are); the fill makes only the texts
+// the report adds.
+void plainReportFill(const bench::PlainResult& res, const PlainNames& names, bench::PlainRefModel& m)
 {
     enum { FAcnt, FDate, FType, FSub, FDetail, FIncome, FOutlay };
     qint64 group[2] = {0, 0}, total[2] = {0, 0};
     int inGroup = 0;
     auto numbers = [&](const qint64* v, const QString& label, int labelCol, bench::PlainTableModel::RowKind kind) {
         for (int c = 0; c < 6; ++c) {
-            if (c == labelCol) m.append(label);
-            else if (c >= 4) m.append(bench::PlainUnitsText(v[c - 4]));
-            else m.append(QString());
+            if (c == labelCol) m.appendText(label);
+            else if (c >= 4) m.appendText(bench::PlainUnitsText(v[c - 4]));
+            else m.appendEmpty();
         }
         m.endRow(kind);
     };
-    m.beginFill();
-    m.reserveRows(std::size_t(res.rows) + 64);
+    m.beginFill(&res, std::size_t(res.rows) + 64);
     for (int r = 0; r < res.rows; ++r) {
         if (r > 0 && res.value(r, FAcnt) != res.value(r - 1, FAcnt)) {
             if (inGroup > 1) numbers(group, QStringLiteral("[소 계]"), 1, bench::PlainTableModel::SubTotal);
             group[0] = group[1] = 0;
             inGroup = 0;
         }
-        m.append(res.string(r, FAcnt));
-        m.append(res.string(r, FDate));
-        m.append(names.name(res.value(r, FType).toInt(), res.value(r, FSub).toLong()));
-        m.append(res.string(r, FDetail));
+        m.appendValue(r, FAcnt);
+        m.appendValue(r, FDate);
+        m.appendText(names.name(res.value(r, FType).toInt(), res.value(r, FSub).toLong()));
+        m.appendValue(r, FDetail);
         const QStringView in = res.value(r, FIncome), out = res.value(r, FOutlay);
-        m.append(isZero(in) ? QString() : in.toString());
-        m.append(isZero(out) ? QString() : out.toString());
+        if (isZero(in)) m.appendEmpty();
+        else m.appendValue(r, FIncome);
+        if (isZero(out)) m.appendEmpty();
+        else m.appendValue(r, FOutlay);
         m.endRow();
         const qint64 i = bench::PlainUnits(in), o = bench::PlainUnits(out);
         group[0] += i;
@@ -224,9 +233,9 @@ void plainReportFill(const bench::PlainResult& res, const PlainNames& names, ben
     m.endFill();
 }
 
-std::unique_ptr<bench::PlainTableModel> reportModel()
+std::unique_ptr<bench::PlainRefModel> reportModel()
 {
-    auto m = std::make_unique<bench::PlainTableModel>(6);
+    auto m = std::make_unique<bench::PlainRefModel>(6);
     m->setNumberColumn(4, 3);
     m->setNumberColumn(5, 3);
     return m;
@@ -265,8 +274,8 @@ void reportCases(int lines)
     const cashbook::ReportConditions c = periodOf(lines);
     const QString sql = cashbook::ReportSQL(c);
     const QString size = lines <= 10000 ? QStringLiteral("10,000") : QStringLiteral("100,000");
-    std::unique_ptr<spread::Spread> sp;
-    std::unique_ptr<bench::PlainTableModel> model;
+    std::unique_ptr<SpreadView> view;
+    std::unique_ptr<bench::PlainRefModel> model;
     std::unique_ptr<QTableView> table;
     int oursRows = 0, plainRows = 0;
     const QString fillTitle = QStringLiteral("income-and-expense report, ") + size + QStringLiteral(" lines: fill");
@@ -280,17 +289,18 @@ void reportCases(int lines)
         const bench::Side ours{QStringLiteral("ours (grid)"),
                                [&] {
                                    cashbook::SettlementNames names;
-                                   sp->setReDraw(false);
-                                   cashbook::FillReportFrom(*sp, rs, c, names);
-                                   sp->setReDraw(true);
+                                   spread::Spread& sp = view->spread();
+                                   sp.setReDraw(false);
+                                   cashbook::FillReportFrom(sp, rs, c, names);
+                                   sp.setReDraw(true);
                                },
                                [&] {
-                                   sp = std::make_unique<spread::Spread>();
-                                   setUpReportGrid(*sp);
+                                   view = std::make_unique<SpreadView>();
+                                   setUpReportGrid(view->spread());
                                },
                                [&] {
-                                   oursRows = sp->maxRows();
-                                   sp.reset();
+                                   oursRows = view->spread().maxRows();
+                                   view.reset();
                                }};
         const bench::Side plain{QStringLiteral("baseline (model)"), [&] { plainReportFill(fetched, plainNames, *model); },
                                 [&] {
@@ -313,37 +323,48 @@ void reportCases(int lines)
                                [&] {
                                    cashbook::SettlementNames names;
                                    StatementRecorder rec;
-                                   sp->setReDraw(false);
-                                   cashbook::FillReport(*sp, c, names);
-                                   sp->setReDraw(true);
+                                   spread::Spread& sp = view->spread();
+                                   sp.setReDraw(false);
+                                   cashbook::FillReport(sp, c, names);
+                                   sp.setReDraw(true);
                                    statements = rec.count();
                                },
                                [&] {
-                                   sp = std::make_unique<spread::Spread>();
-                                   setUpReportGrid(*sp);
+                                   view = std::make_unique<SpreadView>();
+                                   setUpReportGrid(view->spread());
                                },
-                               [&] { sp.reset(); }};
+                               [&] { view.reset(); }};
+        bench::PlainResult res;
         const bench::Side plain{QStringLiteral("baseline (Connector/C + model)"),
                                 [&] {
-                                    bench::PlainResult res;
                                     if (!bench::FetchIntoBuffer(g_plain->get(), sql, res)) BENCH_FAIL();
                                     PlainNames names;
                                     names.load();
                                     plainReportFill(res, names, *model);
                                 },
-                                [&] { model = reportModel(); }, [&] { model.reset(); }};
+                                [&] {
+                                    model = reportModel();
+                                    table = std::make_unique<QTableView>();
+                                    table->setModel(model.get());
+                                },
+                                [&] {
+                                    table.reset();
+                                    model.reset();
+                                }};
         bench::compare(wholeTitle, ours, plain);
         std::printf("  statements sent: %d\n\n", statements);
     }
 }
 
-// The cash-book window (not shown) on the period of `lines` lines.
+// The cash-book window, shown, on the period of `lines` lines.
 std::unique_ptr<cashbook::FrmSlip_inout> openCashBook(int lines)
 {
     auto w = std::make_unique<cashbook::FrmSlip_inout>();
     const cashbook::ReportConditions c = periodOf(lines);
     w->hmDate->SetText1(c.from);
     w->hmDate->SetText2(c.to);
+    w->show();
+    QApplication::processEvents();
     return w;
 }
 
@@ -461,12 +482,20 @@ void loadCases()
         const bench::Side ours{QStringLiteral("ours (RefreshList)"), [&] {
                                    w->RefreshList();
                                    if (w->list().maxRows() != lines + 2) BENCH_FAIL();
+                                   QApplication::processEvents();
+                                   w->repaint();
                                }};
         PlainCashBook p;
         p.make();
+        // The same size as the window's list.
+        p.view->resize(w->spList->size());
+        p.view->show();
+        QApplication::processEvents();
         const bench::Side plain{QStringLiteral("baseline (Connector/C + model)"), [&] {
                                     p.load(periodOf(lines));
                                     if (p.model->rows() != lines + 2) BENCH_FAIL();
+                                    QApplication::processEvents();
+                                    p.view->repaint();
                                 }};
         cpu[k] = bench::compare(title, ours, plain).ours.cpuMs().median;
     }

@@ -95,7 +95,7 @@ void fillGrid(Spread& sp, const Recordset& rs)
     sp.setReDraw(false);
     sp.setMaxRows(rs.RecordCount());
     for (int r = 0; r < rs.RecordCount(); ++r)
-        for (int c = 0; c < kCols; ++c) sp.setText(c + 1, r + 1, rs.rawValue(r, c));
+        for (int c = 0; c < kCols; ++c) sp.setText(c + 1, r + 1, rs, r, c);
     sp.setReDraw(true);
     AddTotalRow(sp, 1, true, QStringLiteral("[합 계]"), RGBWin(224, 240, 224));
     SetTotalFormula(sp, 7);

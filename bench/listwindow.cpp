@@ -86,7 +86,7 @@ struct OursOpen {
         sp.setReDraw(false);
         sp.setMaxRows(rs->RecordCount());
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < kCols; ++c) sp.setText(c + 1, r + 1, rs->rawValue(r, c));
+            for (int c = 0; c < kCols; ++c) sp.setText(c + 1, r + 1, *rs, r, c);
         CloseRecordset(rs);
         sp.setReDraw(true);
         AddTotalRow(sp, 1, true, QStringLiteral("[합 계]"), RGBWin(224, 240, 224));

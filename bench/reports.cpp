@@ -1,13 +1,16 @@
 // The sales report and the invoice graph at the sizes of a busy office: a
 // year (2023) of 100,000 statements with 300,000 lines for 300 customers, and
 // a year of 100,000 invoices with 200,000 lines.
-//   - the year's sales report in each grouping, the fill alone: ours fills
-//     the report's grid (its view attached, as in the window) from the
-//     report's record set, with the "[합 계]" row and the "[소 계]" rows; the
-//     baseline fills a minimal QAbstractTableModel (its QTableView attached)
-//     with the same rows, sub-total rows and total row from the same
-//     statement's rows fetched with Connector/C into one buffer (goal: at
-//     most 1.5 times); the rows of both are compared;
+//   - the year's sales report in each grouping, the fill alone, both sides
+//     starting from the statement's rows fetched and decoded before the
+//     clock (ours: the report's record set; the baseline: Connector/C into
+//     one buffer): ours fills the report's grid (its view attached, as in the
+//     window), its cells sharing the record set's texts, with the "[합 계]"
+//     row and the "[소 계]" rows; the baseline fills a minimal
+//     QAbstractTableModel (its QTableView attached) whose cells refer to the
+//     buffer's values, with the same rows, sub-total rows and total row (the
+//     texts the report adds made in the fill on both sides; goal: at most
+//     1.5 times); the rows of both are compared;
 //   - the same with the statement: our FillSaleReport against Connector/C
 //     streaming the statement plus the plain fill; and the month's report
 //     (goal under 1 s);
@@ -151,7 +154,9 @@ public:
         m_cnt = at("cnt");
     }
 
-    void fill(bench::PlainTableModel& m) const
+    // The rows refer to the fetched values (decoded before, as our record
+    // set's are); the fill makes only the texts the report adds.
+    void fill(bench::PlainRefModel& m) const
     {
         const bool detail = m_grouping == cashbook::kSaleDetail;
         const int keyField = detail ? m_cust : m_date;
@@ -159,45 +164,49 @@ public:
         qint64 group[4] = {0, 0, 0, 0}, total[4] = {0, 0, 0, 0};
         int inGroup = 0;
         auto view = [&](int r, int f) { return f >= 0 ? m_res.value(r, f) : QStringView(); };
+        auto value = [&](int r, int f) {
+            if (f >= 0) m.appendValue(r, f);
+            else m.appendEmpty();
+        };
         auto subTotal = [&] {
             for (int c = 0; c < 10; ++c) {
-                if (c == labelCol) m.append(QStringLiteral("[소 계]"));
-                else if (c == 5 || c >= 7) m.append(bench::PlainUnitsText(group[c == 5 ? 0 : c - 6]));
-                else m.append(QString());
+                if (c == labelCol) m.appendText(QStringLiteral("[소 계]"));
+                else if (c == 5 || c >= 7) m.appendText(bench::PlainUnitsText(group[c == 5 ? 0 : c - 6]));
+                else m.appendEmpty();
             }
             m.endRow(bench::PlainTableModel::SubTotal);
         };
-        m.beginFill();
-        m.reserveRows(std::size_t(m_res.rows) * 3 / 2);
+        m.beginFill(&m_res, std::size_t(m_res.rows) * 3 / 2);
         for (int r = 0; r < m_res.rows; ++r) {
             if (r > 0 && view(r, keyField) != view(r - 1, keyField)) {
                 if (inGroup > 1) subTotal();
                 std::fill(std::begin(group), std::end(group), 0);
                 inGroup = 0;
             }
-            m.append(view(r, m_date).toString());
+            value(r, m_date);
             if (m_grouping == cashbook::kSaleByProduct) {
-                m.append(QStringLiteral(" "));
-                m.append(QStringLiteral("전체"));
+                m.appendText(QStringLiteral(" "));
+                m.appendText(QStringLiteral("전체"));
             } else {
-                m.append(view(r, m_cust).toString());
-                m.append(view(r, m_name).toString());
+                value(r, m_cust);
+                value(r, m_name);
             }
             if (m_grouping == cashbook::kSaleByCustomer) {
                 const long cnt = view(r, m_cnt).toLong();
-                m.append(cnt > 1 ? view(r, m_pname).toString() + QStringLiteral(" 외 ") + QString::number(cnt - 1) + QStringLiteral("건")
-                                 : view(r, m_pname).toString());
-                m.append(QString());
+                if (cnt > 1) m.appendText(view(r, m_pname).toString() + QStringLiteral(" 외 ") + QString::number(cnt - 1) + QStringLiteral("건"));
+                else value(r, m_pname);
+                m.appendEmpty();
             } else {
-                m.append(view(r, m_pname).toString());
-                m.append(view(r, m_unit).toString());
+                value(r, m_pname);
+                value(r, m_unit);
             }
-            m.append(view(r, m_qty).toString());
-            m.append(detail ? view(r, m_price).toString() : QString());
+            value(r, m_qty);
+            if (detail) value(r, m_price);
+            else m.appendEmpty();
             const int numbers[4] = {m_qty, m_amount, m_tax, m_total};
-            m.append(view(r, m_amount).toString());
-            m.append(view(r, m_tax).toString());
-            m.append(view(r, m_total).toString());
+            value(r, m_amount);
+            value(r, m_tax);
+            value(r, m_total);
             for (int k = 0; k < 4; ++k) {
                 const qint64 u = bench::PlainUnits(view(r, numbers[k]));
                 group[k] += u;
@@ -208,9 +217,9 @@ public:
         }
         if (inGroup > 1) subTotal();
         for (int c = 0; c < 10; ++c) {
-            if (c == 0) m.append(QStringLiteral("[합 계]"));
-            else if (c == 5 || c >= 7) m.append(bench::PlainUnitsText(total[c == 5 ? 0 : c - 6]));
-            else m.append(QString());
+            if (c == 0) m.appendText(QStringLiteral("[합 계]"));
+            else if (c == 5 || c >= 7) m.appendText(bench::PlainUnitsText(total[c == 5 ? 0 : c - 6]));
+            else m.appendEmpty();
         }
         m.endRow(bench::PlainTableModel::Total);
         m.endFill();
@@ -222,9 +231,9 @@ private:
     int m_date, m_cust, m_name, m_pname, m_unit, m_qty, m_price, m_amount, m_tax, m_total, m_cnt;
 };
 
-std::unique_ptr<bench::PlainTableModel> plainModel()
+std::unique_ptr<bench::PlainRefModel> plainModel()
 {
-    auto m = std::make_unique<bench::PlainTableModel>(10);
+    auto m = std::make_unique<bench::PlainRefModel>(10);
     for (int c : {5, 6, 7, 8, 9}) m->setNumberColumn(c, 0);
     return m;
 }
@@ -244,7 +253,7 @@ void saleReportCases(int grouping)
     if (!rs || !bench::FetchIntoBuffer(g_plain->get(), sql, fetched) || fetched.rows != rs->RecordCount()) BENCH_FAIL();
     std::unique_ptr<SpreadView> view;
     std::unique_ptr<QTableView> table;
-    std::unique_ptr<bench::PlainTableModel> model;
+    std::unique_ptr<bench::PlainRefModel> model;
     int oursRows = 0, plainRows = 0;
     const QString fillTitle = QStringLiteral("sales report year by ") + name + QStringLiteral(": fill");
     if (bench::selected(fillTitle)) {
@@ -294,9 +303,9 @@ void saleReportCases(int grouping)
                                    cashbook::InitSaleReportSheet(view->spread());
                                },
                                [&] { view.reset(); }};
+        bench::PlainResult res;
         const bench::Side plain{QStringLiteral("baseline (Connector/C + model)"),
                                 [&] {
-                                    bench::PlainResult res;
                                     if (!bench::FetchIntoBuffer(g_plain->get(), sql, res)) BENCH_FAIL();
                                     PlainSaleFill(res, grouping).fill(*model);
                                 },

@@ -341,6 +341,25 @@ bool readPlainNumber(QStringView t, int dec, qint64& units)
     return true;
 }
 
+// A record set's value kept as a number (TextTable::number) as a number cell
+// of `dec` (0..3) decimals keeps it: what readPlainNumber makes of its text.
+bool tableUnits(const TextTable& table, qsizetype n, int dec, qint64& units)
+{
+    qint64 mantissa = 0;
+    int decimals = 0;
+    if (dec < 0 || dec > 3 || !table.number(n, mantissa, decimals) || decimals > 3) return false;
+    const bool negative = mantissa < 0;
+    qint64 mag = (negative ? -mantissa : mantissa) * kPow10[3 - decimals];
+    if (dec < 3) {
+        const qint64 step = kPow10[3 - dec];
+        const qint64 rest = mag % step;
+        mag -= rest;
+        if (rest * 2 >= step) mag += step;
+    }
+    units = negative ? -mag : mag;
+    return true;
+}
+
 // The thousandths of a text that is already a number's shortest plain text
 // with at most three decimals (what a number cell or a formula keeps); false
 // for any other text.
@@ -956,14 +975,55 @@ bool Spread::setText(int col, int row, const Recordset& rs, int record, int fiel
     if (!d->valid(col, row)) return false;
     const qsizetype n = rs.valueNumber(record, field);
     const std::shared_ptr<const TextTable>& table = rs.table();
+    const CellTypeDef* number = d->numberType(col, row);
     // A list filled row after row: the text cell joins its column's run
     // (see ColumnCells) without a reference of its own.
-    if (row >= 1 && !d->numberType(col, row) && !d->row(row)->extAt(col) && d->emptyAt(col, row)
+    if (row >= 1 && !number && !d->row(row)->extAt(col) && d->emptyAt(col, row)
         && d->cells[std::size_t(col)].extendRun(table, n, std::size_t(row - 1))) {
         valueChanged(col, row);
         return true;
     }
+    // A number kept as one goes into a number cell without its text.
+    if (qint64 units = kNoNumber; number && tableUnits(*table, n, number->decPlaces, units))
+        return assignValue(col, row, QStringView(), units);
     return setTextFrom(col, row, table->view(n), &table, n);
+}
+
+void Spread::setColumn(int col, int firstRow, const Recordset& rs, int field)
+{
+    const int n = std::min(rs.rowCount(), maxRows() - firstRow + 1);
+    if (n <= 0 || col < 0 || col > maxCols() || firstRow < 1) return;
+    ColumnCells& cc = d->cells[std::size_t(col)];
+    // An empty column whose cells have nothing of their own (no formula, no
+    // tag, no setting) and no type of their own: texts become its run, plain
+    // numbers go straight into its numbers. Anything else cell by cell.
+    bool plain = col >= 1 && !d->rowOrCellTypes && cc.ref.empty() && cc.runRows == 0 && cc.num.size() < std::size_t(firstRow);
+    for (int r = firstRow; plain && r < firstRow + n; ++r) plain = !d->rows[std::size_t(r - 1)].extAt(col);
+    const CellTypeDef* number = plain ? d->numberType(col, firstRow) : nullptr;
+    const std::shared_ptr<const TextTable>& table = rs.table();
+    int r = 0;
+    if (plain && !number && firstRow == 1 && rs.FieldCount() > 0) {
+        for (; r < n; ++r)
+            if (!cc.extendRun(table, rs.valueNumber(r, field), std::size_t(r))) break;
+    } else if (plain && number) {
+        for (; r < n; ++r) {
+            qint64 units = kNoNumber;
+            const qsizetype k = rs.valueNumber(r, field);
+            if (table->isEmpty(k)) continue;
+            if (!tableUnits(*table, k, number->decPlaces, units) && !readPlainNumber(table->view(k), number->decPlaces, units)) break;
+            d->place(cc.num, firstRow + r, units, kNoNumber);
+        }
+    }
+    if (r > 0) {
+        if (!m_reDraw) {
+            d->dataDirty = true;
+            if (d->formulaCount) d->recalcPending = true;
+        } else {
+            emit dataChanged(index(firstRow - 1, col - 1), index(firstRow + r - 2, col - 1));
+            if (d->formulaCount && m_look.autoCalc) recalc();
+        }
+    }
+    for (; r < n; ++r) setText(col, firstRow + r, rs, r, field);
 }
 
 bool Spread::setTextFrom(int col, int row, QStringView text, const std::shared_ptr<const TextTable>* table, qsizetype textNumber)
@@ -1346,7 +1406,7 @@ void Spread::setRowHidden(int row, bool hidden)
 bool Spread::rowsPlain() const
 {
     for (const Row& rw : d->rows)
-        if (rw.hidden || (rw.x && rw.x->height.seq > d->allRowsHeight.seq)) return false;
+        if (rw.hidden || (rw.x && rw.x->height.seq > d->allRowsHeight.seq && rw.x->height.v != d->allRowsHeight.v)) return false;
     return true;
 }
 

@@ -163,6 +163,9 @@ public:
     // record set's text instead of a copy (the text stays while the cell
     // shows it, the record set closed or not).
     bool setText(int col, int row, const Recordset& rs, int record, int field);
+    // setText(col, firstRow + r, rs, r, field) for every record r of the set
+    // (its filter aside): a column of a list filled at once.
+    void setColumn(int col, int firstRow, const Recordset& rs, int field);
     // Writes a value into a block; -1 rows/columns as in the addressing rules.
     void setTextBlock(int col, int row, int col2, int row2, const QString& text);
     // The cell read as a number (leading number of its text, 0 when none).
@@ -211,7 +214,7 @@ public:
     bool rowHidden(int row) const;
     void setRowHidden(int row, bool hidden);
     // Whether every data row is shown at the height of all rows (none hidden,
-    // none of a height of its own).
+    // none of another height of its own).
     bool rowsPlain() const;
     bool rowPageBreak(int row) const;
     void setRowPageBreak(int row, bool brk);

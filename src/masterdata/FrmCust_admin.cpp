@@ -108,13 +108,14 @@ void FrmCust_admin::RefreshList()
     // The record set's columns, in the statement's order (CustListSql).
     static const int fromColumn[ColCount + 1] = {0, 8, 0, 1, 2, 3, 11, 4, 15, 16, 5, 6, 7, 9, 10, 12, 13};
     const TextSearch s = search();
-    fillList(CustListSql(zrlimit->GetSQLTop(), SideShown(), chkShowHidden->isChecked(), s), s,
-             [&sp](const Recordset& rs, int row) {
-                 // No filter is set, so record r is row r of the whole set.
-                 for (int c = 1; c <= ColCount; ++c) sp.setText(c, row, rs, row - 1, fromColumn[c]);
-                 if (rs.view(row - 1, 17) == u"1") sp.setForeColor(-1, row, kRed);
-             },
-             ColName, true, QStringLiteral("RefreshCustList"));
+    fillListRows(CustListSql(zrlimit->GetSQLTop(), SideShown(), chkShowHidden->isChecked(), s), s,
+                 [&sp](Recordset& rs) {
+                     // Record r is row r + 1; the columns filled at once.
+                     for (int c = 1; c <= ColCount; ++c) sp.setColumn(c, 1, rs, fromColumn[c]);
+                     for (int r = 0; r < rs.rowCount(); ++r)
+                         if (rs.view(r, 17) == u"1") sp.setForeColor(-1, r + 1, kRed);
+                 },
+                 ColName, true, QStringLiteral("RefreshCustList"));
 }
 
 void FrmCust_admin::ShowRecCount()

@@ -310,18 +310,21 @@ void FrmProd_admin::RefreshProdList(const QString& classCode)
         return;
     }
     const TextSearch s = search();
-    fillList(ProdListSql(zrlimit->GetSQLTop(), classCode, chkAllPList->isChecked(), s), s,
-             [&sp](const Recordset& rs, int row) {
-                 // classcode, cname, code, pname, norm, buyprice, saleprice, bigo, code2, color
-                 static const int fromColumn[ColCount + 1] = {0, 0, 1, 2, 8, 3, 4, -1, 5, 6, 7};
-                 for (int c = 1; c <= ColCount; ++c)
-                     if (fromColumn[c] >= 0) sp.setText(c, row, rs, row - 1, fromColumn[c]);
-                 const long color = StoredColor(rs.view(row - 1, 9));
-                 sp.setText(ColColor, row, kColorMark);
-                 sp.setBackColor(ColColor, row, color);
-                 sp.setForeColor(ColColor, row, color);
-             },
-             ColName, false, QStringLiteral("RefreshProdList"));
+    fillListRows(ProdListSql(zrlimit->GetSQLTop(), classCode, chkAllPList->isChecked(), s), s,
+                 [&sp](Recordset& rs) {
+                     // classcode, cname, code, pname, norm, buyprice, saleprice, bigo, code2, color;
+                     // record r is row r + 1, the columns filled at once
+                     static const int fromColumn[ColCount + 1] = {0, 0, 1, 2, 8, 3, 4, -1, 5, 6, 7};
+                     for (int c = 1; c <= ColCount; ++c)
+                         if (fromColumn[c] >= 0) sp.setColumn(c, 1, rs, fromColumn[c]);
+                     for (int r = 0; r < rs.rowCount(); ++r) {
+                         const long color = StoredColor(rs, r, 9);
+                         sp.setText(ColColor, r + 1, kColorMark);
+                         sp.setBackColor(ColColor, r + 1, color);
+                         sp.setForeColor(ColColor, r + 1, color);
+                     }
+                 },
+                 ColName, false, QStringLiteral("RefreshProdList"));
     ShowRecCount(false, classCode);
 }
 

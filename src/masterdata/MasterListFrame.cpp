@@ -256,6 +256,19 @@ long MasterListFrame::fillList(const QString& sql, const TextSearch& search,
                                const std::function<void(const Recordset&, int)>& writeRow, int activeCol, bool notifyEmpty,
                                const QString& procedure)
 {
+    return fillListRows(
+        sql, search,
+        [&writeRow](Recordset& rs) {
+            int row = 1;
+            for (; !rs.isEOF(); rs.MoveNext(), ++row) writeRow(rs, row);
+        },
+        activeCol, notifyEmpty, procedure);
+}
+
+long MasterListFrame::fillListRows(const QString& sql, const TextSearch& search,
+                                   const std::function<void(Recordset&)>& writeRows, int activeCol, bool notifyEmpty,
+                                   const QString& procedure)
+{
     WaitCursor wait;
     Spread& sp = list();
     sp.setReDraw(false);
@@ -270,8 +283,7 @@ long MasterListFrame::fillList(const QString& sql, const TextSearch& search,
         } else {
             n = rs->RecordCount();
             sp.setMaxRows(int(n));
-            int row = 1;
-            for (; !rs->isEOF(); rs->MoveNext(), ++row) writeRow(*rs, row);
+            writeRows(*rs);
             if (n > 0) sp.setActiveCell(activeCol, (n < remembered || remembered < 1) ? 1 : remembered);
         }
     } catch (const AppError& e) {

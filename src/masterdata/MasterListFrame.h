@@ -80,6 +80,9 @@ protected:
     // (already reported) leaves the grid empty and answers -1.
     long fillList(const QString& sql, const TextSearch& search, const std::function<void(const Recordset&, int row)>& writeRow,
                   int activeCol, bool notifyEmpty, const QString& procedure);
+    // As fillList, every row written at once by writeRows (record r is row r + 1).
+    long fillListRows(const QString& sql, const TextSearch& search, const std::function<void(Recordset&)>& writeRows,
+                      int activeCol, bool notifyEmpty, const QString& procedure);
 
     // The delete of the active row: without a selected record the notice
     // "먼저 그리드에서 삭제할 자료를 선택하세요.", else the question "선택된 자료를

@@ -4,8 +4,10 @@
 #include "core/db/AmountLimit.h"
 #include "core/db/MasterRefs.h"
 #include "core/db/SearchCond.h"
+#include "core/db/Recordset.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
+#include "core/text/TextTable.h"
 #include "core/text/Today.h"
 #include "core/text/mdlCommonVL.h"
 #include "core/ui/MsgBox.h"
@@ -100,6 +102,16 @@ long StoredColor(QStringView value)
     bool ok = false;
     const qlonglong v = value.trimmed().toLongLong(&ok);
     return ok && v >= 0 && v <= kWhite ? long(v) : kWhite;
+}
+
+long StoredColor(const Recordset& rs, int row, int field)
+{
+    const TextTable& t = *rs.table();
+    const qsizetype k = rs.valueNumber(row, field);
+    qint64 mantissa = 0;
+    int decimals = 0;
+    if (t.number(k, mantissa, decimals) && decimals == 0) return mantissa >= 0 && mantissa <= kWhite ? long(mantissa) : kWhite;
+    return StoredColor(t.view(k));
 }
 
 bool ReadProduct(const QString& code, ProductRecord& rec)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 
+class Recordset;
 class TextSearch;
 
 namespace masterdata {
@@ -28,6 +29,9 @@ struct ProductRecord {
 
 // A stored colour as the windows show it: a value outside 0..16777215 reads as white.
 long StoredColor(QStringView value);
+// The same for a record set's value, read as the number it keeps when it
+// keeps one (no text is made for it).
+long StoredColor(const Recordset& rs, int row, int field);
 
 // The product with its prices in the login office; false (rec untouched) when
 // it has no price row there. Throws AppError when the statement fails.

@@ -121,8 +121,7 @@ void FrmSlip_sale::Refresh_Sheet(bool)
                                   rs->Fields(QStringLiteral("cnt")).index(), rs->Fields(QStringLiteral("sumamt")).index(),
                                   rs->Fields(QStringLiteral("code")).index()};
             const int cols[] = {lDate, lCust, lCount, lTotal, lCode};
-            for (int r = 0; r < n; ++r)
-                for (int k = 0; k < 5; ++k) ls.setText(cols[k], r + 1, *rs, r, fields[k]);
+            for (int k = 0; k < 5; ++k) ls.setColumn(cols[k], 1, *rs, fields[k]);
         }
     }
     AddListTotalRow();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 TEST(TextTable, TextsReadBackByTheirNumber)
@@ -75,4 +76,32 @@ TEST(TextTable, ARecordSetsTableOutlivesItsClose)
     EXPECT_TRUE(rs->isEmptyValue(2, 1));
     CloseRecordset(rs);
     EXPECT_EQ(kept->view(n), u"거래처2");
+}
+
+// The server's texts of numbers are kept as the numbers they are, and read
+// back as the very texts; texts that would not read back so stay texts.
+TEST(TextTable, NumbersReadBackAsTheirTexts)
+{
+    const char* texts[] = {"12345.000", "-0.500",   "16777215", "-2147483649.5", "123456789012345.999", "99999",
+                           "-0.000",    "00123.5",  "1234",     "12.3456",        "1234567890123456",    "1e5",
+                           "12345.",    "12,345.0", "-",        "1234567890.12"};
+    const bool kept[] = {true, true, true, true, true, true, false, false, false, false, false, false, false, false, false, true};
+    auto rs = std::make_shared<Recordset>(QVector<Recordset::Column>{{QStringLiteral("v"), 20}});
+    for (const char* t : texts) rs->appendDecoded(t, std::strlen(t));
+    rs->commitRows();
+    const TextTable& table = *rs->table();
+    for (int r = 0; r < rs->RecordCount(); ++r) {
+        SCOPED_TRACE(texts[r]);
+        qint64 mantissa = 0;
+        int decimals = 0;
+        EXPECT_EQ(table.number(rs->valueNumber(r, 0), mantissa, decimals), kept[r]);
+        EXPECT_EQ(rs->rawValue(r, 0), QString::fromLatin1(texts[r]));
+        EXPECT_EQ(rs->view(r, 0), QString::fromLatin1(texts[r]));
+        EXPECT_EQ(rs->view(r, 0).data(), rs->view(r, 0).data()) << "the text is made once";
+    }
+    qint64 mantissa = 0;
+    int decimals = 0;
+    ASSERT_TRUE(table.number(rs->valueNumber(1, 0), mantissa, decimals));
+    EXPECT_EQ(mantissa, -500);
+    EXPECT_EQ(decimals, 3);
 }

@@ -398,3 +398,64 @@ TEST(SpreadStorage, CellsFilledFromARecordSetKeepTheirTextsThroughChanges)
     sp.setMaxRows(0);
     EXPECT_EQ(sp.dataRowCnt(), 0);
 }
+
+// A column filled at once reads as the same column filled cell by cell,
+// whatever it held before and whatever its values are.
+TEST(SpreadStorage, AColumnFilledAtOnceReadsAsFilledCellByCell)
+{
+    auto rs = std::make_shared<Recordset>(QVector<Recordset::Column>{{QStringLiteral("t"), 10}, {QStringLiteral("n"), 10}});
+    const char* numbers[] = {"12.345", "", "7", "1,234.5", "-0.5", "abc", "3"};
+    for (int r = 0; r < 7; ++r) {
+        rs->appendValue(r == 2 ? QString() : QStringLiteral("값%1").arg(r));
+        rs->appendValue(QString::fromUtf8(numbers[r]));
+    }
+    rs->commitRows();
+    struct Case {
+        const char* name;
+        int firstRow;
+        std::function<void(Spread&)> before;
+    };
+    const Case cases[] = {
+        {"empty grid", 1, [](Spread&) {}},
+        {"from row 3, the rest beyond the grid", 3, [](Spread&) {}},
+        {"texts and numbers there already", 1, [](Spread& sp) {
+             sp.setText(1, 4, QStringLiteral("old"));
+             sp.setText(2, 2, QStringLiteral("5"));
+         }},
+        {"a formula and a tag in the column", 1, [](Spread& sp) {
+             sp.setFormula(2, 6, QStringLiteral("R1C2*2"));
+             sp.setCellTag(1, 5, QStringLiteral("subtot"));
+         }},
+        {"a cell's own type", 1, [](Spread& sp) { sp.setNumberType(1, 3, 1, true, -1e12, 1e12, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spread atOnce, byCell;
+        for (Spread* sp : {&atOnce, &byCell}) {
+            grid(*sp, 3, 8);
+            sp->setNumberType(2, -1, 1, true, -1e12, 1e12, false);
+            c.before(*sp);
+        }
+        atOnce.setColumn(1, c.firstRow, *rs, 0);
+        atOnce.setColumn(2, c.firstRow, *rs, 1);
+        for (int r = 0; r < 7 && c.firstRow + r <= 8; ++r) {
+            byCell.setText(1, c.firstRow + r, *rs, r, 0);
+            byCell.setText(2, c.firstRow + r, *rs, r, 1);
+        }
+        for (int r = 1; r <= 8; ++r)
+            for (int col = 1; col <= 2; ++col) {
+                SCOPED_TRACE(QStringLiteral("cell %1,%2").arg(col).arg(r).toStdString());
+                EXPECT_EQ(atOnce.text(col, r), byCell.text(col, r));
+                EXPECT_EQ(atOnce.displayText(col, r), byCell.displayText(col, r));
+                EXPECT_EQ(atOnce.formula(col, r), byCell.formula(col, r));
+                EXPECT_EQ(atOnce.cellTag(col, r), byCell.cellTag(col, r));
+            }
+        EXPECT_EQ(atOnce.dataRowCnt(), byCell.dataRowCnt());
+        // Later changes meet the column as any other.
+        for (Spread* sp : {&atOnce, &byCell}) {
+            sp->setText(1, 2, QStringLiteral("새"));
+            sp->sortRows(1, 8, {SortKey{1, true}});
+        }
+        for (int r = 1; r <= 8; ++r) EXPECT_EQ(atOnce.text(1, r) + atOnce.text(2, r), byCell.text(1, r) + byCell.text(2, r)) << r;
+    }
+}

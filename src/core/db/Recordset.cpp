@@ -187,10 +187,44 @@ Recordset::Recordset(QVector<Column> columns) : m_columns(std::move(columns))
 
 Recordset::~Recordset() = default;
 
+namespace {
+// A number's text as the server sends it ("-12345.000": digits without
+// leading zeros, at most three decimals, at least five characters) read as
+// the mantissa and decimals that write it back exactly; false for any other.
+bool numberText(const char* p, std::size_t len, qint64& mantissa, int& decimals)
+{
+    if (len < 5 || len > 20) return false;
+    std::size_t i = 0;
+    const bool negative = p[0] == '-';
+    if (negative) ++i;
+    const std::size_t intStart = i;
+    qint64 m = 0;
+    for (; i < len && p[i] >= '0' && p[i] <= '9'; ++i) m = m * 10 + (p[i] - '0');
+    const std::size_t intDigits = i - intStart;
+    if (intDigits == 0 || intDigits > 15 || (intDigits > 1 && p[intStart] == '0')) return false;
+    int dec = 0;
+    if (i < len) {
+        if (p[i] != '.') return false;
+        for (++i; i < len && p[i] >= '0' && p[i] <= '9'; ++i, ++dec) m = m * 10 + (p[i] - '0');
+        if (i != len || dec == 0 || dec > 3) return false;
+    }
+    if (negative && m == 0) return false;   // "-0.000" reads back otherwise
+    mantissa = negative ? -m : m;
+    decimals = dec;
+    return true;
+}
+} // namespace
+
 void Recordset::appendDecoded(const char* bytes, std::size_t len)
 {
     if (!bytes) {
         m_table->appendEmpty();
+        return;
+    }
+    qint64 mantissa = 0;
+    int decimals = 0;
+    if (numberText(bytes, len, mantissa, decimals)) {
+        m_table->appendNumber(mantissa, decimals);
         return;
     }
     m_table->append(qsizetype(len), [&](char16_t* out) {

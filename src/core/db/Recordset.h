@@ -73,6 +73,8 @@ public:
 
     // Rows visible under the current filter.
     int RecordCount() const { return m_filtered ? int(m_view.size()) : m_rows; }
+    // Rows of the whole set, filter or not.
+    int rowCount() const { return m_rows; }
     // EOF/BOF are C macros, hence these names.
     bool isEOF() const { return m_state != adStateOpen || m_pos >= RecordCount(); }
     bool isBOF() const { return m_state != adStateOpen || m_pos < 0 || RecordCount() == 0; }

@@ -1,6 +1,7 @@
 #include "core/text/TextTable.h"
 
 #include <algorithm>
+#include <limits>
 #include <cstring>
 #include <stdexcept>
 
@@ -46,12 +47,73 @@ qsizetype TextTable::commit(char16_t* at, qsizetype maxUnits, qsizetype n)
         at[0] = char16_t(n);
         if (m_pendingShared) m_used += std::uint32_t(1 + n);
     } else {
-        at[0] = 0xFFFF;
+        at[0] = kLongText;
         at[1] = char16_t(std::uint32_t(n) & 0xFFFF);
         at[2] = char16_t(std::uint32_t(n) >> 16);
         if (m_pendingShared) m_used += std::uint32_t(3 + n);
     }
-    return number(m_pending);
+    return enter(m_pending);
+}
+
+qsizetype TextTable::appendNumber(qint64 mantissa, int decimals)
+{
+    const bool small = mantissa >= std::numeric_limits<std::int32_t>::min() && mantissa <= std::numeric_limits<std::int32_t>::max();
+    const qsizetype units = small ? 3 : 5;
+    // room() keeps a unit for the length: the entry takes units - 1 after it.
+    char16_t* out = room(units - 1);
+    const std::uint64_t m = std::uint64_t(mantissa);
+    out[0] = char16_t((small ? kNumber32 : kNumber64) + decimals);
+    out[1] = char16_t(m & 0xFFFF);
+    out[2] = char16_t((m >> 16) & 0xFFFF);
+    if (!small) {
+        out[3] = char16_t((m >> 32) & 0xFFFF);
+        out[4] = char16_t((m >> 48) & 0xFFFF);
+    }
+    if (m_pendingShared) m_used += std::uint32_t(units);
+    return enter(m_pending);
+}
+
+namespace {
+// A number's text: mantissa / 10^decimals with that many decimals.
+QString numberText(qint64 mantissa, int decimals)
+{
+    const bool negative = mantissa < 0;
+    std::uint64_t mag = negative ? 0 - std::uint64_t(mantissa) : std::uint64_t(mantissa);
+    char16_t buf[32];
+    int n = 32;
+    for (int k = 0; k < decimals; ++k) {
+        buf[--n] = char16_t(u'0' + mag % 10);
+        mag /= 10;
+    }
+    if (decimals > 0) buf[--n] = u'.';
+    do {
+        buf[--n] = char16_t(u'0' + mag % 10);
+        mag /= 10;
+    } while (mag > 0);
+    if (negative) buf[--n] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + n), 32 - n);
+}
+} // namespace
+
+QString TextTable::text(qsizetype i) const
+{
+    qint64 mantissa = 0;
+    int decimals = 0;
+    if (number(i, mantissa, decimals)) return numberText(mantissa, decimals);
+    return view(i).toString();
+}
+
+QStringView TextTable::numberView(qsizetype i, const char16_t* p) const
+{
+    auto it = std::lower_bound(m_numberTextOf.begin(), m_numberTextOf.end(), std::pair<qsizetype, qsizetype>(i, -1));
+    if (it != m_numberTextOf.end() && it->first == i) return m_numberTexts->view(it->second);
+    qint64 mantissa = 0;
+    int decimals = 0;
+    readNumber(p, mantissa, decimals);
+    if (!m_numberTexts) m_numberTexts = std::make_unique<TextTable>();
+    const qsizetype k = m_numberTexts->append(numberText(mantissa, decimals));
+    m_numberTextOf.insert(it, {i, k});
+    return m_numberTexts->view(k);
 }
 
 qsizetype TextTable::append(QStringView text)

@@ -1,0 +1,388 @@
+// Round trips to the server of a statement line saved in the statement
+// window and of a statement made into a tax invoice, against the statements
+// they must send, on a server 20 ms away: the program reaches its throwaway
+// server through a loopback proxy (DelayProxy below) that holds every byte
+// 10 ms in each direction and counts the commands the client sends (each
+// command is one round trip: a statement, a ping).
+//
+// Inside the clock: the user's edit that saves (the item typed into a line
+// and confirmed, the pick answered at once; the quantity changed), or the
+// conversion's button, to the end of the save. Outside: the window set up,
+// the statement to convert made.
+//
+// Each case runs after a pause in which the connection sat idle — short
+// (the pace of typing) and longer than the client's idle check
+// (cMySQL::setIdleCheckMs, made short here so that the pause stays short) —
+// and, for the record, with the check at 0, which pings before every write
+// as the client did before.
+// Goal: a line save in at most 2 round trips more than its statements.
+// Starts a throwaway server of its own.
+//   build/bench/bench_roundtrips [--reps=N] [--latency=ms]
+#include "BenchCompare.h"
+#include "BenchPresenter.h"
+#include "BenchServer.h"
+
+#include "controls/ucFindBox.h"
+#include "core/AppState.h"
+#include "core/db/cMySQL.h"
+#include "core/db/modMySQL_Func.h"
+#include "core/ui/PickWindows.h"
+#include "core/ui/WindowFactories.h"
+#include "grid/Spread.h"
+#include "statements/FrmSaleToTax.h"
+#include "statements/FrmSlip_sale.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+QuietPresenter g_presenter;
+
+// ---- the proxy ---------------------------------------------------------------------
+
+// Listens on a socket of its own and joins every connection to the server's
+// socket, holding each chunk of bytes `delayMs` before passing it on, in
+// either direction. Counts the commands clients send: a packet with sequence
+// number 0 starts one (its first byte says which).
+class DelayProxy {
+public:
+    struct Counts {
+        int connections = 0, commands = 0, queries = 0, pings = 0;
+    };
+
+    DelayProxy(const QString& target, const QString& path, int delayMs) : m_target(target.toUtf8()), m_path(path.toUtf8()), m_delay(delayMs)
+    {
+        m_listen = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strncpy(a.sun_path, m_path.constData(), sizeof a.sun_path - 1);
+        ::unlink(m_path.constData());
+        m_ok = m_listen >= 0 && ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(m_listen, 16) == 0;
+        if (m_ok) m_thread = std::thread([this] { loop(); });
+    }
+    ~DelayProxy()
+    {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        for (Pipe& p : m_pipes) {
+            ::close(p.fd[0]);
+            ::close(p.fd[1]);
+        }
+        if (m_listen >= 0) ::close(m_listen);
+        ::unlink(m_path.constData());
+    }
+    bool ok() const { return m_ok; }
+    QString path() const { return QString::fromUtf8(m_path); }
+    Counts counts()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_counts;
+    }
+
+private:
+    struct Chunk {
+        QByteArray data;
+        double due = 0;
+    };
+    // fd[0] the client's side, fd[1] the server's; out[k] waits to be written to fd[k].
+    struct Pipe {
+        int fd[2] = {-1, -1};
+        std::deque<Chunk> out[2];
+        bool closing = false;
+        // The client's packet stream: bytes of the header still to read, and of the payload.
+        QByteArray header;
+        qint64 payloadLeft = 0;
+        bool wantCommandByte = false;
+    };
+
+    static double now() { return bench::wallMs(); }
+
+    int connectTarget() const
+    {
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strncpy(a.sun_path, m_target.constData(), sizeof a.sun_path - 1);
+        if (s >= 0 && ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return s;
+        if (s >= 0) ::close(s);
+        return -1;
+    }
+
+    // Reads the client's bytes as MySQL packets: counts each command.
+    void parse(Pipe& p, const char* b, qint64 n)
+    {
+        for (qint64 i = 0; i < n;) {
+            if (p.payloadLeft == 0 && !p.wantCommandByte) {
+                p.header.append(b[i++]);
+                if (p.header.size() == 4) {
+                    const auto* h = reinterpret_cast<const unsigned char*>(p.header.constData());
+                    p.payloadLeft = qint64(h[0]) | (qint64(h[1]) << 8) | (qint64(h[2]) << 16);
+                    p.wantCommandByte = h[3] == 0 && p.payloadLeft > 0;
+                    p.header.clear();
+                }
+                continue;
+            }
+            if (p.wantCommandByte) {
+                const unsigned char cmd = static_cast<unsigned char>(b[i]);
+                std::lock_guard<std::mutex> lock(m_mutex);
+                ++m_counts.commands;
+                if (cmd == 0x03) ++m_counts.queries;
+                if (cmd == 0x0e) ++m_counts.pings;
+                p.wantCommandByte = false;
+            }
+            const qint64 take = std::min(p.payloadLeft, n - i);
+            p.payloadLeft -= take;
+            i += take;
+        }
+    }
+
+    void loop()
+    {
+        while (!m_stop) {
+            std::vector<pollfd> fds;
+            fds.push_back({m_listen, POLLIN, 0});
+            for (Pipe& p : m_pipes)
+                for (int k = 0; k < 2; ++k) fds.push_back({p.fd[k], short(p.closing ? 0 : POLLIN), 0});
+            double next = now() + 5;
+            for (const Pipe& p : m_pipes)
+                for (int k = 0; k < 2; ++k)
+                    if (!p.out[k].empty()) next = std::min(next, p.out[k].front().due);
+            const int wait = std::max(0, int(next - now() + 0.999));
+            ::poll(fds.data(), nfds_t(fds.size()), wait);
+            if (fds[0].revents & POLLIN) {
+                const int c = ::accept(m_listen, nullptr, nullptr);
+                const int s = c >= 0 ? connectTarget() : -1;
+                if (c >= 0 && s >= 0) {
+                    Pipe p;
+                    p.fd[0] = c;
+                    p.fd[1] = s;
+                    m_pipes.push_back(std::move(p));
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    ++m_counts.connections;
+                } else if (c >= 0) {
+                    ::close(c);
+                }
+                continue;   // the descriptors changed
+            }
+            for (std::size_t i = 0; i < m_pipes.size(); ++i) {
+                Pipe& p = m_pipes[i];
+                for (int k = 0; k < 2; ++k) {
+                    if (!(fds[1 + 2 * i + std::size_t(k)].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                    char buf[65536];
+                    const ssize_t n = ::read(p.fd[k], buf, sizeof buf);
+                    if (n <= 0) {
+                        p.closing = true;
+                        continue;
+                    }
+                    if (k == 0) parse(p, buf, n);
+                    p.out[1 - k].push_back({QByteArray(buf, int(n)), now() + m_delay});
+                }
+                for (int k = 0; k < 2; ++k)
+                    while (!p.out[k].empty() && p.out[k].front().due <= now()) {
+                        const QByteArray& d = p.out[k].front().data;
+                        qint64 done = 0;
+                        while (done < d.size()) {
+                            const ssize_t w = ::send(p.fd[k], d.constData() + done, std::size_t(d.size() - done), MSG_NOSIGNAL);
+                            if (w <= 0) {
+                                p.closing = true;
+                                break;
+                            }
+                            done += w;
+                        }
+                        p.out[k].pop_front();
+                    }
+            }
+            // A side that closed: the other goes once what was on its way has arrived.
+            for (std::size_t i = m_pipes.size(); i-- > 0;) {
+                Pipe& p = m_pipes[i];
+                if (p.closing && p.out[0].empty() && p.out[1].empty()) {
+                    ::close(p.fd[0]);
+                    ::close(p.fd[1]);
+                    m_pipes.erase(m_pipes.begin() + qsizetype(i));
+                }
+            }
+        }
+    }
+
+    QByteArray m_target, m_path;
+    int m_delay;
+    int m_listen = -1;
+    bool m_ok = false;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    std::vector<Pipe> m_pipes;
+    std::mutex m_mutex;
+    Counts m_counts;
+};
+
+// ---- the windows -------------------------------------------------------------------
+
+// The product pick answers one product at once, without a window.
+class OneProduct : public QDialog, public pick::PickWindow {
+public:
+    using QDialog::QDialog;
+    long FindRecords(const QString&, const std::optional<QString>&) override { return 1; }
+    QString Result() const override
+    {
+        const QChar nul(0);
+        return QStringLiteral("000010") + nul + QStringLiteral("사과") + nul + nul + nul + QStringLiteral("1000") + nul
+            + QStringLiteral("EA");
+    }
+};
+
+// Ends an edit of a cell with a new text, as the grid does when the user
+// presses Enter after typing.
+void edit(spread::Spread& sp, int col, int row, const QString& text)
+{
+    sp.setActiveCell(col, row);
+    sp.beginUserEdit(col, row);
+    sp.endUserEdit(col, row, text, true);
+    QApplication::processEvents();
+}
+
+struct Trip {
+    std::vector<double> ms;
+    int statements = -1, roundTrips = -1, pings = -1;
+    bool steady = true;   // every run sent as many statements and made as many round trips
+};
+
+// Runs `act` after `pauseMs` of idleness, counting what it sent.
+void measure(DelayProxy& proxy, int pauseMs, Trip& t, const std::function<void()>& act)
+{
+    QThread::msleep(unsigned(pauseMs));
+    const DelayProxy::Counts c0 = proxy.counts();
+    StatementRecorder rec;
+    const double w0 = bench::wallMs();
+    act();
+    t.ms.push_back(bench::wallMs() - w0);
+    const DelayProxy::Counts c1 = proxy.counts();
+    const int statements = rec.count(), trips = c1.commands - c0.commands, pings = c1.pings - c0.pings;
+    if (c1.connections != c0.connections) BENCH_FAIL();   // no reconnection counted in
+    if (t.statements >= 0 && (t.statements != statements || t.roundTrips != trips)) t.steady = false;
+    t.statements = statements;
+    t.roundTrips = trips;
+    t.pings = pings;
+}
+
+void report(const QString& title, const Trip& t, int goalExtra)
+{
+    const bench::Spread3 s = bench::spreadOf(t.ms);
+    std::printf("  %-62s %3d statements %3d round trips (%d pings)  %8.1f ms [%.1f .. %.1f]%s", title.toUtf8().constData(), t.statements,
+                t.roundTrips, t.pings, s.median, s.low, s.high, t.steady ? "" : "  (counts varied)");
+    if (goalExtra >= 0)
+        std::printf("   goal: at most %d more -> %s", goalExtra, t.roundTrips - t.statements <= goalExtra ? "met" : "NOT MET");
+    std::printf("\n");
+}
+
+// A statement of two lines to convert, made directly.
+void makeStatement(const QString& code)
+{
+    SQLExecute(QStringLiteral("INSERT INTO sale_m (code, ocode, ccode, dealdate) VALUES ('%1', 1, '000001', '2024-05-20')").arg(code));
+    for (int seq = 1; seq <= 2; ++seq)
+        SQLExecute(QStringLiteral("INSERT INTO sale_d (code, seq, pname, unit, qnt, price, amount, tax) "
+                                  "VALUES ('%1', %2, '사과', 'EA', 1, 1000, 1000, 100)")
+                       .arg(code)
+                       .arg(seq));
+}
+
+int run(DelayProxy& proxy, int latency)
+{
+    winreg::ScopedFactory pick(QString::fromUtf8(pick::kProdPickWindow), [](QWidget* p) { return new OneProduct(p); });
+    const int reps = bench::options().reps;
+    const int kShortPause = 300, idleCheck = 1000, kLongPause = idleCheck + 300;
+    std::printf("== round trips with %d ms added to each (%d repetitions; idle check after %d ms here, %d ms in the program)\n", latency, reps,
+                idleCheck, cMySQL::kDefaultIdleCheckMs);
+    struct Mode {
+        const char* name;
+        int check;
+        int pause;
+    };
+    const Mode modes[] = {{"typing pace (300 ms idle)", idleCheck, kShortPause},
+                          {"after a pause past the idle check", idleCheck, kLongPause},
+                          {"ping before every write (as before)", 0, kShortPause}};
+    bool met = true;
+    for (const Mode& m : modes) {
+        WriteDB().setIdleCheckMs(m.check);
+        Trip first, next, qty, convert;
+        for (int i = 0; i < reps; ++i) {
+            SQLExecute(QStringLiteral("DELETE FROM sale_m"));
+            SQLExecute(QStringLiteral("DELETE FROM taxlist_m"));
+            statements::FrmSlip_sale w;
+            w.chkAutoUncollect->setChecked(true);
+            w.fbCust->setText(QStringLiteral("bench"));
+            w.fbCust->setCode(QStringLiteral("000001"));
+            spread::Spread& sp = w.detail();
+            measure(proxy, m.pause, first, [&] { edit(sp, 2, 1, QStringLiteral("사과")); });
+            measure(proxy, m.pause, next, [&] { edit(sp, 2, 2, QStringLiteral("사과")); });
+            measure(proxy, m.pause, qty, [&] { edit(sp, 4, 2, QStringLiteral("3")); });
+            if (w.SlipCode().isEmpty()) BENCH_FAIL();
+
+            const QString code = QStringLiteral("240520000%1").arg(i % 1000, 3, 10, QLatin1Char('0'));
+            makeStatement(code);
+            statements::FrmSlip_sale sale;
+            if (!sale.LoadSale(code)) BENCH_FAIL();
+            statements::FrmSaleToTax toTax;
+            toTax.Load(&sale);
+            measure(proxy, m.pause, convert, [&] {
+                if (!toTax.MakeTaxInvoice()) BENCH_FAIL();
+            });
+        }
+        std::printf(" %s\n", m.name);
+        const bool goal = m.check != 0;
+        report(QStringLiteral("a statement's first line (header and line, one unit)"), first, goal ? 2 : -1);
+        report(QStringLiteral("a further line (line and balance)"), next, goal ? 2 : -1);
+        report(QStringLiteral("a line's quantity changed (line and balance)"), qty, goal ? 2 : -1);
+        report(QStringLiteral("a statement made into a tax invoice"), convert, -1);
+        if (goal)
+            for (const Trip* t : {&first, &next, &qty}) met = met && t->roundTrips - t->statements <= 2;
+    }
+    WriteDB().setIdleCheckMs(cMySQL::kDefaultIdleCheckMs);
+    std::printf("\nline saves within 2 round trips of their statements: %s\n", met ? "met" : "NOT MET");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::init(argc, argv);
+    int latency = 20;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--latency=")) latency = QByteArray(argv[i]).mid(10).toInt();
+    msg::setPresenter(&g_presenter);
+    QTemporaryDir home;
+    BenchServer server;
+    if (!server.ok()
+        || !BenchServer::freshSchema(QStringLiteral("bench_rt"),
+                                     "UPDATE office SET compname = 'bench', compsn = '220-81-62517' WHERE code = 1;"
+                                     "INSERT INTO customer (code, compname, compalias, compsn, taxmode, part) "
+                                     "VALUES ('000001', 'bench', 'bench', '104-81-35120', 2, 1)"))
+        return 1;
+    DelayProxy proxy(BenchServer::socketPath(), home.path() + QStringLiteral("/proxy.sock"), latency / 2);
+    if (!proxy.ok()) return 1;
+    g_sUserCode = QStringLiteral("00");
+    g_nOfficeCode = 1;
+    g_sAppName = QStringLiteral("bench_roundtrips");
+    int rc = 1;
+    if (DBInit(proxy.path(), QStringLiteral("root"), QString(), QStringLiteral("bench_rt"))) rc = run(proxy, latency);
+    DBClose();
+    return rc;
+}
