@@ -15,6 +15,7 @@
 #include "documents/DocumentWindow.h"
 
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -137,6 +138,8 @@ private:
     // Totals: the labels follow at once; the stored balance once the edit is done.
     void showTotals() override;
     void flushBalance();
+    // The balance the last change stored beside the lines, shown.
+    void showStoredBalance();
     void selectVatOption(int index) override;
     void recomputeRows(int first, int last, int mode);
     int newEntryRow() const;
@@ -148,6 +151,9 @@ private:
 
     QString m_sSlipCode;
     QString m_sCurrencySign;
+    // The balance the last save of a line stored beside the lines (while
+    // the balance follows them).
+    std::optional<Decimal> m_storedBalance;
     bool m_bBalancePending = false;
     // The customer box was emptied, which cleared the grid's cells (not the
     // stored lines).

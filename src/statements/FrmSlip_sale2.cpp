@@ -51,8 +51,9 @@ enum ListCol : int { cDate = 1, cItem, cUnit, cQty, cPrice, cSupply, cVat };
 FrmSlip_sale2::FrmSlip_sale2(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QString::fromUtf8(winname::kSaleBatch));
-    // Loaded while it lives, so that an office saved meanwhile reaches it.
     forms::add(this, objectName());
+    // An office saved meanwhile reaches it.
+    pick::ListenToOfficeSaves(this, this);
     setWindowTitle(QStringLiteral("거래명세표 일괄발행"));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint & ~Qt::WindowContextHelpButtonHint);
     setFixedSize(TwipsToPx(10200), TwipsToPx(7500));

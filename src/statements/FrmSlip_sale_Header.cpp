@@ -34,29 +34,37 @@ void FrmSlip_sale::flushBalance()
     if (!m_bBalancePending) return;
     m_bBalancePending = false;
     if (m_bLoading || m_sSlipCode.isEmpty() || !chkAutoUncollect->isChecked()) return;
-    const Decimal value = Decimal::fromText(htbaln[0]->Text()) + grandTotal();
-    htbaln[1]->setText(value.toString());
-    UpdateSaleField(QStringLiteral("curbaln"), value.toString(), false);
+    showStoredBalance();
+}
+
+void FrmSlip_sale::showStoredBalance()
+{
+    // The save of the lines stored it beside them.
+    if (m_storedBalance && chkAutoUncollect->isChecked()) htbaln[1]->setText(m_storedBalance->toString());
 }
 
 void FrmSlip_sale::balanceLeft(int index)
 {
-    if (index == 0 && chkAutoUncollect->isChecked())
-        htbaln[1]->setText((Decimal::fromText(htbaln[0]->Text()) + grandTotal()).toString());
-    if (m_sSlipCode.isEmpty() || !htbaln[index]->bChanged()) return;
-    if (index == 0) {
-        if (UpdateSaleField(QStringLiteral("prebaln"), htbaln[0]->Text(), false))
-            UpdateSaleField(QStringLiteral("curbaln"), htbaln[1]->Text(), false);
-    } else {
-        UpdateSaleField(QStringLiteral("curbaln"), htbaln[1]->Text(), false);
+    if (m_sSlipCode.isEmpty()) {
+        if (index == 0 && chkAutoUncollect->isChecked())
+            htbaln[1]->setText((Decimal::fromText(htbaln[0]->Text()) + grandTotal()).toString());
+        return;
     }
+    if (!htbaln[index]->bChanged()) return;
+    // With the balance following the lines, the previous balance's save
+    // stores it too (computed from the stored lines in the same unit).
+    m_storedBalance.reset();
+    if (UpdateSaleField(index == 0 ? QStringLiteral("prebaln") : QStringLiteral("curbaln"), htbaln[index]->Text(), false))
+        showStoredBalance();
 }
 
 bool FrmSlip_sale::UpdateSaleField(const QString& sField, const QString& vValue, bool bQuote)
 {
-    return updateHeaderField(QStringLiteral("UpdateSaleField"), [&](const QString& code) {
-        return bQuote ? UpdateSaleText(code, sField, vValue) : UpdateSaleNumber(code, sField, Decimal::forField(vValue, sField));
-    });
+    // The balance that follows the lines is made from the previous one.
+    return updateHeaderField(
+        QStringLiteral("UpdateSaleField"),
+        [&](ColumnValues& values, QList<MasterRef>& refs) { return SaleHeaderValue(sField, vValue, bQuote, values, refs); },
+        sField == QStringLiteral("prebaln"));
 }
 
 void FrmSlip_sale::dateLeft()

@@ -757,9 +757,15 @@ WriteResult WriteOldData(const OldData& data, int officeCode, const QDateTime& n
     WriteResult r;
     cMySQL& db = WriteDB();
     bool written = false;   // the body ran through: a failure is the COMMIT's
+    // The log tells the run that counted: a run undone by a deadlock and
+    // made again leaves no lines behind.
+    QStringList logged;
+    WriteEvents unitEvents = events;
+    unitEvents.log = [&logged](const QString& line) { logged << line; };
     const UnitResult u = RunUnitOfWork([&] {
         written = false;
-        Writer w(db, officeCode, now, events, batchRows);
+        logged.clear();
+        Writer w(db, officeCode, now, unitEvents, batchRows);
         bool ok = true;
         if (ok && (data.kinds & kProducts)) ok = w.CopyProd(data);
         if (ok && (data.kinds & kCustomers)) ok = w.CopyCust(data);
@@ -771,6 +777,8 @@ WriteResult WriteOldData(const OldData& data, int officeCode, const QDateTime& n
         written = true;
         return true;
     });
+    if (events.log)
+        for (const QString& line : logged) events.log(line);
     r.ok = u.committed();
     r.unknown = u.unknown();
     if (r.ok || r.unknown) {

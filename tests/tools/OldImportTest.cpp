@@ -553,6 +553,25 @@ TEST_F(OldImportTest, ALineTheServerRefusesUndoesTheWholeImport)
     EXPECT_EQ(snapshot(), before);
 }
 
+// A deadlock (on a cluster: a certification failure) undoes the import's
+// first run, which is made again as a whole: the log tells the run that
+// counted, once.
+TEST_F(OldImportTest, ARunUndoneByADeadlockLeavesNothingInTheLog)
+{
+    db.exec("CREATE TABLE once (n INT) ENGINE=Aria");
+    db.exec("INSERT INTO once VALUES (0)");
+    db.exec("CREATE TRIGGER deadlock_once BEFORE INSERT ON sale_d FOR EACH ROW "
+            "IF (SELECT n FROM once) = 0 THEN UPDATE once SET n = 1; "
+            "SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, MESSAGE_TEXT = 'Deadlock found when trying to get lock'; END IF");
+    presenter().answer({msg::vbYes});
+    auto w = start(kAll);
+    EXPECT_TRUE(completed());
+    EXPECT_EQ(db.value(QStringLiteral("SELECT n FROM once")), QStringLiteral("1"));
+    const QStringList log = logOf(*w);
+    EXPECT_EQ(log.count(u("상품 2건 복사 완료")), 1) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log.count(u("자료 복사 완료")), 1);
+}
+
 TEST_F(OldImportTest, ALostConnectionUndoesEverythingAndNothingIsSentAfterIt)
 {
     QList<QStringList> products;
