@@ -359,6 +359,31 @@ TEST(PrinterList, PassesSwitchAndRestoreTheCurrentPrinter)
     EXPECT_TRUE(presenter().texts().isEmpty());
 }
 
+TEST(PrinterList, AJobOfThePdfDeviceSaysWhereItsFileWent)
+{
+    testsupport::PrinterStandIn list({QStringLiteral("Laser"), printers::PdfDeviceName()}, QStringLiteral("Laser"));
+    PassRecorder recorder;
+    for (const QString& device : {printers::PdfDeviceName(), QStringLiteral("Laser")}) {
+        SCOPED_TRACE(device.toStdString());
+        presenter().reset();
+        PrnInit(nullptr, device, 0, 0, 1, vbInches);
+        PrintText(6, 15, QStringLiteral("x"));
+        ASSERT_TRUE(PrnEndDoc());
+        PrnClose();
+        const QString file = recorder.passes().last().outputFile;
+        EXPECT_EQ(presenter().texts(), device == printers::PdfDeviceName()
+                                           ? QStringList{QStringLiteral("인쇄한 내용을 PDF 파일로 저장했습니다.\r\n\r\n") + file}
+                                           : QStringList{});
+    }
+    // A preview pass writes no file and says nothing.
+    presenter().reset();
+    PrnInit(std::make_shared<RecordingTarget>(false), printers::PdfDeviceName(), 0, 0, 1, vbInches);
+    PrintText(6, 15, QStringLiteral("x"));
+    EXPECT_FALSE(PrnEndDoc());
+    PrnClose();
+    EXPECT_TRUE(presenter().texts().isEmpty());
+}
+
 TEST(PrinterList, CopiesAreTheJobsCopyCount)
 {
     testsupport::PrinterStandIn list;
