@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QPixmap>
 
 namespace shell {
@@ -28,22 +28,10 @@ QPixmap drawIcon(int size)
     p.drawRoundedRect(QRectF(2, 2, 60, 60), 11, 11);
 
     // The sheet with its folded corner.
-    QPainterPath sheet;
-    sheet.moveTo(15, 9);
-    sheet.lineTo(38, 9);
-    sheet.lineTo(48, 19);
-    sheet.lineTo(48, 55);
-    sheet.lineTo(15, 55);
-    sheet.closeSubpath();
     p.setBrush(QColor(0xFB, 0xFC, 0xFE));
-    p.drawPath(sheet);
-    QPainterPath fold;
-    fold.moveTo(38, 9);
-    fold.lineTo(38, 19);
-    fold.lineTo(48, 19);
-    fold.closeSubpath();
+    p.drawPolygon(QPolygonF({QPointF(15, 9), QPointF(38, 9), QPointF(48, 19), QPointF(48, 55), QPointF(15, 55)}));
     p.setBrush(QColor(0xC9, 0xD6, 0xE6));
-    p.drawPath(fold);
+    p.drawPolygon(QPolygonF({QPointF(38, 9), QPointF(38, 19), QPointF(48, 19)}));
 
     // Its ruled lines: a statement's rows.
     p.setPen(QPen(QColor(0x7E, 0x9B, 0xBE), size < 24 ? 3.5 : 2.5, Qt::SolidLine, Qt::RoundCap));
