@@ -570,7 +570,8 @@ TEST(PrintEnginePdf, AJobThatWouldPutDataOffThePaperAsksFirstAndNoSendsNothing)
     EXPECT_TRUE(PrnEndDoc());
     EXPECT_FALSE(PrnCancelled());
     PrnClose();
-    EXPECT_EQ(presenter().boxes().size(), 1);
+    ASSERT_EQ(presenter().boxes().size(), 2);
+    EXPECT_EQ(presenter().boxes()[1].text, list.pdfSaved().value(0));
     EXPECT_NE(testsupport::ReadPdfText(list.lastFile()).find(QStringLiteral("안쪽")), nullptr);
 
     presenter().reset();
@@ -578,7 +579,7 @@ TEST(PrintEnginePdf, AJobThatWouldPutDataOffThePaperAsksFirstAndNoSendsNothing)
     PrintText(6, 100, QStringLiteral("         300"));
     EXPECT_TRUE(PrnEndDoc());
     PrnClose();
-    EXPECT_TRUE(presenter().texts().isEmpty());
+    EXPECT_EQ(presenter().texts(), list.pdfSaved());
     EXPECT_NE(testsupport::ReadPdfText(list.lastFile()).find(QStringLiteral("         300")), nullptr);
 }
 

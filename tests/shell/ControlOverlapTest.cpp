@@ -44,8 +44,8 @@ bool placesItsParts(const QWidget* w)
 {
     return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
         || qobject_cast<const QCalendarWidget*>(w) || qobject_cast<const QTabBar*>(w) || qobject_cast<const QToolBar*>(w)
-        || qobject_cast<const QMdiArea*>(w) || w->objectName() == QLatin1String("qt_scrollarea_viewport")
-               && qobject_cast<const QMdiArea*>(w->parentWidget());
+        || qobject_cast<const QMdiArea*>(w)
+        || (w->objectName() == QLatin1String("qt_scrollarea_viewport") && qobject_cast<const QMdiArea*>(w->parentWidget()));
 }
 
 QList<Overlap> overlapsIn(QWidget* top)
