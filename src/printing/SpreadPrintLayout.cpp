@@ -5,6 +5,7 @@
 #include "platform/Printers.h"
 #include "printing/PrintFonts.h"
 #include "printing/modSpreadPrint.h"
+#include "printing/modVBPrint.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -472,7 +473,9 @@ bool PrintGrid(const SpreadPrintJob& job)
         }
         PaintGridPage(p, job, L, pages.at(i));
     }
-    return p.end();
+    if (!p.end()) return false;
+    TellPdfSaved(device, printer->outputFileName());
+    return true;
 }
 
 } // namespace printing

@@ -185,10 +185,22 @@ bool PrnEndDoc()
 {
     Pass& p = pass();
     if (!p.printer || !p.target) return false;
-    return p.target->EndDoc();
+    const bool sent = p.target->EndDoc();
+    if (sent && p.job) TellPdfSaved(p.job->deviceName(), p.job->outputFile());
+    return sent;
 }
 
 QString NoPrinterText() { return QStringLiteral("시스템에 설치된 프린터를 찾을 수 없습니다."); }
+
+QString PdfSavedText(const QString& file)
+{
+    return QStringLiteral("인쇄한 내용을 PDF 파일로 저장했습니다.\r\n\r\n") + file;
+}
+
+void TellPdfSaved(const QString& deviceName, const QString& file)
+{
+    if (deviceName == printers::PdfDeviceName() && !file.isEmpty()) ShowInfoMsg(PdfSavedText(file));
+}
 
 bool PrinterInstalled()
 {

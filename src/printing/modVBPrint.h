@@ -51,7 +51,8 @@ void PrnNewPage();
 // when none was remembered. It does not end a printer's document.
 void PrnClose();
 // Ends the printer's document, which sends the job; answers whether the
-// device took it (false on a preview surface or when no job is open).
+// device took it (false on a preview surface or when no job is open). A job
+// the PDF device wrote is told with the file's path (TellPdfSaved).
 bool PrnEndDoc();
 
 // What the question of a printer pass that would put data off the paper
@@ -74,6 +75,14 @@ bool PrnCancelled();
 // list is empty.
 bool PrinterInstalled();
 QString NoPrinterText();
+
+// After a job went to the device `deviceName`: when that is the built-in PDF
+// device (the current printer of a system without printers), the information
+// box PdfSavedText tells where the file went; any other device, or no file,
+// tells nothing.
+void TellPdfSaved(const QString& deviceName, const QString& file);
+// "인쇄한 내용을 PDF 파일로 저장했습니다.", an empty line and the file's path.
+QString PdfSavedText(const QString& file);
 
 // The pass's target, for the layouts that set its unit, font and colour
 // directly (nullptr before the first PrnInit).

@@ -148,6 +148,10 @@ private:
     // of work; then the statement is shown as stored.
     bool saveFirstLine(int row, const SaleLine& line);
     void showStoredDocument(const QString& code, int row) override;
+    // The number of the statement's lines in lblListCnt and, while a stored
+    // statement is shown, in its row of the list ("건수"), as lines are saved
+    // and deleted.
+    void showLineCount(int lines);
 
     QString m_sSlipCode;
     QString m_sCurrencySign;

@@ -98,7 +98,7 @@ void FrmSlip_sale::AddNewEntryRow()
     const int lines = sp.dataRowCnt();
     if (sp.maxRows() == lines) sp.setMaxRows(lines + 1);
     UnlockDetailRow(lines + 1);
-    lblListCnt->setText(QStringLiteral("%1").arg(lines, 3, 10, QLatin1Char('0')));
+    showLineCount(lines);
     sp.setText(cKey, lines + 1, QStringLiteral("0"));
     SetTotalFormulas();
 }
@@ -277,7 +277,7 @@ void FrmSlip_sale::DeleteLine()
             for (int i = r; i < last; ++i)
                 if (!sp.text(cKey, i).isEmpty()) sp.setText(cKey, i, QString::number(i));
             sp.setText(cKey, last, QStringLiteral("0"));
-            lblListCnt->setText(QStringLiteral("%1").arg(last - 1, 3, 10, QLatin1Char('0')));
+            showLineCount(last - 1);
             SetTotalFormulas();
             showStoredBalance();
         } else {

@@ -64,6 +64,13 @@ void FrmSlip_sale::ClearForm(bool bKeepCust)
     m_bGridCleared = false;
 }
 
+void FrmSlip_sale::showLineCount(int lines)
+{
+    lblListCnt->setText(QStringLiteral("%1").arg(lines, 3, 10, QLatin1Char('0')));
+    // A statement being loaded shows the count its list row already has.
+    if (!m_bLoading && !m_sSlipCode.isEmpty() && lines > 0) setListCell(lCount, QString::number(lines));
+}
+
 bool FrmSlip_sale::LoadSale(const QString& code)
 {
     // A copy: the caller may pass the window's own code, which clearing empties.

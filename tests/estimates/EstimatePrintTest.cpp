@@ -195,7 +195,7 @@ TEST_F(EstimatePrintTest, ThePageOnTheDeviceHasItsBlocksTableAndTotals)
     if (auto* qty = word(pdf, QStringLiteral("6"))) EXPECT_NEAR(qty->xMax, ptX(13.312 - 0.1), kTol);
     word(pdf, QStringLiteral("납기 협의"));
     word(pdf, QStringLiteral("현장 인도"));
-    EXPECT_EQ(presenter().count(), 0);
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
     EXPECT_EQ(w.code(), kCode);
 }
 
@@ -489,7 +489,7 @@ TEST_F(EstimatePrintTest, ThePageWithTheShippedSettingsIsWhereThePreviewShowsIt)
     printing::PassRecorder rec;
     const PdfText pdf = print();
     ASSERT_GT(pdf.pages, 0);
-    EXPECT_TRUE(presenter().texts().isEmpty()) << presenter().texts().join('|').toStdString();
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
     EXPECT_TRUE(testsupport::PrintedWhereThePreviewShows(
         rec.previewPasses().last(), rec.printerPasses().last(), pdf,
         {QStringLiteral("한빛상사"), QStringLiteral("벨란상사"), QStringLiteral("123-45-67890"), QStringLiteral("볼트3"),

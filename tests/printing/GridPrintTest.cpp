@@ -21,6 +21,7 @@
 #include "printing/FrmSPPrint_Preview.h"
 #include "printing/SpreadPrintLayout.h"
 #include "printing/cFpPreview.h"
+#include "printing/modVBPrint.h"
 #include "printing/modSpreadPrint.h"
 
 #include <QCheckBox>
@@ -246,6 +247,17 @@ TEST_F(GridPrint, ClosingThePreviewPrintsNothingAndSkippingItPrintsAtOnce)
     EXPECT_EQ(printed().pages, 2);
 }
 
+TEST_F(GridPrint, AListPrintedOnThePdfDeviceSaysWhereTheFileWent)
+{
+    auto sp = makeList(5);
+    ASSERT_TRUE(print(*sp, 1, true, QString(), 1, true));
+    EXPECT_EQ(presenter().texts(), printersList.pdfSaved());
+    presenter().reset();
+    testsupport::PrinterStandIn laser({QStringLiteral("Laser")});
+    ASSERT_TRUE(print(*sp, 1, true, QString(), 1, true));
+    EXPECT_TRUE(presenter().texts().isEmpty());
+}
+
 TEST_F(GridPrint, SettingsAreReadPerWindow)
 {
     store(QStringLiteral("PrintMarginTop"), QStringLiteral("0.5"));
@@ -423,7 +435,7 @@ TEST_F(GridPrint, AnUnnamedApplicationIsReportedAndPrintingGoesOn)
     fp.SetAppName(QString());
     auto sp = makeList(3);
     EXPECT_TRUE(print(*sp, 1, true, QString(), 1, true));
-    EXPECT_EQ(presenter().texts(), QStringList{QStringLiteral("사용 프로그램이 설정되지 않았습니다.")});
+    EXPECT_EQ(presenter().texts(), QStringList{QStringLiteral("사용 프로그램이 설정되지 않았습니다.")} + printersList.pdfSaved());
     EXPECT_EQ(fp.SettingsApp(), QStringLiteral("_PritSetUp"));
 }
 

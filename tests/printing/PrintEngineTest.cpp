@@ -359,6 +359,31 @@ TEST(PrinterList, PassesSwitchAndRestoreTheCurrentPrinter)
     EXPECT_TRUE(presenter().texts().isEmpty());
 }
 
+TEST(PrinterList, AJobOfThePdfDeviceSaysWhereItsFileWent)
+{
+    testsupport::PrinterStandIn list({QStringLiteral("Laser"), printers::PdfDeviceName()}, QStringLiteral("Laser"));
+    PassRecorder recorder;
+    for (const QString& device : {printers::PdfDeviceName(), QStringLiteral("Laser")}) {
+        SCOPED_TRACE(device.toStdString());
+        presenter().reset();
+        PrnInit(nullptr, device, 0, 0, 1, vbInches);
+        PrintText(6, 15, QStringLiteral("x"));
+        ASSERT_TRUE(PrnEndDoc());
+        PrnClose();
+        const QString file = recorder.passes().last().outputFile;
+        EXPECT_EQ(presenter().texts(), device == printers::PdfDeviceName()
+                                           ? QStringList{QStringLiteral("인쇄한 내용을 PDF 파일로 저장했습니다.\r\n\r\n") + file}
+                                           : QStringList{});
+    }
+    // A preview pass writes no file and says nothing.
+    presenter().reset();
+    PrnInit(std::make_shared<RecordingTarget>(false), printers::PdfDeviceName(), 0, 0, 1, vbInches);
+    PrintText(6, 15, QStringLiteral("x"));
+    EXPECT_FALSE(PrnEndDoc());
+    PrnClose();
+    EXPECT_TRUE(presenter().texts().isEmpty());
+}
+
 TEST(PrinterList, CopiesAreTheJobsCopyCount)
 {
     testsupport::PrinterStandIn list;
@@ -545,7 +570,8 @@ TEST(PrintEnginePdf, AJobThatWouldPutDataOffThePaperAsksFirstAndNoSendsNothing)
     EXPECT_TRUE(PrnEndDoc());
     EXPECT_FALSE(PrnCancelled());
     PrnClose();
-    EXPECT_EQ(presenter().boxes().size(), 1);
+    ASSERT_EQ(presenter().boxes().size(), 2);
+    EXPECT_EQ(presenter().boxes()[1].text, list.pdfSaved().value(0));
     EXPECT_NE(testsupport::ReadPdfText(list.lastFile()).find(QStringLiteral("안쪽")), nullptr);
 
     presenter().reset();
@@ -553,7 +579,7 @@ TEST(PrintEnginePdf, AJobThatWouldPutDataOffThePaperAsksFirstAndNoSendsNothing)
     PrintText(6, 100, QStringLiteral("         300"));
     EXPECT_TRUE(PrnEndDoc());
     PrnClose();
-    EXPECT_TRUE(presenter().texts().isEmpty());
+    EXPECT_EQ(presenter().texts(), list.pdfSaved());
     EXPECT_NE(testsupport::ReadPdfText(list.lastFile()).find(QStringLiteral("         300")), nullptr);
 }
 

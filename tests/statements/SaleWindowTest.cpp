@@ -50,6 +50,12 @@ protected:
         for (int r = 1; r < list().maxRows(); ++r) out << list().text(5, r);
         return out;
     }
+    // The line count ("건수") of a statement's list row.
+    QString listCount(const QString& code)
+    {
+        const int r = int(listCodes().indexOf(code)) + 1;
+        return r > 0 ? list().text(3, r) : QStringLiteral("(not listed)");
+    }
     // Types one line of product "사과" at 1000 into the new-entry row.
     void typeLine()
     {
@@ -333,6 +339,8 @@ TEST_F(SaleWindowTest, DeletingLinesRenumbersThemAndTheLastOneDeletesTheStatemen
     for (int r = 1; r <= 4; ++r) grid().setText(2, r, QStringLiteral("줄%1").arg(r));
     db.exec("UPDATE sale_d SET pname = CONCAT('line', seq)");
     const QString code = w->SlipCode();
+    // The statement's list row counts its lines as they are saved and deleted.
+    EXPECT_EQ(listCount(code), QStringLiteral("4"));
 
     grid().setActiveCell(4, 2);
     presenter().answer({msg::vbNo});
@@ -349,6 +357,7 @@ TEST_F(SaleWindowTest, DeletingLinesRenumbersThemAndTheLastOneDeletesTheStatemen
     EXPECT_EQ(cell(1, 3), QStringLiteral("3"));
     EXPECT_EQ(cell(1, 4), QStringLiteral("0"));
     EXPECT_EQ(label(w->lblListCnt), QStringLiteral("003"));
+    EXPECT_EQ(listCount(code), QStringLiteral("3"));
     EXPECT_EQ(label(w->lblDispTot[2]), QStringLiteral("￦3,300"));
     EXPECT_EQ(presenter().shown().last().kind, testsupport::Shown::Float);
 
@@ -358,6 +367,7 @@ TEST_F(SaleWindowTest, DeletingLinesRenumbersThemAndTheLastOneDeletesTheStatemen
         grid().setActiveCell(2, 1);
         w->btnRowDel->click();
     }
+    EXPECT_EQ(listCount(code), QStringLiteral("1"));
     const int listRows = list().maxRows();
     presenter().answer({msg::vbYes});
     grid().setActiveCell(2, 1);

@@ -397,7 +397,7 @@ TEST_F(StatementPrintTest, EveryStatementPaperPutsItsDataWhereThePreviewShowsIt)
             b.PrintSale();
         }
         ASSERT_EQ(devices.files().size(), before + 1) << presenter().texts().join('|').toStdString();
-        EXPECT_TRUE(presenter().texts().isEmpty()) << "no question: " << presenter().texts().join('|').toStdString();
+        EXPECT_EQ(presenter().texts(), devices.pdfSaved()) << "no question";
         const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
         EXPECT_TRUE(testsupport::PrintedWhereThePreviewShows(rec.previewPasses().last(), rec.printerPasses().last(), pdf, p.data));
         renderPrint(devices.lastFile(), u(p.name));
@@ -428,7 +428,8 @@ TEST_F(StatementPrintTest, MarginsThatPushDataOffThePaperAskFirstAndNoPrintsNoth
     presenter().reset();
     presenter().answer({msg::vbYes});
     print();
-    ASSERT_EQ(presenter().boxes().size(), 1);
+    ASSERT_EQ(presenter().boxes().size(), 2);
+    EXPECT_EQ(presenter().boxes()[1].text, devices.pdfSaved().value(0));
     ASSERT_TRUE(QFile::exists(devices.lastFile()));
     const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
     const testsupport::PdfWord* name = pdf.find(u("벨란상사"));
@@ -455,7 +456,7 @@ TEST_F(StatementPrintTest, ASupplierWithoutRegistrationNumberIsAskedForFirst)
     presenter().reset();
     set("거래명세표_공급자인쇄", u("0"));
     print();
-    EXPECT_TRUE(presenter().texts().isEmpty());
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
     EXPECT_EQ(devices.files().size(), 2);
 }
 

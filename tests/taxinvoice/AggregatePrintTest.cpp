@@ -92,7 +92,7 @@ TEST_F(AggregatePrintTest, TheFirstQuarterOnPaper)
     const PdfText pdf = printPeriod(QStringLiteral("2024-01-01"), QStringLiteral("2024-03-31"));
     ASSERT_EQ(pdf.pages, 4);
     ASSERT_EQ(preview.shown().size(), 1);
-    EXPECT_EQ(presenter().count(), 0) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
     // To look at: <build>/forms/sumbill-worked-<page>.png.
     const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/forms");
     QDir().mkpath(dir);

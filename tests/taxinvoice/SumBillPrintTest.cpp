@@ -478,7 +478,8 @@ TEST_F(SumBillTest, ADateThatIsNoDateLeavesAGapAndTheRestPrints)
     const PdfText pdf = print();
     EXPECT_EQ(presenter().texts(),
               (QStringList{QStringLiteral("Error 13 (Type mismatch) in procedure SumBill_PrintHead of Module modSumBill"),
-                           QStringLiteral("Error 13 (Type mismatch) in procedure SumBill_PrintHead of Module modSumBill")}));
+                           QStringLiteral("Error 13 (Type mismatch) in procedure SumBill_PrintHead of Module modSumBill")}
+               + devices.pdfSaved()));
     word(pdf, QStringLiteral("가나"));
     word(pdf, QStringLiteral("2024년01월01일~2024년03월31일"));
 }
@@ -496,7 +497,7 @@ TEST_F(SumBillTest, TheTablesWithTheShippedSettingsAreWhereThePreviewShowsThem)
     printing::PassRecorder rec;
     const PdfText pdf = print();
     ASSERT_EQ(pdf.pages, 2);
-    EXPECT_TRUE(presenter().texts().isEmpty()) << presenter().texts().join('|').toStdString();
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
     EXPECT_TRUE(testsupport::PrintedWhereThePreviewShows(rec.previewPasses().last(), rec.printerPasses().last(), pdf,
                                                          {QStringLiteral("벨란상사"), QStringLiteral("123-45-67890"),
                                                           QStringLiteral("가나상사"), QStringLiteral("111-11-11111")}));

@@ -324,7 +324,7 @@ TEST_F(TaxPrintTest, ThePreviewShowsTheFormAndThePrinterGetsTheDataForStationery
     // After the sheet a new invoice starts, the buyer kept.
     EXPECT_TRUE(w->TaxCode().isEmpty());
     EXPECT_EQ(w->fbCust->code(), u("000003"));
-    EXPECT_EQ(presenter().count(), 0) << presenter().texts().join('|').toStdString();
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
 }
 
 TEST_F(TaxPrintTest, APreviewClosedPrintsNothingAndKeepsTheInvoice)
@@ -768,7 +768,7 @@ TEST_F(TaxPrintTest, EveryInvoicePaperPutsItsDataWhereThePreviewShowsIt)
         const int before = int(devices.files().size());
         printWith(PreviewStandIn::Print);
         ASSERT_EQ(devices.files().size(), before + 1) << presenter().texts().join('|').toStdString();
-        EXPECT_TRUE(presenter().texts().isEmpty()) << presenter().texts().join('|').toStdString();
+        EXPECT_EQ(presenter().texts(), devices.pdfSaved());
         const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
         EXPECT_TRUE(testsupport::PrintedWhereThePreviewShows(rec.previewPasses().last(), rec.printerPasses().last(), pdf, p.data));
         const QString dir = QStringLiteral(APP_TEST_BINARY_DIR) + u("/prints");
