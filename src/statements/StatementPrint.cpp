@@ -133,8 +133,10 @@ QString StatementDateText(const QString& date)
 
 QString HalfSheetPreviewNote()
 {
-    return QStringLiteral("- 미리보기는 실제출력위치와 다를 수 있으며, 양식은 인쇄되지 않습니다. (양식 구매문의: ") + SupportTelNo()
-        + QLatin1Char(')');
+    const QString note = QStringLiteral("- 미리보기는 실제출력위치와 다를 수 있으며, 양식은 인쇄되지 않습니다.");
+    // The sales contact only when one is set.
+    const QString tel = SupportTelNo().trimmed();
+    return tel.isEmpty() ? note : note + QStringLiteral(" (양식 구매문의: ") + tel + QLatin1Char(')');
 }
 
 StatementPrinter::StatementPrinter(StatementPrintOptions options, StatementSheet sheet)

@@ -563,14 +563,26 @@ TEST_F(TaxPrintTest, TheSealOnBothCopiesInItsDiameter)
 TEST_F(TaxPrintTest, TheFormsFooterLineFollowsItsSetting)
 {
     standardInvoice();
-    for (const char* value : {"", "1"}) {
-        SCOPED_TRACE(value);
-        settings::SaveSetting(u("벨란공통"), u("양식인쇄"), u("계산서A4반장PR제거"), u(value));
+    // The contact needs a real support number: none is shipped.
+    struct Case {
+        const char* value;
+        const char* tel;
+        bool title, contact;
+    } cases[] = {{"", "1588-1234", true, true}, {"1", "1588-1234", false, false}, {"", "", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + "/" + c.tel);
+        settings::SaveSetting(u("벨란공통"), u("양식인쇄"), u("계산서A4반장PR제거"), u(c.value));
+        set("SupportTel", u(c.tel));
         show();
         printWith(PreviewStandIn::Close);
-        bool footer = false;
-        for (const DrawOp& op : rec.passes().last().texts()) footer |= op.text.startsWith(u("프로그램.용지문의:"));
-        EXPECT_EQ(footer, QString::fromUtf8(value) != u("1"));
+        bool title = false, contact = false;
+        for (const DrawOp& op : rec.passes().last().texts()) {
+            contact |= op.text.startsWith(u("프로그램.용지문의:"));
+            title |= op.text == g_sAppName;
+        }
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(contact, c.contact);
+        if (contact) EXPECT_FALSE(textsOf(rec.passes().last(), u("프로그램.용지문의:1588-1234")).isEmpty());
     }
 }
 
