@@ -443,7 +443,8 @@ TEST_F(EstimatePrintTest, ClosingThePreviewPrintsNothingAndTheMailDetailsReachIt
     EXPECT_EQ(g_sSubject, QStringLiteral("[벨란상사] - 견 적 서"));
 
     // The sender is the office of "DefaultOCode"; 0 means the login office.
-    db.execText(QStringLiteral("INSERT INTO office (code, compname, email) VALUES (2, '벨란상사 부산지점', 'busan@velan.kr')"));
+    db.execText(QStringLiteral("INSERT INTO office (code, compname, compsn, email) "
+                               "VALUES (2, '벨란상사 부산지점', '123-45-67891', 'busan@velan.kr')"));
     for (auto [setting, sender] : {std::pair{QStringLiteral("2"), QStringLiteral("벨란상사 부산지점")},
                                    std::pair{QStringLiteral("0"), QStringLiteral("벨란상사")}}) {
         cfg::Save(QString::fromUtf8(cfg::kDefaultOCode), setting);

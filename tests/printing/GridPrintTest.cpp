@@ -772,3 +772,29 @@ TEST_F(GridPrint, AListPrintedWithTheCallersDefaultsIsWhereThePreviewShowsIt)
     QDir().mkpath(dir);
     EXPECT_FALSE(testsupport::RenderPdfPage(printersList.lastFile(), 1, dir + QStringLiteral("/grid-list"), 60).isEmpty());
 }
+
+TEST_F(GridPrint, AFigureWiderThanItsColumnPrintsWholeInSmallerType)
+{
+    // A narrow amount column (without fit to page): each figure keeps its sign and every digit, inside its column.
+    auto sp = makeList(4);
+    sp->setColWidth(3, 8);
+    const QStringList values = {QStringLiteral("-1234567890"), QStringLiteral("999999999999"), QStringLiteral("-999999999999"),
+                                QStringLiteral("-5")};
+    const QStringList shownAs = {QStringLiteral("-1,234,567,890"), QStringLiteral("999,999,999,999"),
+                                 QStringLiteral("-999,999,999,999"), QStringLiteral("-5")};
+    for (int r = 1; r <= 4; ++r) sp->setText(3, r, values[r - 1]);
+    preview.answer({GridPreviewStandIn::Print});
+    ASSERT_TRUE(print(*sp, 0));
+    const testsupport::PdfText pdf = printed();
+    const double column = spread::colWidthToPx(8) * 0.75;
+    for (int r = 1; r <= 4; ++r) {
+        SCOPED_TRACE(r);
+        const testsupport::PdfWord* figure = pdf.find(shownAs[r - 1]);
+        ASSERT_NE(figure, nullptr) << pdf.texts().join('|').toStdString();
+        const testsupport::PdfWord* name = pdf.find(QStringLiteral("품목%1").arg(r));
+        ASSERT_NE(name, nullptr);
+        // Right of the name's column, and no wider than its own.
+        EXPECT_GT(figure->xMin, name->xMax);
+        EXPECT_LE(figure->xMax - figure->xMin, column);
+    }
+}

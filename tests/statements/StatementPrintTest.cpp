@@ -283,6 +283,15 @@ TEST_F(StatementPrintTest, NothingToPrintAndAPreviewClosed)
     EXPECT_TRUE(devices.files().isEmpty());
 }
 
+TEST(StatementPrintRules, ThePreviewNoteNamesTheSalesContactOnlyWhenOneIsSet)
+{
+    // None is shipped: no placeholder number.
+    EXPECT_EQ(HalfSheetPreviewNote(), u("- 미리보기는 실제출력위치와 다를 수 있으며, 양식은 인쇄되지 않습니다."));
+    cfg::Save(u("SupportTel"), u("1588-1234"));
+    EXPECT_EQ(HalfSheetPreviewNote(),
+              u("- 미리보기는 실제출력위치와 다를 수 있으며, 양식은 인쇄되지 않습니다. (양식 구매문의: 1588-1234)"));
+}
+
 // ---- the batch statement -------------------------------------------------------------------
 
 TEST_F(StatementPrintTest, TheBatchStatementInterleavesADaysLinesAndPrintsItsHalfSheet)

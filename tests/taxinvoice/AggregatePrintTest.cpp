@@ -60,12 +60,18 @@ protected:
         if (!found) ADD_FAILURE() << "not printed: " << text.toStdString() << " on page " << page;
         return found;
     }
+    // A word of the line at y (one fitted smaller stands lower in its band).
+    static bool onLine(const PdfWord& w, double y)
+    {
+        const double centre = (w.yMin + w.yMax) / 2;
+        return std::abs(w.yMin - ptY(y)) < kTol || (centre > ptY(y) && centre < ptY(y + 0.5));
+    }
     // The words of a line between two x (cm), left to right.
     static QStringList line(const PdfText& pdf, int page, double y, double from, double to)
     {
         QList<PdfWord> found;
         for (const PdfWord& w : pdf.onPage(page))
-            if (std::abs(w.yMin - ptY(y)) < kTol && w.xMin > ptX(from) && w.xMax < ptX(to) + kTol) found << w;
+            if (onLine(w, y) && w.xMin > ptX(from) && w.xMax < ptX(to) + kTol) found << w;
         std::sort(found.begin(), found.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
         QStringList out;
         for (const PdfWord& w : found) out << w.text;
@@ -76,7 +82,7 @@ protected:
     {
         QList<double> out;
         for (const PdfWord& w : pdf.onPage(page))
-            if (std::abs(w.yMin - ptY(y)) < kTol && w.xMin > ptX(from) && w.xMax < ptX(to) + kTol) out << cmX(w.xMax);
+            if (onLine(w, y) && w.xMin > ptX(from) && w.xMax < ptX(to) + kTol) out << cmX(w.xMax);
         std::sort(out.begin(), out.end());
         return out;
     }
