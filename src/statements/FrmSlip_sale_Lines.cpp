@@ -152,8 +152,8 @@ bool FrmSlip_sale::saveFirstLine(int row, const SaleLine& line)
     h.ccode = fbCust->code();
     h.dealdate = hdField0->Text();
     h.bigo = lblBigo->text();
-    h.prebaln = Decimal::fromText(htbaln[0]->Text());
-    h.curbaln = Decimal::fromText(htbaln[1]->Text());
+    h.prebaln = Decimal::forField(htbaln[0]->Text(), QStringLiteral("전미수"));
+    h.curbaln = Decimal::forField(htbaln[1]->Text(), QStringLiteral("미수금"));
     return DocumentWindow::saveFirstLine(
         row, [&](bool* exhausted) { return InsertSaleHeader(SaleCodePrefix(h.dealdate, g_sUserCode), h, exhausted); },
         [&](const QString& code) { return InsertSaleLine(code, line) == RowWrite::Done; });
