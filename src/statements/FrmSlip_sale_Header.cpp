@@ -6,6 +6,7 @@
 #include "controls/ZRDate.h"
 #include "controls/ZRText.h"
 #include "controls/ucFindBox.h"
+#include "core/AppError.h"
 #include "core/ui/MsgBox.h"
 #include "documents/DocumentForm.h"
 #include "statements/FrmSlip_sale_Common.h"
@@ -29,6 +30,22 @@ void FrmSlip_sale::selectVatOption(int index)
     OptVat_Click(index);
 }
 
+namespace {
+
+// The previous balance as the header stores it: the whole text must be a
+// number, never read as a part or as 0; a refusal is reported, named.
+std::optional<Decimal> previousBalance(const ZRText* box, const QString& procedure)
+{
+    try {
+        return Decimal::forField(box->Text(), QStringLiteral("전미수"));
+    } catch (const AppError& e) {
+        ReportError(e, procedure, UnitKind::Form, kUnit);
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 void FrmSlip_sale::flushBalance()
 {
     if (!m_bBalancePending) return;
@@ -46,8 +63,10 @@ void FrmSlip_sale::showStoredBalance()
 void FrmSlip_sale::balanceLeft(int index)
 {
     if (m_sSlipCode.isEmpty()) {
-        if (index == 0 && chkAutoUncollect->isChecked())
-            htbaln[1]->setText((Decimal::fromText(htbaln[0]->Text()) + grandTotal()).toString());
+        if (index == 0 && chkAutoUncollect->isChecked()) {
+            const std::optional<Decimal> previous = previousBalance(htbaln[0], QStringLiteral("htbaln_LostFocus"));
+            if (previous) htbaln[1]->setText((*previous + grandTotal()).toString());
+        }
         return;
     }
     if (!htbaln[index]->bChanged()) return;

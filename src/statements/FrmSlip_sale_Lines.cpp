@@ -153,8 +153,8 @@ bool FrmSlip_sale::saveFirstLine(int row, const SaleLine& line)
     h.ccode = fbCust->code();
     h.dealdate = hdField0->Text();
     h.bigo = lblBigo->text();
-    h.prebaln = Decimal::forField(htbaln[0]->Text(), QStringLiteral("prebaln"));
-    h.curbaln = Decimal::forField(htbaln[1]->Text(), QStringLiteral("curbaln"));
+    h.prebaln = Decimal::forField(htbaln[0]->Text(), QStringLiteral("전미수"));
+    h.curbaln = Decimal::forField(htbaln[1]->Text(), QStringLiteral("미수금"));
     // The balance that follows the lines starts at the previous one plus this line.
     if (chkAutoUncollect->isChecked()) {
         DecimalSum balance;

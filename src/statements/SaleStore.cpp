@@ -80,7 +80,9 @@ bool SaleHeaderValue(const QString& column, const QString& value, bool quoted, d
         literal = q(value);
         if (column == QStringLiteral("ccode")) refs << MasterRef{QStringLiteral("customer"), QStringLiteral("code"), literal};
     } else {
-        const Decimal d = Decimal::forField(value, column);
+        const Decimal d = Decimal::forField(value, column == QStringLiteral("prebaln")   ? QStringLiteral("전미수")
+                                                   : column == QStringLiteral("curbaln") ? QStringLiteral("미수금")
+                                                                                         : column);
         if (column == QStringLiteral("prebaln") && !CheckAmountFits(QStringLiteral("전미수"), d)) return false;
         if (column == QStringLiteral("curbaln") && !CheckAmountFits(QStringLiteral("미수금"), d)) return false;
         literal = n(d);
