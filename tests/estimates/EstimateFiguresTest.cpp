@@ -100,7 +100,7 @@ TEST_P(EstimateFigures, EveryFigureIsTheStoredOneInsideItsColumn)
     preview.answer({PreviewStandIn::Print});
     w->PrintEsti();
     ASSERT_EQ(devices.files().size(), 1) << presenter().texts().join('|').toStdString();
-    EXPECT_TRUE(presenter().texts().isEmpty()) << presenter().texts().join('|').toStdString();
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
     const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
     const printing::RecordedPass pr = rec.printerPasses().value(0);
     const QList<testsupport::PrintedRun> runs = testsupport::RunsOf(pdf, 1);
@@ -154,6 +154,6 @@ TEST_F(EstimateFiguresTest, ASupplierWithoutRegistrationNumberIsAskedForFirst)
     cfg::Save(QString::fromUtf8(cfg::kEstiPrintSupplier), QStringLiteral("0"));
     preview.answer({PreviewStandIn::Print});
     w->PrintEsti();
-    EXPECT_TRUE(presenter().texts().isEmpty());
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
     EXPECT_EQ(devices.files().size(), 2);
 }

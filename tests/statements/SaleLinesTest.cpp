@@ -250,7 +250,7 @@ TEST_F(StatementTest, QuantityAndPriceCellsTakeOnlyNumbersAndTheStoreRefusesOthe
             EXPECT_EQ(presenter().count(), 0);
         } else {
             ASSERT_EQ(presenter().count(), 1);
-            EXPECT_TRUE(presenter().last().text.contains(QStringLiteral("「prebaln」에 숫자가 아닌 값이 입력되었습니다: ")
+            EXPECT_TRUE(presenter().last().text.contains(QStringLiteral("「전미수」에 숫자가 아닌 값이 입력되었습니다: ")
                                                          + QString::fromUtf8(f.text)))
                 << presenter().last().text.toStdString();
         }

@@ -132,7 +132,7 @@ TEST_P(StatementFiguresTest, EveryFigureIsTheStoredOneInsideItsCell)
         w->PrintSale();
     }
     ASSERT_EQ(devices.files().size(), 1) << presenter().texts().join('|').toStdString();
-    EXPECT_TRUE(presenter().texts().isEmpty()) << presenter().texts().join('|').toStdString();
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
     const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
     ASSERT_EQ(rec.previewPasses().size(), 1);
     const printing::RecordedPass pv = rec.previewPasses()[0], pr = rec.printerPasses().value(0);

@@ -74,7 +74,7 @@ TEST_P(AggregateFigures, EveryFigureIsTheStoredOneBetweenItsTicks)
     preview.answer({PreviewStandIn::Print});
     SumBill_Print();
     ASSERT_EQ(devices.files().size(), 1) << presenter().texts().join('|').toStdString();
-    EXPECT_EQ(presenter().count(), 0) << presenter().texts().join('|').toStdString();
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
     const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
     const printing::RecordedPass pr = rec.printerPasses().value(0);
     const QList<testsupport::PrintedRun> runs = testsupport::RunsOf(pdf, 1);

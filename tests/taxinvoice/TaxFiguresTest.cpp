@@ -125,9 +125,11 @@ TEST_P(TaxFiguresTest, EveryFigureIsTheStoredOneInsideItsCell)
     const bool supplyFits = supplyText.size() <= kSupplyBoxes, taxFits = taxText.size() <= kTaxBoxes;
     // A total its boxes cannot hold is told first, by amount and paper; nothing else is asked.
     if (supplyFits && taxFits) {
-        EXPECT_TRUE(presenter().texts().isEmpty()) << presenter().texts().join('|').toStdString();
+        EXPECT_EQ(presenter().texts(), devices.pdfSaved());
     } else {
-        ASSERT_EQ(presenter().boxes().size(), 1) << presenter().texts().join('|').toStdString();
+        // The notice, then where the PDF went.
+        ASSERT_EQ(presenter().boxes().size(), 2) << presenter().texts().join('|').toStdString();
+        EXPECT_EQ(presenter().texts().mid(1), devices.pdfSaved());
         const QString told = presenter().boxes()[0].text;
         EXPECT_TRUE(told.startsWith(TaxPaperName(c.blankPaper))) << told.toStdString();
         EXPECT_EQ(told.contains(u("공급가액 ￦") + FormatFigure(amount, 0)), !supplyFits) << told.toStdString();
