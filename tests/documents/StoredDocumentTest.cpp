@@ -218,10 +218,8 @@ TEST_F(StoredDocumentTwoUsers, AStaleChangeWaitsForAnOpenChangeAndIsRefused)
         if (res) mysql_free_result(res);
         return waiting;
     };
-    const Kind kinds[] = {kKinds[0], kKinds[2]};
-    const Case cases[] = {kCases[1], kCases[2]};
-    for (const Kind& k : kinds)
-        for (const Case& c : cases)
+    for (const Kind& k : kKinds)
+        for (const Case& c : kCases)
             for (BChange b : {BChange::Edit, BChange::Delete, BChange::Insert}) {
                 SCOPED_TRACE(std::string(k.name) + ": " + c.aName + ", B " + std::to_string(int(b)));
                 StoredDocument docA(k.tables()), docB(k.tables());
