@@ -39,28 +39,56 @@ QByteArray cp(const QString& s) { return cp949::encode(s); }
 // A remembered text as the library wants it: null for empty.
 const char* orNull(const QByteArray& b) { return b.isEmpty() ? nullptr : b.constData(); }
 
-// What names the server instance of a fresh connection (one round trip,
-// outside the statement hook); an empty instance when it cannot be read.
+// The first row of a query sent straight to the library; empty when it failed.
+QList<QByteArray> firstRow(MYSQL* m, const QByteArray& sql)
+{
+    QList<QByteArray> out;
+    if (mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) return out;
+    MYSQL_RES* r = mysql_store_result(m);
+    if (!r) return out;
+    if (MYSQL_ROW row = mysql_fetch_row(r))
+        for (unsigned int i = 0; i < mysql_num_fields(r); ++i) out << QByteArray(row[i] ? row[i] : "");
+    mysql_free_result(r);
+    return out;
+}
+
+// When the server started (seconds since the epoch), from its status line; 0 when unknown.
+qint64 serverStartSecs(MYSQL* m)
+{
+    const char* st = mysql_stat(m);
+    if (!st) return 0;
+    const QByteArray s(st);
+    const int at = s.indexOf("Uptime:");
+    if (at < 0) return 0;
+    bool ok = false;
+    const qint64 up = s.mid(at + 7).trimmed().split(' ').value(0).toLongLong(&ok);
+    return ok ? QDateTime::currentSecsSinceEpoch() - up : 0;
+}
+
+// What names the server instance of a fresh connection (sent outside the
+// statement hook); an empty instance when it cannot be read. One round trip
+// on MariaDB; a server without its status table answers in three.
 ServerInstance readServerInstance(MYSQL* m)
 {
     ServerInstance si;
-    static const char sql[] =
-        "SELECT @@hostname, @@port, @@server_id, UNIX_TIMESTAMP() - CAST(VARIABLE_VALUE AS SIGNED),"
-        " (SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'WSREP_GCOMM_UUID')"
-        " FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME'";
-    if (mysql_real_query(m, sql, sizeof sql - 1) != 0) return si;
-    MYSQL_RES* r = mysql_store_result(m);
-    if (!r) return si;
-    if (MYSQL_ROW row = mysql_fetch_row(r); row && mysql_num_fields(r) >= 5) {
-        si.host = QString::fromLatin1(row[0] ? row[0] : "");
-        si.port = row[1] ? QByteArray(row[1]).toLong() : 0;
-        si.serverId = row[2] ? QByteArray(row[2]).toLong() : 0;
-        si.start = row[3] ? QByteArray(row[3]).toLongLong() : 0;
-        const QByteArray node = row[4] ? QByteArray(row[4]).trimmed() : QByteArray();
-        // A server without a cluster provider answers nothing or a null identity.
-        if (!node.isEmpty() && node.count('0') + node.count('-') != node.size()) si.node = QString::fromLatin1(node);
+    QList<QByteArray> row = firstRow(
+        m, "SELECT @@hostname, @@port, @@server_id, UNIX_TIMESTAMP() - CAST(VARIABLE_VALUE AS SIGNED),"
+           " (SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'WSREP_GCOMM_UUID')"
+           " FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME'");
+    if (row.size() < 5) {
+        row = firstRow(m, "SELECT @@hostname, @@port, @@server_id");
+        if (row.size() < 3) return si;
+        row << QByteArray::number(serverStartSecs(m));
+        const QList<QByteArray> node = firstRow(m, "SHOW STATUS LIKE 'wsrep_gcomm_uuid'");
+        row << node.value(1);
     }
-    mysql_free_result(r);
+    si.host = QString::fromLatin1(row[0]);
+    si.port = row[1].toLong();
+    si.serverId = row[2].toLong();
+    si.start = row[3].toLongLong();
+    const QByteArray node = row[4].trimmed();
+    // A server without a cluster provider answers nothing or a null identity.
+    if (!node.isEmpty() && node.count('0') + node.count('-') != node.size()) si.node = QString::fromLatin1(node);
     return si;
 }
 
