@@ -200,7 +200,9 @@ CREATE TABLE invn_real (
 -- first line and then writes one column at a time; prebaln / curbaln are the
 -- balances before and after the statement (전미수, 미수금). A line's item text
 -- holds a product name and its norm in parentheses (up to 202 bytes).
--- dc is always 0.
+-- dc is always 0. rev (as in taxlist_m and estimate_m) is the document's
+-- revision: every change of the header or its lines raises it, and a window
+-- writes only while the document still has the revision it loaded.
 CREATE TABLE sale_m (
   code VARCHAR(12) COLLATE latin1_general_ci NOT NULL,
   ocode INT NOT NULL DEFAULT 1,
@@ -210,6 +212,7 @@ CREATE TABLE sale_m (
   bigo VARCHAR(255) COLLATE latin1_bin NOT NULL DEFAULT '',
   prebaln DECIMAL(18,3) NOT NULL DEFAULT 0,
   curbaln DECIMAL(18,3) NOT NULL DEFAULT 0,
+  rev INT NOT NULL DEFAULT 0,
   PRIMARY KEY (code),
   KEY ix_sale_m_ccode (ccode),
   KEY ix_sale_m_dealdate (dealdate),
@@ -257,6 +260,7 @@ CREATE TABLE taxlist_m (
   etax INT NOT NULL DEFAULT 0,
   admission TINYINT UNSIGNED NOT NULL DEFAULT 1,
   etaxpubcode VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
+  rev INT NOT NULL DEFAULT 0,
   PRIMARY KEY (code),
   KEY ix_taxlist_m_ccode (ccode),
   KEY ix_taxlist_m_numbers (ocode, part, issuedate),
@@ -298,6 +302,7 @@ CREATE TABLE estimate_m (
   paytype VARCHAR(100) COLLATE latin1_bin NOT NULL DEFAULT '',
   bigo VARCHAR(1000) COLLATE latin1_bin NOT NULL DEFAULT '',
   state INT NOT NULL DEFAULT 0,
+  rev INT NOT NULL DEFAULT 0,
   PRIMARY KEY (code),
   KEY ix_estimate_m_ccode (ccode),
   KEY ix_estimate_m_date (ocode, estidate)

@@ -11,6 +11,12 @@
 # (comment empty) is kept and marked when the program would accept it (its
 # identification row is there); one without that row is unusable and made
 # again. Answers non-zero, after saying what failed, when a step fails.
+#
+# An interrupt (Ctrl+C, SIGTERM, SIGHUP) ends the preparation, by that signal,
+# as soon as the step under way returns, and no later step runs: the mariadb
+# client catches Ctrl+C itself and may stop half-way through a file with a
+# zero exit, so a step's success says nothing once the script was
+# interrupted. The mark is thus never written after a file cut short.
 set -Eeuo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SOCK=$1
@@ -20,6 +26,12 @@ PREPARING="tradedocs: preparing"
 PREPARED="tradedocs: prepared"
 
 fail() { echo "prepare-database.sh: $*" >&2; exit 1; }
+interrupted() { # signal
+  trap - INT TERM HUP
+  echo "prepare-database.sh: interrupted; a database left unfinished is made again at the next run" >&2
+  kill -s "$1" $$
+}
+for sig in INT TERM HUP; do trap "interrupted $sig" "$sig"; done
 [[ "$DBNAME" =~ ^[A-Za-z0-9_]+$ ]] || fail "unusable database name '$DBNAME'"
 client() { mariadb --no-defaults --socket="$SOCK" -u"$ACCOUNT" --default-character-set=latin1 "$@"; }
 

@@ -12,12 +12,21 @@
 # temporary directory and renamed into place only once complete, so an
 # interrupted or failed preparation never leaves a folder that looks ready.
 # Every failure says what failed and where its log is, and exits non-zero.
+# An interrupt (Ctrl+C, SIGTERM, SIGHUP) ends the run as soon as the step under
+# way returns (some of the tools it runs catch Ctrl+C themselves and carry on),
+# by that signal: the program is not started and the local server is stopped.
 set -Eeuo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD_DIR:-$ROOT/build}
 
 fail() { echo "run.sh: $*" >&2; exit 1; }
 trap 'echo "run.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
+interrupted() { # signal
+  trap - INT TERM HUP
+  echo "run.sh: interrupted" >&2
+  kill -s "$1" $$
+}
+for sig in INT TERM HUP; do trap "interrupted $sig" "$sig"; done
 
 # RUN_SKIP_SETUP=1 (the test of this script, which runs inside a configured
 # build of an installed machine) skips the package check and the configure step.
@@ -28,13 +37,20 @@ else
 fi
 # Shows the build's progress as a count of steps ("Building: 120/412 steps
 # (29%)"): on a terminal one line kept up to date, else a line every tenth;
-# every other line (configuration, warnings, errors) passes unchanged.
-build_progress() {
+# every other line (configuration, warnings, errors) passes unchanged. With
+# announce=1, the first step that builds something (not the check of the
+# build files) is preceded by the number of steps the build runs.
+build_progress() { # announce
   local tty=0
   [[ -t 1 ]] && tty=1
-  awk -v tty="$tty" '
+  awk -v tty="$tty" -v announce="$1" '
     /^\[[0-9]+\/[0-9]+\] / {
       split(substr($1, 2, length($1) - 2), s, "/"); n = s[1] + 0; total = s[2] + 0
+      if (announce && $0 !~ /Re-checking globbed directories|Re-running CMake/) {
+        if (shown) { printf "\n"; shown = 0 }
+        printf "(Rebuilding what changed since the last build: %d build step%s.)\n", total, total == 1 ? "" : "s"
+        announce = 0; fflush()
+      }
       pct = total ? int(100 * n / total) : 100
       if (tty) { printf "\rBuilding: %d/%d steps (%d%%)", n, total, pct; shown = 1; fflush(); next }
       if (n == 1 || n == total || int(10 * n / total) > int(10 * last / total))
@@ -45,10 +61,16 @@ build_progress() {
     END { if (shown) printf "\n" }'
 }
 # The program alone: the tests and benchmarks are built by scripts/test.sh.
+# The notice of a long first build only when one is ahead: the build folder is
+# not configured yet, or the program was never built in it.
 echo "Building the program in $BUILD"
-echo "(The first build compiles the whole program: several minutes, longer on a slow or busy machine."
-echo " Later runs rebuild only what changed. JOBS=<n> limits the compilers running at once.)"
-bash "$ROOT/scripts/build.sh" tradedocs 2>&1 | build_progress || fail "the build failed (see the output above)"
+announce=1
+if [[ ! -f "$BUILD/build.ninja" || ! -x "$BUILD/app/tradedocs" ]]; then
+  echo "(The first build compiles the whole program: several minutes, longer on a slow or busy machine."
+  echo " Later runs rebuild only what changed. JOBS=<n> limits the compilers running at once.)"
+  announce=0
+fi
+bash "$ROOT/scripts/build.sh" tradedocs 2>&1 | build_progress "$announce" || fail "the build failed (see the output above)"
 
 TITLE="타리계산서CS_벨란Soft"
 CONFIG="${XDG_CONFIG_HOME:-$HOME/.config}/tradedocs"

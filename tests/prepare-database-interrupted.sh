@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # The first run's database preparation (scripts/prepare-database.sh) cut short
 # at each of its steps, as a power cut would: killed at once before a client
-# call, and killed while a file was half loaded. The next preparation must
-# recognise what was left and end with a database equal to one prepared in one
-# go, carrying the completion mark. A database of an earlier version (no mark)
-# is kept when complete, with its rows, and made again when not.
+# call, and killed while a file was half loaded; and interrupted as Ctrl+C in
+# the terminal does (SIGINT to the whole process group), which the mariadb
+# client catches: at the start of a client call (the client carries on to its
+# end) and while a statement of a file runs (the client kills it and stops
+# half-way through the file). A cut preparation must end non-zero and leave no
+# database marked prepared unless it is complete. The next preparation must
+# recognise what was left and end with a database equal to one prepared in
+# one go, carrying the completion mark. A database of an earlier version (no mark) is
+# kept when complete, with its rows, and made again when not.
 # Usage: prepare-database-interrupted.sh TEST_DB_STATE_DIR (the tests' server)
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,30 +29,64 @@ fail() { echo "prepare-database-interrupted: $*" >&2; exit 1; }
 
 # A client that counts its calls and, at call CUT_AT, cuts the preparation:
 # "before" kills it before the call, "half" first hands the call half of its
-# input (a file half loaded). The whole process group goes at once.
+# input (a file half loaded); the whole process group goes at once.
+# "int-before" sends SIGINT to the process group as the call starts and lets
+# the real client run the call to its end (as the client does when Ctrl+C
+# meets no statement running: it goes on); "int-query" sends it while a
+# statement of the file runs, which the client kills ("Ctrl-C -- query
+# killed.") and then stops. Either way this stand-in ends as the client did.
 mkdir -p "$WORK/bin"
 cat > "$WORK/bin/mariadb" <<'EOF'
 #!/usr/bin/env bash
 n=$(( $(cat "$CUT_COUNT") + 1 ))
 echo "$n" > "$CUT_COUNT"
+# Each call's kind: a statement given with -e, or a file on the input.
+if [[ " $* " == *" -e "* ]]; then echo e; else echo f; fi >> "$CUT_COUNT.kinds"
+group=$(ps -o pgid= -p $$ | tr -d ' ')
 if (( n == CUT_AT )); then
-  if [[ "$CUT_HOW" == half && " $* " != *" -e "* ]]; then
-    cat > "$CUT_COUNT.in"
-    head -c $(( $(stat -c %s "$CUT_COUNT.in") / 2 )) "$CUT_COUNT.in" | "$REAL_MARIADB" "$@" >/dev/null 2>&1
-  fi
-  kill -9 -- -"$(ps -o pgid= -p $$ | tr -d ' ')"
+  case "$CUT_HOW" in
+    before|half)
+      if [[ "$CUT_HOW" == half && " $* " != *" -e "* ]]; then
+        cat > "$CUT_COUNT.in"
+        head -c $(( $(stat -c %s "$CUT_COUNT.in") / 2 )) "$CUT_COUNT.in" | "$REAL_MARIADB" "$@" >/dev/null 2>&1
+      fi
+      kill -9 -- -"$group" ;;
+    int-before)
+      trap : INT
+      kill -INT -- -"$group" ;;
+    int-query)
+      # The file with a statement that runs until it is killed after its
+      # first half (at a statement's end); SIGINT once that statement runs.
+      trap : INT
+      cat > "$CUT_COUNT.in"
+      at=$(head -n $(( $(wc -l < "$CUT_COUNT.in") / 2 )) "$CUT_COUNT.in" | grep -n ';[[:space:]]*$' | tail -1 | cut -d: -f1)
+      { head -n "${at:-0}" "$CUT_COUNT.in"; echo "DO SLEEP(60);"; tail -n +$(( ${at:-0} + 1 )) "$CUT_COUNT.in"; } > "$CUT_COUNT.cut"
+      "$REAL_MARIADB" "$@" < "$CUT_COUNT.cut" &
+      client=$!
+      for _ in $(seq 600); do
+        [[ "$("$REAL_MARIADB" --no-defaults --socket="$CUT_SOCKET" -uroot -N -e \
+               "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '$CUT_DB' AND INFO LIKE 'DO SLEEP%'")" == 1 ]] && break
+        sleep 0.1
+      done
+      kill -INT -- -"$group"
+      # (the trap ends a wait early: wait until the client is gone)
+      while :; do wait "$client"; rc=$?; kill -0 "$client" 2>/dev/null || break; done
+      exit "$rc" ;;
+  esac
 fi
 exec "$REAL_MARIADB" "$@"
 EOF
 chmod +x "$WORK/bin/mariadb"
 
 # Runs the preparation; with CUT_AT set, through the cutting client in a
-# process group of its own. Prints its output.
+# process group of its own, in which SIGINT has its default action (a test
+# started in the background inherits it ignored). Prints its output.
 prepare() { # dbname [cut_at how]
   echo 0 > "$WORK/count"
+  : > "$WORK/count.kinds"
   if [[ -n "${2:-}" ]]; then
-    PATH="$WORK/bin:$PATH" CUT_COUNT="$WORK/count" CUT_AT=$2 CUT_HOW=$3 REAL_MARIADB="$REAL" \
-      setsid -w bash "$ROOT/scripts/prepare-database.sh" "$SOCK" root "$1" 2>&1
+    PATH="$WORK/bin:$PATH" CUT_COUNT="$WORK/count" CUT_AT=$2 CUT_HOW=$3 REAL_MARIADB="$REAL" CUT_SOCKET="$SOCK" CUT_DB="$1" \
+      setsid -w env --default-signal=INT bash "$ROOT/scripts/prepare-database.sh" "$SOCK" root "$1" 2>&1
   else
     PATH="$WORK/bin:$PATH" CUT_COUNT="$WORK/count" CUT_AT=0 CUT_HOW=none REAL_MARIADB="$REAL" \
       bash "$ROOT/scripts/prepare-database.sh" "$SOCK" root "$1" 2>&1
@@ -66,6 +105,7 @@ contents() { # dbname
 REF="${PREFIX}ref"
 out=$(prepare "$REF") || fail "the uninterrupted preparation failed: $out"
 STEPS=$(cat "$WORK/count")
+mapfile -t KINDS < "$WORK/count.kinds"
 want=$(contents "$REF")
 grep -q "^tradedocs: prepared$" <<<"$want" || fail "the prepared database carries no completion mark"
 grep -q "^local_user	[1-9]" <<<"$want" || fail "the reference has no rows: $want"
@@ -73,16 +113,31 @@ prepare "$REF" >/dev/null || fail "a second preparation of a complete database f
 [[ "$(cat "$WORK/count")" == 1 ]] || fail "a complete database was touched again"
 
 for ((k = 1; k <= STEPS; k++)); do
-  for how in before half; do
-    db="${PREFIX}${k}_$how"
+  for how in before half int-before int-query; do
+    # (a statement given with -e: no file to interrupt half-way)
+    [[ "$how" == int-query && "${KINDS[k - 1]}" == e ]] && continue
+    db="${PREFIX}${k}_${how//-/_}"
     # (in a subshell: the shell's own "Killed" notice stays out of the output)
-    (prepare "$db" "$k" "$how") >/dev/null 2>&1
+    (prepare "$db" "$k" "$how") >"$WORK/cut.out" 2>&1 \
+      && fail "the preparation cut at step $k ($how) ended with 0: $(cat "$WORK/cut.out")"
     [[ "$(cat "$WORK/count")" == "$k" ]] || fail "step $k ($how) was not reached"
+    complete=0
+    if [[ "$how" == int-* ]]; then
+      grep -q "interrupted" "$WORK/cut.out" || fail "the interrupt at step $k ($how) was not told: $(cat "$WORK/cut.out")"
+      # Marked prepared only when complete: the interrupt came while the mark was written.
+      left=$(contents "$db")
+      if grep -q "^tradedocs: prepared$" <<<"$left"; then
+        ((k == STEPS)) || fail "the interrupt at step $k ($how) did not stop the preparation"
+        [[ "$left" == "$want" ]] || fail "after the interrupt at step $k ($how) an incomplete database is marked prepared:
+$left"
+        complete=1
+      fi
+    fi
     out=$(prepare "$db") || fail "after a cut at step $k ($how) the next preparation failed: $out"
     got=$(contents "$db")
     [[ "$got" == "$want" ]] || fail "after a cut at step $k ($how) the database differs from one made in one go:
 $got"
-    if ((k > 2)); then grep -q "half-made" <<<"$out" || fail "the cut at step $k ($how) was not told: $out"; fi
+    if ((k > 2 && !complete)); then grep -q "half-made" <<<"$out" || fail "the cut at step $k ($how) was not told: $out"; fi
   done
 done
 
@@ -101,4 +156,4 @@ client -e "CREATE DATABASE \`$HALF\` CHARACTER SET latin1 COLLATE latin1_bin"
 client "$HALF" < "$(ls "$ROOT"/db/*.sql | head -1)"
 prepare "$HALF" >/dev/null || fail "an incomplete database of an earlier version was not made again"
 [[ "$(contents "$HALF")" == "$want" ]] || fail "an incomplete database of an earlier version was not made again completely"
-echo "prepare-database-interrupted: $STEPS steps cut before and half-way; each recovered"
+echo "prepare-database-interrupted: $STEPS steps killed and interrupted, before and half-way; each recovered"

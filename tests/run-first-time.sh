@@ -24,7 +24,8 @@ cat "$OUT"
 fail() { echo "run-first-time: $*" >&2; exit 1; }
 ((rc == 0)) || fail "the run ended with $rc"
 grep -q '^Building the program in ' "$OUT" || fail "the run did not say it builds"
-grep -q 'several minutes' "$OUT" || fail "the run did not say the first build takes minutes"
+# (the program is built already: no first build is ahead)
+! grep -q 'several minutes' "$OUT" || fail "the run announced a first build with the program built"
 grep -Eq '^ninja: no work to do\.|^Building: [0-9]+/[0-9]+ steps' "$OUT" || fail "the build's progress was not shown"
 grep -q 'An incomplete database folder was set aside' "$OUT" || fail "the half-made data folder was not set aside"
 [[ -f "$SRV/data/.prepared" ]] || fail "the new data folder carries no completion mark"

@@ -63,10 +63,10 @@ void FrmRPT_cashbook::buildLayout()
     cmbAcnt->setObjectName(QStringLiteral("cmbAcnt"));
     cmbAcnt->setEditable(true);
     cmbAcnt->setInsertPolicy(QComboBox::NoInsert);
-    cmbAcnt->setMinimumWidth(TwipsToPx(1800));
+    cmbAcnt->setMinimumWidth(TwipsToPx(1200));
     ZRTxtDetail = new ZRText(pnlTop);
     ZRTxtDetail->setObjectName(QStringLiteral("ZRTxtDetail"));
-    ZRTxtDetail->setMinimumWidth(TwipsToPx(1800));
+    ZRTxtDetail->setMinimumWidth(TwipsToPx(1200));
     ZRTxtDetail->setMinimumHeight(ZRTxtDetail->txtBox()->sizeHint().height());
     btnQuery = MakeButton(pnlTop, "btnQuery", QStringLiteral("조회 F5"));
     btnClose = MakeButton(pnlTop, "btnClose", QStringLiteral("닫기 &C"));
@@ -74,11 +74,12 @@ void FrmRPT_cashbook::buildLayout()
     top->setContentsMargins(4, 3, 4, 3);
     top->addWidget(label(pnlTop, QStringLiteral("기간:")));
     top->addWidget(hmDate);
+    // The two boxes share the room the period box and the buttons leave, so
+    // that the strip fits the window's opening width.
     top->addWidget(label(pnlTop, QStringLiteral("계정:")));
-    top->addWidget(cmbAcnt);
+    top->addWidget(cmbAcnt, 1);
     top->addWidget(label(pnlTop, QStringLiteral("내역:")));
-    top->addWidget(ZRTxtDetail);
-    top->addStretch();
+    top->addWidget(ZRTxtDetail, 1);
     top->addWidget(btnQuery);
     top->addWidget(btnClose);
 

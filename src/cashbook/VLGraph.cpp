@@ -306,7 +306,9 @@ bool VLGraph::PrintGraph(const QString& title)
         scene.setSceneRect(QRectF(QPointF(0, 0), logical));
         scene.render(&p, area, QRectF(QPointF(0, 0), logical));
     }
-    return p.end() && ok;
+    if (!p.end() || !ok) return false;
+    printing::TellPdfSaved(printers::CurrentPrinterName(), printer->outputFileName());
+    return true;
 }
 
 } // namespace cashbook

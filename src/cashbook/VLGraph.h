@@ -87,7 +87,8 @@ public:
 
     // Prints every page (the empty chart when there is no item), one to a
     // landscape sheet, under the title, on the current printer; false when
-    // there is no printer (after its message) or the job was refused.
+    // there is no printer (after its message) or the job was refused. A job
+    // the PDF device wrote is told with the file's path.
     bool PrintGraph(const QString& title);
 
 private:

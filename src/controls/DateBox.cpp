@@ -6,7 +6,10 @@
 #include "core/ui/VbKeys.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -152,6 +155,28 @@ bool DateBox::focusNextPrevChild(bool next)
 {
     if (refuseInvalidMove && !check()) return true;
     return QLineEdit::focusNextPrevChild(next);
+}
+
+void DateBox::dropEvent(QDropEvent* e)
+{
+    // A drop brings no visit to the box, so the date check that leaving it
+    // runs would never see the text: a whole date goes in ("YYYY-MM-DD" or
+    // "YYYYMMDD"), anything else is refused with the beep.
+    if (isReadOnly() || !e->mimeData()->hasText()) {
+        e->ignore();
+        return;
+    }
+    const QString text = e->mimeData()->text().trimmed();
+    QDate d = dateperiod::ParseBoxText(text);
+    static const QRegularExpression eightDigits(QStringLiteral("^\\d{8}$"));
+    if (!d.isValid() && eightDigits.match(text).hasMatch()) d = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+    if (!d.isValid()) {
+        QApplication::beep();
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    setText(dateperiod::DateText(d));
 }
 
 bool DateBox::event(QEvent* e)

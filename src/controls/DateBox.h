@@ -52,6 +52,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool next) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     bool handleKeyPress(QKeyEvent* e);

@@ -84,7 +84,8 @@ ZRLimit::ZRLimit(QWidget* parent) : QWidget(parent), m_chk(new QCheckBox(QString
 
     QLineEdit* count = m_count[1];
     count->setToolTip(QStringLiteral("가져올 자료수"));
-    count->setGeometry(TwipsToPx(1710), TwipsToPx(22), TwipsToPx(930), TwipsToPx(300));
+    // (up to the stepper's left edge, which it would otherwise cover by a pixel)
+    count->setGeometry(TwipsToPx(1710), TwipsToPx(22), TwipsToPx(915), TwipsToPx(300));
     // Digits only, so the count always makes a valid limit clause.
     count->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), count));
     count->setText(QStringLiteral("50"));

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QValidator>
@@ -45,6 +47,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         QPointer<ZRText> owner(m_owner);
+        if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+            // The selection pasted with the middle button passes the box's rules as a paste does.
+            if (!isReadOnly()) {
+                deselect();
+                m_owner->insertChecked(QGuiApplication::clipboard()->text(QClipboard::Selection));
+            }
+            return;
+        }
         QLineEdit::mouseReleaseEvent(e);
         if (owner && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit owner->Click();
     }
@@ -59,6 +69,18 @@ protected:
         }
         menu->exec(e->globalPos());
         delete menu.data();
+    }
+    void dropEvent(QDropEvent* e) override
+    {
+        // Dropped text lands where it is dropped and passes the box's rules as
+        // a paste does; the field's own drop would take it whole.
+        if (isReadOnly() || !e->mimeData()->hasText()) {
+            e->ignore();
+            return;
+        }
+        setCursorPosition(cursorPositionAt(e->position().toPoint()));
+        e->acceptProposedAction();
+        m_owner->insertChecked(e->mimeData()->text());
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
@@ -451,7 +473,11 @@ bool ZRText::editingKey(QKeyEvent* e)
 void ZRText::pasteChecked()
 {
     if (m_edit->isReadOnly()) return;
-    QString text = QGuiApplication::clipboard()->text();
+    insertChecked(QGuiApplication::clipboard()->text());
+}
+
+void ZRText::insertChecked(QString text)
+{
     // A single-line box takes the first line.
     const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
     if (lineEnd >= 0) text.truncate(lineEnd);

@@ -141,6 +141,9 @@ private:
     bool editingKey(QKeyEvent* e);
     // Pastes the clipboard's text as far as the box's input rules take it.
     void pasteChecked();
+    // Inserts text that arrives whole (a paste, a drop, the middle button's
+    // selection) at the caret, as far as the box's input rules take it.
+    void insertChecked(QString text);
     void applyByteCut();
     void moveFocus(bool next);
     void layoutBox();

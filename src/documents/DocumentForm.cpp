@@ -20,6 +20,7 @@
 #include "core/ui/modComboBox.h"
 #include "core/ui/modFrmCtrl.h"
 #include "documents/DocumentParts.h"
+#include "documents/DocumentUnits.h"
 #include "documents/LineAmounts.h"
 #include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
@@ -319,27 +320,45 @@ bool SelectListRowOfCode(spread::Spread& list, int codeCol, int labelCol, const 
     return false;
 }
 
-bool TakeLineWrite(RowWrite written, int row, DocumentReload& reload)
+bool TakeChange(const ChangeResult& r, StoredDocument& doc, DocumentReload& reload, const QString& failText,
+                const QString& work)
 {
-    if (written == RowWrite::Done) return true;
-    if (written == RowWrite::Gone) reload.changedByOtherUser();
-    else if (written == RowWrite::Failed)
-        ShowWarnMsg(LineSaveFailedText(row));
+    switch (r.outcome) {
+    case Change::Done: return true;
+    case Change::Stale: reload.changedByOtherUser(); break;
+    case Change::Refused: break;
+    case Change::Failed:
+        if (r.unit.connectionLost) ShowWarnMsg(UnitFailureText(r.unit, failText));
+        else if (!failText.isEmpty()) ShowWarnMsg(failText);
+        break;
+    case Change::Unknown:
+        ShowWarnMsg(UnitUnknownText(work));
+        // Shown again as stored where the server answers; otherwise the
+        // window keeps what it shows and the next change asks first.
+        if (!doc.isNew() && doc.load(doc.code(), true) != StoredDocument::Read::Failed) reload.reload();
+        break;
+    case Change::Reload:
+        ShowInfoMsg(SavedAfterAllText());
+        reload.reload();
+        break;
+    }
     return false;
 }
 
-bool UpdateShownHeader(const QString& code, DocumentReload& reload, const std::function<RowWrite(const QString& code)>& write,
-                       const QString& procedure, const QString& unit)
+bool UpdateShownHeader(StoredDocument& doc, DocumentReload& reload,
+                       const std::function<bool(ColumnValues& values, QList<MasterRef>& refs)>& value,
+                       const QString& procedure, const QString& unit, const QString& work, bool figures)
 {
-    if (code.isEmpty()) {
+    if (doc.isNew()) {
         ShowWarnMsg(QStringLiteral("전표코드 정의 오류입니다."));
         return false;
     }
     if (reload.pending()) return false;
     try {
-        const RowWrite written = write(code);
-        if (written == RowWrite::Gone) reload.changedByOtherUser();
-        return written == RowWrite::Done;
+        ColumnValues values;
+        QList<MasterRef> refs;
+        if (!value(values, refs)) return false;
+        return TakeChange(doc.updateHeader(values, refs, figures), doc, reload, QString(), work);
     } catch (const std::exception& e) {
         ReportError(e, procedure, UnitKind::Form, unit);
         return false;

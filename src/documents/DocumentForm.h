@@ -6,6 +6,7 @@
 #include "core/db/RowWrite.h"
 #include "core/text/Decimal.h"
 #include "documents/LineAmounts.h"
+#include "documents/StoredDocument.h"
 #include "grid/Spread.h"
 
 #include <QColor>
@@ -179,21 +180,27 @@ void AddListTotal(spread::Spread& list, int labelCol, int totalCol);
 // A row for a new document just above the total row (or the first row with a
 // total row after it); the row, which becomes the active row.
 int InsertListRowAboveTotal(spread::Spread& list, int labelCol, int totalCol);
-// What a document window does with the write of the line in grid row `row`:
-// another user's change (Gone) is told and the document reloaded, a failed
-// statement gets "자료 저장중 계산서내역 n번째줄에서 오류가 발생했습니다.", a
-// refused value has been told. Answers whether the line was written.
-bool TakeLineWrite(RowWrite written, int row, DocumentReload& reload);
+// What a document window does with a change of the document it shows
+// (StoredDocument): Done answers true. Another user's change (Stale) is told
+// and the document loaded again once the event is over; an unknown outcome
+// is told as such (`work`) and the document loaded again where the server
+// answers; an earlier change whose outcome was unknown that went through
+// after all is told (SavedAfterAllText) and the document loaded again; a
+// failure is told with failText ("" for none beyond the statement's own box),
+// with its cause when the connection was lost; a refused value has been told.
+bool TakeChange(const ChangeResult& r, StoredDocument& doc, DocumentReload& reload, const QString& failText,
+                const QString& work);
 // "자료 저장중 계산서내역 n번째줄에서 오류가 발생했습니다.": the save of the line
 // in grid row `row` failed.
 QString LineSaveFailedText(int row);
-// A one-column update of the header of the document shown, `code` (write
-// does it): "전표코드 정의 오류입니다." when no document is shown; nothing while
-// a reload after another user's change is pending; another user's change is
-// told and the document reloaded; an error is reported for `procedure` of
-// the window `unit`. Answers whether the column was written.
-bool UpdateShownHeader(const QString& code, DocumentReload& reload, const std::function<RowWrite(const QString& code)>& write,
-                       const QString& procedure, const QString& unit);
+// A header change of the document shown (value fills the columns and the
+// masters they name; false when it refused the value, which it has told):
+// "전표코드 정의 오류입니다." when no document is shown; nothing while a reload
+// is pending; otherwise as TakeChange. An error is reported for `procedure`
+// of the window `unit`. Answers whether the columns were written.
+bool UpdateShownHeader(StoredDocument& doc, DocumentReload& reload,
+                       const std::function<bool(ColumnValues& values, QList<MasterRef>& refs)>& value,
+                       const QString& procedure, const QString& unit, const QString& work, bool figures = false);
 
 // Makes the list's row of a document code the active row (in labelCol);
 // false, with the active row left alone, when the list has no such row.

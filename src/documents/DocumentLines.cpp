@@ -14,12 +14,22 @@ void ForEachDocumentLine(const QString& table, const QString& code, const std::f
     CloseRecordset(rs);
 }
 
-QString LineCountCondition(const QString& table, const QString& codeColumn, const QString& codeLiteral, long lineCount)
+QString TotalsOutOfRange(const std::vector<Decimal>& supplies, const std::vector<Decimal>& taxes)
 {
-    // The count goes through a derived table: an UPDATE may not read its own
-    // table in a plain subquery.
-    return QStringLiteral(" AND (SELECT n FROM (SELECT COUNT(*) AS n FROM %1 WHERE %2 = %3) AS line_count) = %4")
-        .arg(table, codeColumn, codeLiteral, QString::number(lineCount));
+    DecimalSum supply, tax, both;
+    for (Decimal d : supplies) supply += d;
+    for (Decimal d : taxes) tax += d;
+    both += supply;
+    both += tax;
+    if (!supply.fitsDecimal()) return QStringLiteral("공급가액 합계");
+    if (!tax.fitsDecimal()) return QStringLiteral("세액 합계");
+    if (!both.fitsDecimal()) return QStringLiteral("합계금액");
+    return QString();
+}
+
+QString TotalOutOfRangeText(const QString& field)
+{
+    return field + QStringLiteral("이(가) 너무 커서 자료를 불러올 수 없습니다.");
 }
 
 } // namespace documents

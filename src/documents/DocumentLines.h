@@ -51,10 +51,21 @@ std::vector<Line> ReadDocumentLines(const QString& table, const QString& code,
     return lines;
 }
 
-// " AND (SELECT … COUNT(*) … ) = lineCount": the condition by which a line's
-// UPDATE finds no row when the document no longer has the lines the window
-// shows (another user deleted a line, which moves the lines behind it up, or
-// added one). codeLiteral is the document code as written into SQL.
-QString LineCountCondition(const QString& table, const QString& codeColumn, const QString& codeLiteral, long lineCount);
+// The first of a document's sums that the program cannot hold — "공급가액
+// 합계" (the supplies), "세액 합계" (the VAT), "합계금액" (both together) —
+// or "" when it can hold them all.
+QString TotalsOutOfRange(const std::vector<Decimal>& supplies, const std::vector<Decimal>& taxes);
+template <class Line>
+QString TotalsOutOfRange(const std::vector<Line>& lines)
+{
+    std::vector<Decimal> supplies, taxes;
+    for (const Line& l : lines) {
+        supplies.push_back(l.amount);
+        taxes.push_back(l.tax);
+    }
+    return TotalsOutOfRange(supplies, taxes);
+}
+// "<field>이(가) 너무 커서 자료를 불러올 수 없습니다."
+QString TotalOutOfRangeText(const QString& field);
 
 } // namespace documents

@@ -75,53 +75,9 @@ FirstLineSave SaveFirstLine(PendingSave& pending, const std::function<QString(bo
     return out;
 }
 
-std::optional<bool> LineHolds(const QString& table, const QString& keyColumn, const QString& code, long seq,
-                              const QList<QPair<QString, QString>>& values)
-{
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = '")
-        + CnvSQLData(code) + QStringLiteral("' AND seq = ") + QString::number(seq);
-    for (const auto& [column, literal] : values) sql += QStringLiteral(" AND ") + column + QStringLiteral(" = ") + literal;
-    // The write connection: the one whose writes are asked about.
-    RecordsetPtr rs = WriteDB().queryNoBox(sql);
-    if (!rs || rs->isEOF()) return std::nullopt;
-    const bool there = rs->value(0).toLong() > 0;
-    CloseRecordset(rs);
-    return there;
-}
-
-bool InsertLineOnce(const QString& insertSql, const std::function<std::optional<bool>()>& holds)
-{
-    const long kDuplicate = 1062;
-    if (SQLExecuteQuiet(insertSql, {kDuplicate})) return true;
-    cMySQL& db = WriteDB();
-    if (db.err_no() != kDuplicate) return false;   // its box has been shown
-    const long err = db.err_no();
-    const QString text = db.err_description();
-    if (holds() == std::optional<bool>(true)) return true;
-    msg::showBox(QStringLiteral("Error %1 (%2)").arg(err).arg(text), QString(), msg::vbOKOnly);
-    return false;
-}
-
-UnitOutcome SettleLineWrite(const std::function<std::optional<bool>()>& stored)
-{
-    if (!IsConnectionLoss(WriteDB().err_no())) return UnitOutcome::NotCommitted;
-    return SettleLostWrite(stored);
-}
-
 QString SavedAfterAllText()
 {
     return QStringLiteral("데이터베이스 서버와의 연결이 끊어졌지만, 확인 결과 자료는 저장되어 있습니다.");
-}
-
-bool LineStoredAfterAll(const std::function<std::optional<bool>()>& holds, const QString& work, const QString& failText)
-{
-    switch (SettleLineWrite(holds)) {
-    case UnitOutcome::Committed: ShowInfoMsg(SavedAfterAllText()); return true;
-    case UnitOutcome::Unknown: ShowWarnMsg(UnitUnknownText(work)); return false;
-    case UnitOutcome::NotCommitted: break;
-    }
-    ShowWarnMsg(failText);
-    return false;
 }
 
 } // namespace documents

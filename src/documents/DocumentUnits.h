@@ -63,29 +63,7 @@ FirstLineSave SaveFirstLine(PendingSave& pending, const std::function<QString(bo
                             const std::function<bool(const QString& code)>& insertLine, const QString& headerText,
                             const QString& lineText);
 
-// Whether line `seq` of document `code` holds exactly these values (column
-// and SQL literal); nullopt when the query failed.
-std::optional<bool> LineHolds(const QString& table, const QString& keyColumn, const QString& code, long seq,
-                              const QList<QPair<QString, QString>>& values);
-
-// Inserts a line; when the server answers that the line's number is taken
-// (1062) and `holds` finds the stored line holding exactly these values,
-// the line is the insert's own from a try whose answer was lost: stored.
-// Any other failure shows its box as ever. True when the line is stored.
-bool InsertLineOnce(const QString& insertSql, const std::function<std::optional<bool>()>& holds);
-
-// After a single write of a line failed: when its connection was lost or
-// timed out, settles the connection and asks `stored` whether the line is on
-// the server as written; otherwise (the statement's box has told the
-// failure) NotCommitted.
-UnitOutcome SettleLineWrite(const std::function<std::optional<bool>()>& stored);
-
-// The notice of a write whose connection failed but which the server holds.
+// The notice of a change whose connection failed but which the server holds.
 QString SavedAfterAllText();
-
-// After a single write of a line failed: settles (SettleLineWrite) and tells
-// the user what the server holds — SavedAfterAllText, the unknown notice of
-// `work`, or failText. True when the line is stored after all.
-bool LineStoredAfterAll(const std::function<std::optional<bool>()>& holds, const QString& work, const QString& failText);
 
 } // namespace documents

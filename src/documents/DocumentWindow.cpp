@@ -16,6 +16,7 @@
 #include "core/ui/modComboBox.h"
 #include "core/ui/modFrmCtrl.h"
 #include "core/ui/modWinApi.h"
+#include "documents/DocumentLines.h"
 #include "documents/DocumentParts.h"
 #include "grid/SpreadMenu.h"
 #include "grid/SpreadView.h"
@@ -34,6 +35,7 @@ namespace documents {
 DocumentWindow::DocumentWindow(QWidget* parent, Setup setup)
     : QWidget(parent),
       m_lines(setup.lines),
+      m_doc(*setup.tables),
       m_firstLineSave(setup.saveWork),
       m_unit(QString::fromUtf8(setup.name)),
       m_saveWork(std::move(setup.saveWork)),
@@ -43,6 +45,7 @@ DocumentWindow::DocumentWindow(QWidget* parent, Setup setup)
 {
     setObjectName(m_unit);
     setWindowTitle(setup.title);
+    pick::ListenToOfficeSaves(this, this);
 }
 
 DocumentWindow::~DocumentWindow()
@@ -483,11 +486,15 @@ bool DocumentWindow::guardedLineSave(const std::function<bool()>& save)
     }
 }
 
-bool DocumentWindow::takeLineWrite(RowWrite written, int row, const std::function<std::optional<bool>()>& holds)
+bool DocumentWindow::takeChange(const ChangeResult& r, const QString& failText)
 {
-    // A lost answer: the server is asked whether it holds the line.
-    if (written == RowWrite::Failed) return LineStoredAfterAll(holds, m_saveWork, LineSaveFailedText(row));
-    return TakeLineWrite(written, row, m_reload);
+    return TakeChange(r, m_doc, m_reload, failText, m_saveWork);
+}
+
+bool DocumentWindow::saveLine(int row, bool isNew, const ColumnValues& values)
+{
+    const ChangeResult r = isNew ? m_doc.insertLine(row, values) : m_doc.updateLine(row, values);
+    return takeChange(r, LineSaveFailedText(row));
 }
 
 bool DocumentWindow::saveFirstLine(int row, const std::function<QString(bool* exhausted)>& insertHeader,
@@ -496,14 +503,17 @@ bool DocumentWindow::saveFirstLine(int row, const std::function<QString(bool* ex
     const FirstLineSave saved = SaveFirstLine(m_firstLineSave, insertHeader, insertLine,
                                               QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."), LineSaveFailedText(row));
     if (saved.outcome != UnitOutcome::Committed) return false;
+    m_doc.created(saved.code);
     showStoredDocument(saved.code, row);
     // An earlier try stored header and line: the row is the stored line, saved again as it is now.
     return !saved.earlier || SaveDetail(row);
 }
 
-bool DocumentWindow::updateHeaderField(const QString& procedure, const std::function<RowWrite(const QString& code)>& write)
+bool DocumentWindow::updateHeaderField(const QString& procedure,
+                                       const std::function<bool(ColumnValues& values, QList<MasterRef>& refs)>& value,
+                                       bool figures)
 {
-    return UpdateShownHeader(documentCode(), m_reload, write, procedure, m_unit);
+    return UpdateShownHeader(m_doc, m_reload, value, procedure, m_unit, m_saveWork, figures);
 }
 
 // ---- loading and the list -------------------------------------------------------------------
@@ -523,6 +533,15 @@ void DocumentWindow::showStoredParties(long ocode, const QString& ccode, const Q
     fbCust->FindName(ccode);
     ShowBuyer(ccode);
     hdField0->SetText(date);
+}
+
+bool DocumentWindow::totalsHeld(const QString& outOfRange)
+{
+    if (outOfRange.isEmpty()) return true;
+    m_doc.clear();
+    ShowWarnMsg(TotalOutOfRangeText(outOfRange));
+    m_bLoading = false;
+    return false;
 }
 
 QString DocumentWindow::listedCode() { return GetCellText(list(), m_listCodeCol, -2); }
@@ -553,20 +572,22 @@ void DocumentWindow::reloadAfterOtherUser()
     else newDocument();
 }
 
-bool DocumentWindow::lineDeleteCommitted(const UnitResult& u, const QString& code, const QString& work)
+bool DocumentWindow::deleteShownLine(int seq, bool lastLine, const QString& work, const std::function<bool()>& alsoDo)
 {
-    if (u.committed()) return true;
-    ShowWarnMsg(DeleteNotDoneText(u, QStringLiteral("삭제도중 오류가 발생했습니다."), work));
-    if (!u.unknown()) loadListedDocument(code);
+    if (m_reload.pending()) return false;
+    const ChangeResult r = lastLine ? m_doc.deleteDocument(alsoDo) : m_doc.deleteLine(seq);
     spDetl->setFocus();
-    return false;
-}
-
-bool DocumentWindow::deleteLineUnit(const QString& code, int seq, long (*deleteLine)(const QString& code, int seq),
-                                    bool (*renumber)(const QString& code, int seq), const QString& work)
-{
-    const UnitResult u = DeleteUnit([&] { return deleteLine(code, seq); }, [&] { return renumber(code, seq); }, nullptr);
-    return lineDeleteCommitted(u, code, work);
+    switch (r.outcome) {
+    case Change::Done: return true;
+    case Change::Failed: {
+        // The grid shows what the database holds.
+        ShowWarnMsg(DeleteNotDoneText(r.unit, QStringLiteral("삭제도중 오류가 발생했습니다."), work));
+        const QString code = m_doc.code();
+        loadListedDocument(code);
+        return false;
+    }
+    default: TakeChange(r, m_doc, m_reload, QString(), work); return false;
+    }
 }
 
 int DocumentWindow::askOverActiveRow(const std::function<int()>& ask)

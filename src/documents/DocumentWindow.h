@@ -17,6 +17,7 @@
 #include "core/ui/SyncOwners.h"
 #include "documents/DocumentForm.h"
 #include "documents/DocumentUnits.h"
+#include "documents/StoredDocument.h"
 
 #include <QObject>
 #include <QWidget>
@@ -50,6 +51,7 @@ public:
         QString saveWork;
         LineGrid lines;
         int listLabelCol, listTotalCol, listCodeCol;
+        const DocumentTables* tables;   // the window's kind of document
     };
     DocumentWindow(QWidget* parent, Setup setup);
     ~DocumentWindow() override;
@@ -96,6 +98,9 @@ public:
     void ExportList();                     // btnExcel
 
     bool Loading() const { return m_bLoading; }
+    // The document shown as the database has it: its code, the revision it
+    // was loaded at, its changes.
+    StoredDocument& document() { return m_doc; }
     spread::Spread& detail();
     spread::Spread& list();
 
@@ -227,17 +232,21 @@ protected:
     // A line's save: nothing while a reload after another user's change is
     // pending; an unexpected error is reported (SaveDetail) and answers false.
     bool guardedLineSave(const std::function<bool()>& save);
-    // What the window does with the write of the line in grid row `row`: a
-    // lost answer asks the server (holds) whether it holds the line; another
-    // user's change is told and the document reloaded. True when stored.
-    bool takeLineWrite(RowWrite written, int row, const std::function<std::optional<bool>()>& holds);
+    // What the window does with a change of its document (TakeChange): true
+    // when it was written; failText tells a failure.
+    bool takeChange(const ChangeResult& r, const QString& failText);
+    // The save of the line in grid row `row`: inserted (a row not saved
+    // yet) or updated, as one change of the document.
+    bool saveLine(int row, bool isNew, const ColumnValues& values);
     // The first line of a new document: its header and the line in one unit
     // of work; then the document is shown as stored (showStoredDocument).
     bool saveFirstLine(int row, const std::function<QString(bool* exhausted)>& insertHeader,
                        const std::function<bool(const QString& code)>& insertLine);
     virtual void showStoredDocument(const QString& code, int row) = 0;
-    // A one-column update of the document shown (UpdateShownHeader).
-    bool updateHeaderField(const QString& procedure, const std::function<RowWrite(const QString& code)>& write);
+    // A header change of the document shown (UpdateShownHeader).
+    bool updateHeaderField(const QString& procedure,
+                           const std::function<bool(ColumnValues& values, QList<MasterRef>& refs)>& value,
+                           bool figures = false);
 
     // ---- loading and the list ---------------------------------------------------------
     // The start of a load: the window cleared while loading; false for an
@@ -245,6 +254,10 @@ protected:
     bool clearForLoad(const QString& code);
     // The stored document's supplier, buyer and date.
     void showStoredParties(long ocode, const QString& ccode, const QString& date);
+    // Sums beyond what the program can hold (TotalsOutOfRange's field, "" for
+    // none) are refused by name before anything of the document is shown:
+    // false then, the load ended.
+    bool totalsHeld(const QString& outOfRange);
     virtual void refreshDocumentList() = 0;
     virtual void newDocument() = 0;
     // The document of a list row: loaded (false when it cannot be, and the
@@ -263,15 +276,12 @@ protected:
     // After another user's change met an edit: the list is queried again and
     // the document loaded again (a new one started when it is gone).
     void reloadAfterOtherUser();
-    // A line delete's unit of work: true when it committed; otherwise the
+    // Deletes line `seq` of the document shown (with the lines behind it
+    // moved up), or the whole document when it is its only line (alsoDo: what
+    // goes with it, in the same unit): true when it committed; otherwise the
     // user is told (`work` names it when the outcome is unknown), the
-    // document `code` is loaded again unless the outcome is unknown, and the
-    // line grid takes the focus.
-    bool lineDeleteCommitted(const UnitResult& u, const QString& code, const QString& work);
-    // Line `seq` of document `code` deleted with the renumbering of the lines
-    // behind it, in one unit of work; as lineDeleteCommitted.
-    bool deleteLineUnit(const QString& code, int seq, long (*deleteLine)(const QString& code, int seq),
-                        bool (*renumber)(const QString& code, int seq), const QString& work);
+    // document is loaded again as stored, and the line grid takes the focus.
+    bool deleteShownLine(int seq, bool lastLine, const QString& work, const std::function<bool()>& alsoDo = {});
     // A question asked with the line grid's active row highlighted.
     int askOverActiveRow(const std::function<int()>& ask);
     // The VAT re-computation question (Yes: every line, No: the active line,
@@ -304,6 +314,7 @@ protected:
     QString m_sSealPath;
     FocusWatch* m_focusWatch = nullptr;
     DocumentReload m_reload{this, [this] { reloadAfterOtherUser(); }};
+    StoredDocument m_doc;
     // A new document's first line whose save had an unknown outcome.
     PendingSave m_firstLineSave;
 

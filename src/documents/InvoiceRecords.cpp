@@ -98,32 +98,19 @@ bool InsertTaxLine(const QString& code, const TaxLine& l, RowWrite* outcome)
     RowWrite result = RowWrite::Refused;
     if (TaxLineFits(l)) {
         // An invoice another user has deleted takes no line.
-        const bool ok = InsertLineOnce(
+        long rows = 0;
+        const bool ok = SQLExecuteChecked(
             InsertNamingMastersSql(QStringLiteral("taxlist_d"),
                                    QStringLiteral("code, seq, dealdate, pname, unit, qnt, price, amount, tax"),
                                    QStringLiteral("%1, %2, %3, %4, %5, %6, %7, %8, %9")
                                        .arg(q(code), num(l.seq), q(l.dealdate), q(l.pname), q(l.unit), n(l.qnt), n(l.price),
                                             n(l.amount), n(l.tax)),
                                    {{QStringLiteral("taxlist_m"), QStringLiteral("code"), q(code)}}),
-            [&] { return TaxLineHolds(code, l); });
-        // Nothing inserted: the invoice is gone, unless the line was found as
-        // the window's own from an earlier try.
-        result = !ok                                                              ? RowWrite::Failed
-            : WriteDB().affected_rows() > 0                                       ? RowWrite::Done
-            : TaxLineHolds(code, l) == std::optional<bool>(true) ? RowWrite::Done
-                                                                                  : RowWrite::Gone;
+            &rows);
+        result = !ok ? RowWrite::Failed : rows > 0 ? RowWrite::Done : RowWrite::Gone;
     }
     if (outcome) *outcome = result;
     return result == RowWrite::Done;
-}
-
-std::optional<bool> TaxLineHolds(const QString& code, const TaxLine& l)
-{
-    return LineHolds(QStringLiteral("taxlist_d"), QStringLiteral("code"), code, l.seq,
-                     {{QStringLiteral("dealdate"), q(l.dealdate)}, {QStringLiteral("pname"), q(l.pname)},
-                      {QStringLiteral("unit"), q(l.unit)}, {QStringLiteral("qnt"), n(l.qnt)},
-                      {QStringLiteral("price"), n(l.price)}, {QStringLiteral("amount"), n(l.amount)},
-                      {QStringLiteral("tax"), n(l.tax)}});
 }
 
 long DeleteTaxInvoice(const QString& code) { return changed(QStringLiteral("DELETE FROM taxlist_m WHERE code = ") + q(code)); }

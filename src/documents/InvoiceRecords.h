@@ -65,14 +65,10 @@ QString InsertTaxHeader(const QString& prefix, const TaxHeader& h, bool* overflo
 // Whether the line's numbers have at most 15 integer digits; the first that
 // has more is told, naming the field.
 bool TaxLineFits(const TaxLine& line);
-// Inserts a line while its invoice exists; true when stored. *outcome tells
-// why not: Refused (a number too large, told), Gone (no such invoice), Failed.
-// An insert that meets a line of the same number holding exactly these
-// values (its own, from a try whose answer was lost) takes it as stored.
+// Inserts a line while its invoice exists (the first line, in the unit that
+// inserts the header); true when stored. *outcome tells why not: Refused (a
+// number too large, told), Gone (no such invoice), Failed.
 bool InsertTaxLine(const QString& code, const TaxLine& line, RowWrite* outcome = nullptr);
-// Whether the line is stored with exactly these values; nullopt when the
-// query failed.
-std::optional<bool> TaxLineHolds(const QString& code, const TaxLine& line);
 
 // Deletes an invoice (its lines go with it): rows deleted, -1 on failure.
 long DeleteTaxInvoice(const QString& code);

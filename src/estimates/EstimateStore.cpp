@@ -7,6 +7,7 @@
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/LeadingNumber.h"
+#include "core/ui/MsgBox.h"
 
 #include <QDate>
 
@@ -26,11 +27,6 @@ RecordsetPtr readRows(const QString& sql, const char* procedure)
 }
 
 QString whereCode(const QString& code) { return QStringLiteral(" WHERE code = ") + SqlText(code); }
-
-QString whereLine(const QString& code, long seq)
-{
-    return QStringLiteral(" WHERE mcode = ") + SqlText(code) + QStringLiteral(" and seq = ") + QString::number(seq);
-}
 
 } // namespace
 
@@ -183,40 +179,48 @@ long InsertEstimateLine(const QString& code, const EstimateLine& line, RowWrite*
     return done(RowWrite::Done, stored.mid(keyPrefix.size()).toLong());
 }
 
-RowWrite UpdateEstimateColumn(const QString& code, const QString& column, const QString& literal)
+QList<MasterRef> EstimateLineRefs(const QString& pcode) { return {productRef(pcode)}; }
+
+documents::ColumnValues EstimateLineValues(const EstimateLine& line)
 {
-    if (!HeaderColumns().contains(column)) return RowWrite::Failed;
-    QList<MasterRef> refs;
+    return {{QStringLiteral("pcode"), SqlText(line.pcode)}, {QStringLiteral("pname"), SqlText(line.pname)},
+            {QStringLiteral("pnorm"), SqlText(line.pnorm)}, {QStringLiteral("unit"), SqlText(line.unit)},
+            {QStringLiteral("qnt"), SqlNumber(line.qnt)},   {QStringLiteral("price"), SqlNumber(line.price)},
+            {QStringLiteral("amount"), SqlNumber(line.amount)}};
+}
+
+bool EstimateHeaderValue(const QString& column, const QString& literal, documents::ColumnValues& values,
+                         QList<MasterRef>& refs)
+{
+    if (!HeaderColumns().contains(column) && column != QStringLiteral("ccode") && column != QStringLiteral("ocode"))
+        return false;
     if (column == QStringLiteral("amount") && !CheckAmountFits(QStringLiteral("견적금액"), Decimal::fromText(literal)))
-        return RowWrite::Refused;
-    if (column == QStringLiteral("ccode")) refs = {{QStringLiteral("customer"), QStringLiteral("code"), literal}};
-    else if (column == QStringLiteral("ocode")) refs = {{QStringLiteral("office"), QStringLiteral("code"), literal}};
-    return UpdateFoundRows(QStringLiteral("UPDATE estimate_m SET ") + column + QStringLiteral(" = ") + literal
-                           + whereCode(code) + MastersExistCondition(refs));
+        return false;
+    if (column == QStringLiteral("ccode")) refs << MasterRef{QStringLiteral("customer"), QStringLiteral("code"), literal};
+    else if (column == QStringLiteral("ocode")) refs << MasterRef{QStringLiteral("office"), QStringLiteral("code"), literal};
+    values << qMakePair(column, literal);
+    return true;
 }
 
-bool MoveEstimateTotal(const QString& code, Decimal change)
+documents::StoredDocument::Figures EstimateFigures(std::optional<Decimal>* total)
 {
-    if (change.isZero()) return true;
-    const QString sign = change.isNegative() ? QStringLiteral(" - ") : QStringLiteral(" + ");
-    return SQLExecuteChecked(QStringLiteral("UPDATE estimate_m SET amount = amount") + sign + SqlNumber(change.abs())
-                             + whereCode(code));
-}
-
-RowWrite UpdateEstimateLine(const QString& code, long seq, const QString& setPart, const QString& pcode)
-{
-    return UpdateFoundRows(QStringLiteral("UPDATE estimate_d SET ") + setPart + whereLine(code, seq)
-                           + MastersExistCondition({productRef(pcode)}));
-}
-
-Decimal StoredLineAmount(const QString& code, long seq)
-{
-    return Decimal::fromText(GetSQLResult(QStringLiteral("SELECT amount FROM estimate_d") + whereLine(code, seq)));
-}
-
-bool DeleteEstimateLine(const QString& code, long seq, long* rows)
-{
-    return SQLExecuteChecked(QStringLiteral("DELETE FROM estimate_d") + whereLine(code, seq), rows);
+    return [total](const Recordset& header, const documents::LineSums* before,
+                   const documents::LineSums& after) -> std::optional<QString> {
+        if (total) total->reset();
+        DecimalSum sum;
+        sum += Decimal::fromText(header[QStringLiteral("amount")]);
+        const bool read = after.supply && (!before || before->supply);
+        if (read) {
+            sum += *after.supply;
+            if (before) sum -= *before->supply;
+        }
+        if (!read || !sum.fitsDecimal() || !AmountFits(sum.value())) {
+            ShowInfoMsg(AmountTooLargeText(QStringLiteral("견적금액")));
+            return std::nullopt;
+        }
+        if (total) *total = sum.value();
+        return QStringLiteral("amount = ") + SqlNumber(sum.value());
+    };
 }
 
 bool DeleteEstimate(const QString& code, long* rows)

@@ -9,10 +9,13 @@
 #include "core/db/Recordset.h"
 #include "core/db/RowWrite.h"
 #include "core/text/Decimal.h"
+#include "core/db/MasterRefs.h"
 #include "documents/LineAmounts.h"
+#include "documents/StoredDocument.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace estimates {
 
@@ -94,27 +97,27 @@ bool EstimateLineFits(const EstimateLine& line);
 // estimate or the product is no longer there), Failed.
 long InsertEstimateLine(const QString& code, const EstimateLine& line, RowWrite* outcome = nullptr);
 
-// "UPDATE estimate_m SET column = value WHERE code = …" for a column of
-// HeaderColumns() and a value already written as a literal (SqlText /
-// SqlNumber). Failed for a refused column; Gone when the estimate is not there,
-// or the customer (ccode) or office (ocode) it is set to is not; Refused: an
-// amount too large (told).
-RowWrite UpdateEstimateColumn(const QString& code, const QString& column, const QString& literal);
+// The masters a line names: its product (none for a name typed freely, or
+// for the unregistered product "000000").
+QList<MasterRef> EstimateLineRefs(const QString& pcode);
 
-// Moves the stored total by a change: "SET amount = amount + change", so that
-// the lines of two users editing one estimate both count.
-bool MoveEstimateTotal(const QString& code, Decimal change);
+// The columns a new line's insert writes (beside mcode and seq).
+documents::ColumnValues EstimateLineValues(const EstimateLine& line);
 
-// "UPDATE estimate_d SET <setPart> WHERE mcode = … and seq = n"; Gone when the
-// line is not there, or pcode (the product the set part names, "" for none) is
-// not.
-RowWrite UpdateEstimateLine(const QString& code, long seq, const QString& setPart, const QString& pcode = QString());
-// The stored amount of a line (0 when it has none); throws AppError when the query fails.
-Decimal StoredLineAmount(const QString& code, long seq);
+// A header column of HeaderColumns() with a value already written as a
+// literal (SqlText / SqlNumber): values and refs receive it and the master it
+// names (ccode: a customer, ocode: an office). False for a column not in the
+// list, or an amount too large (told).
+bool EstimateHeaderValue(const QString& column, const QString& literal, documents::ColumnValues& values,
+                         QList<MasterRef>& refs);
 
-// Deletes one line / the whole estimate (the lines go with it); rows receives
-// the rows deleted.
-bool DeleteEstimateLine(const QString& code, long seq, long* rows);
+// What an estimate's header keeps beside its lines: the total (amount) moves
+// by the change of the stored lines' sum (a total typed by hand is the base
+// later changes move from), refused beyond 15 integer digits ("견적금액",
+// told); *total receives the new total.
+documents::StoredDocument::Figures EstimateFigures(std::optional<Decimal>* total);
+
+// Deletes the whole estimate (the lines go with it); rows receives the rows deleted.
 bool DeleteEstimate(const QString& code, long* rows);
 
 // The header row (none when there is no such estimate) and the lines in seq

@@ -80,6 +80,9 @@ FrmSlip_esti::FrmSlip_esti(QWidget* parent) : QWidget(parent)
 {
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral("견적서"));
+    // The total moves with the stored lines inside each of their changes.
+    m_doc.setFigures(EstimateFigures(&m_storedTotal), true);
+    pick::ListenToOfficeSaves(this, this);
     resize(TwipsToPx(11055), TwipsToPx(8790));
     buildControls();
     wireEvents();
@@ -392,6 +395,8 @@ void FrmSlip_esti::updateHanKum() { lblHanKum->setText(AmountToKorean(htField[4]
 void FrmSlip_esti::ClearForm(bool bKeepCust)
 {
     setCode(QString());
+    m_doc.clear();
+    m_storedTotal.reset();
     m_lineSave.clear();
     for (ZRDate* d : hdField) d->ToDay();
     for (QComboBox* c : cboField) c->setEditText(QString());
@@ -450,13 +455,18 @@ void FrmSlip_esti::DispMaster(const QString& sCode)
     ClearForm(false);
     if (sCode.isEmpty()) return;
     RecordsetPtr rs;
+    // The revision first, then what it vouches for.
+    const documents::StoredDocument::Read rev = m_doc.load(sCode);
+    if (rev == documents::StoredDocument::Read::Failed) return;
     try {
         rs = ReadEstimateHeader(sCode);
     } catch (const std::exception& e) {
+        m_doc.clear();
         ReportError(e, QStringLiteral("DispMaster"), UnitKind::Form, kLoadUnit);
         return;
     }
-    if (rs->isEOF()) {
+    if (rs->isEOF() || rev == documents::StoredDocument::Read::Missing) {
+        m_doc.clear();
         CloseRecordset(rs);
         ShowInfoMsg(QStringLiteral("견적서 자료를 찾을 수 없습니다.(코드:") + sCode + QLatin1Char(')'));
         return;
@@ -490,12 +500,12 @@ void FrmSlip_esti::DispMaster(const QString& sCode)
 bool FrmSlip_esti::UpdateMaster(const QString& sColName, const QString& vValue, bool bQuote)
 {
     return documents::UpdateShownHeader(
-        code(), m_reload,
-        [&](const QString& c) {
+        m_doc, m_reload,
+        [&](documents::ColumnValues& values, QList<MasterRef>& refs) {
             const QString literal = bQuote ? SqlText(vValue) : SqlNumber(Decimal::forField(vValue, sColName));
-            return UpdateEstimateColumn(c, sColName.toLower(), literal);
+            return EstimateHeaderValue(sColName.toLower(), literal, values, refs);
         },
-        QStringLiteral("UpdateMaster"), kFormName);
+        QStringLiteral("UpdateMaster"), kFormName, QStringLiteral("견적서 저장"));
 }
 
 void FrmSlip_esti::headerFieldLeft(QWidget* field)
@@ -548,11 +558,17 @@ void FrmSlip_esti::DeleteEstimate()
         spList->setFocus();
         return;
     }
-    long rows = 0;
-    if (estimates::DeleteEstimate(c, &rows) && rows > 0) {
+    // The estimate as this window loaded it: another user's change since is refused.
+    const documents::ChangeResult r = m_doc.deleteDocument();
+    if (r.done()) {
         NewEstimate();
+    } else if (r.outcome == documents::Change::Failed) {
+        if (r.unit.connectionLost)
+            ShowWarnMsg(documents::DeleteNotDoneText(r.unit, QStringLiteral("삭제도중 오류가 발생하였습니다."),
+                                                     QStringLiteral("견적서 삭제")));
+        else ShowInfoMsg(QStringLiteral("삭제도중 오류가 발생하였습니다."));
     } else {
-        ShowInfoMsg(QStringLiteral("삭제도중 오류가 발생하였습니다."));
+        takeChange(r, QString());
     }
 }
 

@@ -15,11 +15,13 @@
 #include "core/ui/DocumentReload.h"
 #include "core/ui/SyncOwners.h"
 #include "documents/DocumentUnits.h"
+#include "documents/StoredDocument.h"
 #include "estimates/EstimatePrint.h"
 #include "grid/modFormIni.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <QWidget>
 
 class QComboBox;
@@ -168,6 +170,10 @@ private:
     // Adds the change to the total box (the stored total moves in the unit
     // of work that changed the line).
     void showTotalMoved(Decimal change);
+    // The total the last change of a line stored, shown in the total box.
+    void showStoredTotal();
+    // What the window does with a change of the estimate (documents::TakeChange).
+    bool takeChange(const documents::ChangeResult& r, const QString& failText);
     // Whether the total box can take a change (15 integer digits; the message
     // naming 견적금액 is shown when not).
     bool totalTakes(Decimal change) const;
@@ -199,6 +205,13 @@ private:
     DecimalSum m_qtySum;
     DecimalSum m_amountSum;
     DocumentReload m_reload{this, [this] { reloadAfterOtherUser(); }};
+    // The estimate shown as the database has it; the total its last change
+    // stored beside the lines.
+    documents::StoredDocument m_doc{documents::EstimateTables()};
+    std::optional<Decimal> m_storedTotal;
+
+public:
+    documents::StoredDocument& document() { return m_doc; }
 };
 
 } // namespace estimates

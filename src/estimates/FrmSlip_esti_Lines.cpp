@@ -160,6 +160,16 @@ void FrmSlip_esti::DispDetail()
     CloseRecordset(rs);
 }
 
+bool FrmSlip_esti::takeChange(const documents::ChangeResult& r, const QString& failText)
+{
+    return documents::TakeChange(r, m_doc, m_reload, failText, QStringLiteral("견적 내역 저장"));
+}
+
+void FrmSlip_esti::showStoredTotal()
+{
+    if (m_storedTotal) htField[4]->setText(m_storedTotal->toString(0));
+}
+
 bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
 {
     nSeq = -1;
@@ -176,27 +186,37 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
         line.amount = documents::CellNumber(sp, kAmount, nRow);
         // Numbers of more than 15 integer digits are refused by name before anything is sent.
         if (!EstimateLineFits(line) || !totalTakes(line.amount)) return false;
+        if (!code().isEmpty()) {
+            // A later line: one change of the estimate shown, its total moved
+            // by the stored lines inside it.
+            const documents::ChangeResult r =
+                m_doc.insertLine(0, EstimateLineValues(line), EstimateLineRefs(line.pcode));
+            if (!takeChange(r, QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다."))) return false;
+            nSeq = r.seq;
+            showStoredTotal();
+            return true;
+        }
         switch (m_lineSave.before()) {
         case documents::PendingSave::Step::StillUnknown: return false;
         case documents::PendingSave::Step::Stored:
-            // The earlier try stored the line (and the header): that line it
+            // The earlier try stored the line and the header: that line it
             // is, written again as the row is now.
             setCode(m_lineSave.code());
+            m_doc.load(m_lineSave.code());
             nSeq = m_lineSave.number();
-            showTotalMoved(StoredLineAmount(code(), nSeq));
             return UpdateDetail(code(), nSeq, QStringLiteral("pname"), line.pname, nRow)
                 && UpdateDetail(code(), nSeq, QStringLiteral("qnt"), line.qnt.toString(), nRow);
         case documents::PendingSave::Step::Run: break;
         }
-        // The first line of a new estimate brings its header; header, line
-        // and the stored total are one unit of work.
+        // The first line of a new estimate brings its header, whose total is
+        // the total box's with the line's amount; one unit of work.
         EstimateHeader h;
         h.ocode = g_nOfficeCode;
         h.ccode = fbCust->code();
         h.estidate = hdField[0]->Text();
         h.derivedate = hdField[1]->Text();
         h.title = htField[3]->Text();
-        h.amount = totalAmount();
+        h.amount = totalAmount() + line.amount;
         h.vattype = VatTypeOfOption(vatOption());
         h.refer = htField[0]->Text();
         h.validate = cboField[1]->currentText();
@@ -211,27 +231,25 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
         bool headerFailed = false, overflow = false;
         RowWrite written = RowWrite::Failed;
         const UnitResult r = RunUnitOfWork([&] {
-            stored = code();
             seq = -1;
-            if (stored.isEmpty()) {
-                headerFailed = true;
-                stored = InsertEstimateHeader(EstimateCodePrefix(date, g_sUserCode), h, &overflow);
-                if (stored.isEmpty()) return false;
-                headerFailed = false;
-            }
+            headerFailed = true;
+            stored = InsertEstimateHeader(EstimateCodePrefix(date, g_sUserCode), h, &overflow);
+            if (stored.isEmpty()) return false;
+            headerFailed = false;
             seq = InsertEstimateLine(stored, line, &written);
-            return seq >= 0 && MoveEstimateTotal(stored, line.amount);
+            return seq >= 0;
         });
         switch (r.outcome) {
         case UnitOutcome::Committed:
             setCode(stored);
+            m_doc.created(stored);
             nSeq = seq;
             showTotalMoved(line.amount);
             return true;
         case UnitOutcome::Unknown: m_lineSave.remember(r, stored, seq); return false;
         case UnitOutcome::NotCommitted: break;
         }
-        // The estimate (or the line's product) another user has deleted.
+        // The line's product another user has deleted.
         if (!headerFailed && written == RowWrite::Gone) {
             m_reload.changedByOtherUser();
             return false;
@@ -256,85 +274,36 @@ bool FrmSlip_esti::UpdateDetail(const QString& sBillNo, long nBillSEQ, const QSt
     }
     if (!LineColumns().contains(col)) return false;
     if (m_reload.pending()) return false;
+    // The line is one of the estimate this window loaded.
+    if (sBillNo != m_doc.code()) return false;
     spread::Spread& sp = sheet();
-    const QString work = QStringLiteral("견적 내역 저장");
     try {
         if (!EstimateNumberFits(col, Decimal::fromText(vNewValue))) return false;
-        // The columns written, and the amount the line gets when it changes.
-        QList<QPair<QString, QString>> values;
-        std::optional<Decimal> amount;
+        // The columns written.
+        documents::ColumnValues values;
         QString pcode;
-        if (col == QStringLiteral("qnt") || col == QStringLiteral("price")) {
+        if (col == QStringLiteral("qnt") || col == QStringLiteral("price") || col == QStringLiteral("amount")) {
             values = {{col, SqlNumber(Decimal::forField(vNewValue, col))}};
-        } else if (col == QStringLiteral("amount")) {
-            amount = Decimal::forField(vNewValue, col);
-            values = {{col, SqlNumber(*amount)}};
         } else if (col == QStringLiteral("pname")) {
-            amount = Decimal::fromText(sp.text(kAmount, nRow));
             values = {{QStringLiteral("pname"), SqlText(vNewValue)},
                       {QStringLiteral("pcode"), SqlText(sp.text(kPCode, nRow))},
                       {QStringLiteral("pnorm"), SqlText(sp.text(kNorm, nRow))},
                       {QStringLiteral("unit"), SqlText(sp.text(kUnit, nRow))},
                       {QStringLiteral("price"), SqlNumber(Decimal::fromText(sp.text(kPrice, nRow)))},
-                      {QStringLiteral("amount"), SqlNumber(*amount)}};
+                      {QStringLiteral("amount"), SqlNumber(Decimal::fromText(sp.text(kAmount, nRow)))}};
         } else if (col == QStringLiteral("pnorm")) {
             pcode = GetPCodeByName(sp.text(kName, nRow), vNewValue);
             values = {{QStringLiteral("pnorm"), SqlText(vNewValue)}, {QStringLiteral("pcode"), SqlText(pcode)}};
         } else {
             values = {{col, SqlText(vNewValue)}};
         }
-        QStringList sets;
-        for (const auto& [column, literal] : values) sets << column + QStringLiteral(" = ") + literal;
-        const QString setPart = sets.join(QStringLiteral(", "));
-        // The product a changed name or norm names must still be there.
+        // The product a changed name or norm names must still be there. The
+        // line and the total (moved by the stored lines) are one unit.
         const QString named = col == QStringLiteral("pname") ? sp.text(kPCode, nRow) : pcode;
-        RowWrite written = RowWrite::Failed;
-        Decimal d;   // what the stored amount loses
-        if (!amount) {
-            // One statement: after a lost answer the server is asked (any
-            // other failure has shown its box).
-            written = UpdateEstimateLine(sBillNo, nBillSEQ, setPart, named);
-            if (written == RowWrite::Gone) {
-                m_reload.changedByOtherUser();
-                return false;
-            }
-            if (written != RowWrite::Done
-                && (!IsConnectionLoss(WriteDB().err_no())
-                    || !documents::LineStoredAfterAll(
-                        [&] {
-                            return documents::LineHolds(QStringLiteral("estimate_d"), QStringLiteral("mcode"), sBillNo,
-                                                         nBillSEQ, values);
-                        },
-                        work, QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."))))
-                return false;
-        } else {
-            // The line and the stored total are one unit of work (the stored
-            // amount read inside it); a total of more than 15 integer digits
-            // is refused before the line is written.
-            bool totalTooLarge = false;
-            const UnitResult r = RunUnitOfWork([&] {
-                d = StoredLineAmount(sBillNo, nBillSEQ) - *amount;
-                totalTooLarge = !AmountFits(totalAmount() - d);
-                if (totalTooLarge) return false;
-                written = UpdateEstimateLine(sBillNo, nBillSEQ, setPart, named);
-                return written == RowWrite::Done && MoveEstimateTotal(sBillNo, -d);
-            });
-            if (totalTooLarge) return totalTakes(-d);
-            if (written == RowWrite::Gone) {
-                m_reload.changedByOtherUser();
-                return false;
-            }
-            if (r.unknown()) {
-                ShowWarnMsg(UnitUnknownText(work));
-                return false;
-            }
-            if (!r.committed()) {
-                // A statement's own failure has shown its box.
-                if (r.connectionLost) ShowWarnMsg(UnitFailureText(r, QStringLiteral("자료를 수정하는 중 오류가 발생했습니다.")));
-                return false;
-            }
-            showTotalMoved(-d);
-        }
+        if (!takeChange(m_doc.updateLine(nBillSEQ, values, EstimateLineRefs(named)),
+                        QStringLiteral("자료를 수정하는 중 오류가 발생했습니다.")))
+            return false;
+        showStoredTotal();
         if (!pcode.isEmpty()) sp.setText(kPCode, nRow, pcode);
         return true;
     } catch (const std::exception& e) {
@@ -380,25 +349,24 @@ void FrmSlip_esti::DeleteLine()
         spList->setFocus();
         return;
     }
-    const Decimal amount = Decimal::fromText(sp.text(kAmount, row));
-    // The line and the stored total move together; after a failure the
-    // window shows what the database holds.
-    const UnitResult u = documents::DeleteUnit(
-        [&] {
-            long rows = 0;
-            return DeleteEstimateLine(c, seq, &rows) ? rows : -1L;
-        },
-        [&] { return MoveEstimateTotal(c, -amount); }, nullptr);
-    if (u.committed()) {
+    if (m_reload.pending()) return;
+    // The line and the total (moved by the stored lines) change together;
+    // after a failure the window shows what the database holds.
+    const documents::ChangeResult r = m_doc.deleteLine(seq);
+    if (r.done()) {
         SpreadDelRow(sp, row, true, true);
         AddEmptyRow();
-        showTotalMoved(-amount);
-    } else {
-        ShowWarnMsg(documents::DeleteNotDoneText(u, QStringLiteral("삭제도중 오류가 발생했습니다."),
-                                                  QStringLiteral("견적 내역 삭제")));
-        if (!u.unknown()) DispData(c);
-        spList->setFocus();
+        showStoredTotal();
+        return;
     }
+    if (r.outcome == documents::Change::Failed) {
+        ShowWarnMsg(documents::DeleteNotDoneText(r.unit, QStringLiteral("삭제도중 오류가 발생했습니다."),
+                                                  QStringLiteral("견적 내역 삭제")));
+        DispData(c);
+    } else {
+        documents::TakeChange(r, m_doc, m_reload, QString(), QStringLiteral("견적 내역 삭제"));
+    }
+    spList->setFocus();
 }
 
 // ---- cell edits ------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "core/text/LeadingNumber.h"
 #include "core/text/mdlCommonVL.h"
 #include "core/ui/MsgBox.h"
+#include "documents/DocumentParts.h"
 #include "estimates/EstimatePrint.h"
 #include "estimates/EstimateStore.h"
 #include "grid/Spread.h"
@@ -60,6 +61,14 @@ void formStep(const std::function<void()>& f)
     }
 }
 
+// A field of the supplier's office row; "" when there is no row.
+QString officeField(const RecordsetPtr& rs, const char* name)
+{
+    if (!rs || rs->isEOF()) return QString();
+    const int i = rs->columnIndex(QString::fromLatin1(name));
+    return i < 0 ? QString() : rs->value(i);
+}
+
 void line(double x1, double y1, double x2, double y2, int width) { PrintLine_abs(x1, y1, x2, y2, width); }
 void centred(double x, double y, const QString& text, int size = 10, bool bold = false)
 {
@@ -88,8 +97,11 @@ void FrmSlip_esti::PrintEsti()
     const QString printer = cfg::Get(cfg::printerKey(kKindA4)).trimmed();
     const PrnMargins margins = ReadPrnMargins(kKindA4);
     const double marginLeft = margins.leftCm, marginTop = margins.topCm;
-    // The supplier as stored now.
+    // The supplier as stored now; printed without its registration number only when the user says so.
     ReloadSupplier();
+    if (settingIsOne(cfg::kEstiPrintSupplier) && officeField(m_rsSupplier, "compsn").trimmed().isEmpty()
+        && AskYesNo(documents::SupplierNumberMissingQuestion()) != msg::vbYes)
+        return;
     m_printTotals = setting(cfg::kEstiPrintTotal) == QStringLiteral("1");
     const QString sealPath = cfg::Get(QStringLiteral("견적서_공급자도장경로"));
     if (sealPath != m_sealPath) {
@@ -140,12 +152,16 @@ void FrmSlip_esti::PrintEsti()
         formStep([&] {
             if (lineNo <= kLinesPerPage)
                 left(m_printCols.left[0] + 0.2, 8.05 + (lineNo - 1) * kLinePitch, QStringLiteral("==== 이 하 여 백 ===="), 9);
-            // The totals on the last page only.
+            // The totals on the last page only, each whole in its cell of the totals row (the quantity's
+            // column, and the price and amount columns together).
             if (m_printTotals) {
-                if (m_printCols.printed(3))
-                    rightAt(m_printCols.left[4] - 0.1, 24.05, FormatNum(m_qtySum.toDouble(), g_nDecQty, true, true), 10, true);
-                if (m_printCols.printed(5))
-                    rightAt(17.9, 24.05, FormatNum(m_amountSum.toDouble(), g_nDecAmount, true, true), 10, true);
+                const PrintColumns& c = m_printCols;
+                if (c.printed(3))
+                    PrintFigureInCell_abs(FormatFigure(m_qtySum, g_nDecQty, true, true), c.left[4] - 0.1, 24.05,
+                                          {c.left[3] + 0.1, 23.8, c.left[4] - 0.1, 24.6}, 10, true);
+                if (c.printed(5))
+                    PrintFigureInCell_abs(FormatFigure(m_amountSum, g_nDecAmount, true, true), 17.9, 24.05,
+                                          {c.left[4] + 0.1, 23.8, 17.9, 24.6}, 10, true);
             }
         });
         if (pass == 1) {
@@ -281,8 +297,8 @@ void FrmSlip_esti::PrintEsti_Form()
     });
     formStep([&] {
         if (!m_printTotals) return;
-        const QString t = (lblHanKum->text() + QStringLiteral(" (￦")
-                           + FormatNum(totalAmount().toDouble(), g_nDecAmount, true, true) + QLatin1Char(')'))
+        const QString t = (lblHanKum->text() + QStringLiteral(" (￦") + FormatFigure(totalAmount(), g_nDecAmount, true, true)
+                           + QLatin1Char(')'))
                               .trimmed();
         PrnSetFont(14, 1);
         if (PrnTextWidth(t) <= 14.5) centred(10.6, 6.25, t, 14, true);
@@ -345,14 +361,18 @@ void FrmSlip_esti::PrintEsti_Data(int nRow, int nLine)
                 }
                 break;
             case 2: PrintTextInCell_abs(GetCellText(sp, col, nRow), 0, l + w / 2, y, band(l, r), size, false, 1, 7); break;
+            // The figures right-aligned, whole, inside their columns.
             case 3:
-                rightAt(r - 0.1, y, FormatNum(Decimal::fromText(GetCellText(sp, col, nRow)).toDouble(), g_nDecQty, true, true), size);
+                PrintFigureInCell_abs(FormatFigure(Decimal::fromText(GetCellText(sp, col, nRow)), g_nDecQty, true, true), r - 0.1, y,
+                                      band(l + 0.1, r - 0.1), size);
                 break;
             case 4:
-                rightAt(r - 0.1, y, FormatNum(Decimal::fromText(GetCellText(sp, col, nRow)).toDouble(), g_nDecPrice, true, true), size);
+                PrintFigureInCell_abs(FormatFigure(Decimal::fromText(GetCellText(sp, col, nRow)), g_nDecPrice, true, true), r - 0.1,
+                                      y, band(l + 0.1, r - 0.1), size);
                 break;
             default:
-                rightAt(r - 0.1, y, FormatNum(Decimal::fromText(GetCellText(sp, col, nRow)).toDouble(), g_nDecAmount, true, false), size);
+                PrintFigureInCell_abs(FormatFigure(Decimal::fromText(GetCellText(sp, col, nRow)), g_nDecAmount, true, false),
+                                      r - 0.1, y, band(l + 0.1, r - 0.1), size);
                 break;
             }
         }

@@ -115,6 +115,8 @@ const std::pair<QString EBillRecord::*, const char*> kRecordTexts[] = {
 bool CheckRecords(QVector<EBillRecord>& list)
 {
     if (!CheckXmlText(g_sTrusUserID, QStringLiteral("아이디"))) return false;
+    // The setting that names the schema's address goes into every document.
+    if (!CheckXmlText(TaxStandardURL(), QStringLiteral("TaxStandardURL"))) return false;
     for (EBillRecord& r : list) {
         if (!CheckXmlChars(r.SuppName, QStringLiteral("회사명"))) return false;
         if (!CheckXmlChars(r.BuyName, QStringLiteral("거래처명"))) return false;

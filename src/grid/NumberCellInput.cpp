@@ -1,6 +1,7 @@
 #include "grid/NumberCellInput.h"
 
 #include "controls/ZRTextRules.h"
+#include "core/text/Decimal.h"
 
 namespace spread {
 
@@ -33,6 +34,20 @@ std::optional<QString> NumberCellValue(const QString& text)
     const std::optional<zrtext::Decimal> d = zrtext::ReadNumber(text);
     if (!d) return std::nullopt;
     return zrtext::NumberDisplay(*d, int(d->fracDigits.size()), false);
+}
+
+bool NumberInCellRange(const QString& plain, double min, double max)
+{
+    const double v = plain.toDouble();
+    return v >= min && v <= max;
+}
+
+QString NumberOutOfRangeText(const QString& header, double min, double max)
+{
+    const auto bound = [](double v) { return Decimal::fromDouble(v).toString(0, true); };
+    const QString where = header.trimmed().isEmpty() ? QStringLiteral("이 칸에는 ")
+                                                     : QStringLiteral("「") + header.trimmed() + QStringLiteral("」에는 ");
+    return where + bound(min) + QStringLiteral(" ~ ") + bound(max) + QStringLiteral(" 사이의 수만 입력할 수 있습니다.");
 }
 
 std::optional<QString> PastedNumber(const QString& clipboard)

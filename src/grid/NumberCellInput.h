@@ -4,7 +4,8 @@
 // thousands separators and blanks around them. A typed or pasted character
 // that can never make a number (a letter, a Hangul syllable, a blank inside,
 // a second sign or point) is refused with a beep; an edit that ends on no
-// number ("-", ".") is not taken, and the cell keeps its value.
+// number ("-", ".") is not taken, and the cell keeps its value; a number
+// outside the cell's range is not taken either, and the user is told so.
 #include <QString>
 #include <QValidator>
 #include <optional>
@@ -24,6 +25,13 @@ NumberEntry JudgeNumberEntry(const QString& text);
 // number ("-1234.5": no separators, its own decimals) for a number, nothing
 // for any other text.
 std::optional<QString> NumberCellValue(const QString& text);
+
+// Whether a plain number (NumberCellValue's answer) lies in a cell's range.
+bool NumberInCellRange(const QString& plain, double min, double max);
+// The refusal of a number outside a cell's range, naming the column by its
+// header when it has one: "「수량」에는 -99,999,999,999 ~ 99,999,999,999
+// 사이의 수만 입력할 수 있습니다."
+QString NumberOutOfRangeText(const QString& header, double min, double max);
 
 // The text of the clipboard as a number cell takes it pasted: its first line
 // as a plain number, nothing when that is no number.

@@ -1908,8 +1908,7 @@ void Spread::endUserEdit(int col, int row, const QString& newText, bool commit)
             if (!value) {
                 commit = false;
             } else if (!value->isEmpty()) {
-                const double v = value->toDouble();
-                if (v < st.type.min || v > st.type.max) commit = false;
+                if (!NumberInCellRange(*value, st.type.min, st.type.max)) commit = false;
                 taken = *value;
             }
         }

@@ -1,6 +1,7 @@
 #include "grid/SpreadView.h"
 
 #include "grid/NumberCellInput.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/Twips.h"
 #include "core/ui/VbKeys.h"
 
@@ -437,15 +438,26 @@ void SpreadView::finishEdit(bool commit)
     QLineEdit* ed = m_editor;
     m_editor = nullptr;
     const QString text = ed->text();
-    // A number cell takes no edit that ends on no number ("-", "."): it keeps its value.
-    if (commit && m_sp->cellStyle(m_editCol, m_editRow).type.kind == CellTypeNumber && !NumberCellValue(text))
-        QApplication::beep();
+    // A number cell takes no edit that ends on no number ("-", "."), nor a
+    // number outside its range: it keeps its value, and the user hears it.
+    QString outOfRange;
+    const CellTypeDef type = m_sp->cellStyle(m_editCol, m_editRow).type;
+    if (commit && type.kind == CellTypeNumber) {
+        const std::optional<QString> value = NumberCellValue(text);
+        if (!value) {
+            QApplication::beep();
+        } else if (!value->isEmpty() && !NumberInCellRange(*value, type.min, type.max)) {
+            QApplication::beep();
+            outOfRange = NumberOutOfRangeText(m_sp->text(m_editCol, 0), type.min, type.max);
+        }
+    }
     ed->removeEventFilter(this);
     ed->hide();
     ed->deleteLater();
     m_sp->endUserEdit(m_editCol, m_editRow, text, commit);
     setFocus();
     viewport()->update();
+    if (!outOfRange.isEmpty()) ShowInfoMsg(outOfRange);
 }
 
 bool SpreadView::raiseKeys(QKeyEvent* e, bool inEditor)

@@ -1,5 +1,6 @@
 #include "masterdata/FrmCust_save.h"
 
+#include "controls/DateBox.h"
 #include "controls/FormHelpers.h"
 #include "controls/ZRCombo.h"
 #include "controls/ZRDate.h"
@@ -378,6 +379,11 @@ bool FrmCust_save::saveSteps()
         htField[16]->setText(alias);
     }
     if (!ConfirmMailFormat(htField[9])) return false;
+    // A date left half typed (Save pressed in the box) is no date: told, not stored.
+    if (!hdField0->box()->check()) {
+        hdField0->box()->takeFocus();
+        return false;
+    }
     const bool autoCode = m_mode == pick::kModeNew && chkAutoCode->isChecked();
     // A typed code is completed (and checked) as on leaving its box, also when
     // Save is pressed while the focus is still in it.

@@ -207,6 +207,23 @@ void FrmOffice_save::bizNoLeft()
     if (!entry.isEmpty() && !BizNo_Check(entry)) WarnInvalidRegNo(this, box);
 }
 
+bool FrmOffice_save::takeBizNo()
+{
+    // A number the user has not edited is stored as it was loaded.
+    ZRText* box = htField[FBizNo];
+    if (box->Text() == m_loadedBizNo) return true;
+    // An edit that never left the box (a drop, F2 in the box) is written as
+    // leaving it would write it; any character but digits and dashes is refused.
+    const std::optional<QString> entry = OfficeBizNoToStore(box->Text());
+    if (!entry) {
+        ShowInfoMsg(NotANumberText(QStringLiteral("사업자No"), box->Text()));
+        box->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (*entry != box->Text()) box->setText(*entry);
+    return true;
+}
+
 void FrmOffice_save::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
@@ -247,6 +264,7 @@ void FrmOffice_save::ClearFields()
     m_loading = true;
     for (ZRText* t : htField) t->setText(QString());
     htField[FCode]->setText(QStringLiteral("0"));
+    m_loadedBizNo.clear();
     m_loading = false;
     if (isVisible()) (htField[FCode]->Locked() ? htField[FName] : htField[FCode])->setFocus(Qt::OtherFocusReason);
 }
@@ -259,6 +277,7 @@ void FrmOffice_save::fill(const OfficeRecord& r)
     htField[FName]->setText(r.compname);
     htField[FCeo]->setText(r.ceoname);
     htField[FBizNo]->setText(r.compsn);
+    m_loadedBizNo = htField[FBizNo]->Text();
     htField[FTel1]->setText(r.telno1);
     htField[FTel2]->setText(r.telno2);
     htField[FFax]->setText(r.fax);
@@ -356,10 +375,12 @@ bool FrmOffice_save::saveSteps()
         if (chkAutoCode->isChecked()) {
             htField[FCode]->setText(QString::number(GetNextNo(QStringLiteral("office"), QStringLiteral("code"))));
             autoCode = true;
-        } else if (CheckRequired(htField[FCode], QStringLiteral("코드"), true)) {
+        } else if (CheckRequired(htField[FCode], QStringLiteral("코드"), true)
+                   || !NumberForSave(htField[FCode], QStringLiteral("코드"))) {
             return false;
         }
     }
+    if (!takeBizNo()) return false;
     if (!ConfirmMailFormat(htField[FMail])) return false;
     OfficeRecord rec = collect();
     if (!SaveOffice(m_mode, rec, autoCode)) return false;

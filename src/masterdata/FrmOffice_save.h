@@ -68,12 +68,15 @@ private:
     void bizNoLeft();
     void save();
     bool saveSteps();
+    bool takeBizNo();
 
     int m_mode = 0;
     QPointer<QWidget> m_owner;
     QString m_addedRec;
     bool m_loading = false;
     bool m_shownOnce = false;
+    // The business number as loaded: a save stores it unchecked until it is edited.
+    QString m_loadedBizNo;
 
     ZRText* htField[15] = {};
     QCheckBox* chkAutoCode = nullptr;

@@ -334,10 +334,8 @@ void FrmProd_admin::ShowRecCount(bool bAll, const QString& classCode)
 {
     const QString code = classCode.isEmpty() ? GetClassCode(-2) : classCode;
     try {
-        lblRecCount->setText(QString::number(GetSQLCount(
-            QStringLiteral("product_m"), QStringLiteral("hidden = 0 AND classcode = '") + CnvSQLData(code) + QLatin1Char('\''))));
-        if (bAll)
-            lblRecCountAll->setText(QString::number(GetSQLCount(QStringLiteral("product_m"), QStringLiteral("hidden = 0"))));
+        lblRecCount->setText(QString::number(CountProducts(code, false)));
+        if (bAll) lblRecCountAll->setText(QString::number(CountProducts(QString(), true)));
     } catch (const AppError& e) {
         ReportError(e, QStringLiteral("ShowRecCount"), UnitKind::Form, kUnit);
     }

@@ -404,8 +404,6 @@ ProductRecord FrmProd_save::collect() const
     r.norm = htField[FNorm]->Text();
     r.classcode = cmbClass->Text2();
     r.unit = htField[FUnit]->Text();
-    r.buyprice = Decimal::fromText(htField[FBuy]->Text());
-    r.saleprice = Decimal::fromText(htField[FSale]->Text());
     r.bigo = htField[FMemo]->Text();
     for (int i = 0; i < kPictureSlots; ++i) r.pics[size_t(i)] = imgPic[i]->path();
     r.color = m_color;
@@ -427,10 +425,17 @@ bool FrmProd_save::saveSteps()
 {
     if (CheckRequired(cmbClass, QStringLiteral("대분류"))) return false;
     if (CheckRequired(htField[FName], QStringLiteral("상품명"))) return false;
+    // The prices as numbers, before a code is numbered for the product.
+    const std::optional<Decimal> buy = NumberForSave(htField[FBuy], QStringLiteral("매입가"));
+    if (!buy) return false;
+    const std::optional<Decimal> sale = NumberForSave(htField[FSale], QStringLiteral("매출가"));
+    if (!sale) return false;
     const bool autoCode = m_mode == pick::kModeNew && chkAutoCode->isChecked();
     if (m_mode == pick::kModeNew && !CodeForSave(htField[FCode], kTable, autoCode)) return false;
     if (CheckRequired(htField[FCode], QStringLiteral("코드"))) return false;
     ProductRecord rec = collect();
+    rec.buyprice = *buy;
+    rec.saleprice = *sale;
     if (!SaveProduct(m_mode, rec, autoCode)) return false;
     htField[FCode]->setText(rec.code);
     return true;

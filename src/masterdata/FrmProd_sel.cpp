@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace masterdata {
 
 namespace {
@@ -193,7 +195,11 @@ void FrmProd_sel::buildLayout()
     outer->setContentsMargins(2, 2, 2, 2);
     outer->addWidget(pnlTop);
     outer->addWidget(pnlList, 1);
-    setMinimumSize(TwipsToPx(14205), TwipsToPx(7620));
+    // The designed size, or more where the top panel's controls need more at
+    // the desktop's font: a layout squeezed below its controls' room lays
+    // them over one another.
+    const QSize need = outer->minimumSize();
+    setMinimumSize(std::max(TwipsToPx(14205), need.width()), std::max(TwipsToPx(7620), need.height()));
 
     new SearchBoxKeys(txtInput, [this] { searchFromBox(); });
     spPList->installEventFilter(this);

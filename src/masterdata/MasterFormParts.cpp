@@ -3,6 +3,7 @@
 #include "controls/FormHelpers.h"
 #include "controls/ZRText.h"
 #include "core/AppError.h"
+#include "core/db/AmountLimit.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/MduETC.h"
@@ -203,6 +204,24 @@ void WarnInvalidRegNo(QObject* context, ZRText* box)
 {
     ShowInfoMsg(QStringLiteral("유효한 주민등록번호 또는 사업자등록 번호가 아닙니다."));
     FocusLater(context, box);
+}
+
+std::optional<Decimal> NumberForSave(ZRText* box, const QString& field)
+{
+    std::optional<Decimal> value;
+    try {
+        value = Decimal::forField(box->Text(), field);
+    } catch (const AppError& e) {
+        // Refused (13), or a number past any column's range (6). A hidden
+        // box (the purchase price) keeps its text out of the message.
+        const bool hidden = !box->PasswordChar().isEmpty();
+        if (e.number() != 13) ShowInfoMsg(AmountTooLargeText(field));
+        else if (!hidden) ShowInfoMsg(e.description());
+        else ShowInfoMsg(QStringLiteral("「") + field + QStringLiteral("」에 숫자가 아닌 값이 입력되었습니다."));
+    }
+    if (value && !CheckAmountFits(field, *value)) value.reset();
+    if (!value) box->setFocus(Qt::OtherFocusReason);
+    return value;
 }
 
 bool ConfirmMailFormat(ZRText* mailBox)

@@ -4,10 +4,12 @@
 // code box of the edit windows and the search box, keys and edit-window
 // opening of the pick windows.
 #include "controls/FormHelpers.h"
+#include "core/text/Decimal.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QDialog;
@@ -87,6 +89,13 @@ void FocusLater(QObject* context, QWidget* control);
 // 사업자등록 번호가 아닙니다." and the focus back into the box once the
 // current event is done; the text stays and does not block saving.
 void WarnInvalidRegNo(QObject* context, ZRText* box);
+
+// The number a number box hands to a save: its whole text must be a number
+// (Decimal::forField; blank is 0) that fits a DECIMAL(18,3) column. Anything
+// else is told with the field's name ("「매입가」에 숫자가 아닌 값이
+// 입력되었습니다: 12abc", or the 15-digit limit), the box takes the focus and
+// the answer is empty: the save stops.
+std::optional<Decimal> NumberForSave(ZRText* box, const QString& field);
 
 // An address that is not blank and not well-formed is saved only after the
 // user's Yes; No puts the focus into the box. Answers whether to go on.

@@ -169,6 +169,13 @@ QString FormatOfficeBizNo(const QString& text)
     return digits.left(3) + QLatin1Char('-') + digits.mid(3, 2) + QLatin1Char('-') + digits.mid(5);
 }
 
+std::optional<QString> OfficeBizNoToStore(const QString& text)
+{
+    for (QChar c : text)
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('-')) return std::nullopt;
+    return FormatOfficeBizNo(text);
+}
+
 QString OfficeListSql(const QString& top, const TextSearch& search)
 {
     QString sql = QStringLiteral("SELECT ") + top

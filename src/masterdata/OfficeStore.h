@@ -4,6 +4,7 @@
 // the update of the e-invoice service's member row), the delete of the office
 // list under its reference checks, the list's query, and the default office.
 #include <QString>
+#include <optional>
 
 class TextSearch;
 
@@ -59,6 +60,10 @@ bool DeleteOffice(long code);
 // alone (dashes and any other character dropped), ten of them in the pattern
 // "000-00-00000" (leading zeros kept), any other count as plain digits.
 QString FormatOfficeBizNo(const QString& text);
+// An edited business number as a save stores it: FormatOfficeBizNo of an
+// entry of digits and dashes alone; nothing for an entry holding any other
+// character, which the save refuses naming the field.
+std::optional<QString> OfficeBizNoToStore(const QString& text);
 
 // The office list's statement: top (the row limit's GetSQLTop) and the
 // search's condition and columns (none without terms); the limit is left to

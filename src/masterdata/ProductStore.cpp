@@ -169,6 +169,13 @@ QString ProdListSql(const QString& top, const QString& classCode, bool all, cons
     return sql + QStringLiteral(" ORDER BY p.name, norm, p.code");
 }
 
+long CountProducts(const QString& classCode, bool all)
+{
+    QString where = QStringLiteral("hidden = 0 AND code <> '000000'");
+    if (!all) where += QStringLiteral(" AND classcode = ") + quoted(classCode);
+    return GetSQLCount(kTable, where);
+}
+
 bool DeleteProduct(const QString& code)
 {
     // The price rows of every office go with the product row (the key's

@@ -55,6 +55,12 @@ bool SaveProduct(int mode, ProductRecord& rec, bool autoCode);
 // code2, color, then the search's own.
 QString ProdListSql(const QString& top, const QString& classCode, bool all, const TextSearch& search);
 
+// The product list's counts: the products not hidden, of one class (all
+// false) or of every class, in every office and without a search. The
+// unregistered product "000000" (a name typed freely on a line) is no product
+// of the list and is not counted. Throws AppError when the statement fails.
+long CountProducts(const QString& classCode, bool all);
+
 // Deletes a product unless an estimate line uses it (the message names
 // "견적서"); its prices in every office go with it. Answers whether it was
 // deleted; every refusal and failure has been told to the user.

@@ -5,6 +5,7 @@
 #include "platform/Printers.h"
 #include "printing/PrintFonts.h"
 #include "printing/modSpreadPrint.h"
+#include "printing/modVBPrint.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -296,10 +297,20 @@ void PaintGridPage(QPainter& p, const SpreadPrintJob& job, const GridLayout& L, 
 
     auto rectK = [](const QRectF& r) { return QRectF(r.left() * K, r.top() * K, r.width() * K, r.height() * K); };
     auto drawCellText = [&](const QRectF& r, const QString& text, const spread::CellStyle& st, QColor colour,
-                            int hDefault) {
+                            int hDefault, bool figure = false) {
         if (text.isEmpty()) return;
-        const double size = (st.fontSize > 0 ? st.fontSize : job.fontSize) * s;
-        p.setFont(MakePrintFont(QStringLiteral("굴림체"), size, st.bold, FontUse::Grid));
+        double size = (st.fontSize > 0 ? st.fontSize : job.fontSize) * s;
+        QFont font = MakePrintFont(QStringLiteral("굴림체"), size, st.bold, FontUse::Grid);
+        if (figure) {
+            // A figure is never clipped (a sign or leading digits lost): smaller type where it is wider than its cell.
+            const double room = std::max(0.0, r.width() - 2 * pad) * K;
+            for (double w = QFontMetricsF(font).horizontalAdvance(text); w > room && size > 0.5;
+                 w = QFontMetricsF(font).horizontalAdvance(text)) {
+                size = std::max(0.5, size * std::min(0.99, room / w));
+                font = MakePrintFont(QStringLiteral("굴림체"), size, st.bold, FontUse::Grid);
+            }
+        }
+        p.setFont(font);
         p.setPen(colour);
         int h = st.hAlign < 0 ? hDefault : st.hAlign;
         Qt::Alignment a = h == spread::HAlignRight ? Qt::AlignRight : h == spread::HAlignCenter ? Qt::AlignHCenter : Qt::AlignLeft;
@@ -424,7 +435,8 @@ void PaintGridPage(QPainter& p, const SpreadPrintJob& job, const GridLayout& L, 
                 }
             } else {
                 const QString text = st.type.kind == spread::CellTypeButton ? st.type.text : sp.displayText(ac, ar);
-                drawCellText(r, text, st, fore, st.type.kind == spread::CellTypeNumber ? spread::HAlignRight : spread::HAlignLeft);
+                const bool number = st.type.kind == spread::CellTypeNumber;
+                drawCellText(r, text, st, fore, number ? spread::HAlignRight : spread::HAlignLeft, number);
             }
             if (job.gridLines) outline(r);
         }
@@ -472,7 +484,9 @@ bool PrintGrid(const SpreadPrintJob& job)
         }
         PaintGridPage(p, job, L, pages.at(i));
     }
-    return p.end();
+    if (!p.end()) return false;
+    TellPdfSaved(device, printer->outputFileName());
+    return true;
 }
 
 } // namespace printing

@@ -75,7 +75,8 @@ void PaintGridPage(QPainter& p, const SpreadPrintJob& job, const GridLayout& lay
 
 // Prints the job's print type (all, cell range, current page, page range) on
 // its printer (or the current one); false when the device could not begin or
-// end the job, or there is no such printer.
+// end the job, or there is no such printer. A job the PDF device wrote is
+// told with the file's path (TellPdfSaved).
 bool PrintGrid(const SpreadPrintJob& job);
 
 // The page size of the job's orientation (A4), points.

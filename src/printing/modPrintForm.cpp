@@ -282,12 +282,15 @@ QString TaxBillFooterContact()
     QStringList parts{SupportTelNo().trimmed(),
                       defaults::Get(QStringLiteral("외부연결"), QStringLiteral("HomePage")).trimmed()};
     parts.removeAll(QString());
+    if (parts.isEmpty()) return QString();
     return QStringLiteral("프로그램.용지문의:") + parts.join(QLatin1Char(' '));
 }
 
 QString DealListFooterContact()
 {
-    return QStringLiteral("프로그램.용지문의:벨란(") + SupportTelNo().trimmed() + QLatin1Char(')');
+    const QString tel = SupportTelNo().trimmed();
+    if (tel.isEmpty()) return QString();
+    return QStringLiteral("프로그램.용지문의:벨란(") + tel + QLatin1Char(')');
 }
 
 // ---- tax invoice ----------------------------------------------------------------------
@@ -335,7 +338,7 @@ void Print_Form_TaxBill_Sub(double x0, double y0, long nColor, bool bSupplierCop
 
     if (!footerDropped(QStringLiteral("계산서A4반장PR제거"))) {
         text(g_sAppName, 0.125, kTaxBillFooterY, 8, false);
-        text(TaxBillFooterContact(), 3, kTaxBillFooterY, 8, false);
+        if (const QString contact = TaxBillFooterContact(); !contact.isEmpty()) text(contact, 3, kTaxBillFooterY, 8, false);
     }
 }
 
@@ -450,7 +453,7 @@ void Print_Form_DealList_A4All(double dX, double dY)
 
     if (!footerDropped(QStringLiteral("명세표A4전체PR제거"))) {
         text(g_sAppName, 0.2, 25.6, 11);
-        text(DealListFooterContact(), 13, 25.6, 9);
+        if (const QString contact = DealListFooterContact(); !contact.isEmpty()) text(contact, 13, 25.6, 9);
     }
     endForm(proc);
 }

@@ -76,7 +76,8 @@ void Print_Form_DealList_A4Half_Sub(double x0, double y0, long nColor, bool bUpp
 
 // The texts of the footer lines (the application title, then the maker's
 // contact: the support telephone "SupportTel" of the settings and the web
-// address "HomePage" of the shipped defaults).
+// address "HomePage" of the shipped defaults); the empty text, and no contact
+// on the form, while neither is set.
 QString TaxBillFooterContact();
 QString DealListFooterContact();
 

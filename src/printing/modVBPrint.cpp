@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <QStringList>
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <functional>
@@ -185,10 +186,22 @@ bool PrnEndDoc()
 {
     Pass& p = pass();
     if (!p.printer || !p.target) return false;
-    return p.target->EndDoc();
+    const bool sent = p.target->EndDoc();
+    if (sent && p.job) TellPdfSaved(p.job->deviceName(), p.job->outputFile());
+    return sent;
 }
 
 QString NoPrinterText() { return QStringLiteral("시스템에 설치된 프린터를 찾을 수 없습니다."); }
+
+QString PdfSavedText(const QString& file)
+{
+    return QStringLiteral("인쇄한 내용을 PDF 파일로 저장했습니다.\r\n\r\n") + file;
+}
+
+void TellPdfSaved(const QString& deviceName, const QString& file)
+{
+    if (deviceName == printers::PdfDeviceName() && !file.isEmpty()) ShowInfoMsg(PdfSavedText(file));
+}
 
 bool PrinterInstalled()
 {
@@ -435,6 +448,72 @@ QStringList wrapToWidth(const QString& text, double width)
     return lines;
 }
 
+// The target's font size and bold kept over a measure, bold set as asked.
+struct MeasureFont {
+    explicit MeasureFont(bool bold) : t(target()), size(t.FontSize()), bold(t.FontBold()) { t.SetFontBold(bold); }
+    ~MeasureFont()
+    {
+        t.SetFontSize(size);
+        t.SetFontBold(bold);
+    }
+    MeasureFont(const MeasureFont&) = delete;
+    MeasureFont& operator=(const MeasureFont&) = delete;
+    PrintTarget& t;
+    double size;
+    bool bold;
+};
+
+// The largest size, from `from` down to `floor` in half points, at which the
+// text fits one line of the width whose height the room holds; 0 for none.
+double oneLineSize(const QString& text, double width, double room, double from, double floor)
+{
+    PrintTarget& t = target();
+    for (double s = from; s >= floor - kFitSlack; s -= 0.5) {
+        t.SetFontSize(s);
+        if (t.TextWidth(text) <= width + kFitSlack && t.TextHeight(QString()) <= room) return s;
+    }
+    return 0;
+}
+
+// The last line a cell holds of a text it cannot hold whole, marked as cut:
+// the cut mark at its end, its last characters given up until it fits the width.
+QString markedCut(const QString& line, double width)
+{
+    PrintTarget& t = target();
+    QString s = line;
+    while (!s.isEmpty() && t.TextWidth(s + kCutMark) > width + kFitSlack) s.chop(1);
+    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+    return s + kCutMark;
+}
+
+// A figure broken after its thousands separators into as few lines no wider
+// than the width as the breaks allow (a piece wider than the width stays whole).
+QStringList breakFigure(const QString& text, double width)
+{
+    PrintTarget& t = target();
+    QStringList pieces;
+    QString piece;
+    for (const QChar ch : text) {
+        piece += ch;
+        if (ch == QLatin1Char(',')) {
+            pieces << piece;
+            piece.clear();
+        }
+    }
+    if (!piece.isEmpty()) pieces << piece;
+    QStringList lines;
+    QString line;
+    for (const QString& p : pieces) {
+        if (!line.isEmpty() && t.TextWidth(line + p) > width + kFitSlack) {
+            lines << line;
+            line.clear();
+        }
+        line += p;
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines;
+}
+
 // Where a layout puts a text: its top, and how far the second of two pieces
 // stands below the first (both in the unit).
 struct Placement {
@@ -494,6 +573,28 @@ void printFitted(const FittedText& f, double x, double top, double bottom, int a
     t.SetFontSize(size);
 }
 
+// A fitted figure: one line stands on the layout's line (its foot where the
+// layout's text would have its foot, inside the cell), so that it reads with
+// the figures beside it; several lines stand centred in the cell.
+void printFittedFigure(const FittedText& f, double right, double top, double bottom, double layoutTop, bool bold, double size)
+{
+    PrintTarget& t = target();
+    if (f.lines.size() != 1) {
+        printFitted(f, right, top, bottom, 2, bold, size);
+        return;
+    }
+    const Pass& p = pass();
+    const double layoutH = t.TextHeight(QString());
+    t.SetFontSize(f.size);
+    setPassBold(bold);
+    const double h = t.TextHeight(QString());
+    const double y = std::clamp(layoutTop + layoutH - h, top, std::max(top, bottom - h));
+    t.SetCurrentX(p.offX + right - t.TextWidth(f.lines.first()));
+    t.SetCurrentY(p.offY + y);
+    t.Print(f.lines.first());
+    t.SetFontSize(size);
+}
+
 } // namespace
 
 int PrnBytesInWidth(const QString& sText, double fWidth)
@@ -505,33 +606,61 @@ int PrnBytesInWidth(const QString& sText, double fWidth)
 
 FittedText FitTextToBox(const QString& sText, double fWidth, double fHeight, double fSize, bool bBold, double fMinOneLine)
 {
-    PrintTarget& t = target();
-    const double keepSize = t.FontSize();
-    const bool keepBold = t.FontBold();
-    t.SetFontBold(bBold);
+    const MeasureFont kept(bBold);
+    PrintTarget& t = kept.t;
     FittedText out;
-    auto lineHeight = [&] { return t.TextHeight(QString()); };
     // Lines may reach half a point past the cell, as a placed text may.
     const double room = fHeight + t.FromPoints(0.5);
     const double floorOneLine = std::max(fMinOneLine > 0 ? fMinOneLine : fSize, kMinFitSize);
-    for (double s = fSize; s >= floorOneLine - kFitSlack && out.lines.isEmpty() && !severalLines(sText); s -= 0.5) {
-        t.SetFontSize(s);
-        if (t.TextWidth(sText) <= fWidth + kFitSlack && lineHeight() <= room) out = {s, {sText}};
-    }
+    if (!severalLines(sText))
+        if (const double s = oneLineSize(sText, fWidth, room, fSize, floorOneLine); s > 0) out = {s, {sText}};
     for (double s = fSize; s >= kMinFitSize - kFitSlack && out.lines.isEmpty(); s -= 0.5) {
         t.SetFontSize(s);
         const QStringList lines = wrapToWidth(sText, fWidth);
-        if (lines.size() * lineHeight() <= room) out = {s, lines};
+        if (lines.size() * t.TextHeight(QString()) <= room) out = {s, lines};
     }
     if (out.lines.isEmpty()) {
-        // The smallest size: the lines the cell holds.
+        // The smallest size: the lines the cell holds, the cut marked.
         t.SetFontSize(kMinFitSize);
-        QStringList lines = wrapToWidth(sText, fWidth);
-        const int held = std::max(1, int(std::floor(room / lineHeight())));
+        const QStringList lines = wrapToWidth(sText, fWidth);
+        const int held = std::max(1, int(std::floor(room / t.TextHeight(QString()))));
         out = {kMinFitSize, lines.mid(0, held)};
+        if (lines.size() > held) out.lines.last() = markedCut(out.lines.last(), fWidth);
     }
-    t.SetFontSize(keepSize);
-    t.SetFontBold(keepBold);
+    return out;
+}
+
+FittedText FitFigureToBox(const QString& sText, double fWidth, double fHeight, double fSize, bool bBold)
+{
+    const MeasureFont kept(bBold);
+    PrintTarget& t = kept.t;
+    FittedText out;
+    const double room = fHeight + t.FromPoints(0.5);
+    const double oneLine = oneLineSize(sText, fWidth, room, fSize, kMinFitSize);
+    if (oneLine > 0) out = {oneLine, {sText}};
+    // Broken lines only where the one line would lose more than a quarter of
+    // the layout's size, and at a larger size than it.
+    for (double s = fSize; oneLine < 0.75 * fSize && s >= kMinFitSize - kFitSlack && s > oneLine + kFitSlack; s -= 0.5) {
+        t.SetFontSize(s);
+        const QStringList lines = breakFigure(sText, fWidth);
+        bool fits = lines.size() * t.TextHeight(QString()) <= room;
+        for (const QString& l : lines) fits = fits && t.TextWidth(l) <= fWidth + kFitSlack;
+        if (fits) {
+            out = {s, lines};
+            break;
+        }
+    }
+    if (out.lines.isEmpty()) {
+        // One line as small as it must be: the size scales the width.
+        t.SetFontSize(kMinFitSize);
+        const double w = t.TextWidth(sText);
+        double s = w > 0 ? std::floor(kMinFitSize * fWidth / w * 100) / 100 : kMinFitSize;
+        for (s = std::max(s, 0.5); s > 0.5; s -= 0.01) {
+            t.SetFontSize(s);
+            if (t.TextWidth(sText) <= fWidth + kFitSlack) break;
+        }
+        out = {s, {sText}};
+    }
     return out;
 }
 
@@ -571,6 +700,47 @@ void PrintTextInCell_abs(const QString& sText, int nBytes, double x, double y, c
     }
     const FittedText f = FitTextToBox(sText, room, cell.bottom - cell.top, size, pass().printer && bBold, fMinOneLine);
     printFitted(f, x, cell.top, cell.bottom, nBytes > 0 ? 0 : nAlign, bBold, size);
+}
+
+void PrintFigureInCell(const QString& sText, int nBytes, double fRow, double fCol, const CellEdges& cell, int nFontSize,
+                       bool bBold)
+{
+    if (previewPastFirstPage()) return;
+    PrintTarget& t = target();
+    if (nFontSize != 0) PrnSetFont(nFontSize, -1);
+    const double size = layoutSize(nFontSize);
+    t.SetFontBold(pass().printer && bBold);
+    const double left = cell.left / 15.0, right = cell.right / 15.0, slack = t.FromPoints(0.5);
+    // The layout's field: nBytes blanks wide from the column, the figure at its right end.
+    const double width = t.TextWidth(sText);
+    const double end = fCol / 15.0 + (nBytes > 0 ? t.TextWidth(QString(nBytes, QLatin1Char(' '))) : width);
+    const bool placed = nBytes <= 0 || LenByte(sText) <= nBytes;
+    if (sText.isEmpty() || (placed && end - width >= left - slack && end <= right + slack)) {
+        PrintText(fRow, fCol, nBytes > 0 ? LPad(sText, nBytes) : sText, 0, bBold);
+        return;
+    }
+    const double e = std::min(end, right);
+    const FittedText f = FitFigureToBox(sText, e - left, (cell.bottom - cell.top) / 6.0, size, pass().printer && bBold);
+    printFittedFigure(f, e, cell.top / 6.0, cell.bottom / 6.0, fRow / 6.0, bBold, size);
+}
+
+void PrintFigureInCell_abs(const QString& sText, double x, double y, const CellEdges& cell, int nFontSize, bool bBold,
+                           int nAlign)
+{
+    if (previewPastFirstPage()) return;
+    PrintTarget& t = target();
+    if (nFontSize > 0) t.SetFontSize(nFontSize);
+    const double size = layoutSize(nFontSize);
+    t.SetFontBold(pass().printer && bBold);
+    const double width = t.TextWidth(sText), slack = t.FromPoints(0.5);
+    const double left = nAlign == 1 ? x - width / 2 : nAlign == 2 ? x - width : x;
+    if (sText.isEmpty() || (left >= cell.left - slack && left + width <= cell.right + slack)) {
+        PrintText_abs(x, y, sText, t.ForeColor(), nFontSize, bBold, QString(), nAlign);
+        return;
+    }
+    const double e = nAlign == 2 ? std::min(x, cell.right) : cell.right;
+    const FittedText f = FitFigureToBox(sText, e - cell.left, cell.bottom - cell.top, size, pass().printer && bBold);
+    printFittedFigure(f, e, cell.top, cell.bottom, y, bBold, size);
 }
 
 // ---- raw ----------------------------------------------------------------------------

@@ -51,7 +51,8 @@ void PrnNewPage();
 // when none was remembered. It does not end a printer's document.
 void PrnClose();
 // Ends the printer's document, which sends the job; answers whether the
-// device took it (false on a preview surface or when no job is open).
+// device took it (false on a preview surface or when no job is open). A job
+// the PDF device wrote is told with the file's path (TellPdfSaved).
 bool PrnEndDoc();
 
 // What the question of a printer pass that would put data off the paper
@@ -74,6 +75,14 @@ bool PrnCancelled();
 // list is empty.
 bool PrinterInstalled();
 QString NoPrinterText();
+
+// After a job went to the device `deviceName`: when that is the built-in PDF
+// device (the current printer of a system without printers), the information
+// box PdfSavedText tells where the file went; any other device, or no file,
+// tells nothing.
+void TellPdfSaved(const QString& deviceName, const QString& file);
+// "인쇄한 내용을 PDF 파일로 저장했습니다.", an empty line and the file's path.
+QString PdfSavedText(const QString& file);
 
 // The pass's target, for the layouts that set its unit, font and colour
 // directly (nullptr before the first PrnInit).
@@ -138,12 +147,14 @@ void PrintPicture_abs(const QImage& pic, double x, double y, float fWidth, float
 // its cell: on one line at the largest size, from the layout's own down to
 // fMinOneLine points, at which it fits; else wrapped to the cell's width in
 // as many lines as the cell's height holds, at the largest size down to
-// kMinFitSize; else at that size, the lines the cell holds (the rest is
-// dropped). Fitted lines keep the layout's horizontal position and alignment
+// kMinFitSize; else at that size, the lines the cell holds, the last of them
+// ending in the cut mark kCutMark ("…"), so that a part is never taken for
+// the whole. Fitted lines keep the layout's horizontal position and alignment
 // and stand centred in the cell's height, one line height apart. The font
 // size afterwards is the layout's (nFontSize, or the current one for 0).
 
 constexpr double kMinFitSize = 6;
+inline constexpr QChar kCutMark = QChar(0x2026);
 
 // A cell's edges: rows and columns for PrintTextInCell, the pass's unit for
 // PrintTextInCell_abs, offsets added as to every position.
@@ -172,6 +183,30 @@ struct FittedText {
 };
 FittedText FitTextToBox(const QString& sText, double fWidth, double fHeight, double fSize, bool bBold,
                         double fMinOneLine = 0);
+
+// ---- figures kept whole inside their cells -----------------------------------------------
+//
+// A figure (an amount, a quantity, a price, a count) is never cut. It prints
+// as its layout places it when it lies within its cell's edges there. Else it
+// stands right-aligned at the layout's right end (no further right than the
+// cell's edge) and is fitted between that end and the cell's left edge: on
+// one line at the largest size from the layout's own down to kMinFitSize,
+// unless that loses more than a quarter of the layout's size and the figure
+// broken after its thousands separators into the lines the cell's height
+// holds is larger; else on one line at the size that holds it, however small. A figure fitted on one line keeps
+// the foot of the layout's line (inside the cell), several lines stand
+// centred in the cell's height. The font size afterwards is the layout's.
+
+// As PrintText of the figure right-aligned in nBytes CP949 bytes from the
+// column (LPad's blanks before it), or left at the column for nBytes 0.
+void PrintFigureInCell(const QString& sText, int nBytes, double fRow, double fCol, const CellEdges& cell,
+                       int nFontSize = 0, bool bBold = false);
+// As PrintText_abs at x with the alignment (0 left at x, 1 centred on x, 2
+// right at x).
+void PrintFigureInCell_abs(const QString& sText, double x, double y, const CellEdges& cell, int nFontSize = 0,
+                           bool bBold = false, int nAlign = 2);
+// The lines and size a figure is fitted in (width and height in the unit).
+FittedText FitFigureToBox(const QString& sText, double fWidth, double fHeight, double fSize, bool bBold);
 
 // ---- raw (no offsets) ---------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "masterdata/MasterDataWindows.h"
 #include "printing/PrintingWindows.h"
 #include "shell/MainHooks.h"
+#include "shell/ProgramIcon.h"
 #include "shell/SetSecret.h"
 #include "shell/ShellWindows.h"
 #include "shell/VersionInfo.h"
@@ -23,6 +24,7 @@ int AppMain(int argc, char** argv)
     if (argc > 1 && qstrcmp(argv[1], "--set-secret") == 0) return RunSetSecret(argc, argv);
     QApplication app(argc, argv);
     ApplyVersionInfo();
+    ApplyProgramIcon();
     LoadQtTranslations();
     RegisterProgramWindows();
     return modMain::Main();

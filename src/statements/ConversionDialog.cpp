@@ -135,6 +135,7 @@ bool ConversionDialog::makeInvoice(const InvoiceDraft& d, const StatementSelecti
             ShowInfoMsg(QStringLiteral("기간내 계산서가 발행되지 않은 명세서자료가 존재하지 않습니다."));
             break;
         case MakeResult::StatementsChanged: ShowInfoMsg(StatementsChangedText()); break;
+        case MakeResult::TotalTooLarge: ShowWarnMsg(documents::TotalOutOfRangeText(QStringLiteral("합계금액"))); break;
         case MakeResult::Unknown:
             m_pendingToken = unit.token;
             m_pendingCode = code;

@@ -60,8 +60,12 @@ bool FrmSaleToTax::MakeTaxInvoice()
     InvoiceDraft d = draftFromBoxes();
     d.ocode = CmbGetData(m_sale->cboBPlace[0], 0);
     d.ccode = m_sale->fbCust->code();
-    d.amount = Decimal::fromText(GetCellText(sp, cSupplySum, 1));
-    d.tax = Decimal::fromText(GetCellText(sp, cVatSum, 1));
+    // What the dialog shows of the statement: the invoice is made from the
+    // stored lines only while they are these.
+    const std::optional<Decimal> supply = Decimal::parse(GetCellText(sp, cSupplySum, 1));
+    const std::optional<Decimal> vat = Decimal::parse(GetCellText(sp, cVatSum, 1));
+    d.amount = supply.value_or(Decimal());
+    d.tax = vat.value_or(Decimal());
     d.pname = ConversionItemName(GetCellText(sp, cItem, 1), lines);
     if (lines == 1) {
         d.unit = GetCellText(sp, cUnit, 1);
@@ -69,7 +73,7 @@ bool FrmSaleToTax::MakeTaxInvoice()
         d.price = Decimal::fromText(GetCellText(sp, cPrice, 1));
     }
     // The invoice and the statement's link are one unit of work.
-    if (!makeInvoice(d, OneStatement(m_sale->SlipCode()))) return false;
+    if (!makeInvoice(d, OneStatement(m_sale->SlipCode(), m_sale->document().revision()))) return false;
     accept();
     return true;
 }

@@ -40,8 +40,12 @@ const long kFocusColour = FocusColour();
 
 FrmSlip_sale::FrmSlip_sale(QWidget* parent)
     : DocumentWindow(parent, {winname::kSale, QStringLiteral("거래명세표"), QStringLiteral("명세표 저장"),
-                              {cKey, cItem, cUnit, cQty, cPrice, cSupply, cVat, cSupplySum, cVatSum}, lDate, lTotal, lCode})
+                              {cKey, cItem, cUnit, cQty, cPrice, cSupply, cVat, cSupplySum, cVatSum}, lDate, lTotal, lCode,
+                              &StatementTables()})
 {
+    // The balance follows the lines inside each of their saves while the
+    // option says so.
+    m_doc.setFigures(StatementFigures([this] { return chkAutoUncollect->isChecked(); }, &m_storedBalance));
     // Fixed in size, as its paper is.
     setFixedSize(TwipsToPx(15180), TwipsToPx(8790));
     buildWindow();

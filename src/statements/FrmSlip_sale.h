@@ -15,6 +15,7 @@
 #include "documents/DocumentWindow.h"
 
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -137,6 +138,8 @@ private:
     // Totals: the labels follow at once; the stored balance once the edit is done.
     void showTotals() override;
     void flushBalance();
+    // The balance the last change stored beside the lines, shown.
+    void showStoredBalance();
     void selectVatOption(int index) override;
     void recomputeRows(int first, int last, int mode);
     int newEntryRow() const;
@@ -145,9 +148,16 @@ private:
     // of work; then the statement is shown as stored.
     bool saveFirstLine(int row, const SaleLine& line);
     void showStoredDocument(const QString& code, int row) override;
+    // The number of the statement's lines in lblListCnt and, while a stored
+    // statement is shown, in its row of the list ("건수"), as lines are saved
+    // and deleted.
+    void showLineCount(int lines);
 
     QString m_sSlipCode;
     QString m_sCurrencySign;
+    // The balance the last save of a line stored beside the lines (while
+    // the balance follows them).
+    std::optional<Decimal> m_storedBalance;
     bool m_bBalancePending = false;
     // The customer box was emptied, which cleared the grid's cells (not the
     // stored lines).

@@ -51,8 +51,9 @@ enum ListCol : int { cDate = 1, cItem, cUnit, cQty, cPrice, cSupply, cVat };
 FrmSlip_sale2::FrmSlip_sale2(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QString::fromUtf8(winname::kSaleBatch));
-    // Loaded while it lives, so that an office saved meanwhile reaches it.
     forms::add(this, objectName());
+    // An office saved meanwhile reaches it.
+    pick::ListenToOfficeSaves(this, this);
     setWindowTitle(QStringLiteral("거래명세표 일괄발행"));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint & ~Qt::WindowContextHelpButtonHint);
     setFixedSize(TwipsToPx(10200), TwipsToPx(7500));
@@ -77,7 +78,7 @@ FrmSlip_sale2::FrmSlip_sale2(QWidget* parent) : QDialog(parent)
     MakeCtlArrayMember(cboBPlace[0], QStringLiteral("cboBPlace"), 0);
     PlaceTwips(cboBPlace[0], 900, 570, 2200, 300);
     cboBPlace[0]->installEventFilter(new documents::ComboTabKeys(this));
-    caption(this, QStringLiteral("받는자:"), 3300, 600);
+    caption(this, QStringLiteral("받는자:"), 3300, 600, 700);
     fbCust = new ucFindBox(this);
     fbCust->setObjectName(QStringLiteral("fbCust"));
     fbCust->setIMEMode(10);
@@ -90,11 +91,11 @@ FrmSlip_sale2::FrmSlip_sale2(QWidget* parent) : QDialog(parent)
     auto* print = new QGroupBox(QStringLiteral("인쇄"), this);
     print->setObjectName(QStringLiteral("fraPrint"));
     PlaceTwips(print, 90, 1000, 4900, 1300);
-    caption(print, QStringLiteral("발행일:"), 120, 300);
+    caption(print, QStringLiteral("발행일:"), 120, 300, 680);
     hdField0 = new ZRDate(print);
     MakeCtlArrayMember(hdField0, QStringLiteral("hdField"), 0);
     PlaceTwips(hdField0, 800, 270, 1455, 330);
-    caption(print, QStringLiteral("비고:"), 120, 760);
+    caption(print, QStringLiteral("비고:"), 120, 760, 680);
     htBigo = new ZRText(print);
     htBigo->setObjectName(QStringLiteral("htBigo"));
     SetImeHangul(true, htBigo);

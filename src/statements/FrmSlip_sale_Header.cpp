@@ -6,6 +6,7 @@
 #include "controls/ZRDate.h"
 #include "controls/ZRText.h"
 #include "controls/ucFindBox.h"
+#include "core/AppError.h"
 #include "core/ui/MsgBox.h"
 #include "documents/DocumentForm.h"
 #include "statements/FrmSlip_sale_Common.h"
@@ -29,34 +30,60 @@ void FrmSlip_sale::selectVatOption(int index)
     OptVat_Click(index);
 }
 
+namespace {
+
+// The previous balance as the header stores it: the whole text must be a
+// number, never read as a part or as 0; a refusal is reported, named.
+std::optional<Decimal> previousBalance(const ZRText* box, const QString& procedure)
+{
+    try {
+        return Decimal::forField(box->Text(), QStringLiteral("전미수"));
+    } catch (const AppError& e) {
+        ReportError(e, procedure, UnitKind::Form, kUnit);
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 void FrmSlip_sale::flushBalance()
 {
     if (!m_bBalancePending) return;
     m_bBalancePending = false;
     if (m_bLoading || m_sSlipCode.isEmpty() || !chkAutoUncollect->isChecked()) return;
-    const Decimal value = Decimal::fromText(htbaln[0]->Text()) + grandTotal();
-    htbaln[1]->setText(value.toString());
-    UpdateSaleField(QStringLiteral("curbaln"), value.toString(), false);
+    showStoredBalance();
+}
+
+void FrmSlip_sale::showStoredBalance()
+{
+    // The save of the lines stored it beside them.
+    if (m_storedBalance && chkAutoUncollect->isChecked()) htbaln[1]->setText(m_storedBalance->toString());
 }
 
 void FrmSlip_sale::balanceLeft(int index)
 {
-    if (index == 0 && chkAutoUncollect->isChecked())
-        htbaln[1]->setText((Decimal::fromText(htbaln[0]->Text()) + grandTotal()).toString());
-    if (m_sSlipCode.isEmpty() || !htbaln[index]->bChanged()) return;
-    if (index == 0) {
-        if (UpdateSaleField(QStringLiteral("prebaln"), htbaln[0]->Text(), false))
-            UpdateSaleField(QStringLiteral("curbaln"), htbaln[1]->Text(), false);
-    } else {
-        UpdateSaleField(QStringLiteral("curbaln"), htbaln[1]->Text(), false);
+    if (m_sSlipCode.isEmpty()) {
+        if (index == 0 && chkAutoUncollect->isChecked()) {
+            const std::optional<Decimal> previous = previousBalance(htbaln[0], QStringLiteral("htbaln_LostFocus"));
+            if (previous) htbaln[1]->setText((*previous + grandTotal()).toString());
+        }
+        return;
     }
+    if (!htbaln[index]->bChanged()) return;
+    // With the balance following the lines, the previous balance's save
+    // stores it too (computed from the stored lines in the same unit).
+    m_storedBalance.reset();
+    if (UpdateSaleField(index == 0 ? QStringLiteral("prebaln") : QStringLiteral("curbaln"), htbaln[index]->Text(), false))
+        showStoredBalance();
 }
 
 bool FrmSlip_sale::UpdateSaleField(const QString& sField, const QString& vValue, bool bQuote)
 {
-    return updateHeaderField(QStringLiteral("UpdateSaleField"), [&](const QString& code) {
-        return bQuote ? UpdateSaleText(code, sField, vValue) : UpdateSaleNumber(code, sField, Decimal::forField(vValue, sField));
-    });
+    // The balance that follows the lines is made from the previous one.
+    return updateHeaderField(
+        QStringLiteral("UpdateSaleField"),
+        [&](ColumnValues& values, QList<MasterRef>& refs) { return SaleHeaderValue(sField, vValue, bQuote, values, refs); },
+        sField == QStringLiteral("prebaln"));
 }
 
 void FrmSlip_sale::dateLeft()

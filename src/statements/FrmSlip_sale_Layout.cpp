@@ -271,8 +271,9 @@ void FrmSlip_sale::buildRight()
 
     chkSearch = new QCheckBox(QStringLiteral("거래처 검색 후 내역 자동 조회"), pnlRight);
     chkSearch->setObjectName(QStringLiteral("chkSearch"));
-    PlaceTwips(chkSearch, 90, 1410, 3600, 270);
-    caption("Label2", QStringLiteral("기간 :"), 3300, 1395);
+    // The box and the label end where the next control begins.
+    PlaceTwips(chkSearch, 90, 1410, 3180, 270);
+    PlaceTwips(caption("Label2", QStringLiteral("기간 :"), 3300, 1395), 3300, 1395, 525, 300);
     makePeriodList(3825);
     makeList(1710, 6210, 7020);
 }

@@ -9,6 +9,7 @@
 #include "controls/ucFindBox.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/AmountLimit.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/mdlCommonVL.h"
 #include "core/ui/MsgBox.h"
@@ -97,7 +98,7 @@ void FrmSlip_sale::AddNewEntryRow()
     const int lines = sp.dataRowCnt();
     if (sp.maxRows() == lines) sp.setMaxRows(lines + 1);
     UnlockDetailRow(lines + 1);
-    lblListCnt->setText(QStringLiteral("%1").arg(lines, 3, 10, QLatin1Char('0')));
+    showLineCount(lines);
     sp.setText(cKey, lines + 1, QStringLiteral("0"));
     SetTotalFormulas();
 }
@@ -131,12 +132,12 @@ bool FrmSlip_sale::SaveDetail(int row)
         Spread& sp = detail();
         const bool isNew = row == newEntryRow();
         const SaleLine line = LineOfGridRow<SaleLine>(sp, m_lines, row);
-        if (isNew && m_sSlipCode.isEmpty()) return SaleLineFits(line) && saveFirstLine(row, line);
-        // The window's saved lines are the rows above the new-entry row.
-        const RowWrite written = isNew ? InsertSaleLine(m_sSlipCode, line)
-                                       : UpdateSaleLine(m_sSlipCode, line, newEntryRow() - 1);
-        const QString code = m_sSlipCode;
-        if (!takeLineWrite(written, row, [&] { return SaleLineHolds(code, line); })) return false;
+        if (!SaleLineFits(line)) return false;
+        if (isNew && m_sSlipCode.isEmpty()) return saveFirstLine(row, line);
+        // The line of the row as the window loaded the statement: its number
+        // is the row, which the statement's revision vouches for.
+        if (!saveLine(row, isNew, SaleLineValues(line))) return false;
+        showStoredBalance();
         if (isNew) {
             sp.setText(cKey, row, QString::number(row));
             AddNewEntryRow();
@@ -152,8 +153,18 @@ bool FrmSlip_sale::saveFirstLine(int row, const SaleLine& line)
     h.ccode = fbCust->code();
     h.dealdate = hdField0->Text();
     h.bigo = lblBigo->text();
-    h.prebaln = Decimal::fromText(htbaln[0]->Text());
-    h.curbaln = Decimal::fromText(htbaln[1]->Text());
+    h.prebaln = Decimal::forField(htbaln[0]->Text(), QStringLiteral("전미수"));
+    h.curbaln = Decimal::forField(htbaln[1]->Text(), QStringLiteral("미수금"));
+    // The balance that follows the lines starts at the previous one plus this line.
+    if (chkAutoUncollect->isChecked()) {
+        DecimalSum balance;
+        balance += h.prebaln;
+        balance += line.amount;
+        balance += line.tax;
+        if (!balance.fitsDecimal() || !CheckAmountFits(QStringLiteral("미수금"), balance.value())) return false;
+        h.curbaln = balance.value();
+        m_storedBalance = h.curbaln;
+    }
     return DocumentWindow::saveFirstLine(
         row, [&](bool* exhausted) { return InsertSaleHeader(SaleCodePrefix(h.dealdate, g_sUserCode), h, exhausted); },
         [&](const QString& code) { return InsertSaleLine(code, line) == RowWrite::Done; });
@@ -255,22 +266,21 @@ void FrmSlip_sale::DeleteLine()
     spDetl->setFocus();
     if (answer != msg::vbYes) return;
     try {
-        const QString code = m_sSlipCode;
         // The delete and the renumbering are one unit; after a failure the
-        // grid shows what the database holds.
-        if (SaleLineCount(code) > 1) {
-            if (!deleteLineUnit(code, r, DeleteSaleLine, RenumberSaleLines, kDeleteWork)) return;
+        // grid shows what the database holds. The window's saved lines are
+        // the rows above the new-entry row.
+        const bool lastLine = newEntryRow() - 1 <= 1;
+        if (!deleteShownLine(r, lastLine, kDeleteWork)) return;
+        if (!lastLine) {
             SpreadDelRow(sp, r, true, false);
             const int last = newEntryRow();
             for (int i = r; i < last; ++i)
                 if (!sp.text(cKey, i).isEmpty()) sp.setText(cKey, i, QString::number(i));
             sp.setText(cKey, last, QStringLiteral("0"));
-            lblListCnt->setText(QStringLiteral("%1").arg(last - 1, 3, 10, QLatin1Char('0')));
+            showLineCount(last - 1);
             SetTotalFormulas();
-            flushBalance();
+            showStoredBalance();
         } else {
-            const UnitResult u = DeleteUnit([&] { return DeleteSale(code); }, {}, nullptr);
-            if (!lineDeleteCommitted(u, code, kDeleteWork)) return;
             removeListRow();
             NewSlip();
         }

@@ -27,9 +27,16 @@ namespace statements {
 using namespace documents;
 using namespace salewindow;
 
+namespace {
+// The work of a statement's delete in the unknown-outcome notice.
+const QString kDeleteSlipWork = QStringLiteral("명세표 삭제");
+} // namespace
+
 void FrmSlip_sale::ClearForm(bool bKeepCust)
 {
     m_sSlipCode.clear();
+    m_doc.clear();
+    m_storedBalance.reset();
     m_firstLineSave.clear();
     lblSN->clear();
     lblDispTax->setText(QStringLiteral("(계산서 미발행분)"));
@@ -57,17 +64,28 @@ void FrmSlip_sale::ClearForm(bool bKeepCust)
     m_bGridCleared = false;
 }
 
+void FrmSlip_sale::showLineCount(int lines)
+{
+    lblListCnt->setText(QStringLiteral("%1").arg(lines, 3, 10, QLatin1Char('0')));
+    // A statement being loaded shows the count its list row already has.
+    if (!m_bLoading && !m_sSlipCode.isEmpty() && lines > 0) setListCell(lCount, QString::number(lines));
+}
+
 bool FrmSlip_sale::LoadSale(const QString& code)
 {
     // A copy: the caller may pass the window's own code, which clearing empties.
     const QString sCode = code;
     if (!clearForLoad(sCode)) return true;
+    // The revision first, then what it vouches for.
     SaleHeader h;
-    if (!ReadSaleHeader(sCode, h)) {
+    if (m_doc.load(sCode) != StoredDocument::Read::Found || !ReadSaleHeader(sCode, h)) {
+        m_doc.clear();
         ShowInfoMsg(QStringLiteral("명세표 자료를 찾을 수 없습니다.(코드:") + sCode + QLatin1Char(')'));
         m_bLoading = false;
         return false;
     }
+    const std::vector<SaleLine> lines = ReadSaleLines(h.code);
+    if (!totalsHeld(TotalsOutOfRange(lines))) return false;
     m_sSlipCode.clear();
     const long serial = long(LeadingNumber(h.code.right(6)));
     lblSN->setText(QStringLiteral("%1-%2").arg(serial / 10000, 2, 10, QLatin1Char('0')).arg(serial % 10000, 4, 10, QLatin1Char('0')));
@@ -84,7 +102,6 @@ bool FrmSlip_sale::LoadSale(const QString& code)
 
     Spread& sp = detail();
     sp.setReDraw(false);
-    const std::vector<SaleLine> lines = ReadSaleLines(h.code);
     int most = 0;
     for (const SaleLine& l : lines) most = std::max(most, l.seq);
     if (most > kMinDetailRows) sp.setMaxRows(most);
@@ -167,10 +184,15 @@ void FrmSlip_sale::DeleteSlip()
         spMast->setFocus();
         return;
     }
-    if (DeleteSale(code) <= 0) {
-        ShowInfoMsg(QStringLiteral("삭제도중 오류가 발생하였습니다."));
+    // The statement as this window loaded it: another user's change since is refused.
+    if (code != m_doc.code() && !LoadSale(code)) return;
+    const ChangeResult r = m_doc.deleteDocument();
+    if (r.outcome == Change::Failed) {
+        if (r.unit.connectionLost) ShowWarnMsg(DeleteNotDoneText(r.unit, QStringLiteral("삭제도중 오류가 발생하였습니다."), kDeleteSlipWork));
+        else ShowInfoMsg(QStringLiteral("삭제도중 오류가 발생하였습니다."));
         return;
     }
+    if (!takeChange(r, QString())) return;
     showListedAfterDelete();
 }
 

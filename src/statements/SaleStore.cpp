@@ -4,9 +4,9 @@
 #include "core/db/MasterRefs.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
+#include "core/ui/MsgBox.h"
 #include "documents/DocumentLines.h"
 #include "documents/DocumentParts.h"
-#include "documents/DocumentUnits.h"
 
 namespace statements {
 
@@ -45,70 +45,74 @@ QString InsertSaleHeader(const QString& prefix, const SaleHeader& h, bool* told)
         told);
 }
 
-namespace {
-
-QList<QPair<QString, QString>> lineValues(const SaleLine& l)
-{
-    return {{QStringLiteral("pname"), q(l.pname)}, {QStringLiteral("unit"), q(l.unit)}, {QStringLiteral("qnt"), n(l.qnt)},
-            {QStringLiteral("price"), n(l.price)}, {QStringLiteral("amount"), n(l.amount)}, {QStringLiteral("tax"), n(l.tax)}};
-}
-
-} // namespace
-
 bool SaleLineFits(const SaleLine& l)
 {
     return CheckAmountsFit({{"수량", l.qnt}, {"단가", l.price}, {"금액", l.amount}, {"세액", l.tax}});
+}
+
+documents::ColumnValues SaleLineValues(const SaleLine& l)
+{
+    return {{QStringLiteral("pname"), q(l.pname)}, {QStringLiteral("unit"), q(l.unit)}, {QStringLiteral("qnt"), n(l.qnt)},
+            {QStringLiteral("price"), n(l.price)}, {QStringLiteral("amount"), n(l.amount)}, {QStringLiteral("tax"), n(l.tax)}};
 }
 
 RowWrite InsertSaleLine(const QString& code, const SaleLine& l)
 {
     if (!SaleLineFits(l)) return RowWrite::Refused;
     // A statement another user has deleted takes no line.
-    const bool ok = documents::InsertLineOnce(
-        InsertNamingMastersSql(QStringLiteral("sale_d"), QStringLiteral("code, seq, pname, unit, qnt, price, amount, tax, dc"),
+    long rows = 0;
+    if (!SQLExecuteChecked(InsertNamingMastersSql(
+                               QStringLiteral("sale_d"), QStringLiteral("code, seq, pname, unit, qnt, price, amount, tax, dc"),
                                QStringLiteral("%1, %2, %3, %4, %5, %6, %7, %8, 0")
                                    .arg(q(code), QString::number(l.seq), q(l.pname), q(l.unit), n(l.qnt), n(l.price),
                                         n(l.amount), n(l.tax)),
                                {{QStringLiteral("sale_m"), QStringLiteral("code"), q(code)}}),
-        [&] { return SaleLineHolds(code, l); });
-    if (!ok) return RowWrite::Failed;
-    if (WriteDB().affected_rows() > 0) return RowWrite::Done;
-    // Nothing inserted: the statement is gone, unless the line was found as
-    // this window's own from an earlier try.
-    return SaleLineHolds(code, l) == std::optional<bool>(true) ? RowWrite::Done : RowWrite::Gone;
+                           &rows))
+        return RowWrite::Failed;
+    return rows > 0 ? RowWrite::Done : RowWrite::Gone;
 }
 
-std::optional<bool> SaleLineHolds(const QString& code, const SaleLine& l)
+bool SaleHeaderValue(const QString& column, const QString& value, bool quoted, documents::ColumnValues& values,
+                     QList<MasterRef>& refs)
 {
-    return documents::LineHolds(QStringLiteral("sale_d"), QStringLiteral("code"), code, l.seq, lineValues(l));
+    QString literal;
+    if (quoted) {
+        literal = q(value);
+        if (column == QStringLiteral("ccode")) refs << MasterRef{QStringLiteral("customer"), QStringLiteral("code"), literal};
+    } else {
+        const Decimal d = Decimal::forField(value, column == QStringLiteral("prebaln")   ? QStringLiteral("전미수")
+                                                   : column == QStringLiteral("curbaln") ? QStringLiteral("미수금")
+                                                                                         : column);
+        if (column == QStringLiteral("prebaln") && !CheckAmountFits(QStringLiteral("전미수"), d)) return false;
+        if (column == QStringLiteral("curbaln") && !CheckAmountFits(QStringLiteral("미수금"), d)) return false;
+        literal = n(d);
+        if (column == QStringLiteral("ocode")) refs << MasterRef{QStringLiteral("office"), QStringLiteral("code"), literal};
+    }
+    values << qMakePair(column, literal);
+    return true;
 }
 
-RowWrite UpdateSaleLine(const QString& code, const SaleLine& l, long lineCount)
+documents::StoredDocument::Figures StatementFigures(std::function<bool()> balanceFollowsLines, std::optional<Decimal>* balance)
 {
-    if (!SaleLineFits(l)) return RowWrite::Refused;
-    return UpdateFoundRows(
-        QStringLiteral("UPDATE sale_d SET pname = %1, unit = %2, qnt = %3, price = %4, amount = %5, tax = %6 "
-                       "WHERE code = %7 AND seq = %8")
-            .arg(q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax), q(code), QString::number(l.seq))
-        + documents::LineCountCondition(QStringLiteral("sale_d"), QStringLiteral("code"), q(code), lineCount));
-}
-
-RowWrite UpdateSaleText(const QString& code, const QString& column, const QString& value)
-{
-    QList<MasterRef> refs;
-    if (column == QStringLiteral("ccode")) refs = {{QStringLiteral("customer"), QStringLiteral("code"), q(value)}};
-    return UpdateFoundRows(QStringLiteral("UPDATE sale_m SET %1 = %2 WHERE code = %3").arg(column, q(value), q(code))
-                           + MastersExistCondition(refs));
-}
-
-RowWrite UpdateSaleNumber(const QString& code, const QString& column, Decimal value)
-{
-    QList<MasterRef> refs;
-    if (column == QStringLiteral("ocode")) refs = {{QStringLiteral("office"), QStringLiteral("code"), n(value)}};
-    else if (column == QStringLiteral("prebaln") && !CheckAmountFits(QStringLiteral("전미수"), value)) return RowWrite::Refused;
-    else if (column == QStringLiteral("curbaln") && !CheckAmountFits(QStringLiteral("미수금"), value)) return RowWrite::Refused;
-    return UpdateFoundRows(QStringLiteral("UPDATE sale_m SET %1 = %2 WHERE code = %3").arg(column, n(value), q(code))
-                           + MastersExistCondition(refs));
+    return [follows = std::move(balanceFollowsLines), balance](const Recordset& header, const documents::LineSums*,
+                                                              const documents::LineSums& sums) -> std::optional<QString> {
+        if (balance) balance->reset();
+        const std::optional<Decimal> total = sums.total();
+        if (!total) {
+            ShowInfoMsg(AmountTooLargeText(QStringLiteral("합계금액")));
+            return std::nullopt;
+        }
+        if (!follows || !follows()) return QString();
+        DecimalSum sum;
+        sum += Decimal::fromText(header[QStringLiteral("prebaln")]);
+        sum += *total;
+        if (!sum.fitsDecimal() || !AmountFits(sum.value())) {
+            ShowInfoMsg(AmountTooLargeText(QStringLiteral("미수금")));
+            return std::nullopt;
+        }
+        if (balance) *balance = sum.value();
+        return QStringLiteral("curbaln = ") + n(sum.value());
+    };
 }
 
 long DeleteSale(const QString& code)
@@ -116,25 +120,6 @@ long DeleteSale(const QString& code)
     long rows = 0;
     if (!SQLExecuteChecked(QStringLiteral("DELETE FROM sale_m WHERE code = ") + q(code), &rows)) return -1;
     return rows;
-}
-
-long DeleteSaleLine(const QString& code, int seq)
-{
-    long rows = 0;
-    if (!SQLExecuteChecked(QStringLiteral("DELETE FROM sale_d WHERE code = %1 AND seq = %2").arg(q(code), QString::number(seq)), &rows))
-        return -1;
-    return rows;
-}
-
-bool RenumberSaleLines(const QString& code, int seq)
-{
-    return SQLExecuteChecked(
-        QStringLiteral("UPDATE sale_d SET seq= seq - 1 WHERE code = %1 AND seq > %2 ORDER BY seq").arg(q(code), QString::number(seq)));
-}
-
-long SaleLineCount(const QString& code)
-{
-    return GetSQLCount(QStringLiteral("sale_d"), QStringLiteral("code = ") + q(code));
 }
 
 bool ReadSaleHeader(const QString& code, SaleHeader& h)

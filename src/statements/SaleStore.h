@@ -6,9 +6,12 @@
 // are written as the plain text of exact decimals.
 #include "core/db/RowWrite.h"
 #include "core/text/Decimal.h"
+#include "core/db/MasterRefs.h"
 #include "documents/DocumentLines.h"
+#include "documents/StoredDocument.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -45,34 +48,31 @@ QString InsertSaleHeader(const QString& prefix, const SaleHeader& h, bool* told 
 // has more is told, naming the field.
 bool SaleLineFits(const SaleLine& line);
 
-// The line's INSERT / UPDATE. Gone: the statement is no longer there (insert),
-// or the line is not, or the statement no longer has lineCount lines because
-// another user deleted or added one (update); Refused: a number has more than
-// 15 integer digits (told, naming the field); Failed: the statement failed.
-// An INSERT that meets a line of the same number holding exactly these values
-// (its own, from a try whose answer was lost) takes it as stored.
+// The first line's INSERT, inside the unit that inserts the statement's
+// header: Gone when the statement is not there; Refused: a number has more
+// than 15 integer digits (told, naming the field); Failed: the statement failed.
 RowWrite InsertSaleLine(const QString& code, const SaleLine& line);
-RowWrite UpdateSaleLine(const QString& code, const SaleLine& line, long lineCount);
 
-// Whether the line is stored with exactly these values; nullopt when the
-// query failed.
-std::optional<bool> SaleLineHolds(const QString& code, const SaleLine& line);
+// The columns a line's save writes, with their literals.
+documents::ColumnValues SaleLineValues(const SaleLine& line);
 
-// One-column update of a header: the value as text in quotes, or as a number.
-// Gone when the statement is not there, or the customer (ccode) or office
-// (ocode) it is set to is not.
-RowWrite UpdateSaleText(const QString& code, const QString& column, const QString& value);
-RowWrite UpdateSaleNumber(const QString& code, const QString& column, Decimal value);
+// A header column written with a value: quoted text, or a number whose text
+// must be one whole. values and refs receive the column's literal and the
+// master record it names (a customer, an office); false when the value is
+// refused (a balance of more than 15 integer digits: told; a number that is
+// not one: AppError 13 naming the field).
+bool SaleHeaderValue(const QString& column, const QString& value, bool quoted, documents::ColumnValues& values,
+                     QList<MasterRef>& refs);
+
+// What a statement's header keeps beside its lines: the lines' total must
+// stay within 15 integer digits ("합계금액", refused and told otherwise); while
+// balanceFollowsLines answers true, the balance (미수금, curbaln) becomes the
+// previous balance plus that total, and *balance receives it.
+documents::StoredDocument::Figures StatementFigures(std::function<bool()> balanceFollowsLines,
+                                                    std::optional<Decimal>* balance);
 
 // Deletes a statement (its lines go with it): the rows deleted, -1 on failure.
 long DeleteSale(const QString& code);
-// Deletes one line: the rows deleted, -1 on failure.
-long DeleteSaleLine(const QString& code, int seq);
-// Moves the lines behind seq up by one, in line order, so that the (code, seq)
-// key never meets a line not yet moved.
-bool RenumberSaleLines(const QString& code, int seq);
-// The stored lines of a statement. Throws AppError when the query fails.
-long SaleLineCount(const QString& code);
 
 // The header of a code: false when there is none (or the query failed, which
 // the query layer has told).

@@ -4,7 +4,9 @@
 #include "core/AppState.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
+#include "documents/DocumentLines.h"
 #include "documents/DocumentParts.h"
+#include "statements/SaleStore.h"
 
 namespace statements {
 
@@ -66,10 +68,37 @@ MakeResult InsertConvertedInvoice(const InvoiceDraft& d, int amountDecimals, QSt
     return documents::InsertTaxLine(code, l) ? MakeResult::Made : MakeResult::LineFailed;
 }
 
-StatementSelection OneStatement(const QString& slip)
+StatementSelection OneStatement(const QString& slip, long revision)
 {
-    return [slip](InvoiceDraft&, QStringList& slips) {
+    return [slip, revision](InvoiceDraft& d, QStringList& slips) {
         slips = QStringList{slip};
+        RecordsetPtr rs;
+        if (GetRecordset(rs, QStringLiteral("SELECT rev FROM sale_m WHERE code = %1 AND taxlistno = '' FOR UPDATE").arg(q(slip))) < 0)
+            throw AppError(3021, QStringLiteral("The statement could not be read"), QStringLiteral("OneStatement"));
+        const bool same = rs && !rs->isEOF() && long(LeadingNumber(rs->value(0))) == revision;
+        CloseRecordset(rs);
+        if (!same) return MakeResult::StatementsChanged;
+        const std::vector<SaleLine> lines = ReadSaleLines(slip);
+        if (lines.empty()) return MakeResult::NoStatements;
+        if (!documents::TotalsOutOfRange(lines).isEmpty()) return MakeResult::TotalTooLarge;
+        Decimal amount, tax;
+        for (const SaleLine& l : lines) {
+            amount += l.amount;
+            tax += l.tax;
+        }
+        InvoiceDraft stored = d;
+        stored.pname = ConversionItemName(lines.front().pname, long(lines.size()));
+        stored.amount = amount;
+        stored.tax = tax;
+        if (lines.size() == 1) {
+            stored.unit = lines.front().unit;
+            stored.qnt = lines.front().qnt;
+            stored.price = lines.front().price;
+        }
+        if (stored.pname != d.pname || stored.amount != d.amount || stored.tax != d.tax || stored.unit != d.unit
+            || stored.qnt != d.qnt || stored.price != d.price)
+            return MakeResult::StatementsChanged;
+        d = stored;
         return MakeResult::Made;
     };
 }
@@ -79,7 +108,8 @@ StatementSelection PeriodStatements(const QString& from, const QString& to, cons
     return [from, to, ccode](InvoiceDraft& d, QStringList& slips) {
         slips = UninvoicedStatements(from, to, ccode, true);
         StatementSum sum;
-        if (!SumStatementLines(slips, sum)) return MakeResult::NoStatements;
+        bool tooLarge = false;
+        if (!SumStatementLines(slips, sum, &tooLarge)) return tooLarge ? MakeResult::TotalTooLarge : MakeResult::NoStatements;
         d.pname = ConversionItemName(sum.firstItem, sum.lines);
         d.amount = sum.amount;
         d.tax = sum.tax;
@@ -134,8 +164,9 @@ QStringList UninvoicedStatements(const QString& from, const QString& to, const Q
     return codes;
 }
 
-bool SumStatementLines(const QStringList& codes, StatementSum& sum)
+bool SumStatementLines(const QStringList& codes, StatementSum& sum, bool* tooLarge)
 {
+    if (tooLarge) *tooLarge = false;
     if (codes.isEmpty()) return false;
     RecordsetPtr rs;
     GetRecordset(rs, QStringLiteral("SELECT MIN(m.code) AS mincode, SUM(d.amount) AS sumamt, SUM(d.tax) AS sumtax, COUNT(*) AS cnt"
@@ -147,8 +178,16 @@ bool SumStatementLines(const QStringList& codes, StatementSum& sum)
     }
     const Recordset& r = *rs;
     sum.minCode = r[QStringLiteral("mincode")];
-    sum.amount = Decimal::fromText(r[QStringLiteral("sumamt")]);
-    sum.tax = Decimal::fromText(r[QStringLiteral("sumtax")]);
+    const std::optional<Decimal> amount = Decimal::parse(r[QStringLiteral("sumamt")]);
+    const std::optional<Decimal> tax = Decimal::parse(r[QStringLiteral("sumtax")]);
+    if (!sum.minCode.isEmpty()
+        && (!amount || !tax || !documents::TotalsOutOfRange(std::vector<Decimal>{*amount}, std::vector<Decimal>{*tax}).isEmpty())) {
+        CloseRecordset(rs);
+        if (tooLarge) *tooLarge = true;
+        return false;
+    }
+    sum.amount = amount.value_or(Decimal());
+    sum.tax = tax.value_or(Decimal());
     sum.lines = long(LeadingNumber(r[QStringLiteral("cnt")]));
     CloseRecordset(rs);
     if (sum.minCode.isEmpty()) return false;

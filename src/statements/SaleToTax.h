@@ -44,7 +44,8 @@ enum class MakeResult {
     LineFailed,          // the line insert failed
     NoCode,              // the serial of the code prefix is exhausted (its notice shown)
     NoStatements,        // the selection found no statement with lines
-    StatementsChanged,   // a selected statement was linked elsewhere meanwhile
+    StatementsChanged,   // a selected statement was linked elsewhere, or changed, meanwhile
+    TotalTooLarge,       // the statements' sums are more than the program can hold (told)
     LinkFailed,          // the link's UPDATE failed
     NotCommitted,        // the COMMIT failed: nothing stayed
     Unknown,             // the server could not be asked whether it committed
@@ -59,8 +60,13 @@ MakeResult InsertConvertedInvoice(const InvoiceDraft& d, int amountDecimals, QSt
 // when the unit runs again): fills slips and completes the draft; anything
 // but Made ends the conversion with that result.
 using StatementSelection = std::function<MakeResult(InvoiceDraft& d, QStringList& slips)>;
-// The one statement shown in the statement window.
-StatementSelection OneStatement(const QString& slip);
+// The one statement shown in the statement window, at the revision the window
+// loaded it: its header is locked and its lines read inside the unit, and the
+// invoice takes their item, unit, quantity, price and sums. StatementsChanged
+// when the stored statement is not the one shown — another revision, another
+// invoice's already, or lines other than those the draft shows (its item,
+// amount and VAT, and for a single line its unit, quantity and price).
+StatementSelection OneStatement(const QString& slip, long revision);
 // Every statement of a customer in a period without an invoice, locked
 // against other conversions until the unit ends, summed into the draft's line.
 StatementSelection PeriodStatements(const QString& from, const QString& to, const QString& ccode);
@@ -85,7 +91,8 @@ struct StatementSum {
     Decimal amount, tax;
     long lines = 0;
 };
-bool SumStatementLines(const QStringList& codes, StatementSum& sum);
+// *tooLarge tells sums beyond what the program can hold (nothing is summed then).
+bool SumStatementLines(const QStringList& codes, StatementSum& sum, bool* tooLarge = nullptr);
 
 // Links the statements to the invoice, each only while it has no invoice:
 // true when every one of them was linked; *failed tells a failed statement

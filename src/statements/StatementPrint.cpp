@@ -34,10 +34,11 @@ constexpr double kHalfLineInset = (kHalfLinePitch - 10.0 / 12.0) / 2;
 QString setting(const char* key) { return cfg::Get(QString::fromUtf8(key)); }
 bool flag(const char* key) { return LeadingNumber(setting(key)) == 1; }
 
-// "#,###": whole, separators, the empty text for 0.
-QString amountText(Decimal v) { return v.isZero() ? QString() : v.round(0, RoundRule::HalfAway).toString(0, true); }
-// "#,##0": the same with "0" for 0.
-QString balanceText(Decimal v) { return v.round(0, RoundRule::HalfAway).toString(0, true); }
+// An amount with separators, the empty text for 0: whole amounts without
+// decimals, others with theirs, never rounded away.
+QString amountText(Decimal v) { return FormatFigure(v, g_nDecAmount, true, false); }
+// The same with "0" for 0.
+QString balanceText(Decimal v) { return FormatFigure(v, g_nDecAmount, true, true); }
 
 // The cells the stationery has for the statement's texts, in rows and
 // columns of the upper copy of the half sheet or of the full sheet (the
@@ -45,7 +46,13 @@ QString balanceText(Decimal v) { return v.round(0, RoundRule::HalfAway).toString
 struct Cells {
     CellEdges regFr, regTo, nameFr, ceoFr, nameTo, ceoTo, addrFr, addrTo, typeFr, itemFr, typeTo, itemTo;
     CellEdges remark, receiver, sender, account;
-    double itemLeft, itemRight, unitLeft, unitRight;
+    // The item columns' edges: item, unit, quantity, price, amount, VAT and the right edge.
+    double cols[7];
+    // The totals row (the upper copy's) and its value cells: supply, VAT, sum,
+    // previous balance (none on the full sheet), balance.
+    double totalsTop, totalsBottom;
+    double totals[5][2];
+    CellEdges total(int i) const { return {totals[i][0], totalsTop, totals[i][1], totalsBottom}; }
 };
 // The full sheet: parties in rows 7.32 … 15.35, the area right of the title
 // holds the sender's line and the account, the page's top the remark.
@@ -54,7 +61,8 @@ const Cells kFullCells = {
     {62.01, 9.45, 89.17, 11.34}, {92.13, 9.45, 113.98, 11.34},  {12.4, 11.34, 54.92, 13.35}, {62.01, 11.34, 113.98, 13.35},
     {12.4, 13.35, 28.35, 15.35}, {31.3, 13.35, 54.92, 15.35},   {62.01, 13.35, 80.31, 15.35}, {83.27, 13.35, 113.98, 15.35},
     {46, 0.4, 113.98, 4.6},      {0, 0, 0, 0},                  {80, 4.25, 113.98, 5.8},     {80, 5.8, 113.98, 7.32},
-    4.72, 51.97, 51.97, 57.87};
+    {4.72, 51.97, 57.87, 70.87, 83.27, 99.21, 113.98},
+    63.31, 65.43, {{11.81, 30.12}, {33.07, 49.61}, {52.56, 70.28}, {0, 0}, {76.18, 91.54}}};
 // The half sheet: parties in rows 4.52 … 12.39; above each copy's frame the
 // remark between the title and the copy's label, the receiver's line (upper
 // copy) and the account and sender's lines (lower copy, rows of the gap
@@ -64,7 +72,8 @@ const Cells kHalfCells = {
     {64.69, 6.58, 92.81, 8.45},  {95.63, 6.58, 116.25, 8.45},  {14.06, 8.45, 58.13, 10.52}, {64.69, 8.45, 116.25, 10.52},
     {14.06, 10.52, 30.94, 12.39}, {33.75, 10.52, 58.13, 12.39}, {64.69, 10.52, 83.44, 12.39}, {86.25, 10.52, 116.25, 12.39},
     {46, 0.3, 93.75, 1.84},      {9, 0.25, 45.9, 2.45},         {9, 36.45, 45.9, 37.49},     {9, 34.6, 45.9, 36.45},
-    7.5, 54.38, 54.38, 60.94};
+    {7.5, 54.38, 60.94, 73.13, 86.25, 101.25, 116.25},
+    29.87, 31.70, {{14.06, 33.75}, {36.56, 54.38}, {57.19, 75.0}, {80.63, 95.63}, {101.25, 116.25}}};
 
 // A party's address: one line, or its two lines when longer than maxBytes,
 // as long as they fit the cell; else the whole address fitted into it.
@@ -133,8 +142,10 @@ QString StatementDateText(const QString& date)
 
 QString HalfSheetPreviewNote()
 {
-    return QStringLiteral("- 미리보기는 실제출력위치와 다를 수 있으며, 양식은 인쇄되지 않습니다. (양식 구매문의: ") + SupportTelNo()
-        + QLatin1Char(')');
+    const QString note = QStringLiteral("- 미리보기는 실제출력위치와 다를 수 있으며, 양식은 인쇄되지 않습니다.");
+    // The sales contact only when one is set.
+    const QString tel = SupportTelNo().trimmed();
+    return tel.isEmpty() ? note : note + QStringLiteral(" (양식 구매문의: ") + tel + QLatin1Char(')');
 }
 
 StatementPrinter::StatementPrinter(StatementPrintOptions options, StatementSheet sheet)
@@ -273,22 +284,23 @@ void StatementPrinter::PrnSaleDetails(const StatementSheet::Line& line)
 {
     const int n = m_nPageLineCnt;
     const QString name = lineText(line.text);
-    const QString qty = LPad(FormatNum(line.qty, g_nDecQty, true, false), 10);
-    const QString price = LPad(FormatNum(line.price, g_nDecPrice, true, false), 11);
-    const QString amount = LPad(amountText(line.amount), 13);
-    const QString vat = LPad(amountText(line.vat), 12);
+    const QString qty = FormatFigure(line.qty, g_nDecQty, true, false);
+    const QString price = FormatFigure(line.price, g_nDecPrice, true, false);
+    const QString amount = amountText(line.amount), vat = amountText(line.vat);
     PrnSetFont(10, 0);
     const Cells& k = full() ? kFullCells : kHalfCells;
     auto print = [&](double row, const double cols[6]) {
         // The line's band: two rows on the full sheet, one line of the half sheet's ruled pairs.
         const double top = full() ? row - 0.62 : row - kHalfLineInset, bottom = top + (full() ? 2 : kHalfLinePitch);
-        PrintTextInCell(name, 0, row, cols[0], {k.itemLeft, top, k.itemRight, bottom}, 0, false, 7);
-        PrintTextInCell(line.unit, 0, row, cols[1], {k.unitLeft, top, k.unitRight, bottom}, 0, false, 7);
-        PrintText(row, cols[2], qty, 0, false);
+        const auto cell = [&](int i) { return CellEdges{k.cols[i], top, k.cols[i + 1], bottom}; };
+        PrintTextInCell(name, 0, row, cols[0], cell(0), 0, false, 7);
+        PrintTextInCell(line.unit, 0, row, cols[1], cell(1), 0, false, 7);
+        // Figures right-aligned in their byte widths, whole.
+        PrintFigureInCell(qty, 10, row, cols[2], cell(2));
         if (!m_opt.printAmounts) return;
-        PrintText(row, cols[3], price, 0, false);
-        PrintText(row, cols[4], amount, 0, false);
-        PrintText(row, cols[5], vat, 0, false);
+        PrintFigureInCell(price, 11, row, cols[3], cell(3));
+        PrintFigureInCell(amount, 13, row, cols[4], cell(4));
+        PrintFigureInCell(vat, 12, row, cols[5], cell(5));
     };
     if (full()) {
         static const double cols[6] = {6, 54, 59, 70.5, 84, 100};
@@ -311,10 +323,12 @@ void StatementPrinter::PrnSaleClosing()
     if (m_opt.printQtyTotal) {
         if (m_nPageLineCnt == m_nLinesPerPage) PrnSaleNewPage();
         ++m_nPageLineCnt;
-        const QString qty = LPad(FormatNum(m_sheet.qtySum, g_nDecQty, true, false), 10);
+        const QString qty = FormatFigure(m_sheet.qtySum, g_nDecQty, true, false);
+        const Cells& k = full() ? kFullCells : kHalfCells;
         onLine([&](double row) {
             PrintText(row, full() ? 7 : 9, QStringLiteral("[수량합계]"), 10, false);
-            PrintText(row, full() ? 59 : 62, qty, 10, false);
+            const double top = full() ? row - 0.62 : row - kHalfLineInset, bottom = top + (full() ? 2 : kHalfLinePitch);
+            PrintFigureInCell(qty, 10, row, full() ? 59 : 62, {k.cols[2], top, k.cols[3], bottom}, 10, false);
         });
     }
     if (m_nPageLineCnt < m_nLinesPerPage) {
@@ -334,30 +348,32 @@ void StatementPrinter::PrnSaleTotals(bool bLast)
     if (!m_opt.printAmounts) return;
     const Decimal total = m_sheet.supply + m_sheet.vat;
     const QString& sign = m_opt.currency;
-    auto money = [&](Decimal v, int width) { return v.isZero() ? QString() : LPad(sign + amountText(v), width); };
-    const QString supply = money(m_sheet.supply, 13), vat = money(m_sheet.vat, 14), sum = money(total, 13);
+    auto money = [&](Decimal v) { return v.isZero() ? QString() : sign + amountText(v); };
+    const QString supply = money(m_sheet.supply), vat = money(m_sheet.vat), sum = money(total);
     QString prev, cur;
     if (m_opt.printBalances) {
-        prev = LPad(sign + balanceText(Decimal::fromText(m_sheet.prevBalance)), 13);
-        cur = LPad(sign + balanceText(Decimal::fromText(m_sheet.curBalance)), 13);
+        prev = sign + balanceText(Decimal::fromText(m_sheet.prevBalance));
+        cur = sign + balanceText(Decimal::fromText(m_sheet.curBalance));
     }
     PrnSetFont(11, 1);
-    auto put = [](double row, double col, const QString& text) {
-        if (!text.isEmpty()) PrintText(row, col, text, 11, true);
+    const Cells& k = full() ? kFullCells : kHalfCells;
+    // Each right-aligned in its byte width from its column, whole and inside its cell.
+    auto put = [&](double c, double row, double col, int bytes, int cell, const QString& text) {
+        if (!text.isEmpty()) PrintFigureInCell(text, bytes, row + c, col, k.total(cell).down(c), 11, true);
     };
     if (full()) {
-        put(64, 13, supply);
-        put(64, 31, vat);
-        put(64, 53, sum);
-        put(64, 74.7, cur);
+        put(0, 64, 13, 13, 0, supply);
+        put(0, 64, 31, 14, 1, vat);
+        put(0, 64, 53, 13, 2, sum);
+        put(0, 64, 74.7, 13, 4, cur);
         return;
     }
     for (const double c : {0.0, kCopyRows}) {
-        put(30 + c, 17, supply);
-        put(30 + c, 37, vat);
-        put(30 + c, 59, sum);
-        put(30 + c, 79.5, prev);
-        put(30 + c, 100, cur);
+        put(c, 30, 17, 13, 0, supply);
+        put(c, 30, 37, 14, 1, vat);
+        put(c, 30, 59, 13, 2, sum);
+        put(c, 30, 79.5, 13, 3, prev);
+        put(c, 30, 100, 13, 4, cur);
     }
 }
 

@@ -56,8 +56,10 @@ const long kWhite = RGBWin(255, 255, 255);
 
 FrmSlip_tax::FrmSlip_tax(QWidget* parent)
     : DocumentWindow(parent, {winname::kTax, QStringLiteral("세금계산서"), QStringLiteral("계산서 저장"),
-                              {cSeq, cItem, cUnit, cQty, cPrice, cSupply, cVat, cSupplySum, cVatSum}, lDate, lTotal, lCode})
+                              {cSeq, cItem, cUnit, cQty, cPrice, cSupply, cVat, cSupplySum, cVatSum}, lDate, lTotal, lCode,
+                              &TaxInvoiceTables()})
 {
+    m_doc.setFigures(TaxFigures());
     // Its list grows with the window's width (resizeEvent); the height stays.
     setMinimumWidth(TwipsToPx(15180));
     setFixedHeight(TwipsToPx(8805));

@@ -56,8 +56,10 @@ void FrmSlip_tax::NewTaxNumber(const QString& yearText, int buttonIndex)
 
 bool FrmSlip_tax::UpdateTaxField(const QString& column, const QString& value, bool quoted)
 {
-    return updateHeaderField(QStringLiteral("UpdateTaxField"),
-                             [&](const QString& code) { return UpdateTaxColumn(code, column, value, quoted); });
+    return updateHeaderField(QStringLiteral("UpdateTaxField"), [&](ColumnValues& values, QList<MasterRef>& refs) {
+        TaxHeaderValue(column, value, quoted, values, refs);
+        return true;
+    });
 }
 
 void FrmSlip_tax::dateLeft()

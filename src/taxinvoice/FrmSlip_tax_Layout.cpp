@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace taxinvoice {
 
 using namespace documents;
@@ -190,7 +192,8 @@ void FrmSlip_tax::buildLeft()
     txtHelp->setFont(DocFont("굴림", 8.5));
     PlaceTwips(txtHelp, 45, 7560, 8340, 1185);
 
-    auto* logo = makeLabel(picBoard, QStringLiteral("imgLogo"), 210, 105, 2010, 630, DocFont("굴림", 13, true), Qt::AlignCenter);
+    // (down to the paper's top edge, which its designed height passes by a pixel)
+    auto* logo = makeLabel(picBoard, QStringLiteral("imgLogo"), 210, 105, 2010, 615, DocFont("굴림", 13, true), Qt::AlignCenter);
     logo->setText(QStringLiteral("벨란Soft"));
     SetTextColour(logo, QColor(40, 90, 160));
     makeVatPanel({2280, 135, 1215, 555});
@@ -229,6 +232,9 @@ void FrmSlip_tax::buildLeft()
     chkSMS = makeCheck(picBoard, "chkSMS", QStringLiteral("SMS"), 3360, 6900, 780);
     chkSMS->setChecked(true);
     btnHelp_SMS = makeButton(picBoard, "btnHelp_SMS", QStringLiteral("?"), 3720, 7080, 315, 315);
+    // Just below the box's caption, which at the desktop's font reaches lower
+    // than the designed place of the button.
+    btnHelp_SMS->move(btnHelp_SMS->x(), std::max(btnHelp_SMS->y(), chkSMS->geometry().bottom() + 1));
     btnNotice_CS = makeButton(picBoard, "btnNotice_CS", QStringLiteral("CS버전\n신청"), 960, 6840, 810, 555, Qt::red);
     btnOptions = makeButton(picBoard, "btnOptions", QStringLiteral("환경\n설정"), 1800, 6840, 570, 555);
     btnSeal = makeButton(picBoard, "btnSeal", QStringLiteral("도장\n등록"), 2400, 6840, 570, 555, Qt::red);

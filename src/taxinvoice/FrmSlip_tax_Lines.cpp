@@ -126,18 +126,11 @@ bool FrmSlip_tax::SaveDetail(int row)
         TaxLine line = LineOfGridRow<TaxLine>(sp, m_lines, row);
         line.dealdate = sp.text(cDate, row);
         const bool stored = !sp.text(cSeq, row).isEmpty();
-        if (!stored && m_sTaxCode.isEmpty()) return TaxLineFits(line) && saveFirstLine(row, line);
-        RowWrite written = RowWrite::Failed;
-        if (stored) {
-            long lines = 0;   // the lines the window shows as saved
-            for (int r = 1; r <= kLines; ++r)
-                if (!sp.text(cSeq, r).isEmpty()) ++lines;
-            written = UpdateTaxLine(m_sTaxCode, line, lines);
-        } else {
-            InsertTaxLine(m_sTaxCode, line, &written);
-        }
-        const QString code = m_sTaxCode;
-        if (!takeLineWrite(written, row, [&] { return TaxLineHolds(code, line); })) return false;
+        if (!TaxLineFits(line)) return false;
+        if (!stored && m_sTaxCode.isEmpty()) return saveFirstLine(row, line);
+        // The line of the row as the window loaded the invoice: its number is
+        // the row, which the invoice's revision vouches for.
+        if (!saveLine(row, !stored, TaxLineValues(line))) return false;
         if (!stored) {
             sp.setText(cSeq, row, QString::number(row));
             if (row >= 1 && row <= kLines) btnRowDel[row - 1]->setEnabled(true);
@@ -285,9 +278,14 @@ void FrmSlip_tax::DeleteLine(int index)
     try {
         const QString code = m_sTaxCode;
         // The delete and what goes with it are one unit; after a failure the
-        // grid shows what the database holds.
-        if (TaxLineCount(code) > 1) {
-            if (!deleteLineUnit(code, n, DeleteTaxLine, RenumberTaxLines, kDeleteWork)) return;
+        // grid shows what the database holds. The saved lines are the rows
+        // with a line number.
+        int saved = 0;
+        for (int r = 1; r <= kLines; ++r)
+            if (!sp.text(cSeq, r).isEmpty()) ++saved;
+        const bool lastLine = saved <= 1;
+        if (!deleteShownLine(n, lastLine, kDeleteWork, [&] { return UnlinkStatements(code); })) return;
+        if (!lastLine) {
             sp.setTextBlock(cSeq, n, cVat, n, QString());
             for (int r = n; r < kLines; ++r)
                 for (int c = cSeq; c <= cVat; ++c) sp.setText(c, r, sp.text(c, r + 1));
@@ -299,7 +297,6 @@ void FrmSlip_tax::DeleteLine(int index)
             }
             SetTotalFormulas();
         } else {
-            if (!lineDeleteCommitted(DeleteTaxInvoiceUnit(code), code, kDeleteWork)) return;
             removeListRow();
             NewInvoice(1);
         }

@@ -43,6 +43,7 @@ void FrmSlip_tax::ClearForm(bool bKeepBuyer)
 {
     cboBPlace[0]->setEnabled(true);
     m_sTaxCode.clear();
+    m_doc.clear();
     m_firstLineSave.clear();
     for (ZRText* box : htInputNo) box->setText(QString());
     if (!bKeepBuyer) {
@@ -162,15 +163,22 @@ bool FrmSlip_tax::LoadTax(const QString& code)
 {
     const QString sCode = code;   // a copy: the caller may pass the window's own code
     if (!clearForLoad(sCode)) return true;
+    // The revision first, then what it vouches for.
     TaxHeader h;
-    const ReadResult read = ReadTaxHeader(sCode, h);
+    const StoredDocument::Read rev = m_doc.load(sCode);
+    const ReadResult read = rev == StoredDocument::Read::Failed  ? ReadResult::Failed
+        : rev == StoredDocument::Read::Missing                   ? ReadResult::Missing
+                                                                  : ReadTaxHeader(sCode, h);
     if (read != ReadResult::Found) {
         // A failed query has been told by the query layer.
+        m_doc.clear();
         if (read == ReadResult::Missing)
             ShowInfoMsg(QStringLiteral("계산서 자료를 찾을 수 없습니다.(코드:") + sCode + QLatin1Char(')'));
         m_bLoading = false;
         return false;
     }
+    const std::vector<TaxLine> lines = ReadTaxLines(h.code);
+    if (!totalsHeld(TotalsOutOfRange(lines))) return false;
     m_sTaxCode.clear();
     cboBPlace[0]->setEnabled(false);
     showStoredParties(h.ocode, h.ccode, h.issuedate);
@@ -191,7 +199,7 @@ bool FrmSlip_tax::LoadTax(const QString& code)
     Spread& sp = detail();
     sp.setReDraw(false);
     int last = 1;
-    for (const TaxLine& l : ReadTaxLines(h.code)) {
+    for (const TaxLine& l : lines) {
         if (l.seq < 1 || l.seq > kLines) continue;
         sp.setText(cSeq, l.seq, QString::number(l.seq));
         sp.setText(cDate, l.seq, l.dealdate);
@@ -252,12 +260,16 @@ void FrmSlip_tax::DeleteInvoice()
             spMast->setFocus();
             return;
         }
-        // The invoice, its lines and its statements' links go together or not at all.
-        const UnitResult r = DeleteTaxInvoiceUnit(code);
-        if (!r.committed()) {
-            ShowInfoMsg(DeleteNotDoneText(r, QStringLiteral("삭제도중 오류가 발생하였습니다."), kDeleteWork));
+        // The invoice as this window loaded it (another user's change since
+        // is refused), its lines and its statements' links go together or
+        // not at all.
+        if (code != m_doc.code() && !LoadTax(code)) return;
+        const ChangeResult r = m_doc.deleteDocument([&] { return UnlinkStatements(code); });
+        if (r.outcome == Change::Failed) {
+            ShowInfoMsg(DeleteNotDoneText(r.unit, QStringLiteral("삭제도중 오류가 발생하였습니다."), kDeleteWork));
             return;
         }
+        if (!takeChange(r, QString())) return;
         if (mark == QStringLiteral("메일발행")) {
             const long rows = g_oETaxDB ? g_oETaxDB->SQLExecute_ETAX(QStringLiteral("DELETE FROM bill_publish WHERE idx = ")
                                                                      + QString::number(long(LeadingNumber(etax))))

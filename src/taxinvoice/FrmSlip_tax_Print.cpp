@@ -134,6 +134,12 @@ void FrmSlip_tax::printOnPaper()
         && AskYesNo(documents::SupplierNumberMissingQuestion()) != msg::vbYes)
         return;
 
+    // A total longer than its digit boxes is told before anything prints; the boxes stay empty.
+    const spread::Spread& sp = detail();
+    const QString notice = DigitBoxesNotice(Decimal::fromText(GetCellText(sp, cSupplySum, 1)),
+                                            Decimal::fromText(GetCellText(sp, cVatSum, 1)), TaxPaperName(m_nBlankForm == 1));
+    if (!notice.isEmpty()) ShowInfoMsg(notice);
+
     // Any text but "0" skips the preview.
     m_bToPrinter = setting("세금계산서_미리보기생략") == QStringLiteral("0") ? 0 : 1;
     if (m_bToPrinter == 0) {
@@ -228,19 +234,21 @@ void FrmSlip_tax::PrnPGHeader()
             const QString text = IssuedElectronicallyMark();
             PrintText(y + kIssueMarkRow, kIssueMarkEndCol - PrnTextWidth(text) * 15, text, 11, false);
         });
-        layoutStep(proc, [&] {
-            if (m_nPrintBookNo != 1) return;
-            PrintText(y + 1.5, 97, htInputNo[0]->Text(), 11, true);
-            PrintText(y + 1.5, 104.5, htInputNo[1]->Text(), 11, true);
-        });
-        layoutStep(proc, [&] {
-            if (m_nPrintSerial == 1) PrintText(y + 3, 97, htInputNo[2]->Text().trimmed(), 11, true);
-        });
-        layoutStep(proc, [&] { PrnSetFont(14, -1); });
-        // The parties' cells of the copy (rows 4.125 … 12.0 of the upper copy).
+        // The cells of the copy (rows of the upper copy).
         const auto cell = [y](double left, double top, double right, double bottom) {
             return CellEdges{left, top + y, right, bottom + y};
         };
+        layoutStep(proc, [&] {
+            if (m_nPrintBookNo != 1) return;
+            // The book number left of "권", the number left of "호".
+            PrintFigureInCell(htInputNo[0]->Text(), 0, y + 1.5, 97, cell(95.63, 1.125, 100.8, 2.625), 11, true);
+            PrintFigureInCell(htInputNo[1]->Text(), 0, y + 1.5, 104.5, cell(103.6, 1.125, 108.6, 2.625), 11, true);
+        });
+        layoutStep(proc, [&] {
+            if (m_nPrintSerial == 1)
+                PrintFigureInCell(htInputNo[2]->Text().trimmed(), 0, y + 3, 97, cell(95.63, 2.625, 111.56, 4.125), 11, true);
+        });
+        layoutStep(proc, [&] { PrnSetFont(14, -1); });
         layoutStep(proc, [&] {
             if (m_nPrintSupplier == 1) PrintTextInCell(fr[0], 0, y + 4.5, 31, cell(22.5, 4.125, 59.06, 6.255), 14, true, kMinFitSize);
         });
@@ -249,11 +257,12 @@ void FrmSlip_tax::PrnPGHeader()
         layoutStep(proc, [&] {
             if (m_nPrintSupplier != 1) return;
             PrintTextInCell(frName, 18, y + 6.6, 23, cell(22.5, 6.255, 44.06, 8.25));
-            PrintTextInCell(fr[1], 10, y + 6.6, 47.5, cell(46.88, 6.255, 59.06, 8.25));
+            // The representative left of the form's "(인)".
+            PrintTextInCell(fr[1], 10, y + 6.6, 47.5, cell(46.88, 6.255, kSealMarkCol, 8.25));
         });
         layoutStep(proc, [&] {
             PrintTextInCell(toName, 19, y + 6.6, 72.5, cell(72.19, 6.255, 94.69, 8.25));
-            PrintTextInCell(to[1], 10, y + 6.6, 98, cell(97.5, 6.255, 111.56, 8.25));
+            PrintTextInCell(to[1], 10, y + 6.6, 98, cell(97.5, 6.255, kSealMarkCol + 52.5, 8.25));
         });
         layoutStep(proc, [&] {
             if (m_nPrintSupplier == 1)
@@ -278,9 +287,13 @@ void FrmSlip_tax::PrnPGHeader()
             PrintText(y + 14.7, 16.5, date.mid(5, 2), 11, true);
             if (m_nPrintDate == 1) PrintText(y + 14.7, 21, date.mid(8, 2), 11, true);
         });
-        layoutStep(proc, [&] { PrintText(y + 14.7, 28, blank, 11, true); });
+        // The blank count belongs to the supply's boxes: with a total they cannot hold, neither prints.
+        const QList<DigitPlace> supplyDigits = SupplyDigitPlaces(supply.toString(), b);
         layoutStep(proc, [&] {
-            for (const DigitPlace& d : SupplyDigitPlaces(supply.toString(), b)) PrintText(y + 14.7, d.col, d.ch, 11, true);
+            if (!supplyDigits.isEmpty() || supply.isZero()) PrintText(y + 14.7, 28, blank, 11, true);
+        });
+        layoutStep(proc, [&] {
+            for (const DigitPlace& d : supplyDigits) PrintText(y + 14.7, d.col, d.ch, 11, true);
         });
         layoutStep(proc, [&] {
             if (tax.isZero()) return;
@@ -318,10 +331,13 @@ void FrmSlip_tax::PrnPGDetails(int row)
             else PrintTextInCell(item, kItemPieceBytes, L - 0.2, 17, {15.94, top, 46.88, bottom});
         });
         layoutStep(proc, [&] { PrintTextInCell(unit, 0, L, 48, {46.88, top, 52.5, bottom}, 0, false, 7); });
-        layoutStep(proc, [&] { PrintText(L, 52, LPad(FormatNum(qty, g_nDecQty, true, false), 9), 0, false); });
-        layoutStep(proc, [&] { PrintText(L, 62, LPad(FormatNum(price, g_nDecPrice, true, false), 13), 0, false); });
-        layoutStep(proc, [&] { PrintText(L, 78, LPad(AmountText(supply), 14), 0, false); });
-        layoutStep(proc, [&] { PrintText(L, 95, LPad(AmountText(tax), 14), 0, false); });
+        // The figures right-aligned in their byte widths, whole, each in its column.
+        layoutStep(proc, [&] { PrintFigureInCell(FormatFigure(qty, g_nDecQty, true, false), 9, L, 52, {52.5, top, 61.88, bottom}); });
+        layoutStep(proc, [&] {
+            PrintFigureInCell(FormatFigure(price, g_nDecPrice, true, false), 13, L, 62, {61.88, top, 76.88, bottom});
+        });
+        layoutStep(proc, [&] { PrintFigureInCell(AmountText(supply), 14, L, 78, {76.88, top, 93.75, bottom}); });
+        layoutStep(proc, [&] { PrintFigureInCell(AmountText(tax), 14, L, 95, {93.75, top, 111.56, bottom}); });
     }
 }
 
@@ -352,7 +368,10 @@ void FrmSlip_tax::PrnPGFooter()
     for (int k = 0; k <= m_nLastCopy; ++k) {
         layoutStep(proc, [&] { PrintText(row + kCopyRows * k, 101, word, 11, true); });
         layoutStep(proc, [&] {
-            if (!totalText.isEmpty()) PrintText(row + kCopyRows * k, 6, totalText, 11, true);
+            // Right-aligned in 15 bytes from column 6, inside the 합계금액 cell.
+            if (!totalText.isEmpty())
+                PrintFigureInCell(totalText, 15, row + kCopyRows * k, 6, {9.38, 28.125 + kCopyRows * k, 25.31, 29.985 + kCopyRows * k},
+                                  11, true);
         });
     }
 }

@@ -1,7 +1,10 @@
 #include "taxinvoice/TaxPrint.h"
 
-#include "core/text/CKoreanString.h"
+#include "core/AppState.h"
 #include "core/text/LeadingNumber.h"
+#include "core/text/mdlCommonVL.h"
+
+#include <QStringList>
 
 namespace taxinvoice {
 
@@ -38,6 +41,7 @@ PaperCopies PaperCopiesFor(const QString& mark, const QString& upperOnly, const 
 QList<DigitPlace> SupplyDigitPlaces(const QString& supplyText, int blank)
 {
     QList<DigitPlace> out;
+    if (supplyText.size() > kSupplyBoxes) return out;
     for (int j = 0; j < supplyText.size(); ++j) out.append({33 + kDigitPitch * (blank + j), supplyText.mid(j, 1)});
     return out;
 }
@@ -46,26 +50,37 @@ QList<DigitPlace> TaxDigitPlaces(const QString& taxText)
 {
     QList<DigitPlace> out;
     const int lt = int(taxText.size());
-    for (int j = 0; j < lt; ++j) {
-        const int box = 9 - lt + j;
-        // Box −1 still lies in the field's first cell (the form's cells are
-        // wider than the pitch); further left is the supply's field.
-        if (box < -1) continue;
-        out.append({62.9 + kDigitPitch * box, taxText.mid(j, 1)});
-    }
+    if (lt > kTaxBoxes) return out;
+    // Box −1 still lies in the field's first cell (the form's cells are wider
+    // than the pitch), so ten characters take the ten cells.
+    for (int j = 0; j < lt; ++j) out.append({62.9 + kDigitPitch * (9 - lt + j), taxText.mid(j, 1)});
     return out;
 }
 
-QString AmountText(Decimal amount)
+QString DigitBoxesNotice(Decimal supply, Decimal tax, const QString& paper)
 {
-    if (amount.isZero()) return QString();
-    return amount.round(0, RoundRule::HalfAway).toString(0, true);
+    const QString crlf = QStringLiteral("\r\n");
+    QStringList over;
+    auto check = [&](const char* name, Decimal v, int boxes) {
+        const int chars = int(v.toString().size());
+        if (v.isZero() || chars <= boxes) return;
+        over << QStringLiteral(" - ") + QString::fromUtf8(name) + QStringLiteral(" ￦") + FormatFigure(v, 0, true, true)
+                    + QStringLiteral(" : ") + QString::number(chars) + QStringLiteral("자리 (칸 ") + QString::number(boxes)
+                    + QStringLiteral("개)");
+    };
+    check("공급가액", supply, kSupplyBoxes);
+    check("세액", tax, kTaxBoxes);
+    if (over.isEmpty()) return QString();
+    return paper + QStringLiteral("의 금액 칸에 들어가지 않는 금액이 있습니다.") + crlf + crlf + over.join(crlf) + crlf + crlf
+           + QStringLiteral("이 금액은 칸에 인쇄되지 않습니다. 합계금액과 품목의 금액은 그대로 인쇄됩니다.");
 }
+
+QString AmountText(Decimal amount) { return FormatFigure(amount, g_nDecAmount, true, false); }
 
 QString FooterTotalText(Decimal total)
 {
     if (total.isZero()) return QString();
-    return LPad(QString(QChar(0xFFE6)) + AmountText(total), 15);
+    return QString(QChar(0xFFE6)) + AmountText(total);
 }
 
 } // namespace taxinvoice

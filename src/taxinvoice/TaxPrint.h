@@ -38,19 +38,28 @@ struct DigitPlace {
 // The rows of the two copies' lines (the lower copy 35 rows below).
 constexpr double kCopyRows = 35;
 constexpr double kDigitPitch = 2.47;
+// The form's digit boxes: 11 for the supply total, 10 for the tax total. A
+// total with more characters (its sign and point count) is not printed into
+// them at all: never a part of it.
+constexpr int kSupplyBoxes = 11;
+constexpr int kTaxBoxes = 10;
 // The supply total's characters from the box of the blank count: character j
-// at column 33 + 2.47 × (blank + j), so the last one falls into box 10.
+// at column 33 + 2.47 × (blank + j), so the last one falls into box 10; none
+// for a total of more than 11 characters.
 QList<DigitPlace> SupplyDigitPlaces(const QString& supplyText, int blank);
 // The tax total's characters by their own count: character j of LT at column
-// 62.9 + 2.47 × (9 − LT + j), the last one in the box of the units; a
-// character left of the tax field's first box is not printed.
+// 62.9 + 2.47 × (9 − LT + j), the last one in the box of the units; none for
+// a total of more than 10 characters.
 QList<DigitPlace> TaxDigitPlaces(const QString& taxText);
+// What the user is told before a sheet on that paper whose totals do not fit
+// their digit boxes, naming each such total; "" when both fit.
+QString DigitBoxesNotice(Decimal supply, Decimal tax, const QString& paper);
 
-// A whole amount with thousands separators ("#,###"): halves away from zero,
-// the empty text for 0.
+// An amount with thousands separators, the empty text for 0: a whole amount
+// without decimals ("#,###"), any other with its decimals, never rounded away.
 QString AmountText(Decimal amount);
-// The footer's total: "￦" and the amount, right-aligned in 15 bytes; the
-// empty text for 0.
+// The footer's total: "￦" and the amount (the layout right-aligns it in 15
+// bytes); the empty text for 0.
 QString FooterTotalText(Decimal total);
 
 // The mark of the paper copy of an invoice issued through the service's mail,
@@ -61,6 +70,11 @@ constexpr double kIssueMarkRow = 30.2;
 constexpr double kIssueMarkEndCol = 111.56;
 // The paper's name in the question before a job that would put data off it.
 QString TaxPaperName(bool blankPaper);
+
+// Where the form's "(인)" begins beside the supplier's representative (column
+// of the upper copy; the buyer's is 52.5 columns further right): the
+// representative's cell ends there.
+constexpr double kSealMarkCol = 55.5;
 
 // The item's print: up to 16 bytes on its line, longer in pieces of 27 bytes.
 constexpr int kItemOneLineBytes = 16;

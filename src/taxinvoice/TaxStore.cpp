@@ -1,8 +1,10 @@
 #include "taxinvoice/TaxStore.h"
 
+#include "core/db/AmountLimit.h"
 #include "core/db/MasterRefs.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/Twips.h"
 #include "documents/DocumentLines.h"
 #include "documents/DocumentParts.h"
@@ -21,24 +23,32 @@ int intOf(const Recordset& r, const char* col) { return int(LeadingNumber(r[QStr
 
 // ---- records ----------------------------------------------------------------------------
 
-RowWrite UpdateTaxLine(const QString& code, const TaxLine& l, long lineCount)
+documents::ColumnValues TaxLineValues(const TaxLine& l)
 {
-    if (!documents::TaxLineFits(l)) return RowWrite::Refused;
-    return UpdateFoundRows(
-        QStringLiteral("UPDATE taxlist_d SET dealdate = %1, pname = %2, unit = %3, qnt = %4, price = %5, amount = %6, "
-                       "tax = %7 WHERE code = %8 AND seq = %9")
-            .arg(q(l.dealdate), q(l.pname), q(l.unit), n(l.qnt), n(l.price), n(l.amount), n(l.tax), q(code), num(l.seq))
-        + documents::LineCountCondition(QStringLiteral("taxlist_d"), QStringLiteral("code"), q(code), lineCount));
+    return {{QStringLiteral("dealdate"), q(l.dealdate)}, {QStringLiteral("pname"), q(l.pname)},
+            {QStringLiteral("unit"), q(l.unit)},         {QStringLiteral("qnt"), n(l.qnt)},
+            {QStringLiteral("price"), n(l.price)},       {QStringLiteral("amount"), n(l.amount)},
+            {QStringLiteral("tax"), n(l.tax)}};
 }
 
-RowWrite UpdateTaxColumn(const QString& code, const QString& column, const QString& value, bool quoted)
+void TaxHeaderValue(const QString& column, const QString& value, bool quoted, documents::ColumnValues& values,
+                    QList<MasterRef>& refs)
 {
     const QString v = quoted ? q(value) : Decimal::forField(value, column).toString();
-    QList<MasterRef> refs;
-    if (column == QStringLiteral("ccode")) refs = {{QStringLiteral("customer"), QStringLiteral("code"), v}};
-    else if (column == QStringLiteral("ocode")) refs = {{QStringLiteral("office"), QStringLiteral("code"), v}};
-    return UpdateFoundRows(QStringLiteral("UPDATE taxlist_m SET %1 = %2 WHERE code = %3").arg(column, v, q(code))
-                           + MastersExistCondition(refs));
+    if (column == QStringLiteral("ccode")) refs << MasterRef{QStringLiteral("customer"), QStringLiteral("code"), v};
+    else if (column == QStringLiteral("ocode")) refs << MasterRef{QStringLiteral("office"), QStringLiteral("code"), v};
+    values << qMakePair(column, v);
+}
+
+documents::StoredDocument::Figures TaxFigures()
+{
+    return [](const Recordset&, const documents::LineSums*, const documents::LineSums& sums) -> std::optional<QString> {
+        if (!sums.total()) {
+            ShowInfoMsg(AmountTooLargeText(QStringLiteral("합계금액")));
+            return std::nullopt;
+        }
+        return QStringLiteral("blank = ") + num(BlankCount(*sums.supply));
+    };
 }
 
 ReadResult ReadTaxHeader(const QString& code, TaxHeader& h)
@@ -76,27 +86,6 @@ std::vector<TaxLine> ReadTaxLines(const QString& code)
     return documents::ReadDocumentLines<TaxLine>(QStringLiteral("taxlist_d"), code,
                                                   [](const Recordset& r, TaxLine& l) { l.dealdate = r[QStringLiteral("dealdate")]; });
 }
-
-namespace {
-long changed(const QString& sql)
-{
-    long rows = 0;
-    return SQLExecuteChecked(sql, &rows) ? rows : -1;
-}
-} // namespace
-
-long DeleteTaxLine(const QString& code, int seq)
-{
-    return changed(QStringLiteral("DELETE FROM taxlist_d WHERE code = %1 AND seq = %2").arg(q(code), QString::number(seq)));
-}
-
-bool RenumberTaxLines(const QString& code, int seq)
-{
-    return SQLExecuteChecked(
-        QStringLiteral("UPDATE taxlist_d SET seq = seq - 1 WHERE code = %1 AND seq > %2 ORDER BY seq").arg(q(code), QString::number(seq)));
-}
-
-long TaxLineCount(const QString& code) { return GetSQLCount(QStringLiteral("taxlist_d"), QStringLiteral("code = ") + q(code)); }
 
 QString TaxETaxValue(const QString& code)
 {

@@ -5,7 +5,9 @@
 // queries with its duplicate runs, and the texts the window shows for them.
 // No widgets. Texts go through CnvSQLData; numbers are plain decimal text.
 #include "core/text/Decimal.h"
+#include "core/db/MasterRefs.h"
 #include "documents/InvoiceRecords.h"
+#include "documents/StoredDocument.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +26,6 @@ using documents::DeleteTaxInvoice;
 using documents::DeleteTaxInvoiceUnit;
 using documents::InsertTaxHeader;
 using documents::InsertTaxLine;
-using documents::TaxLineHolds;
 using documents::ProposeTaxNumbers;
 using documents::SerialText;
 using documents::TaxHeader;
@@ -34,23 +35,23 @@ using documents::UnlinkStatements;
 
 // ---- records ---------------------------------------------------------------------
 
-// Gone when the line is not there, or the invoice no longer has lineCount
-// lines (another user deleted or added one); Refused: a number too large (told).
-RowWrite UpdateTaxLine(const QString& code, const TaxLine& line, long lineCount);
-// One-column update: quoted text, or a number. Gone when the invoice is not
-// there, or the customer (ccode) or office (ocode) it is set to is not. A
-// number's text must be one whole (blank is 0): anything else throws AppError
-// 13 naming the column, and nothing is sent.
-RowWrite UpdateTaxColumn(const QString& code, const QString& column, const QString& value, bool quoted);
+// The columns a line's save writes, with their literals.
+documents::ColumnValues TaxLineValues(const TaxLine& line);
+// A header column written with a value: quoted text, or a number whose text
+// must be one whole (blank is 0): anything else throws AppError 13 naming the
+// column. values and refs receive the literal and the master record it names
+// (a customer, an office).
+void TaxHeaderValue(const QString& column, const QString& value, bool quoted, documents::ColumnValues& values,
+                    QList<MasterRef>& refs);
+// What an invoice's header keeps beside its lines: the blank count of the
+// supply total (BlankCount); a total of supply and VAT beyond 15 integer
+// digits is refused ("합계금액", told).
+documents::StoredDocument::Figures TaxFigures();
 
 enum class ReadResult { Found, Missing, Failed };
 ReadResult ReadTaxHeader(const QString& code, TaxHeader& h);
 std::vector<TaxLine> ReadTaxLines(const QString& code);
 
-long DeleteTaxLine(const QString& code, int seq);
-// The lines behind seq move up by one, in line order.
-bool RenumberTaxLines(const QString& code, int seq);
-long TaxLineCount(const QString& code);
 // etax of the invoice (the mail e-issue's record id); "" without a row.
 QString TaxETaxValue(const QString& code);
 // Removes the e-issue mark of an invoice (etax = 0).

@@ -58,19 +58,26 @@ void hline(double x1, double x2, double y) { box(x1, y, x2, -1); }
 void vline(double x, double y1, double y2) { box(x, y1, -1, y2); }
 
 void text(double x, double y, const QString& s, bool bold = false) { PrintText_abs(x, y, s, 0, 0, bold, QString(), 0); }
-void textRight(double right, double y, const QString& s, bool bold = false) { text(right - PrnTextWidth(s), y, s, bold); }
 void textCentre(double centre, double y, const QString& s, bool bold = false)
 {
     text(centre - PrnTextWidth(s) / 2, y, s, bold);
 }
 
 // The pieces of the value's text, the last one at the right edge E, each
-// further piece one step to the left.
-void digitGroups(double right, double step, double y, const QString& value)
+// further piece one step to the left, each whole inside its group's cell
+// between the ticks: edges from the column's left edge over the four ticks to
+// its right edge; the fifth piece (the 조 group) holds every digit above it.
+void digitGroups(const double (&edges)[6], double right, double step, double top, double bottom, double y,
+                 const QString& value)
 {
-    const QStringList pieces = DigitGroups(value);
-    for (int k = 0; k < pieces.size(); ++k) textRight(right - step * k, y, pieces.at(k), true);
+    const QStringList pieces = DigitGroups(value, 5);
+    for (int k = 0; k < pieces.size(); ++k)
+        PrintFigureInCell_abs(pieces.at(k), right - step * k, y, {edges[4 - k] + 0.05, top, edges[5 - k], bottom}, 0, true);
 }
+const double kTotalAmountEdges[6] = {5.5, 6.7, 7.8, 8.9, 10.0, 11.2};
+const double kTotalTaxEdges[6] = {11.2, 12.5, 13.6, 14.7, 15.8, 17.1};
+const double kDetailAmountEdges[6] = {7.1, 8.0, 8.9, 9.8, 10.7, 11.6};
+const double kDetailTaxEdges[6] = {11.6, 12.5, 13.4, 14.3, 15.2, 16.2};
 
 QDate dateOf(const QString& text)
 {
@@ -88,7 +95,7 @@ QString presenterField(const SumBillSheet& s, const char* name)
 
 } // namespace
 
-QStringList DigitGroups(const QString& text)
+QStringList DigitGroups(const QString& text, int maxGroups)
 {
     // Whole digits in threes from the right; the sign goes with the leftmost
     // piece and the decimals stay with the units, so a group never takes
@@ -105,7 +112,8 @@ QStringList DigitGroups(const QString& text)
     }
     QStringList out;
     while (!digits.isEmpty()) {
-        const qsizetype n = std::min<qsizetype>(3, digits.size());
+        const bool last = maxGroups > 0 && out.size() == maxGroups - 1;
+        const qsizetype n = last ? digits.size() : std::min<qsizetype>(3, digits.size());
         out.append(digits.right(n));
         digits.chop(n);
     }
@@ -369,11 +377,13 @@ void SumBill_PrintHead_Sub1(double y, long long nCount, long long nPages, const 
                             int nKind)
 {
     const char* proc = "SumBill_PrintHead_Sub1";
-    step(proc, [&] { textRight(4.0, y, QString::number(nCount), true); });
-    step(proc, [&] { textRight(5.3, y, QString::number(nPages), true); });
-    step(proc, [&] { digitGroups(10.9, 1.1, y, sAmount); });
+    // The line's band: 1.1 cm from 0.4 above the text.
+    const double top = y - 0.4, bottom = y + 0.7;
+    step(proc, [&] { PrintFigureInCell_abs(QString::number(nCount), 4.0, y, {2.25, top, 4.2, bottom}, 0, true); });
+    step(proc, [&] { PrintFigureInCell_abs(QString::number(nPages), 5.3, y, {4.25, top, 5.5, bottom}, 0, true); });
+    step(proc, [&] { digitGroups(kTotalAmountEdges, 10.9, 1.1, top, bottom, y, sAmount); });
     step(proc, [&] {
-        if (nKind == 0 || nKind == 1) digitGroups(16.7, 1.1, y, sTax);
+        if (nKind == 0 || nKind == 1) digitGroups(kTotalTaxEdges, 16.7, 1.1, top, bottom, y, sTax);
     });
 }
 
@@ -384,18 +394,19 @@ void SumBill_PrintDetail(SumBillSheet& s, int nKind, const QString& sRegNo, cons
     const double y = (s.sheetNo == 1 ? 13.4 : 3.9) + 0.945 * (s.rowNo - 1);
     ++s.serialNo;
     step(proc, [&] { PrnSetFont(10, -1); });
-    step(proc, [&] { textRight(1.0, y, QString::number(s.serialNo), true); });
-    step(proc, [&] { textCentre(2.45, y, sRegNo, true); });
     // The line's band: 0.945 cm from 0.35 above the text.
-    step(proc, [&] { PrintTextInCell_abs(sCName, 12, 3.9, y, {3.8, y - 0.33, 6.2, y + 0.575}, 0, true); });
-    step(proc, [&] { textRight(7.0, y, QString::number(nPages), true); });
+    const double top = y - 0.33, bottom = y + 0.575;
+    step(proc, [&] { PrintFigureInCell_abs(QString::number(s.serialNo), 1.0, y, {0.35, top, 1.1, bottom}, 0, true); });
+    step(proc, [&] { PrintTextInCell_abs(sRegNo, 0, 2.45, y, {1.15, top, 3.75, bottom}, 0, true, 1, kMinFitSize); });
+    step(proc, [&] { PrintTextInCell_abs(sCName, 12, 3.9, y, {3.8, top, 6.2, bottom}, 0, true); });
+    step(proc, [&] { PrintFigureInCell_abs(QString::number(nPages), 7.0, y, {6.25, top, 7.1, bottom}, 0, true); });
     step(proc, [&] {
         const double left = nKind == 0 || nKind == 1 ? 16.2 : 11.6;
         PrintTextInCell_abs(sBigo, 0, 16.3, y, {left, y - 0.33, 17.1, y + 0.575}, 0, true, 0, 7);
     });
-    step(proc, [&] { digitGroups(11.5, 0.9, y, price.toString()); });
+    step(proc, [&] { digitGroups(kDetailAmountEdges, 11.5, 0.9, top, bottom, y, price.toString()); });
     step(proc, [&] {
-        if (nKind == 0 || nKind == 1) digitGroups(16.0, 0.9, y, vat.toString());
+        if (nKind == 0 || nKind == 1) digitGroups(kDetailTaxEdges, 16.0, 0.9, top, bottom, y, vat.toString());
     });
     step(proc, [&] { PrnSetFont(12, -1); });
 }

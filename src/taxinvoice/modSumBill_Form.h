@@ -44,6 +44,8 @@ bool SumBill_OpenRs(const LocalConnectionPtr& conn, RecordsetPtr& rs, const QStr
 // The pieces of a number's text from the right: its whole digits in threes,
 // the sign in the leftmost piece and the decimals in the units piece:
 // "1234567" -> "567", "234", "1"; "-1234" -> "234", "-1"; "1234.5" -> "234.5", "1".
-QStringList DigitGroups(const QString& text);
+// With maxGroups the last piece takes every digit left of the others:
+// "1234567890123456" with 5 -> "456", "123", "890", "567", "1234".
+QStringList DigitGroups(const QString& text, int maxGroups = 0);
 
 } // namespace taxinvoice

@@ -187,16 +187,25 @@ void FrmImpOldVer::btnOK_Click()
         ShowInfoMsg(refusedText(data.refused));
         return;
     }
-    // 6. The question, with what will be deleted.
-    QString notice;
+    // What the database holds now, which the import would delete.
+    oldver::CurrentRows now;
     try {
-        notice = oldver::DeletionNotice(kinds);
+        now = oldver::CountCurrentRows(kinds);
     } catch (const AppError&) {
         return;
     }
+    const QString cancelled = QStringLiteral("자료 복사를 취소했습니다. 데이터베이스는 작업 전과 같습니다.");
+    // An old table read as empty replaces nothing unless the user says that emptiness is meant.
+    const QString empty = oldver::EmptyReadQuestion(data, now);
+    if (!empty.isEmpty() && AskYesNo(empty) != msg::vbYes) {
+        ShowInfoMsg(cancelled);
+        return;
+    }
+    // 6. The question, with what was read beside what will be deleted.
     if (AskYesNo(QStringLiteral("※작업전 데이터를 꼭 백업하세요!") + kCrLf + kCrLf
                  + QStringLiteral("타리계산서 구버전 프로그램이 열려 있을 경우 닫고 시작하세요.") + kCrLf
-                 + QStringLiteral("지금 자료복사를 시작 하시겠습니까?") + kCrLf + kCrLf + notice)
+                 + QStringLiteral("지금 자료복사를 시작 하시겠습니까?") + kCrLf + kCrLf + oldver::ReadNotice(data) + kCrLf
+                 + oldver::DeletionNotice(kinds, now))
         != msg::vbYes)
         return;
     // 7 to 12: one unit of work.
@@ -223,7 +232,6 @@ void FrmImpOldVer::btnOK_Click()
         ShowWarnMsg(unknown);
         return;
     }
-    const QString cancelled = QStringLiteral("자료 복사를 취소했습니다. 데이터베이스는 작업 전과 같습니다.");
     if (!result.ok) {
         AddLog(cancelled);
         ShowInfoMsg(result.failure.isEmpty() ? cancelled : result.failure + kCrLf + kCrLf + cancelled);

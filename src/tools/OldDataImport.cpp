@@ -742,14 +742,54 @@ bool ReadOldData(const QString& folder, int kinds, const QString& userCode, OldD
     return true;
 }
 
-QString DeletionNotice(int kinds)
+CurrentRows CountCurrentRows(int kinds)
+{
+    CurrentRows n;
+    if (kinds & kProducts) n.products = GetSQLCount(QStringLiteral("product_m"), QStringLiteral("code <> '000000'"));
+    if (kinds & kCustomers) n.customers = GetSQLCount(QStringLiteral("customer"));
+    if (kinds & kSales) {
+        n.statements = GetSQLCount(QStringLiteral("sale_m"));
+        n.lines = GetSQLCount(QStringLiteral("sale_d"));
+    }
+    return n;
+}
+
+QString ReadNotice(const OldData& data)
 {
     QStringList parts;
-    if (kinds & kProducts)
-        parts << QStringLiteral("상품 %1건").arg(GetSQLCount(QStringLiteral("product_m"), QStringLiteral("code <> '000000'")));
-    if (kinds & kCustomers) parts << QStringLiteral("거래처 %1건").arg(GetSQLCount(QStringLiteral("customer")));
-    if (kinds & kSales) parts << QStringLiteral("거래명세표 %1건").arg(GetSQLCount(QStringLiteral("sale_m")));
+    if (data.kinds & kProducts) parts << QStringLiteral("상품 %1건").arg(data.productRows);
+    if (data.kinds & kCustomers) parts << QStringLiteral("거래처 %1건").arg(data.traderRows);
+    if (data.kinds & kSales) parts << QStringLiteral("거래명세표 %1건(품목 %2건)").arg(data.masterRows).arg(data.detailRows);
+    return QStringLiteral("구버전에서 읽은 자료: ") + parts.join(QStringLiteral(", "));
+}
+
+QString DeletionNotice(int kinds, const CurrentRows& now)
+{
+    QStringList parts;
+    if (kinds & kProducts) parts << QStringLiteral("상품 %1건").arg(now.products);
+    if (kinds & kCustomers) parts << QStringLiteral("거래처 %1건").arg(now.customers);
+    if (kinds & kSales) parts << QStringLiteral("거래명세표 %1건").arg(now.statements);
     return parts.join(QStringLiteral(", ")) + QStringLiteral("이 삭제됩니다.");
+}
+
+QString EmptyReadQuestion(const OldData& data, const CurrentRows& now)
+{
+    QStringList empty, deleted;
+    const auto check = [&](int kind, int read, qint64 held, const QString& name) {
+        if (!(data.kinds & kind) || read > 0 || held <= 0) return;
+        empty << name;
+        deleted << QStringLiteral("%1 %2건").arg(name).arg(held);
+    };
+    check(kProducts, data.productRows, now.products, QStringLiteral("상품"));
+    check(kCustomers, data.traderRows, now.customers, QStringLiteral("거래처"));
+    check(kSales, data.masterRows, now.statements, QStringLiteral("거래명세표"));
+    // Statements read with no line at all would leave every statement bare.
+    if (data.masterRows > 0) check(kSales, data.detailRows, now.lines, QStringLiteral("거래명세표 품목"));
+    if (empty.isEmpty()) return QString();
+    return QStringLiteral("구버전 파일에서 읽은 %1 자료가 한 건도 없습니다. 파일이 손상되었을 수 있습니다.")
+               .arg(empty.join(QStringLiteral(", ")))
+        + kCrLf + kCrLf + QStringLiteral("계속하면 지금 있는 %1이 삭제되고 빈 자료로 바뀝니다.").arg(deleted.join(QStringLiteral(", ")))
+        + kCrLf + QStringLiteral("정말 빈 자료로 바꾸시겠습니까?");
 }
 
 WriteResult WriteOldData(const OldData& data, int officeCode, const QDateTime& now, const WriteEvents& events, int batchRows)
@@ -757,9 +797,15 @@ WriteResult WriteOldData(const OldData& data, int officeCode, const QDateTime& n
     WriteResult r;
     cMySQL& db = WriteDB();
     bool written = false;   // the body ran through: a failure is the COMMIT's
+    // The log tells the run that counted: a run undone by a deadlock and
+    // made again leaves no lines behind.
+    QStringList logged;
+    WriteEvents unitEvents = events;
+    unitEvents.log = [&logged](const QString& line) { logged << line; };
     const UnitResult u = RunUnitOfWork([&] {
         written = false;
-        Writer w(db, officeCode, now, events, batchRows);
+        logged.clear();
+        Writer w(db, officeCode, now, unitEvents, batchRows);
         bool ok = true;
         if (ok && (data.kinds & kProducts)) ok = w.CopyProd(data);
         if (ok && (data.kinds & kCustomers)) ok = w.CopyCust(data);
@@ -771,6 +817,8 @@ WriteResult WriteOldData(const OldData& data, int officeCode, const QDateTime& n
         written = true;
         return true;
     });
+    if (events.log)
+        for (const QString& line : logged) events.log(line);
     r.ok = u.committed();
     r.unknown = u.unknown();
     if (r.ok || r.unknown) {

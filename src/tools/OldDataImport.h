@@ -83,9 +83,24 @@ bool ParseOldDate(const QString& text, QDate* date, QTime* time = nullptr);
 // the whole address).
 void ApplyAddressRule(QString& addr1, QString& addr2);
 
-// "상품 n건, 거래처 n건, 거래명세표 n건이 삭제됩니다." for the ticked kinds,
-// counting what the import would delete now.
-QString DeletionNotice(int kinds);
+// What the database holds now of the ticked kinds, which the import would
+// delete: products but the unregistered one, customers of every office,
+// statements and their lines. Throws AppError when a count fails.
+struct CurrentRows {
+    qint64 products = 0, customers = 0, statements = 0, lines = 0;
+};
+CurrentRows CountCurrentRows(int kinds);
+
+// "구버전에서 읽은 자료: 상품 n건, 거래처 n건, 거래명세표 n건(품목 n건)": the
+// rows read from each old table of the ticked kinds.
+QString ReadNotice(const OldData& data);
+// "상품 n건, 거래처 n건, 거래명세표 n건이 삭제됩니다." for the ticked kinds.
+QString DeletionNotice(int kinds, const CurrentRows& now);
+// An old table that reads as empty (a damaged file can read so) where the
+// database holds rows it would replace: the question that asks the user to
+// confirm that emptiness (its kinds and what would be deleted); "" when no
+// ticked kind reads empty over rows.
+QString EmptyReadQuestion(const OldData& data, const CurrentRows& now);
 
 struct WriteEvents {
     std::function<void(const QString& line)> log;          // one line of the window's log

@@ -1,5 +1,6 @@
 #include "tools/SchedBook.h"
 
+#include "core/db/MasterRefs.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/CKoreanString.h"
 
@@ -118,10 +119,15 @@ QString SchedRangeQuery(const QDate& first, const QDate& last, int officeCode, b
 
 long InsertSched(int officeCode, const QString& sDate, const QString& sTime, const QString& sNote, int nCycle)
 {
-    const QString sql = QStringLiteral("INSERT INTO schedules (ocode, sdate, stime, `note`, hidden, cyclic) "
-                                       "VALUES (%1, '%2', '%3', '%4', 0, %5)")
-                            .arg(QString::number(officeCode), CnvSQLData(sDate), CnvSQLData(sTime), CnvSQLData(sNote),
-                                 QString::number(nCycle));
+    // Stored only while its office exists (core/db/MasterRefs.h): an office
+    // deleted meanwhile takes no schedule, which its code would pass on to
+    // the next office given that code.
+    const QString office = QString::number(officeCode);
+    const QString sql = InsertNamingMastersSql(
+        QStringLiteral("schedules"), QStringLiteral("ocode, sdate, stime, `note`, hidden, cyclic"),
+        QStringLiteral("%1, '%2', '%3', '%4', 0, %5")
+            .arg(office, CnvSQLData(sDate), CnvSQLData(sTime), CnvSQLData(sNote), QString::number(nCycle)),
+        {{QStringLiteral("office"), QStringLiteral("code"), office}});
     return execRows(sql) > 0 ? SQLInsertID() : 0;
 }
 

@@ -326,7 +326,9 @@ TEST(GraphWindow, PrintsEveryPageUnderTheTitle)
     for (int d = 1; d <= 30; ++d) w.AddData(100000.0 * (d % 7 + 1), QStringLiteral("2024-04-%1").arg(d, 2, 10, QLatin1Char('0')));
     w.ReDrawGraph();
     w.txtTitle->setText(u("4월 매출 분석"));
+    presenter().reset();
     ASSERT_TRUE(w.PrintGraph());
+    EXPECT_EQ(presenter().texts(), printers.pdfSaved());
     const testsupport::PdfText pdf = testsupport::ReadPdfText(printers.lastFile());
     ASSERT_EQ(pdf.pages, 3);
     EXPECT_GT(pdf.pageWidth, pdf.pageHeight) << "landscape";

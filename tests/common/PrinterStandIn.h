@@ -6,6 +6,7 @@
 // test can read what each device received.
 #include "platform/Paths.h"
 #include "platform/Printers.h"
+#include "printing/modVBPrint.h"
 
 #include <QPrinter>
 #include <QStringList>
@@ -34,6 +35,8 @@ public:
     // The files written so far, one per job, in order.
     const QStringList& files() const { return m_files; }
     QString lastFile() const { return m_files.value(m_files.size() - 1); }
+    // What the program tells after a job the PDF device wrote: its file.
+    QStringList pdfSaved() const { return {printing::PdfSavedText(lastFile())}; }
 
 private:
     QStringList m_names;

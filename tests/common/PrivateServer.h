@@ -11,7 +11,9 @@ namespace testsupport {
 // stopped on demand, removed with the object.
 class PrivateServer {
 public:
-    PrivateServer()
+    // extraServerArgs: options the server is started with besides its own
+    // (e.g. "--lc-messages=ko_KR").
+    explicit PrivateServer(QStringList extraServerArgs = {}) : m_extra(std::move(extraServerArgs))
     {
         m_dir = QDir(m_tmp.path()).absolutePath();
         m_sock = m_dir + QStringLiteral("/s.sock");
@@ -38,13 +40,14 @@ public:
         m_server->setStandardOutputFile(QProcess::nullDevice());
         m_server->setStandardErrorFile(QProcess::nullDevice());
         m_server->start(QStringLiteral("mariadbd"),
-                        {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_dir + QStringLiteral("/data"),
+                        QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_dir + QStringLiteral("/data"),
                          QStringLiteral("--user=") + qEnvironmentVariable("USER", QStringLiteral("root")),
                          QStringLiteral("--tmpdir=") + m_dir + QStringLiteral("/tmp"),
                          QStringLiteral("--skip-networking"), QStringLiteral("--socket=") + m_sock,
                          QStringLiteral("--pid-file=") + m_dir + QStringLiteral("/pid"),
                          QStringLiteral("--log-error=") + m_dir + QStringLiteral("/error.log"), QStringLiteral("--skip-log-bin"),
-                         QStringLiteral("--innodb-buffer-pool-size=16M")});
+                         QStringLiteral("--innodb-buffer-pool-size=16M")}
+                            + m_extra);
         for (int i = 0; i < 300; ++i) {
             QProcess ping;
             ping.start(QStringLiteral("mariadb-admin"), {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_sock,
@@ -72,6 +75,7 @@ public:
 private:
     QTemporaryDir m_tmp{QStringLiteral("/tmp/tdr.XXXXXX")};
     QString m_dir, m_sock;
+    QStringList m_extra;
     QProcess* m_server = nullptr;
     bool m_ok = false;
 };

@@ -5,7 +5,14 @@
 // certification failure undoes them) and add cash-book lines, all at once
 // and all of the same user code, so that every series is contended. Nothing
 // is lost, no line stands under a wrong header, and every node holds the same.
+#include "LoopbackProxy.h"
+#include "ScriptedPresenter.h"
 #include "TestDb.h"
+
+#include "core/db/UnitOfWork.h"
+#include "core/db/modMySQL_Func.h"
+#include "documents/StoredDocument.h"
+#include "statements/SaleStore.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -13,10 +20,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Readable texts in failure messages.
@@ -129,4 +138,96 @@ TEST(GaleraRace, WritersOnThreeNodesLoseNothingAndEveryNodeAgrees)
     }
     EXPECT_EQ(sums[1], sums[0]);
     EXPECT_EQ(sums[2], sums[0]);
+}
+
+// One statement on two nodes, and a COMMIT whose answer is lost while the
+// address the program connects to moves to another node.
+TEST(GaleraCluster, OneDocumentOnTwoNodesAndACommitLostBehindAMovedAddress)
+{
+    Cluster cluster;
+    ASSERT_EQ(cluster.sockets().size(), 3);
+    const QString db = QStringLiteral("onedoc");
+    const QString node1 = QString::fromLatin1(cluster.sockets()[0]), node2 = QString::fromLatin1(cluster.sockets()[1]);
+    testsupport::TestDb first(db, true, node1, true);
+    first.execText(QStringLiteral("INSERT INTO customer (code, compname) VALUES ('000001', '가나상사');"
+                                  "INSERT INTO sale_m (code, ccode, dealdate) VALUES ('240520070001', '000001', '2024-05-20');"
+                                  "INSERT INTO sale_d (code, seq, pname, qnt, price, amount, tax) VALUES "
+                                  "('240520070001', 1, 'a', 1, 1000, 1000, 100), ('240520070001', 2, 'b', 1, 1000, 1000, 100),"
+                                  "('240520070001', 3, 'c', 1, 1000, 1000, 100)"));
+    testsupport::TestDb second(db, false, node2, false);
+    second.exec("SET SESSION wsrep_sync_wait = 1");
+    ASSERT_EQ(second.value(QStringLiteral("SELECT COUNT(*) FROM sale_d")), QStringLiteral("3"));
+    const auto lines = [](testsupport::TestDb& node) {
+        return node.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(seq, ':', pname) ORDER BY seq) FROM sale_d"));
+    };
+    const auto line = [](const char* item) {
+        statements::SaleLine l;
+        l.pname = QString::fromLatin1(item);
+        l.qnt = Decimal::fromInt(1);
+        l.price = l.amount = Decimal::fromInt(1000);
+        return statements::SaleLineValues(l);
+    };
+
+    {
+        SCOPED_TRACE("user A on node 1 deletes line 2 while user B on node 2 edits it");
+        ASSERT_TRUE(DBInit(node2, QStringLiteral("root"), QString(), db));
+        cMySQL connA;
+        ASSERT_TRUE(connA.real_connect(node1, QStringLiteral("root"), QString(), db, 3306, QString(), 0, true));
+        documents::StoredDocument docA(documents::StatementTables()), docB(documents::StatementTables());
+        ASSERT_EQ(docB.load(QStringLiteral("240520070001")), documents::StoredDocument::Read::Found);
+        std::atomic<std::thread::id> aThread;
+        std::atomic<bool> aAtCommit{false}, bDone{false};
+        int aCommits = 0;
+        // A stops right before its first COMMIT until B has committed on node 2.
+        const cMySQL::StatementObserver previous = cMySQL::setStatementObserver([&](const QString& sql) {
+            if (std::this_thread::get_id() != aThread || sql != QStringLiteral("COMMIT") || aCommits++ > 0) return;
+            aAtCommit = true;
+            while (!bDone) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+        documents::ChangeResult a;
+        std::thread userA([&] {
+            aThread = std::this_thread::get_id();
+            UseConnection use(connA);
+            if (docA.load(QStringLiteral("240520070001")) == documents::StoredDocument::Read::Found) a = docA.deleteLine(2);
+            aAtCommit = true;
+        });
+        while (!aAtCommit) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const documents::ChangeResult b = docB.updateLine(2, line("B"));
+        bDone = true;
+        userA.join();
+        cMySQL::setStatementObserver(previous);
+        // The cluster lets one of them commit; A's unit, run again after its
+        // certification failed, meets B's revision and writes nothing.
+        EXPECT_TRUE(b.done());
+        EXPECT_EQ(a.outcome, documents::Change::Stale);
+        for (const QByteArray& socket : cluster.sockets()) {
+            testsupport::TestDb node(db, false, QString::fromLatin1(socket), false);
+            node.exec("SET SESSION wsrep_sync_wait = 1");
+            EXPECT_EQ(lines(node), QStringLiteral("1:a,2:B,3:c"));
+        }
+        DBClose();
+    }
+
+    {
+        SCOPED_TRACE("a COMMIT on node 1 whose answer is lost, the address then on node 2, which lags");
+        testsupport::LoopbackProxy proxy(node1);
+        ASSERT_TRUE(proxy.ok());
+        ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db));
+        testsupport::TestDb lagging(db, false, node2, false);
+        lagging.exec("SET GLOBAL wsrep_provider_options = 'repl.causal_read_timeout=PT2S'");
+        lagging.exec("FLUSH TABLES WITH READ LOCK");
+        proxy.dropNextCommitAnswer(node2);
+        const UnitResult r =
+            RunUnitOfWork([] { return SQLExecuteChecked(QStringLiteral("INSERT INTO pclass (code, name) VALUES ('0099', 'x')")); });
+        EXPECT_TRUE(proxy.commitAnswerDropped());
+        // Node 1 holds the unit; node 2, held back, cannot tell yet: never
+        // "not committed", and the old thread on node 1 is not looked for there.
+        EXPECT_EQ(first.value(QStringLiteral("SELECT COUNT(*) FROM pclass WHERE code = '0099'")), QStringLiteral("1"));
+        EXPECT_EQ(r.outcome, UnitOutcome::Unknown);
+        lagging.exec("UNLOCK TABLES");
+        // Once the node has caught up, asking again finds the unit.
+        EXPECT_EQ(RecheckUnit(r.token), UnitOutcome::Committed);
+        EXPECT_EQ(testsupport::presenter().count(), 0) << testsupport::presenter().texts().join(QLatin1Char('|')).toStdString();
+        DBClose();
+    }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Databases of the older schema versions: a fresh version-6 database with the
-// columns of the later upgrade steps taken away again.
+// Databases of the older schema versions: a fresh database of the current
+// version with the columns of the later upgrade steps taken away again.
 #include "TestDb.h"
 
 namespace testsupport {
@@ -8,6 +8,9 @@ namespace testsupport {
 // version 0 means a database without a version row (the columns of version 1).
 inline void makeSchemaVersion(TestDb& db, int version)
 {
+    if (version < 7)
+        for (const char* table : {"sale_m", "taxlist_m", "estimate_m"})
+            db.exec(QByteArray("ALTER TABLE ") + table + " DROP COLUMN rev");
     if (version < 6) db.exec("DROP TABLE unit_marks");
     if (version < 5) db.exec("ALTER TABLE taxlist_m DROP COLUMN etaxpubcode");
     if (version < 4) db.exec("ALTER TABLE taxlist_m DROP COLUMN admission");

@@ -1,4 +1,4 @@
-// The prepared version-6 database, the version check and the upgrade steps,
+// The prepared database, the version check and the upgrade steps,
 // against the real test server.
 #include "SchemaFixtures.h"
 #include "ScriptedPresenter.h"
@@ -87,7 +87,7 @@ TEST_F(SchemaTest, OlderVersionsUpgradeWithTheirStepsAndOneNotice)
         ASSERT_EQ(presenter().count(), 1);
         EXPECT_EQ(presenter().last().text, kNotice);
         EXPECT_EQ(presenter().last().title, QStringLiteral("DB업그레이드"));
-        EXPECT_EQ(old.value("SELECT ver FROM dbversion WHERE dbid = 'main'"), QStringLiteral("6"));
+        EXPECT_EQ(old.value("SELECT ver FROM dbversion WHERE dbid = 'main'"), QStringLiteral("7"));
         EXPECT_EQ(old.value("SELECT COUNT(*) FROM dbversion"), QStringLiteral("1"));
         EXPECT_EQ(old.value("SELECT CONCAT(etax, '/', admission, '/', etaxpubcode, '/', "
                             "(SELECT email FROM office WHERE code = 1)) FROM taxlist_m"),
@@ -104,8 +104,12 @@ TEST_F(SchemaTest, OlderVersionsUpgradeWithTheirStepsAndOneNotice)
         EXPECT_EQ(old.value("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
                             "TABLE_NAME = 'unit_marks' AND COLUMN_NAME = 'token'"),
                   QStringLiteral("char(32)"));
+        // Every document header carries its revision.
+        EXPECT_EQ(old.value("SELECT GROUP_CONCAT(CONCAT(TABLE_NAME, ' ', COLUMN_TYPE, ' ', COLUMN_DEFAULT) ORDER BY TABLE_NAME) "
+                            "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME = 'rev'"),
+                  QStringLiteral("estimate_m int(11) 0,sale_m int(11) 0,taxlist_m int(11) 0"));
 
-        // The next start finds version 6 and says nothing.
+        // The next start finds the current version and says nothing.
         presenter().reset();
         EXPECT_TRUE(ChkDBpatch());
         EXPECT_EQ(presenter().count(), 0);
@@ -121,12 +125,12 @@ TEST_F(SchemaTest, StepsWhoseColumnExistsAreSkippedSilently)
     EXPECT_TRUE(ChkDBpatch());
     EXPECT_EQ(presenter().texts(), QStringList({kNotice}));
     EXPECT_EQ(db.value("SELECT CONCAT(etax, '/', admission, '/', etaxpubcode) FROM taxlist_m"), QStringLiteral("12/2/P-1"));
-    EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("6"));
+    EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("7"));
 }
 
 // A database made before the amounts were widened (version 5, or older): one
 // notice, every amount column DECIMAL(18,3) with its values and default, the
-// indexes on the columns that name master records, version 6; the next start
+// indexes on the columns that name master records, the current version; the next start
 // says nothing.
 TEST_F(SchemaTest, NarrowAmountColumnsAreWidenedKeepingTheirValues)
 {
@@ -143,7 +147,7 @@ TEST_F(SchemaTest, NarrowAmountColumnsAreWidenedKeepingTheirValues)
 
         EXPECT_TRUE(ChkDBpatch());
         EXPECT_EQ(presenter().texts(), QStringList{kNotice});
-        EXPECT_EQ(old.value("SELECT ver FROM dbversion WHERE dbid = 'main'"), QStringLiteral("6"));
+        EXPECT_EQ(old.value("SELECT ver FROM dbversion WHERE dbid = 'main'"), QStringLiteral("7"));
         EXPECT_EQ(old.value("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
                             "AND DATA_TYPE = 'decimal' AND NOT (NUMERIC_PRECISION = 18 AND NUMERIC_SCALE = 3 "
                             "AND IS_NULLABLE = 'NO' AND COLUMN_DEFAULT = '0.000')"),
@@ -169,14 +173,36 @@ TEST_F(SchemaTest, NarrowAmountColumnsAreWidenedKeepingTheirValues)
 TEST_F(SchemaTest, NewerVersionIsRefusedWithTheSupportNumber)
 {
     settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("SupportTel"), QStringLiteral("1588-1234"));
-    db.exec("UPDATE dbversion SET ver = 7");
+    db.exec("UPDATE dbversion SET ver = 8");
     EXPECT_FALSE(ChkDBpatch());
     ASSERT_EQ(presenter().count(), 1);
     EXPECT_EQ(presenter().last().text,
               QStringLiteral("데이터베이스 구조가 업그레이드 되었습니다.\r\n\r\n프로그램을 재설치하시기 바랍니다.\r\n\r\n"
                              "문의전화: 1588-1234\r\n\r\n벨란Soft"));
     EXPECT_EQ(presenter().last().style & 0xF0, int(msg::vbExclamation));
+    EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("8"));
+}
+
+// Another user's program holds a table the upgrade alters: the upgrade waits
+// a short while, not the statement time-out, and says that the others must
+// close the program first; the version stays, and the next start upgrades.
+TEST_F(SchemaTest, AnUpgradeThatMeetsAnotherUsersProgramSaysSoAndChangesNothing)
+{
+    testsupport::makeSchemaVersion(db, 6);
+    g_nUpgradeLockWaitSeconds = 1;
+    TestDb other(db.name(), false, TestDb::socket(), false);
+    other.exec("START TRANSACTION");
+    other.value(QStringLiteral("SELECT COUNT(*) FROM sale_m"));   // holds sale_m until it ends
+    EXPECT_FALSE(ChkDBpatch());
+    EXPECT_EQ(presenter().texts().first(), kNotice);
+    EXPECT_EQ(presenter().last().text, UpgradeBusyText());
+    other.exec("COMMIT");
+    EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("6"));
+    presenter().reset();
+    EXPECT_TRUE(ChkDBpatch());
+    EXPECT_EQ(presenter().texts(), QStringList{kNotice});
     EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("7"));
+    g_nUpgradeLockWaitSeconds = kUpgradeLockWaitSeconds;
 }
 
 TEST_F(SchemaTest, AFailingStepLeavesTheVersionAsItWas)

@@ -56,50 +56,60 @@ TEST(SearchCondTest, MultiFieldCondTakesTheOperatorFromTheComboItem)
 
 TEST(SearchCondTest, MatchesTextComparesWholeCharacters)
 {
+    constexpr TextCase X = TextCase::Exact, I = TextCase::IgnoreAsciiCase;
     struct Case {
         const char* text;
         const char* word;
         const char* op;
+        TextCase rule;
         bool want;
     } cases[] = {
         // What LIKE on CP949 bytes finds across two syllables or in a trail byte.
-        {"구리상회", "만", "*s*", false},
-        {"개산상사", "내", "*s*", false},
-        {"갂갃상점", "A", "*s*", false},
-        {"상점갂", "A", "*s", false},
-        {"구리선(M3)", "만", "*s*", false},
+        {"구리상회", "만", "*s*", X, false},
+        {"개산상사", "내", "*s*", X, false},
+        {"갂갃상점", "A", "*s*", X, false},
+        {"갂갃상점", "a", "*s*", I, false},
+        {"상점갂", "A", "*s", X, false},
+        {"구리선(M3)", "만", "*s*", X, false},
         // Typed wildcards are plain characters.
-        {"Cotton 1000", "100%", "*s*", false},
-        {"Cotton 100%", "100%", "*s*", true},
-        {"axb", "a_b", "*s*", false},
-        {"a_b", "a_b", "=", true},
-        {"a\\b", "a\\b", "*s*", true},
+        {"Cotton 1000", "100%", "*s*", X, false},
+        {"Cotton 100%", "100%", "*s*", X, true},
+        {"axb", "a_b", "*s*", X, false},
+        {"a_b", "a_b", "=", X, true},
+        {"a\\b", "a\\b", "*s*", X, true},
         // Every operator on syllables and on ASCII after Hangul.
-        {"개산상사", "상사", "*s*", true},
-        {"개산상사", "개산", "s*", true},
-        {"개산상사", "산상", "s*", false},
-        {"개산상사", "상사", "*s", true},
-        {"개산상사", "산상", "*s", false},
-        {"구리선M3", "M3", "*s", true},
-        {"구리선M3", "선M", "*s*", true},
-        {"구리선M3", "M", "s*", false},
-        {"M3구리선", "M3", "s*", true},
-        {"개산상사", "개산상사", "=", true},
-        {"개산상사", "개산상", "=", false},
-        // Letter case: ignored in plain ASCII (codes), kept beside Hangul.
-        {"A00012", "a0", "s*", true},
-        {"Cotton", "COTTON", "=", true},
-        {"ABC상사", "abc", "*s*", false},
-        {"ABC상사", "ABC", "s*", true},
+        {"개산상사", "상사", "*s*", X, true},
+        {"개산상사", "개산", "s*", X, true},
+        {"개산상사", "산상", "s*", X, false},
+        {"개산상사", "상사", "*s", X, true},
+        {"개산상사", "산상", "*s", X, false},
+        {"구리선M3", "M3", "*s", X, true},
+        {"구리선M3", "선M", "*s*", X, true},
+        {"구리선M3", "M", "s*", X, false},
+        {"M3구리선", "M3", "s*", X, true},
+        {"개산상사", "개산상사", "=", X, true},
+        {"개산상사", "개산상", "=", X, false},
+        // Letter case by the column's collation: a "_bin" column (names,
+        // short names, specifications) keeps it, also in plain ASCII; a "_ci"
+        // column (codes) ignores it, beside Hangul as well.
+        {"ABC", "a", "*s*", X, false},
+        {"Cotton", "COTTON", "=", X, false},
+        {"ABC상사", "ABC", "s*", X, true},
+        {"A00012", "a0", "s*", I, true},
+        {"Cotton", "COTTON", "=", I, true},
+        {"ABC상사", "abc", "*s*", I, true},
+        // Only A-Z fold: full-width and Greek letters compare exactly.
+        {"ＡＢ", "ａｂ", "=", I, false},
+        {"Σ", "σ", "=", I, false},
         // "=" ignores trailing blanks, as the server does; leading ones count.
-        {"상사 ", "상사", "=", true},
-        {"상사", "상사  ", "=", true},
-        {" 상사", "상사", "=", false},
-        {"상사", "상사", "~", false},
+        {"상사 ", "상사", "=", X, true},
+        {"상사", "상사  ", "=", X, true},
+        {" 상사", "상사", "=", X, false},
+        {"상사", "상사", "~", X, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " " + c.op + " " + c.word);
-        EXPECT_EQ(MatchesText(QString::fromUtf8(c.text), QString::fromUtf8(c.word), QString::fromUtf8(c.op)), c.want);
+        SCOPED_TRACE(std::string(c.text) + " " + c.op + " " + c.word + (c.rule == I ? " (ci)" : " (bin)"));
+        EXPECT_EQ(MatchesText(QString::fromUtf8(c.text), QString::fromUtf8(c.word), QString::fromUtf8(c.op), c.rule), c.want);
     }
 }
 
@@ -114,9 +124,26 @@ TEST(SearchCondTest, TextSearchSelectsEachSearchedColumnOnce)
     search.add(QStringLiteral("c.telno1,c.hpno"), QStringLiteral("02-1234"), QStringLiteral("*s"));
     search.add(QStringLiteral("c.compname"), QStringLiteral("1_0"), items[mmStarts]);
     EXPECT_FALSE(search.isEmpty());
-    EXPECT_EQ(search.condition(), QStringLiteral("c.compname LIKE '%상사%' OR (c.telno1 LIKE '%02-1234' OR c.hpno LIKE "
-                                                 "'%02-1234') OR c.compname LIKE '1\\\\_0%'"));
-    EXPECT_EQ(search.selectList(), QStringLiteral(", c.compname AS srch_0, c.telno1 AS srch_1, c.hpno AS srch_2"));
+    // Each column: its byte LIKE, then the same match on whole characters.
+    const auto exact = [](const char* column, const char* op, const QString& word) {
+        return ExactMatchCond(QString::fromLatin1(column), QString::fromLatin1(op), word);
+    };
+    EXPECT_EQ(search.condition(),
+              QStringLiteral("(c.compname LIKE '%상사%' AND ") + exact("c.compname", "*s*", QStringLiteral("상사"))
+                  + QStringLiteral(") OR ((c.telno1 LIKE '%02-1234' AND ") + exact("c.telno1", "*s", QStringLiteral("02-1234"))
+                  + QStringLiteral(") OR (c.hpno LIKE '%02-1234' AND ") + exact("c.hpno", "*s", QStringLiteral("02-1234"))
+                  + QStringLiteral(")) OR (c.compname LIKE '1\\\\_0%' AND ") + exact("c.compname", "s*", QStringLiteral("1_0"))
+                  + QStringLiteral(")"));
+    EXPECT_EQ(search.selectList(), QStringLiteral(", c.compname AS srch_0, (COLLATION(c.compname) LIKE '%\\\\_ci') AS srchci_0"
+                                                  ", c.telno1 AS srch_1, (COLLATION(c.telno1) LIKE '%\\\\_ci') AS srchci_1"
+                                                  ", c.hpno AS srch_2, (COLLATION(c.hpno) LIKE '%\\\\_ci') AS srchci_2"));
+    // The word's CP949 bytes in a hexadecimal literal, LIKE's escapes included.
+    EXPECT_EQ(exact("name", "s*", QStringLiteral("가%")),
+              QStringLiteral("(COLLATION(name) LIKE '%\\\\_ci' AND CONVERT(CAST(name AS BINARY) USING euckr) COLLATE euckr_korean_ci "
+                             "LIKE _euckr X'B0A15C2525' COLLATE euckr_korean_ci OR NOT COLLATION(name) LIKE '%\\\\_ci' AND "
+                             "CONVERT(CAST(name AS BINARY) USING euckr) COLLATE euckr_bin LIKE _euckr X'B0A15C2525' COLLATE euckr_bin)"));
+    EXPECT_TRUE(exact("name", "=", QStringLiteral("a'b")).contains(QStringLiteral(" = _euckr X'612762' COLLATE euckr_bin")));
+    EXPECT_EQ(exact("name", "~", QStringLiteral("x")), QString());
 }
 
 TEST(SearchCondTest, FillSearchTypeComboSelectsOnlyAnExistingIndex)
@@ -237,15 +264,18 @@ protected:
 
 } // namespace
 
-TEST_F(SearchedRecordsetTest, TheLimitCountsConfirmedRows)
+TEST_F(SearchedRecordsetTest, TheServerAnswersTheTrueRowsInOneStatementAndTheLimitCountsThem)
 {
     TextSearch search;
     search.add(QStringLiteral("name"), QStringLiteral("내"), QStringLiteral("*s*"));
     const QString sql = QStringLiteral("SELECT code, name") + search.selectList() + QStringLiteral(" FROM t WHERE ")
         + search.condition() + QStringLiteral(" ORDER BY code");
     const QStringList all = {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3"), QStringLiteral("T4")};
-    // The server's LIKE alone answers every row.
-    ASSERT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM t WHERE ") + search.condition()), QStringLiteral("29"));
+    // The byte LIKE alone answers every row; the search's condition the true ones.
+    ASSERT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM t WHERE ")
+                       + MakeMultiFieldCond(QStringLiteral("name"), QStringLiteral("내"), QStringLiteral("*s*"))),
+              QStringLiteral("29"));
+    ASSERT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM t WHERE ") + search.condition()), QStringLiteral("4"));
     struct Case {
         qint64 limit;
         QStringList want;
@@ -253,13 +283,69 @@ TEST_F(SearchedRecordsetTest, TheLimitCountsConfirmedRows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);
         RecordsetPtr rs;
+        StatementRecorder sent;
         EXPECT_EQ(GetSearchedRecordset(rs, sql, search, c.limit), long(c.want.size()));
+        EXPECT_EQ(sent.count(), 1) << sent.statements().join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(rs);
         EXPECT_EQ(codes(rs), c.want);
         // Every column of the statement, in its order, read as a fresh set.
-        EXPECT_EQ(rs->FieldCount(), 3);
+        EXPECT_EQ(rs->FieldCount(), 4);
         if (!c.want.isEmpty()) EXPECT_EQ(rs->value(1), QStringLiteral("내외상사1"));
     }
+}
+
+// Each column by its own collation: names (latin1_bin) keep letter case, codes
+// (latin1_general_ci) ignore it; a row counts only through a column that
+// matches. "갵" is 8C 61: its trail byte is "a".
+TEST_F(SearchedRecordsetTest, EachColumnMatchesByItsOwnCaseRule)
+{
+    db.execText(QStringLiteral("INSERT INTO t VALUES ('ab1', 'ABC'), ('AB2', '갵'), ('x3', 'xabc'), ('x4', 'Xa갵')"));
+    struct Case {
+        const char* columns;
+        const char* word;
+        const char* op;
+        QStringList want;
+    } cases[] = {
+        {"name", "a", "*s*", {QStringLiteral("x3"), QStringLiteral("x4")}},
+        {"name", "A", "*s*", {QStringLiteral("ab1")}},
+        {"name", "abc", "=", {}},
+        {"name", "ABC", "=", {QStringLiteral("ab1")}},
+        {"code", "ab", "s*", {QStringLiteral("ab1"), QStringLiteral("AB2")}},
+        {"code", "AB1", "=", {QStringLiteral("ab1")}},
+        // The customer look-up's columns: neither "갵" nor "ABC" holds "a".
+        {"name,code", "a", "*s*", {QStringLiteral("ab1"), QStringLiteral("AB2"), QStringLiteral("x3"), QStringLiteral("x4")}},
+        {"name", "xa", "s*", {QStringLiteral("x3")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.columns) + " " + c.op + " " + c.word);
+        TextSearch search;
+        search.add(QString::fromLatin1(c.columns), QString::fromUtf8(c.word), QString::fromLatin1(c.op));
+        const QString where = QStringLiteral(" FROM t WHERE code NOT LIKE 'F%' AND code NOT LIKE 'T%' AND (") + search.condition()
+            + QStringLiteral(")");
+        const QString sql = QStringLiteral("SELECT code") + search.selectList() + where + QStringLiteral(" ORDER BY code");
+        RecordsetPtr rs;
+        EXPECT_EQ(GetSearchedRecordset(rs, sql, search, -1), long(c.want.size()));
+        EXPECT_EQ(codes(rs), c.want);
+        // The server's answer alone already holds no other row.
+        EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*)") + where), QString::number(c.want.size()));
+    }
+}
+
+// A row the server takes but the confirmation does not (the record set drops
+// a value's trailing blanks, so "ab " no longer starts with "ab "): the limit
+// still counts confirmed rows, the rest of the answer read once more, whole.
+TEST_F(SearchedRecordsetTest, ARowTheConfirmationDropsStillLeavesTheLimitFull)
+{
+    db.execText(QStringLiteral("INSERT INTO t VALUES ('a1', 'ab '), ('a2', 'ab '), ('a3', 'ab x'), ('a4', 'ab y'), ('a5', 'ab z')"));
+    TextSearch search;
+    search.add(QStringLiteral("name"), QStringLiteral("ab "), QStringLiteral("s*"));
+    const QString sql = QStringLiteral("SELECT code") + search.selectList() + QStringLiteral(" FROM t WHERE ") + search.condition()
+        + QStringLiteral(" ORDER BY code");
+    RecordsetPtr rs;
+    StatementRecorder sent;
+    EXPECT_EQ(GetSearchedRecordset(rs, sql, search, 2), 2);
+    EXPECT_EQ(codes(rs), (QStringList{QStringLiteral("a3"), QStringLiteral("a4")}));
+    EXPECT_EQ(sent.count(), 2);
 }
 
 TEST_F(SearchedRecordsetTest, WithoutTermsTheServerLimitsAndAFailureAnswersMinusOne)

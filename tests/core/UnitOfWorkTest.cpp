@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
+#include "core/ui/MsgBox.h"
 
 #include <gtest/gtest.h>
 #include <mysql.h>
@@ -76,6 +77,30 @@ TEST_F(UnitOfWorkTest, AllOrNothingWithItsMarker)
     EXPECT_EQ(count(), QStringLiteral("2"));
     EXPECT_EQ(presenter().count(), 0);
     EXPECT_FALSE(WriteDB().inTransaction());
+}
+
+// A statement of a unit that fails, or a value a unit refuses, is told only
+// once the unit has ended: no box is up while it holds its locks; a unit run
+// again after a deadlock tells only its last run's failures.
+TEST_F(UnitOfWorkTest, ItsBoxesAreShownOnceItHasEnded)
+{
+    QList<bool> openWhenShown;
+    presenter().onBox = [&](const msg::BoxRequest&) { openWhenShown << WriteDB().inTransaction(); };
+    int runs = 0;
+    const UnitResult r = RunUnitOfWork([&] {
+        ++runs;
+        ShowInfoMsg(QStringLiteral("run %1").arg(runs));
+        if (runs == 1) return exec(QStringLiteral("CALL deadlock()"));
+        return exec(QStringLiteral("INSERT INTO t VALUES (40)")) && exec(QStringLiteral("INSERT INTO t VALUES (40)"));
+    });
+    presenter().onBox = nullptr;
+    EXPECT_EQ(r.outcome, UnitOutcome::NotCommitted);
+    EXPECT_EQ(runs, 2);
+    ASSERT_EQ(presenter().count(), 2);
+    EXPECT_EQ(presenter().texts().at(0), QStringLiteral("run 2"));
+    EXPECT_TRUE(presenter().texts().at(1).startsWith(QStringLiteral("Error 1062 (")));
+    EXPECT_EQ(openWhenShown, (QList<bool>{false, false}));
+    EXPECT_EQ(count(), QStringLiteral("0"));
 }
 
 TEST_F(UnitOfWorkTest, ADeadlockRunsTheWholeUnitAgainQuietly)
@@ -158,5 +183,29 @@ TEST_F(UnitOfWorkTest, ALostSingleWriteIsSettledByItsProbe)
         };
         EXPECT_EQ(SettleLostWrite(probe), ok ? UnitOutcome::Committed : UnitOutcome::NotCommitted);
         exec(QStringLiteral("DELETE FROM t"));
+    }
+}
+
+// What names a server instance: two nodes started in the same second are two
+// instances (their old threads are never killed on the other), a restart of
+// the same server is the same server started anew.
+TEST(ServerInstanceTest, NodesAreToldApartByWhatNamesThem)
+{
+    const ServerInstance node1{QStringLiteral("db"), 3306, 1, 1000, QStringLiteral("a1")};
+    const struct {
+        const char* what;
+        ServerInstance other;
+        bool same, restart;
+    } cases[] = {
+        {"the same instance, its start read a second later", {QStringLiteral("db"), 3306, 1, 1001, QStringLiteral("a1")}, true, false},
+        {"another node of the same host, started in the same second", {QStringLiteral("db"), 3307, 1, 1000, QStringLiteral("b2")}, false, false},
+        {"another node with the same port on another host", {QStringLiteral("db2"), 3306, 1, 1000, QStringLiteral("c3")}, false, false},
+        {"the same node started anew", {QStringLiteral("db"), 3306, 1, 5000, QStringLiteral("d4")}, false, true},
+        {"a server that could not be read", {}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.other.sameAs(node1), c.same);
+        EXPECT_EQ(c.other.restartOf(node1), c.restart);
     }
 }

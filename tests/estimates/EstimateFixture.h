@@ -17,6 +17,8 @@
 #include "grid/Spread.h"
 #include "grid/SpreadView.h"
 
+#include "DocumentWrites.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -24,17 +26,12 @@
 
 namespace esttest {
 
-// The statements sent while it lives, and those of them that change data.
+// The statements sent while it lives, and those of them that change the
+// estimate (without the housekeeping of the units of work).
 class Statements : public StatementRecorder {
 public:
     const QStringList& all() const { return statements(); }
-    QStringList writes() const
-    {
-        QStringList out;
-        for (const QString& s : statements())
-            if (cMySQL::isWriteStatement(s)) out << s;
-        return out;
-    }
+    QStringList writes() const { return testsupport::DocumentWrites(*this); }
 };
 
 // Runs a function right before each statement goes out, while it lives.

@@ -195,7 +195,7 @@ TEST_F(EstimatePrintTest, ThePageOnTheDeviceHasItsBlocksTableAndTotals)
     if (auto* qty = word(pdf, QStringLiteral("6"))) EXPECT_NEAR(qty->xMax, ptX(13.312 - 0.1), kTol);
     word(pdf, QStringLiteral("납기 협의"));
     word(pdf, QStringLiteral("현장 인도"));
-    EXPECT_EQ(presenter().count(), 0);
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
     EXPECT_EQ(w.code(), kCode);
 }
 
@@ -443,7 +443,8 @@ TEST_F(EstimatePrintTest, ClosingThePreviewPrintsNothingAndTheMailDetailsReachIt
     EXPECT_EQ(g_sSubject, QStringLiteral("[벨란상사] - 견 적 서"));
 
     // The sender is the office of "DefaultOCode"; 0 means the login office.
-    db.execText(QStringLiteral("INSERT INTO office (code, compname, email) VALUES (2, '벨란상사 부산지점', 'busan@velan.kr')"));
+    db.execText(QStringLiteral("INSERT INTO office (code, compname, compsn, email) "
+                               "VALUES (2, '벨란상사 부산지점', '123-45-67891', 'busan@velan.kr')"));
     for (auto [setting, sender] : {std::pair{QStringLiteral("2"), QStringLiteral("벨란상사 부산지점")},
                                    std::pair{QStringLiteral("0"), QStringLiteral("벨란상사")}}) {
         cfg::Save(QString::fromUtf8(cfg::kDefaultOCode), setting);
@@ -489,7 +490,7 @@ TEST_F(EstimatePrintTest, ThePageWithTheShippedSettingsIsWhereThePreviewShowsIt)
     printing::PassRecorder rec;
     const PdfText pdf = print();
     ASSERT_GT(pdf.pages, 0);
-    EXPECT_TRUE(presenter().texts().isEmpty()) << presenter().texts().join('|').toStdString();
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
     EXPECT_TRUE(testsupport::PrintedWhereThePreviewShows(
         rec.previewPasses().last(), rec.printerPasses().last(), pdf,
         {QStringLiteral("한빛상사"), QStringLiteral("벨란상사"), QStringLiteral("123-45-67890"), QStringLiteral("볼트3"),

@@ -3,6 +3,7 @@
 // deletes and the loading of a saved estimate.
 #include "EstimateFixture.h"
 
+#include "core/db/RowWrite.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/WindowFactories.h"
 #include "controls/DateBox.h"
@@ -100,21 +101,14 @@ TEST_F(EstimateTest, TheFirstLineSavesHeaderAndLineAndTheCursorWalksNameQuantity
     EXPECT_EQ(sp().text(6, 1), QStringLiteral("3600"));
     EXPECT_EQ(w.htField[4]->Text(), QStringLiteral("3600"));
     EXPECT_EQ(cursor(), qMakePair(1, 2));
-    // Only the line's statements: the quantity; then the stored amount read,
-    // the amount and the total by its change, in one unit of work.
-    QStringList writes = st.writes();
-    ASSERT_EQ(writes.size(), 7);
-    EXPECT_TRUE(writes[3].startsWith(QStringLiteral("INSERT INTO unit_marks"))) << writes[3].toStdString();
-    writes.removeAt(3);
-    EXPECT_EQ(writes, (QStringList{
-                          QStringLiteral("UPDATE estimate_d SET qnt = 3 WHERE mcode = '250314010001' and seq = 1"),
-                          QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"),
-                          QStringLiteral("START TRANSACTION"),
-                          QStringLiteral("UPDATE estimate_d SET amount = 3600 WHERE mcode = '250314010001' and seq = 1"),
-                          QStringLiteral("UPDATE estimate_m SET amount = amount + 2400 WHERE code = '250314010001'"),
-                          QStringLiteral("COMMIT"),
-                      }));
-    EXPECT_EQ(st.all().size(), 8);
+    // Only the line's changes, each one unit of work with the total moved by
+    // the stored lines inside it: the quantity, then the amount.
+    EXPECT_EQ(st.writes(), (QStringList{
+                               QStringLiteral("UPDATE estimate_d SET qnt = 3 WHERE mcode = '250314010001' AND seq = 1"),
+                               QStringLiteral("UPDATE estimate_m SET amount = 1200 WHERE code = '250314010001'"),
+                               QStringLiteral("UPDATE estimate_d SET amount = 3600 WHERE mcode = '250314010001' AND seq = 1"),
+                               QStringLiteral("UPDATE estimate_m SET amount = 3600 WHERE code = '250314010001'"),
+                           }));
 
     typeCell(1, 2, QStringLiteral("너트"));
     EXPECT_EQ(line("seq", kCode1, 2), QStringLiteral("2"));
@@ -486,19 +480,20 @@ TEST_F(EstimateTest, TwoUsersOfOneUserCodeSavingFirstLinesAtOnceBothGetTheirEsti
     auto& w = open();
     chooseCustomer(QStringLiteral("한빛상사"));
     // Right before this window's header goes out, another workstation of
-    // user 01 stores the same code, and right before the second line, a line
-    // of the same number. (The first line goes with its header in one unit:
-    // nobody else sees that header before both are stored.)
+    // user 01 stores the same code, and right before the second line's unit,
+    // another user adds a line of the same number to this estimate (a change
+    // of the estimate: its revision raised). (The first line goes with its
+    // header in one unit: nobody else sees that header before both are stored.)
     bool headerTaken = false, lineTaken = false;
     esttest::BeforeEachStatement other([&](const QString& sql) {
         if (!headerTaken && sql.startsWith(QStringLiteral("INSERT INTO estimate_m"))) {
             headerTaken = true;
             db.execText(QStringLiteral("INSERT INTO estimate_m (code, ccode, estidate) VALUES ('%1', '000002', '2025-03-14')").arg(kCode1));
         }
-        if (headerTaken && !lineTaken && sql.startsWith(QStringLiteral("INSERT INTO estimate_d"))
-            && sql.contains(QStringLiteral(", 2, "))) {
+        if (headerTaken && !lineTaken && sql.startsWith(QStringLiteral("UPDATE estimate_m SET rev"))) {
             lineTaken = true;
-            db.execText(QStringLiteral("INSERT INTO estimate_d (mcode, seq, pname) VALUES ('250314010002', 2, '다른 줄')"));
+            db.execText(QStringLiteral("INSERT INTO estimate_d (mcode, seq, pname) VALUES ('250314010002', 2, '다른 줄');"
+                                       "UPDATE estimate_m SET rev = rev + 1 WHERE code = '250314010002'"));
         }
     });
     typeCell(1, 1, QStringLiteral("볼트"));
@@ -508,11 +503,19 @@ TEST_F(EstimateTest, TwoUsersOfOneUserCodeSavingFirstLinesAtOnceBothGetTheirEsti
     EXPECT_EQ(header("ccode", kCode1), QStringLiteral("000002"));
     EXPECT_EQ(line("pname", QStringLiteral("250314010002"), 1), QStringLiteral("볼트"));
     EXPECT_EQ(sp().text(7, 1), QStringLiteral("1"));
+    // The window's line is refused and the estimate shown as stored; typed
+    // again, it follows the other user's line.
     typeCell(1, 2, QStringLiteral("볼트"));
     EXPECT_TRUE(lineTaken);
+    EXPECT_EQ(presenter().texts(), QStringList{ChangedByOtherUserText()});
+    QApplication::processEvents();
+    EXPECT_EQ(line("pname", QStringLiteral("250314010002"), 3), QString());
+    EXPECT_EQ(sp().text(1, 2), QStringLiteral("다른 줄"));
+    presenter().reset();
+    typeCell(1, 3, QStringLiteral("볼트"));
     EXPECT_EQ(presenter().count(), 0);
     EXPECT_EQ(line("pname", QStringLiteral("250314010002"), 3), QStringLiteral("볼트"));
-    EXPECT_EQ(sp().text(7, 2), QStringLiteral("3"));
+    EXPECT_EQ(sp().text(7, 3), QStringLiteral("3"));
 }
 
 TEST_F(EstimateTest, AFailedHeaderInsertClearsTheCodeAndTheCellGetsItsTextBack)

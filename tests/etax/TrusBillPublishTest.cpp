@@ -460,6 +460,18 @@ TEST_F(PublishTest, ACharacterXmlForbidsInAnyFieldStopsThePublicationBeforeItIsS
     EXPECT_FALSE(publish(list));
     EXPECT_EQ(boxes().last().text, QStringLiteral("[비고 - 1월분\uFFFD청구]에 제한된 특수문자(U+000C)가 발견되었습니다."
                                                   "\r\n\r\n해당문자를 지운 후 다시 하세요."));
+    // So does the setting that names the schema's address.
+    freshRelay();
+    boxes().reset();
+    settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("TaxStandardURL"),
+                          QStringLiteral("https://std.exa") + QChar(0x01) + QStringLiteral("mple/"));
+    list = {taxable()};
+    EXPECT_FALSE(publish(list));
+    EXPECT_EQ(boxes().last().text, QStringLiteral("[TaxStandardURL - https://std.exa\uFFFDmple]에 제한된 특수문자(U+0001)가 "
+                                                  "발견되었습니다.\r\n\r\n해당문자를 지운 후 다시 하세요."));
+    EXPECT_EQ(sim->ops(), (QStringList{"new", "Login", "Close"}));
+    EXPECT_FALSE(QDir(XmlLogDir()).exists() && !QDir(XmlLogDir()).entryList(QDir::Files).isEmpty());
+    settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("TaxStandardURL"), QStringLiteral("https://std.example/"));
     // The relay user ID goes into the request too.
     freshRelay();
     sim->addUser(QStringLiteral("trus\x01"), QStringLiteral("pw1"));

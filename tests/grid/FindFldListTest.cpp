@@ -3,11 +3,13 @@
 #include "grid/FrmFindFldList.h"
 
 #include "core/AppState.h"
+#include "core/db/SearchCond.h"
 #include "platform/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,27 +68,32 @@ TEST(FindFldList, FirstUseDefaultsThenRememberedChoices)
     EXPECT_TRUE(p.chkAll->isChecked()) << "unticking a field leaves the box as it was";
 }
 
+// The picker's condition is the text search of the chosen fields, each with
+// its word (telephone fields the dashed number) and operator.
 TEST(FindFldList, SqlForFieldsOperatorsAndTelephoneNumbers)
 {
+    const QString phones = QStringLiteral("c.telno1,c.telno2,c.telno3,c.telno4,c.hpno");
+    const auto search = [](std::initializer_list<std::array<QString, 3>> terms) {
+        TextSearch s;
+        for (const auto& t : terms) s.add(t[0], t[1], t[2]);
+        return s.condition();
+    };
     FrmFindFldList p;
     addCustomerFields(p);
     p.SelDefFItem(1);
     p.ReadSetting();
-    EXPECT_EQ(p.GetSQL("0212345678"),
-              "c.compname LIKE '%0212345678%' OR (c.telno1 LIKE '%02-1234-5678' OR c.telno2 LIKE '%02-1234-5678'"
-              " OR c.telno3 LIKE '%02-1234-5678' OR c.telno4 LIKE '%02-1234-5678' OR c.hpno LIKE '%02-1234-5678')");
-    EXPECT_EQ(p.GetSQL("1234"),
-              "c.compname LIKE '%1234%' OR (c.telno1 LIKE '%1234' OR c.telno2 LIKE '%1234'"
-              " OR c.telno3 LIKE '%1234' OR c.telno4 LIKE '%1234' OR c.hpno LIKE '%1234')");
+    EXPECT_EQ(p.GetSQL("0212345678"), search({{"c.compname", "0212345678", "*s*"}, {phones, "02-1234-5678", "*s"}}));
+    EXPECT_EQ(p.GetSQL("1234"), search({{"c.compname", "1234", "*s*"}, {phones, "1234", "*s"}}));
+    EXPECT_TRUE(p.GetSQL("1234").startsWith(QStringLiteral("(c.compname LIKE '%1234%' AND ")));
 
     p.show();
     p.lstFindFld->item(1)->setCheckState(Qt::Unchecked);
     p.lstFindFld->item(2)->setCheckState(Qt::Checked);
-    EXPECT_EQ(p.GetSQL("O'Neil"), "c.compname LIKE '%O''Neil%' OR c.code LIKE 'O''Neil%'");
+    EXPECT_EQ(p.GetSQL("O'Neil"), search({{"c.compname", "O'Neil", "*s*"}, {"c.code", "O'Neil", "s*"}}));
     p.lstFindFld->setCurrentRow(0);
     p.cmbFindOP->setCurrentIndex(3);
     emit p.cmbFindOP->activated(3);
-    EXPECT_EQ(p.GetSQL("벨란"), "c.compname = '벨란' OR c.code LIKE '벨란%'");
+    EXPECT_EQ(p.GetSQL("벨란"), search({{"c.compname", "벨란", "="}, {"c.code", "벨란", "s*"}}));
 
     p.chkAll->setChecked(true);
     p.chkAll->click();

@@ -6,6 +6,7 @@
 
 #include "core/ui/Twips.h"
 #include "core/ui/VbKeys.h"
+#include "ScriptedPresenter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -367,6 +368,43 @@ TEST(SpreadView, ANumberCellRefusesWhatIsNoNumberTypedOrPasted)
     QTest::keyClick(&g.view, Qt::Key_F2);
     ASSERT_NE(g.view.editor(), nullptr);
     EXPECT_FALSE(g.view.editor()->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+// A number past the cell's range, typed or pasted, keeps the old value as a
+// non-number does, and the user is told the range by the column's name.
+TEST(SpreadView, ANumberPastTheCellsRangeIsRefusedAloud)
+{
+    for (const bool pasted : {false, true}) {
+        SCOPED_TRACE(pasted ? "pasted" : "typed");
+        testsupport::presenter().reset();
+        TypingGrid g;
+        g.sp.setText(2, 0, QStringLiteral("수량"));
+        g.sp.setText(2, 1, QStringLiteral("7"));
+        const QString wide = QStringLiteral("1234567890123");   // 13 digits; the column takes 12
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(wide);
+            QTest::keyClick(&g.view, Qt::Key_F2);
+            ASSERT_NE(g.view.editor(), nullptr);
+            g.view.editor()->selectAll();
+            QTest::keyClick(g.view.editor(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeText(g.view, wide);
+        }
+        ASSERT_NE(g.view.editor(), nullptr);
+        QTest::keyClick(g.view.editor(), Qt::Key_Return);
+        EXPECT_EQ(g.sp.text(2, 1), QStringLiteral("7"));
+        EXPECT_FALSE(g.log.contains(QStringLiteral("Change 2,1")));
+        EXPECT_EQ(testsupport::presenter().texts(),
+                  QStringList{QStringLiteral("「수량」에는 -999,999,999,999 ~ 999,999,999,999 사이의 수만 입력할 수 있습니다.")});
+        // The largest number the column takes goes in silently.
+        testsupport::presenter().reset();
+        g.sp.setActiveCell(2, 1);
+        typeText(g.view, QStringLiteral("999999999999"));
+        ASSERT_NE(g.view.editor(), nullptr);
+        QTest::keyClick(g.view.editor(), Qt::Key_Return);
+        EXPECT_EQ(g.sp.text(2, 1), QStringLiteral("999999999999"));
+        EXPECT_EQ(testsupport::presenter().count(), 0);
+    }
 }
 
 TEST(SpreadModel, AUserEditOfANumberCellTakesOnlyANumber)

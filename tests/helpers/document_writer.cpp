@@ -32,6 +32,7 @@
 #include "masterdata/ProductStore.h"
 #include "statements/SaleStore.h"
 #include "statements/SaleToTax.h"
+#include "taxinvoice/TaxStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,8 +59,9 @@ bool customer(const QString& name)
 }
 
 // A statement as the statement window writes it: the header (numbered) with
-// the first line, then each line by itself. Answers its code, "" when not stored.
-QString statement(const QString& tag)
+// the first line, then each line as a change of the document at the revision
+// the writer holds. Answers its code, "" when not stored, and its revision.
+QString statement(const QString& tag, long* revision)
 {
     statements::SaleHeader h;
     h.ccode = kRaceCustomer;
@@ -67,6 +69,9 @@ QString statement(const QString& tag)
     h.bigo = tag;
     const QString code = statements::InsertSaleHeader(statements::SaleCodePrefix(kDate, g_sUserCode), h);
     if (code.isEmpty()) return QString();
+    documents::StoredDocument doc(documents::StatementTables());
+    doc.created(code);
+    doc.setFigures(statements::StatementFigures({}, nullptr));
     for (int seq = 1; seq <= 3; ++seq) {
         statements::SaleLine l;
         l.seq = seq;
@@ -74,8 +79,11 @@ QString statement(const QString& tag)
         l.qnt = Decimal::fromInt(seq);
         l.price = Decimal::fromInt(1000);
         l.amount = Decimal::fromInt(1000 * seq);
-        if (statements::InsertSaleLine(code, l) != RowWrite::Done) return QString();
+        const bool stored = seq == 1 ? statements::InsertSaleLine(code, l) == RowWrite::Done
+                                     : doc.insertLine(seq, statements::SaleLineValues(l)).done();
+        if (!stored) return QString();
     }
+    *revision = doc.revision();
     return code;
 }
 
@@ -89,13 +97,18 @@ bool estimate(const QString& tag)
     h.title = tag;
     const QString code = estimates::InsertEstimateHeader(estimates::EstimateCodePrefix(kDate, g_sUserCode), h);
     if (code.isEmpty()) return false;
+    documents::StoredDocument doc(documents::EstimateTables());
+    doc.created(code);
+    doc.setFigures(estimates::EstimateFigures(nullptr), true);
     for (int i = 1; i <= 3; ++i) {
         estimates::EstimateLine l;
         l.pcode = QStringLiteral("000000");
         l.pname = tag + QStringLiteral("-%1").arg(i);
         l.qnt = Decimal::fromInt(i);
         l.amount = Decimal::fromInt(i);
-        if (estimates::InsertEstimateLine(code, l) < 0) return false;
+        if (i == 1 ? estimates::InsertEstimateLine(code, l) < 0
+                   : !doc.insertLine(0, estimates::EstimateLineValues(l), estimates::EstimateLineRefs(l.pcode)).done())
+            return false;
     }
     return true;
 }
@@ -109,19 +122,23 @@ bool invoice(const QString& tag)
     h.bigo = tag;
     const QString code = documents::InsertTaxHeader(statements::SaleCodePrefix(kDate, g_sUserCode), h);
     if (code.isEmpty()) return false;
+    documents::StoredDocument doc(documents::TaxInvoiceTables());
+    doc.created(code);
+    doc.setFigures(taxinvoice::TaxFigures());
     for (int seq = 1; seq <= 2; ++seq) {
         documents::TaxLine l;
         l.seq = seq;
         l.pname = tag + QStringLiteral("-%1").arg(seq);
         l.amount = Decimal::fromInt(seq);
-        if (!documents::InsertTaxLine(code, l)) return false;
+        if (seq == 1 ? !documents::InsertTaxLine(code, l) : !doc.insertLine(seq, taxinvoice::TaxLineValues(l)).done())
+            return false;
     }
     return true;
 }
 
 // The statement made into a tax invoice, one unit of work (invoice, line and
 // the statement's link), run again as a whole after a deadlock.
-bool conversion(const QString& slip, const QString& tag)
+bool conversion(const QString& slip, long revision, const QString& tag)
 {
     statements::InvoiceDraft d;
     d.issueDate = kDate;
@@ -132,7 +149,7 @@ bool conversion(const QString& slip, const QString& tag)
     d.amount = Decimal::fromInt(6000);
     QString code;
     UnitResult unit;
-    const statements::MakeResult r = statements::MakeInvoiceFromStatements(d, statements::OneStatement(slip), 0, code, &unit);
+    const statements::MakeResult r = statements::MakeInvoiceFromStatements(d, statements::OneStatement(slip, revision), 0, code, &unit);
     if (r != statements::MakeResult::Made)
         std::fprintf(stderr, "conversion %s not stored (%d): %s\n", tag.toUtf8().constData(), int(r),
                      unit.errorLine().toUtf8().constData());
@@ -160,11 +177,12 @@ int race(int count, const QString& name)
     for (int i = 0; i < count; ++i) {
         const QString tag = name + QStringLiteral("-%1").arg(i);
         counts[0] += customer(tag);
-        const QString slip = statement(tag);
+        long revision = 0;
+        const QString slip = statement(tag, &revision);
         counts[1] += !slip.isEmpty();
         counts[2] += estimate(tag);
         counts[3] += invoice(tag);
-        counts[4] += !slip.isEmpty() && conversion(slip, tag);
+        counts[4] += !slip.isEmpty() && conversion(slip, revision, tag);
         counts[5] += cashbookLine(tag);
     }
     std::printf("%d %d %d %d %d %d\n", counts[0], counts[1], counts[2], counts[3], counts[4], counts[5]);

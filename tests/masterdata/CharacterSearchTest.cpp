@@ -234,6 +234,40 @@ TEST_F(CharacterSearchTest, AFalseMatchIsNeverPickedAndATrueOneStillIsSilently)
     EXPECT_EQ(shown, 0);
 }
 
+// Short names are compared with letter case (latin1_bin), codes without it
+// (latin1_general_ci), and a row counts only through a column that matches by
+// its own rule: "갵" (8C 61) holds no "a", nor does the short name "ABC".
+TEST_F(CharacterSearchTest, EachColumnMatchesByItsOwnCaseRule)
+{
+    customer(QStringLiteral("000001"), QStringLiteral("갵"), 1, 1, 0, QStringLiteral("ABC"));
+    customer(QStringLiteral("000002"), QStringLiteral("나라"), 1, 1, 0, QStringLiteral("abc상사"));
+    product(QStringLiteral("AB0001"), QStringLiteral("볼펜"));
+    db.exec("UPDATE product_m SET hidden = 1 WHERE code = '000000'");
+    struct Pick {
+        bool customer;
+        const char* word;
+        QString code;
+    } picks[] = {
+        {true, "a", QStringLiteral("000002")},
+        {true, "A", QStringLiteral("000001")},
+        {true, "ab", QStringLiteral("000002")},
+        {false, "ab00", QStringLiteral("AB0001")},   // the product code, whatever its case
+    };
+    for (const Pick& p : picks) {
+        SCOPED_TRACE(p.word);
+        presenter().reset();
+        QString code;
+        const QString word = QString::fromUtf8(p.word);
+        if (p.customer) FindCustomer(word, code, 1, nullptr, pick::kAlignCentre, false);
+        else FindProduct(word, code, nullptr, pick::kAlignCentre, false, false, QString());
+        EXPECT_EQ(code, p.code);
+        EXPECT_EQ(presenter().count(), 0);
+    }
+    auto list = mdtest::openList<FrmCust_admin>();
+    mdtest::search(*list, 2, Contains, QStringLiteral("a"));   // the short name
+    EXPECT_EQ(mdtest::column(list->list(), 3), QStringList{QStringLiteral("abc상사")});
+}
+
 TEST_F(CharacterSearchTest, TheRowLimitCountsConfirmedRows)
 {
     // Twelve false matches of "내" come first in every list's order.

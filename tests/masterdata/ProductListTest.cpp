@@ -104,6 +104,20 @@ TEST_F(ProductListTest, ProductsOfTheListedClassWithPricesInTheLoginOfficeAndThe
     EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("btnPClsDel"))->isEnabled());
 }
 
+TEST_F(ProductListTest, TheUnregisteredProductIsNeitherListedNorCounted)
+{
+    // As a fresh database holds it: not hidden, in class 0001, with no price.
+    db.exec("UPDATE product_m SET hidden = 0 WHERE code = '000000'");
+    product(QStringLiteral("000001"), QStringLiteral("연필"));
+    product(QStringLiteral("000002"), QStringLiteral("공책"));
+    auto w = open();
+    EXPECT_EQ(codes(*w), (QStringList{"000002", "000001"}));
+    EXPECT_EQ(counts(*w), QStringLiteral("2/2"));
+    click(*w, "chkAllPList");
+    EXPECT_EQ(codes(*w), (QStringList{"000002", "000001"}));
+    EXPECT_EQ(counts(*w), QStringLiteral("2/2"));
+}
+
 TEST_F(ProductListTest, SearchKeysAndTheActiveRowAcrossARefresh)
 {
     for (int i = 1; i <= 8; ++i)

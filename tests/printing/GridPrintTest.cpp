@@ -21,6 +21,7 @@
 #include "printing/FrmSPPrint_Preview.h"
 #include "printing/SpreadPrintLayout.h"
 #include "printing/cFpPreview.h"
+#include "printing/modVBPrint.h"
 #include "printing/modSpreadPrint.h"
 
 #include <QCheckBox>
@@ -246,6 +247,17 @@ TEST_F(GridPrint, ClosingThePreviewPrintsNothingAndSkippingItPrintsAtOnce)
     EXPECT_EQ(printed().pages, 2);
 }
 
+TEST_F(GridPrint, AListPrintedOnThePdfDeviceSaysWhereTheFileWent)
+{
+    auto sp = makeList(5);
+    ASSERT_TRUE(print(*sp, 1, true, QString(), 1, true));
+    EXPECT_EQ(presenter().texts(), printersList.pdfSaved());
+    presenter().reset();
+    testsupport::PrinterStandIn laser({QStringLiteral("Laser")});
+    ASSERT_TRUE(print(*sp, 1, true, QString(), 1, true));
+    EXPECT_TRUE(presenter().texts().isEmpty());
+}
+
 TEST_F(GridPrint, SettingsAreReadPerWindow)
 {
     store(QStringLiteral("PrintMarginTop"), QStringLiteral("0.5"));
@@ -423,7 +435,7 @@ TEST_F(GridPrint, AnUnnamedApplicationIsReportedAndPrintingGoesOn)
     fp.SetAppName(QString());
     auto sp = makeList(3);
     EXPECT_TRUE(print(*sp, 1, true, QString(), 1, true));
-    EXPECT_EQ(presenter().texts(), QStringList{QStringLiteral("사용 프로그램이 설정되지 않았습니다.")});
+    EXPECT_EQ(presenter().texts(), QStringList{QStringLiteral("사용 프로그램이 설정되지 않았습니다.")} + printersList.pdfSaved());
     EXPECT_EQ(fp.SettingsApp(), QStringLiteral("_PritSetUp"));
 }
 
@@ -759,4 +771,30 @@ TEST_F(GridPrint, AListPrintedWithTheCallersDefaultsIsWhereThePreviewShowsIt)
     const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/prints");
     QDir().mkpath(dir);
     EXPECT_FALSE(testsupport::RenderPdfPage(printersList.lastFile(), 1, dir + QStringLiteral("/grid-list"), 60).isEmpty());
+}
+
+TEST_F(GridPrint, AFigureWiderThanItsColumnPrintsWholeInSmallerType)
+{
+    // A narrow amount column (without fit to page): each figure keeps its sign and every digit, inside its column.
+    auto sp = makeList(4);
+    sp->setColWidth(3, 8);
+    const QStringList values = {QStringLiteral("-1234567890"), QStringLiteral("999999999999"), QStringLiteral("-999999999999"),
+                                QStringLiteral("-5")};
+    const QStringList shownAs = {QStringLiteral("-1,234,567,890"), QStringLiteral("999,999,999,999"),
+                                 QStringLiteral("-999,999,999,999"), QStringLiteral("-5")};
+    for (int r = 1; r <= 4; ++r) sp->setText(3, r, values[r - 1]);
+    preview.answer({GridPreviewStandIn::Print});
+    ASSERT_TRUE(print(*sp, 0));
+    const testsupport::PdfText pdf = printed();
+    const double column = spread::colWidthToPx(8) * 0.75;
+    for (int r = 1; r <= 4; ++r) {
+        SCOPED_TRACE(r);
+        const testsupport::PdfWord* figure = pdf.find(shownAs[r - 1]);
+        ASSERT_NE(figure, nullptr) << pdf.texts().join('|').toStdString();
+        const testsupport::PdfWord* name = pdf.find(QStringLiteral("품목%1").arg(r));
+        ASSERT_NE(name, nullptr);
+        // Right of the name's column, and no wider than its own.
+        EXPECT_GT(figure->xMin, name->xMax);
+        EXPECT_LE(figure->xMax - figure->xMin, column);
+    }
 }

@@ -5,6 +5,7 @@
 #include "PrinterStandIn.h"
 #include "ScriptedPresenter.h"
 #include "core/AppError.h"
+#include "core/text/CKoreanString.h"
 #include "printing/modVBPrint.h"
 
 #include <QFile>
@@ -359,6 +360,31 @@ TEST(PrinterList, PassesSwitchAndRestoreTheCurrentPrinter)
     EXPECT_TRUE(presenter().texts().isEmpty());
 }
 
+TEST(PrinterList, AJobOfThePdfDeviceSaysWhereItsFileWent)
+{
+    testsupport::PrinterStandIn list({QStringLiteral("Laser"), printers::PdfDeviceName()}, QStringLiteral("Laser"));
+    PassRecorder recorder;
+    for (const QString& device : {printers::PdfDeviceName(), QStringLiteral("Laser")}) {
+        SCOPED_TRACE(device.toStdString());
+        presenter().reset();
+        PrnInit(nullptr, device, 0, 0, 1, vbInches);
+        PrintText(6, 15, QStringLiteral("x"));
+        ASSERT_TRUE(PrnEndDoc());
+        PrnClose();
+        const QString file = recorder.passes().last().outputFile;
+        EXPECT_EQ(presenter().texts(), device == printers::PdfDeviceName()
+                                           ? QStringList{QStringLiteral("인쇄한 내용을 PDF 파일로 저장했습니다.\r\n\r\n") + file}
+                                           : QStringList{});
+    }
+    // A preview pass writes no file and says nothing.
+    presenter().reset();
+    PrnInit(std::make_shared<RecordingTarget>(false), printers::PdfDeviceName(), 0, 0, 1, vbInches);
+    PrintText(6, 15, QStringLiteral("x"));
+    EXPECT_FALSE(PrnEndDoc());
+    PrnClose();
+    EXPECT_TRUE(presenter().texts().isEmpty());
+}
+
 TEST(PrinterList, CopiesAreTheJobsCopyCount)
 {
     testsupport::PrinterStandIn list;
@@ -545,7 +571,8 @@ TEST(PrintEnginePdf, AJobThatWouldPutDataOffThePaperAsksFirstAndNoSendsNothing)
     EXPECT_TRUE(PrnEndDoc());
     EXPECT_FALSE(PrnCancelled());
     PrnClose();
-    EXPECT_EQ(presenter().boxes().size(), 1);
+    ASSERT_EQ(presenter().boxes().size(), 2);
+    EXPECT_EQ(presenter().boxes()[1].text, list.pdfSaved().value(0));
     EXPECT_NE(testsupport::ReadPdfText(list.lastFile()).find(QStringLiteral("안쪽")), nullptr);
 
     presenter().reset();
@@ -553,7 +580,7 @@ TEST(PrintEnginePdf, AJobThatWouldPutDataOffThePaperAsksFirstAndNoSendsNothing)
     PrintText(6, 100, QStringLiteral("         300"));
     EXPECT_TRUE(PrnEndDoc());
     PrnClose();
-    EXPECT_TRUE(presenter().texts().isEmpty());
+    EXPECT_EQ(presenter().texts(), list.pdfSaved());
     EXPECT_NE(testsupport::ReadPdfText(list.lastFile()).find(QStringLiteral("         300")), nullptr);
 }
 
@@ -660,8 +687,14 @@ TEST(PrintEngine, ALongTextIsFittedIntoItsCellAndTheLayoutsSizeComesBack)
         QString all = c.text;
         all.remove(QStringLiteral("\r\n")).remove(QLatin1Char(' '));
         printed.remove(QLatin1Char(' '));
-        if (c.complete) EXPECT_EQ(printed, all);
-        else EXPECT_TRUE(all.startsWith(printed) && !printed.isEmpty());
+        if (c.complete) {
+            EXPECT_EQ(printed, all);
+        } else {
+            // What the cell cannot hold is left off, and the cut shows.
+            ASSERT_TRUE(printed.endsWith(kCutMark)) << printed.toStdString();
+            printed.chop(1);
+            EXPECT_TRUE(all.startsWith(printed) && !printed.isEmpty());
+        }
         if (c.lines) EXPECT_EQ(rec->texts().size(), c.lines);
     }
 }
@@ -680,4 +713,88 @@ TEST(PrintEngine, AFittedAbsoluteTextKeepsItsAlignment)
         EXPECT_FALSE(op.bold) << "never bold in a preview";
     }
     EXPECT_EQ(t[0].text + t[1].text, QString(40, QChar(0xB098)));
+}
+
+// ---- figures kept whole inside their cells ---------------------------------------------------
+
+TEST(PrintEngine, AFigureIsNeverCutButFittedInsideItsCell)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        int bytes;              // the layout's byte width from its column
+        double row, col;
+        CellEdges cell;
+        int size;
+        bool asPlaced;          // printed right-aligned in its bytes, as LPad pads it
+        int lines;
+    };
+    // The full statement's VAT total (14 bytes from column 31 at 11 points, its cell from 33.07),
+    // the invoice's quantity (9 bytes from column 52, its cell from 52.5, two lines high) and
+    // the half statement's quantity (10 bytes from column 62, a band one line high).
+    const CellEdges vatTotal{33.07, 63.31, 49.61, 65.43}, invoiceQty{52.5, 17.145, 61.88, 19.125},
+        halfQty{60.94, 14.933, 73.13, 15.929};
+    const Case cases[] = {
+        {"a total that fits", QStringLiteral("￦123,456"), 14, 64, 31, vatTotal, 11, true, 1},
+        {"a total of its bytes that would start left of its cell", QStringLiteral("￦123,456,789"), 14, 64, 31, vatTotal, 11, false, 1},
+        {"a total longer than its bytes, larger in two lines", QStringLiteral("￦1,234,567,890,123"), 14, 64, 31, vatTotal, 11, false, 2},
+        {"a seven-digit quantity", QStringLiteral("1,234,567"), 9, 17.7, 52, invoiceQty, 10, false, 1},
+        {"fifteen digits and three decimals in lines", QStringLiteral("-123,456,789,012,345.123"), 9, 17.7, 52, invoiceQty, 10, false, 3},
+        {"the same in a band one line high", QStringLiteral("-123,456,789,012,345.123"), 10, 15.0, 62, halfQty, 10, false, 2},
+        {"a longer piece than the width", QStringLiteral("-123456789012345.123"), 10, 15.0, 62, halfQty, 10, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rec = openPass(true);
+        PrnSetFont(c.size, 0);
+        PrintFigureInCell(c.text, c.bytes, c.row, c.col, c.cell, c.size, true);
+        EXPECT_EQ(PrnTarget()->FontSize(), c.size) << "the layout's size again";
+        const QList<DrawOp> t = rec->texts();
+        ASSERT_EQ(t.size(), c.lines);
+        if (c.asPlaced) {
+            EXPECT_EQ(t[0].text, LPad(c.text, c.bytes));
+            EXPECT_NEAR(t[0].x1 * 15, c.col, kTol);
+            EXPECT_NEAR(t[0].y1 * 6, c.row, kTol);
+            continue;
+        }
+        // Whole, right-aligned at the field's end (or the cell's), between the cell's edges, smaller where it must be.
+        QString printed;
+        const double end = std::min(c.col + PrnTextWidth(QString(c.bytes, QLatin1Char(' '))) * 15, c.cell.right);
+        for (const DrawOp& op : t) {
+            printed += op.text;
+            EXPECT_NEAR(op.x2 * 15, end, 1e-3);
+            EXPECT_GE(op.x1 * 15, c.cell.left - kTol);
+            // Half a point of slack, as a placed text has.
+            EXPECT_GE(op.y1 * 6, c.cell.top - 6.0 / 144);
+            EXPECT_LE(op.y2 * 6, c.cell.bottom + 6.0 / 144);
+            EXPECT_TRUE(op.bold);
+            EXPECT_LE(op.fontSize, c.size);
+        }
+        EXPECT_EQ(printed, c.text);
+        for (int i = 0; i + 1 < t.size(); ++i) EXPECT_TRUE(t[i].text.endsWith(QLatin1Char(','))) << "broken after a separator";
+    }
+}
+
+TEST(PrintEngine, AnAbsoluteFigureKeepsItsAlignmentAndItsSign)
+{
+    // The estimate's amount column at 15 digits: right-aligned 0.1 cm before the table's edge.
+    auto rec = openPass(false, vbCentimeters, 1.5, 1);
+    PrintFigureInCell_abs(QStringLiteral("-123,456,789,012,345"), 17.9, 8.0, {15.654, 7.8, 17.9, 8.6}, 10);
+    PrintFigureInCell_abs(QStringLiteral("1,200"), 17.9, 8.8, {15.654, 8.6, 17.9, 9.4}, 10);
+    const QList<DrawOp> t = rec->texts();
+    ASSERT_GE(t.size(), 2);
+    // Whole in its lines, each ending at 17.9, inside the column and the line.
+    QString figure;
+    for (int i = 0; i + 1 < t.size(); ++i) {
+        figure += t[i].text;
+        EXPECT_NEAR(t[i].x2 - 1.5, 17.9, 1e-4);
+        EXPECT_GE(t[i].x1 - 1.5, 15.654 - kTol);
+        EXPECT_GE(t[i].y1 - 1, 7.8 - 0.02);
+        EXPECT_LE(t[i].y2 - 1, 8.6 + 0.02);
+    }
+    EXPECT_EQ(figure, QStringLiteral("-123,456,789,012,345"));
+    // One that fits prints where its layout puts it.
+    EXPECT_EQ(t.last().fontSize, 10);
+    EXPECT_NEAR(t.last().y1 - 1, 8.8, kTol);
+    EXPECT_NEAR(t.last().x2 - 1.5, 17.9, 1e-4);
 }

@@ -27,6 +27,9 @@ using testsupport::presenter;
 
 namespace {
 
+// The maker's support number, which the footers name (none is shipped).
+void setSupportTel() { settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("SupportTel"), QStringLiteral("1588-1234")); }
+
 constexpr double kPt = 1e-4;   // points
 double inch(double v) { return v * 72.0; }
 double cm(double v) { return v * 72.0 / 2.54; }
@@ -273,6 +276,7 @@ TEST(TaxBillForm, OriginFollowsTheMarginsAndIgnoresTheOffsets)
 
 TEST(TaxBillForm, VariantsOfTheTaxInvoiceAndTheInvoiceWithoutVat)
 {
+    setSupportTel();
     struct Case {
         int kind;
         QString title;
@@ -368,6 +372,7 @@ TEST(TaxBillForm, PreviewDrawsRegularLabelsAndThinnerRules)
 
 TEST(TaxBillForm, FooterLineUnlessTheSharedSettingDropsIt)
 {
+    setSupportTel();
     struct Case {
         const char* value;   // nullptr: absent
         bool printed;
@@ -396,7 +401,16 @@ TEST(TaxBillForm, FooterLineUnlessTheSharedSettingDropsIt)
             EXPECT_EQ(contacts[k].color, k == 0 ? kFormRed : kFormBlue);
         }
     }
-    EXPECT_TRUE(TaxBillFooterContact().startsWith(QStringLiteral("프로그램.용지문의:")));
+    EXPECT_EQ(TaxBillFooterContact(), QStringLiteral("프로그램.용지문의:1588-1234"));
+    // Without a support number (as shipped) the title stands alone.
+    settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("SupportTel"), QString());
+    settings::DeleteSetting(QStringLiteral("벨란공통"), QStringLiteral("양식인쇄"));
+    EXPECT_EQ(TaxBillFooterContact(), QString());
+    EXPECT_EQ(DealListFooterContact(), QString());
+    auto rec = openPass(true);
+    Print_Form_TaxBill(0, 0, kTaxBillTaxInvoice, kTaxBillBothCopies);
+    EXPECT_EQ(textsNamed(*rec, g_sAppName).size(), 2);
+    for (const DrawOp& t : rec->texts()) EXPECT_FALSE(t.text.startsWith(QStringLiteral("프로그램.용지문의"))) << t.text.toStdString();
 }
 
 TEST(TaxBillForm, LabelsLandInTheirCellsOnThePdfDevice)
@@ -447,6 +461,7 @@ TEST(TaxBillForm, AFailingStepEndsItsCopyAndTheNextStepRuns)
 
 TEST(DealListA4AllForm, BlueFormAtItsOriginWithRulesOnTheRowGrid)
 {
+    setSupportTel();
     struct Case {
         double dX, dY;
     };
@@ -529,7 +544,7 @@ TEST(DealListA4AllForm, LabelsOnThePdfDevice)
         {QStringLiteral("단  가"), 11.6, 4.6},
         {QStringLiteral("미수금"), 11.15, 24.9},
         {QStringLiteral("인수자"), 14.75, 24.9},
-        {DealListFooterContact(), 13, 25.6},
+        {g_sAppName, 0.2, 25.6},
     };
     for (const Label& l : labels) {
         SCOPED_TRACE(l.text.toStdString());
@@ -542,6 +557,7 @@ TEST(DealListA4AllForm, LabelsOnThePdfDevice)
 
 TEST(DealListA4AllForm, EveryFailingStepIsReportedAndTheRestDrawn)
 {
+    setSupportTel();
     auto rec = std::make_shared<RefusingTexts>();
     PrnInit(rec, QString(), 0, 0, 1, vbInches);
     Print_Form_DealList_A4All(0, 0);

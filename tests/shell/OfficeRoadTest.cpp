@@ -120,7 +120,7 @@ TEST_F(OfficeRoadTest, AnOfficeSavedLaterIsTheSupplierOfEveryOpenWindowAndOfTheP
     presenter().reset();
     preview.answer({testsupport::PreviewStandIn::Print});
     EXPECT_TRUE(tax->PrintFromSale(u("250314000001"), 0));
-    EXPECT_TRUE(presenter().texts().isEmpty()) << presenter().texts().join('|').toStdString();
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
     ASSERT_EQ(devices.files().size(), 1);
     const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
     const testsupport::PdfWord* name = pdf.find(u("한빛상사"));

@@ -1,48 +1,30 @@
-// Every registered window, opened at the program's own default font (the
-// desktop's "Sans Serif", whose Hangul comes from NanumGothic as the setup
-// script installs it): each label, button, option, check box, combo box entry,
-// text shown in a box and list column header shows its whole text, and each
-// list column has room for its widest usual value.
-#include "ScriptedPresenter.h"
-#include "TestDb.h"
+// Every registered window (RegisteredWindows.h): each label, button, option,
+// check box, combo box entry, text shown in a box and list column header shows
+// its whole text, and each list column has room for its widest usual value.
+#include "RegisteredWindows.h"
 
-#include "core/AppState.h"
-#include "core/db/modMySQL_Func.h"
-#include "core/ui/FormRegistry.h"
-#include "core/ui/WindowFactories.h"
-#include "estimates/FrmSlip_esti.h"
 #include "grid/SpreadView.h"
-#include "shell/AppMain.h"
-#include "shell/MainHooks.h"
-#include "statements/FrmSlip_sale.h"
-#include "taxinvoice/FrmSlip_tax.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGroupBox>
-#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOption>
-#include <QTimer>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-
-using namespace testsupport;
 
 namespace {
+
+using shelltest::ControlPath;
+using shelltest::ShownIn;
 
 struct Clip {
     QString where;   // window/control
@@ -50,15 +32,6 @@ struct Clip {
     int need;
     int room;
 };
-
-QString pathOf(const QWidget* w, const QWidget* top)
-{
-    QStringList parts;
-    for (const QWidget* p = w; p && p != top; p = p->parentWidget())
-        if (!p->objectName().isEmpty()) { parts.prepend(p->objectName()); break; }
-    if (parts.isEmpty()) parts << QString::fromLatin1(w->metaObject()->className());
-    return parts.join(QLatin1Char('/'));
-}
 
 int textWidth(const QFontMetrics& fm, const QString& text, bool mnemonic)
 {
@@ -82,16 +55,14 @@ int inkWidth(const QFontMetrics& fm, const QString& text, bool mnemonic)
     return w;
 }
 
-bool shown(const QWidget* w, const QWidget* top) { return w->isVisibleTo(top) && w->width() > 0 && w->height() > 0; }
-
 QList<Clip> clipsIn(QWidget* top)
 {
     QList<Clip> clips;
     auto add = [&](const QWidget* w, const QString& text, int need, int room) {
-        if (need > room) clips << Clip{pathOf(w, top), text, need, room};
+        if (need > room) clips << Clip{ControlPath(w, top), text, need, room};
     };
     for (QWidget* w : top->findChildren<QWidget*>()) {
-        if (!shown(w, top)) continue;
+        if (!ShownIn(w, top)) continue;
         const QFontMetrics fm(w->font());
         if (auto* l = qobject_cast<QLabel*>(w)) {
             if (l->text().isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())) continue;
@@ -216,66 +187,7 @@ QList<Clip> clipsIn(QWidget* top)
     return clips;
 }
 
-// Rows with the widest usual values a list shows: full codes (master codes of
-// six digits, class codes of four, office codes of four, document codes of
-// twelve), business numbers, telephone numbers and dates, beside the fresh
-// database's own rows (the placeholder office name "벨란Soft(본사)").
-void addWidestRows(TestDb& db, const QString& today)
-{
-    const QString biz = QStringLiteral("888-88-88888");
-    const QString tel = QStringLiteral("0505-8888-8888");
-    db.execText(QStringLiteral("INSERT INTO office (code, compname, ceoname, compsn, telno1, fax, hpno) VALUES "
-                               "(8888, '한국상사', '홍길동', '%1', '%2', '%2', '%2')").arg(biz, tel));
-    db.execText(QStringLiteral("INSERT INTO customer (code, ocode, compname, ceoname, compsn, telno1, fax, hpno, part, regdate) VALUES "
-                               "('888888', 1, '한국상사', '홍길동', '%1', '%2', '%2', '%2', 1, '%3')").arg(biz, tel, today));
-    db.execText(QStringLiteral("UPDATE customer SET compalias = compname"));
-    db.execText(QStringLiteral("INSERT INTO pclass (code, name) VALUES ('8888', '사무용품')"));
-    db.execText(QStringLiteral("INSERT INTO product_m (code, code2, classcode, name, norm, unit, regdate) VALUES "
-                               "('888888', '8888888888', '0001', '복사용지', 'A4', 'BOX', '%1')").arg(today));
-    db.execText(QStringLiteral("INSERT INTO product_d (pcode, ocode, buyprice, saleprice) VALUES ('888888', 1, 88888, 99999)"));
-    const QString docCode = QStringLiteral("888888008888");
-    db.execText(QStringLiteral("INSERT INTO sale_m (code, ocode, ccode, dealdate) VALUES ('%1', 1, '888888', '%2')").arg(docCode, today));
-    db.execText(QStringLiteral("INSERT INTO sale_d (code, seq, pname, unit, qnt, price, amount, tax) VALUES "
-                               "('%1', 1, '복사용지', 'BOX', 1, 1000, 1000, 100)").arg(docCode));
-    db.execText(QStringLiteral("INSERT INTO taxlist_m (code, taxsn, bookno, issueno, ocode, ccode, issuedate) VALUES "
-                               "('%1', 888888, 888, 888, 1, '888888', '%2')").arg(docCode, today));
-    db.execText(QStringLiteral("INSERT INTO taxlist_d (code, seq, pname, qnt, price, amount, tax) VALUES "
-                               "('%1', 1, '복사용지', 1, 1000, 1000, 100)").arg(docCode));
-    db.execText(QStringLiteral("INSERT INTO estimate_m (code, ocode, ccode, estidate, title, amount) VALUES "
-                               "('%1', 1, '888888', '%2', '견적', 1000)").arg(docCode, today));
-    db.execText(QStringLiteral("INSERT INTO estimate_d (mcode, seq, pcode, pname, qnt, price, amount) VALUES "
-                               "('%1', 1, '888888', '복사용지', 1, 1000, 1000)").arg(docCode));
-}
-
-class TextRoom : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        addWidestRows(db, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-        ASSERT_TRUE(DBInit(TestDb::socket(), QStringLiteral("root"), QString(), db.name()));
-        g_sUserCode = QStringLiteral("00");
-        g_sLoginID = QStringLiteral("ADMIN");
-        g_nOfficeCode = 1;
-        before = winreg::registeredNames();
-        saved = shell::mainHooks();
-        shell::RegisterProgramWindows();
-        appFont = QApplication::font();
-        // The program sets no font of its own: the platform's default.
-        QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    }
-    void TearDown() override
-    {
-        QApplication::setFont(appFont);
-        for (const QString& n : winreg::registeredNames())
-            if (!before.contains(n, Qt::CaseInsensitive)) winreg::unregisterFactory(n);
-        shell::mainHooks() = saved;
-        DBClose();
-    }
-    TestDb db{QString(), true};
-    QStringList before;
-    shell::MainHooks saved;
-    QFont appFont;
-};
+class TextRoom : public shelltest::RegisteredWindows {};
 
 // What may stay cut off, and why. Each must still be met (a stale entry fails).
 struct Exception {
@@ -295,68 +207,25 @@ const Exception kExceptions[] = {
 
 TEST_F(TextRoom, EveryRegisteredWindowShowsItsWholeTexts)
 {
-    const QString doc = QStringLiteral("888888008888");
-    const QHash<QString, std::function<void(QWidget*)>> loaders = {
-        {QStringLiteral("FrmSlip_sale"), [&](QWidget* w) { static_cast<statements::FrmSlip_sale*>(w)->LoadSale(doc); }},
-        {QStringLiteral("FrmSlip_tax"), [&](QWidget* w) { static_cast<taxinvoice::FrmSlip_tax*>(w)->LoadTax(doc); }},
-        {QStringLiteral("FrmSlip_esti"), [&](QWidget* w) { static_cast<estimates::FrmSlip_esti*>(w)->DispData(doc); }},
-    };
     QStringList report;
     QSet<int> excused;
-    auto check = [&](const QString& name, QWidget* w) {
-        for (const Clip& c : clipsIn(w)) {
-            bool excepted = false;
-            for (int i = 0; i < int(std::size(kExceptions)); ++i) {
-                const Exception& e = kExceptions[i];
-                if (name.section(QLatin1Char(' '), 0, 0) == QLatin1String(e.window) && c.where == QLatin1String(e.where)
-                    && c.text.startsWith(QString::fromUtf8(e.text))) {
-                    excused.insert(i);
-                    excepted = true;
+    forEachWindow(
+        [&](const QString& name, QWidget* w) {
+            for (const Clip& c : clipsIn(w)) {
+                bool excepted = false;
+                for (int i = 0; i < int(std::size(kExceptions)); ++i) {
+                    const Exception& e = kExceptions[i];
+                    if (name.section(QLatin1Char(' '), 0, 0) == QLatin1String(e.window) && c.where == QLatin1String(e.where)
+                        && c.text.startsWith(QString::fromUtf8(e.text))) {
+                        excused.insert(i);
+                        excepted = true;
+                    }
                 }
+                if (!excepted)
+                    report << QStringLiteral("%1/%2: \"%3\" needs %4 px, has %5").arg(name, c.where, c.text).arg(c.need).arg(c.room);
             }
-            if (!excepted)
-                report << QStringLiteral("%1/%2: \"%3\" needs %4 px, has %5").arg(name, c.where, c.text).arg(c.need).arg(c.room);
-        }
-    };
-    // Windows that open another over themselves (the customer list opens its
-    // edit window on an empty table): each is checked, then closed.
-    QTimer modals;
-    QObject::connect(&modals, &QTimer::timeout, [&] {
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            check(QStringLiteral("(modal) ") + m->objectName(), m);
-            m->close();
-        }
-    });
-    modals.start(20);
-    for (const QString& name : winreg::registeredNames()) {
-        if (before.contains(name, Qt::CaseInsensitive)) continue;
-        presenter().reset();
-        QPointer<QWidget> w = winreg::create(name, nullptr);
-        if (!w) { report << name + QStringLiteral(": not made"); continue; }
-        forms::add(w, name);
-        // A window that opens maximised is looked at in its restored size,
-        // which a smaller screen gives it.
-        w->setWindowState(w->windowState() & ~Qt::WindowMaximized);
-        w->show();
-        QApplication::processEvents();
-        // Lists and reports fill when asked: their query button is pressed.
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->text().startsWith(QStringLiteral("조회")) && b->isVisible() && b->isEnabled()) b->click();
-        QApplication::processEvents();
-        if (w) check(name, w);
-        // The document windows once more with the document of the widest values.
-        if (w && loaders.contains(name)) {
-            loaders.value(name)(w);
-            QApplication::processEvents();
-            check(name + QStringLiteral(" (document shown)"), w);
-        }
-        // TEXTROOM_SHOTS=<folder> keeps a picture of each window to look at.
-        if (w && qEnvironmentVariableIsSet("TEXTROOM_SHOTS"))
-            w->grab().save(qEnvironmentVariable("TEXTROOM_SHOTS") + QLatin1Char('/') + name + QStringLiteral(".png"));
-        forms::unload(w);
-        delete w.data();
-        QApplication::processEvents();
-    }
+        },
+        report);
     EXPECT_TRUE(report.isEmpty()) << report.size() << " clipped:\n" << report.join(QLatin1Char('\n')).toStdString();
     for (int i = 0; i < int(std::size(kExceptions)); ++i)
         EXPECT_TRUE(excused.contains(i)) << "no longer cut off, the exception can go: " << kExceptions[i].window << "/"

@@ -59,14 +59,14 @@ TEST_F(StatementTest, TheFirstLineSavesTheHeaderAndEveryLineIsStoredAsTyped)
     EXPECT_EQ(line(db, code, 2), QStringLiteral("배|BOX|1|2500|2500|250"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sale_m")), QStringLiteral("1"));
 
-    // Totals and the list row of the new statement (count 1, not recounted while typing).
+    // Totals and the list row of the new statement, whose count follows the lines saved.
     EXPECT_EQ(label(w->lblDispTot[0]), QStringLiteral("￦5,500"));
     EXPECT_EQ(label(w->lblDispTot[1]), QStringLiteral("￦550"));
     EXPECT_EQ(label(w->lblDispTot[2]), QStringLiteral("￦6,050"));
     const int row = list().maxRows() - 1;
     EXPECT_EQ(list().text(1, row), QStringLiteral("2024-03-05"));
     EXPECT_EQ(list().text(2, row), QStringLiteral("가나상사"));
-    EXPECT_EQ(list().text(3, row), QStringLiteral("1"));
+    EXPECT_EQ(list().text(3, row), QStringLiteral("2"));
     EXPECT_EQ(list().text(4, row), QStringLiteral("6050"));
     EXPECT_EQ(list().text(5, row), code);
     EXPECT_EQ(list().text(4, list().maxRows()), QStringLiteral("6050"));
@@ -250,7 +250,7 @@ TEST_F(StatementTest, QuantityAndPriceCellsTakeOnlyNumbersAndTheStoreRefusesOthe
             EXPECT_EQ(presenter().count(), 0);
         } else {
             ASSERT_EQ(presenter().count(), 1);
-            EXPECT_TRUE(presenter().last().text.contains(QStringLiteral("「prebaln」에 숫자가 아닌 값이 입력되었습니다: ")
+            EXPECT_TRUE(presenter().last().text.contains(QStringLiteral("「전미수」에 숫자가 아닌 값이 입력되었습니다: ")
                                                          + QString::fromUtf8(f.text)))
                 << presenter().last().text.toStdString();
         }

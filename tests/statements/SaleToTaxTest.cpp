@@ -13,6 +13,7 @@
 #include "statements/FrmSaleToTax.h"
 #include "statements/SaleToTax.h"
 #include "statements/StatementsWindows.h"
+#include "documents/DocumentLines.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -157,6 +158,62 @@ TEST_F(SaleToTaxTest, OneStatementBecomesOneInvoice)
         EXPECT_EQ(line(code), u(c.line));
         EXPECT_EQ(linkOf(slip), code) << "invoice and link are one unit";
     }
+}
+
+// The invoice takes what is stored: a statement another user has changed
+// since the window loaded it makes no invoice, and the user is told.
+TEST_F(SaleToTaxTest, AStatementChangedSinceItWasShownMakesNoInvoice)
+{
+    const struct {
+        const char* what;
+        const char* change;   // another user's change of the shown statement
+    } cases[] = {
+        {"a line added", "INSERT INTO sale_d (code, seq, pname, qnt, price, amount, tax) VALUES ('240521070001', 2, 'B', 1, 1000, 1000, 100);"
+                         "UPDATE sale_m SET rev = rev + 1"},
+        {"an amount changed", "UPDATE sale_d SET amount = 5000; UPDATE sale_m SET rev = rev + 1"},
+        {"the customer changed", "UPDATE sale_m SET ccode = '000002', rev = rev + 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.exec("DELETE FROM sale_m");
+        statement(u("240521070001"), u("2024-05-21"), {{"A", "EA", 1, 2000, 2000, 200}});
+        open();
+        ASSERT_TRUE(w->LoadSale(u("240521070001")));
+        FrmSaleToTax dlg;
+        dlg.Load(w.get());
+        db.execText(QString::fromUtf8(c.change));
+        presenter().reset();
+        EXPECT_FALSE(dlg.MakeTaxInvoice());
+        EXPECT_EQ(presenter().texts(), QStringList{StatementsChangedText()});
+        EXPECT_EQ(row(u("SELECT COUNT(*) FROM taxlist_m")), u("0"));
+        EXPECT_EQ(linkOf(u("240521070001")), QString());
+    }
+}
+
+// Sums beyond what the program can hold are refused by name, before
+// anything of the statement is shown or any invoice made.
+TEST_F(SaleToTaxTest, TotalsBeyondWhatTheProgramHoldsAreRefusedByName)
+{
+    const Line big{"A", "EA", 1, 0, 0, 0};
+    statement(u("240521070001"), u("2024-05-21"), {big, big, big, big, big, big, big, big, big, big});
+    db.exec("UPDATE sale_d SET amount = 999999999999999");
+    open();
+    presenter().reset();
+    EXPECT_FALSE(w->LoadSale(u("240521070001")));
+    EXPECT_EQ(presenter().texts(), QStringList{documents::TotalOutOfRangeText(u("공급가액 합계"))});
+    EXPECT_EQ(w->SlipCode(), QString());
+    EXPECT_EQ(w->detail().text(2, 1), QString());
+
+    FrmSaleSumToTax sum;
+    sum.fbCust->setText(u("가나상사"));
+    sum.fbCust->setCode(u("000001"));
+    sum.hmDate->SetText1(u("2024-05-01"));
+    sum.hmDate->SetText2(u("2024-05-31"));
+    sum.hdField0->SetText(u("2024-05-31"));
+    presenter().reset();
+    EXPECT_FALSE(sum.MakeTaxInvoice(0));
+    EXPECT_EQ(presenter().texts(), QStringList{documents::TotalOutOfRangeText(u("합계금액"))});
+    EXPECT_EQ(row(u("SELECT COUNT(*) FROM taxlist_m")), u("0"));
 }
 
 TEST_F(SaleToTaxTest, TheIssueButtonsConvertOnceLinkAndHandTheInvoiceOver)

@@ -2,6 +2,7 @@
 // fields stored one column at a time, balances, the list with its filters,
 // loading, deleting lines and statements, the customer and office blocks and
 // their call-backs, and the failures the window reports.
+#include "DocumentWrites.h"
 #include "StatementFixture.h"
 
 #include "core/db/cMySQL.h"
@@ -21,14 +22,8 @@ using namespace sttest;
 
 namespace {
 
-// The statements that change data among those a recorder saw.
-QStringList writes(const StatementRecorder& log)
-{
-    QStringList w;
-    for (const QString& s : log.statements())
-        if (cMySQL::isWriteStatement(s)) w << s;
-    return w;
-}
+// The statements that change the statement among those a recorder saw.
+QStringList writes(const StatementRecorder& log) { return testsupport::DocumentWrites(log); }
 
 // Leaves a control for another one as the Tab key does.
 void leave(QWidget*, QWidget* to) { to->setFocus(Qt::TabFocusReason); }
@@ -54,6 +49,12 @@ protected:
         QStringList out;
         for (int r = 1; r < list().maxRows(); ++r) out << list().text(5, r);
         return out;
+    }
+    // The line count ("건수") of a statement's list row.
+    QString listCount(const QString& code)
+    {
+        const int r = int(listCodes().indexOf(code)) + 1;
+        return r > 0 ? list().text(3, r) : QStringLiteral("(not listed)");
     }
     // Types one line of product "사과" at 1000 into the new-entry row.
     void typeLine()
@@ -299,12 +300,14 @@ TEST_F(SaleWindowTest, TheBalanceFollowsTheTotalsWhileTicked)
     EXPECT_EQ(w->htbaln[1]->Text(), QStringLiteral("3200"));
     EXPECT_EQ(value(QStringLiteral("SELECT CONCAT(CAST(prebaln AS DOUBLE), '/', CAST(curbaln AS DOUBLE)) FROM sale_m")),
               QStringLiteral("1000/3200"));
-    // Per line one line statement and one balance update; the first also
-    // numbers and inserts the header, header and line in one unit of work.
+    // The first line numbers and inserts the header with the line in one
+    // unit of work; a later line is a change of the statement (its revision
+    // raised) with the balance made from the stored lines in the same unit.
     QStringList kinds;
     for (const QString& s : log.statements()) kinds << s.section(QLatin1Char(' '), 0, 1);
     EXPECT_EQ(kinds, (QStringList{"SET TRANSACTION", "START TRANSACTION", "INSERT INTO", "SELECT MAX(code)", "INSERT INTO",
-                                  "INSERT INTO", "COMMIT", "UPDATE sale_m", "INSERT INTO", "UPDATE sale_m"}));
+                                  "INSERT INTO", "COMMIT", "SET TRANSACTION", "START TRANSACTION", "INSERT INTO",
+                                  "UPDATE sale_m", "INSERT INTO", "SELECT (SELECT", "UPDATE sale_m", "COMMIT"}));
 
     // Tabbing through 전미수 without a change writes nothing; a change writes both balances.
     log.clear();
@@ -336,6 +339,8 @@ TEST_F(SaleWindowTest, DeletingLinesRenumbersThemAndTheLastOneDeletesTheStatemen
     for (int r = 1; r <= 4; ++r) grid().setText(2, r, QStringLiteral("줄%1").arg(r));
     db.exec("UPDATE sale_d SET pname = CONCAT('line', seq)");
     const QString code = w->SlipCode();
+    // The statement's list row counts its lines as they are saved and deleted.
+    EXPECT_EQ(listCount(code), QStringLiteral("4"));
 
     grid().setActiveCell(4, 2);
     presenter().answer({msg::vbNo});
@@ -352,6 +357,7 @@ TEST_F(SaleWindowTest, DeletingLinesRenumbersThemAndTheLastOneDeletesTheStatemen
     EXPECT_EQ(cell(1, 3), QStringLiteral("3"));
     EXPECT_EQ(cell(1, 4), QStringLiteral("0"));
     EXPECT_EQ(label(w->lblListCnt), QStringLiteral("003"));
+    EXPECT_EQ(listCount(code), QStringLiteral("3"));
     EXPECT_EQ(label(w->lblDispTot[2]), QStringLiteral("￦3,300"));
     EXPECT_EQ(presenter().shown().last().kind, testsupport::Shown::Float);
 
@@ -361,6 +367,7 @@ TEST_F(SaleWindowTest, DeletingLinesRenumbersThemAndTheLastOneDeletesTheStatemen
         grid().setActiveCell(2, 1);
         w->btnRowDel->click();
     }
+    EXPECT_EQ(listCount(code), QStringLiteral("1"));
     const int listRows = list().maxRows();
     presenter().answer({msg::vbYes});
     grid().setActiveCell(2, 1);

@@ -283,6 +283,15 @@ TEST_F(StatementPrintTest, NothingToPrintAndAPreviewClosed)
     EXPECT_TRUE(devices.files().isEmpty());
 }
 
+TEST(StatementPrintRules, ThePreviewNoteNamesTheSalesContactOnlyWhenOneIsSet)
+{
+    // None is shipped: no placeholder number.
+    EXPECT_EQ(HalfSheetPreviewNote(), u("- 미리보기는 실제출력위치와 다를 수 있으며, 양식은 인쇄되지 않습니다."));
+    cfg::Save(u("SupportTel"), u("1588-1234"));
+    EXPECT_EQ(HalfSheetPreviewNote(),
+              u("- 미리보기는 실제출력위치와 다를 수 있으며, 양식은 인쇄되지 않습니다. (양식 구매문의: 1588-1234)"));
+}
+
 // ---- the batch statement -------------------------------------------------------------------
 
 TEST_F(StatementPrintTest, TheBatchStatementInterleavesADaysLinesAndPrintsItsHalfSheet)
@@ -397,7 +406,7 @@ TEST_F(StatementPrintTest, EveryStatementPaperPutsItsDataWhereThePreviewShowsIt)
             b.PrintSale();
         }
         ASSERT_EQ(devices.files().size(), before + 1) << presenter().texts().join('|').toStdString();
-        EXPECT_TRUE(presenter().texts().isEmpty()) << "no question: " << presenter().texts().join('|').toStdString();
+        EXPECT_EQ(presenter().texts(), devices.pdfSaved()) << "no question";
         const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
         EXPECT_TRUE(testsupport::PrintedWhereThePreviewShows(rec.previewPasses().last(), rec.printerPasses().last(), pdf, p.data));
         renderPrint(devices.lastFile(), u(p.name));
@@ -428,7 +437,8 @@ TEST_F(StatementPrintTest, MarginsThatPushDataOffThePaperAskFirstAndNoPrintsNoth
     presenter().reset();
     presenter().answer({msg::vbYes});
     print();
-    ASSERT_EQ(presenter().boxes().size(), 1);
+    ASSERT_EQ(presenter().boxes().size(), 2);
+    EXPECT_EQ(presenter().boxes()[1].text, devices.pdfSaved().value(0));
     ASSERT_TRUE(QFile::exists(devices.lastFile()));
     const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
     const testsupport::PdfWord* name = pdf.find(u("벨란상사"));
@@ -455,7 +465,7 @@ TEST_F(StatementPrintTest, ASupplierWithoutRegistrationNumberIsAskedForFirst)
     presenter().reset();
     set("거래명세표_공급자인쇄", u("0"));
     print();
-    EXPECT_TRUE(presenter().texts().isEmpty());
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
     EXPECT_EQ(devices.files().size(), 2);
 }
 

@@ -60,12 +60,18 @@ protected:
         if (!found) ADD_FAILURE() << "not printed: " << text.toStdString() << " on page " << page;
         return found;
     }
+    // A word of the line at y (one fitted smaller stands lower in its band).
+    static bool onLine(const PdfWord& w, double y)
+    {
+        const double centre = (w.yMin + w.yMax) / 2;
+        return std::abs(w.yMin - ptY(y)) < kTol || (centre > ptY(y) && centre < ptY(y + 0.5));
+    }
     // The words of a line between two x (cm), left to right.
     static QStringList line(const PdfText& pdf, int page, double y, double from, double to)
     {
         QList<PdfWord> found;
         for (const PdfWord& w : pdf.onPage(page))
-            if (std::abs(w.yMin - ptY(y)) < kTol && w.xMin > ptX(from) && w.xMax < ptX(to) + kTol) found << w;
+            if (onLine(w, y) && w.xMin > ptX(from) && w.xMax < ptX(to) + kTol) found << w;
         std::sort(found.begin(), found.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
         QStringList out;
         for (const PdfWord& w : found) out << w.text;
@@ -76,7 +82,7 @@ protected:
     {
         QList<double> out;
         for (const PdfWord& w : pdf.onPage(page))
-            if (std::abs(w.yMin - ptY(y)) < kTol && w.xMin > ptX(from) && w.xMax < ptX(to) + kTol) out << cmX(w.xMax);
+            if (onLine(w, y) && w.xMin > ptX(from) && w.xMax < ptX(to) + kTol) out << cmX(w.xMax);
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -92,7 +98,7 @@ TEST_F(AggregatePrintTest, TheFirstQuarterOnPaper)
     const PdfText pdf = printPeriod(QStringLiteral("2024-01-01"), QStringLiteral("2024-03-31"));
     ASSERT_EQ(pdf.pages, 4);
     ASSERT_EQ(preview.shown().size(), 1);
-    EXPECT_EQ(presenter().count(), 0) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
     // To look at: <build>/forms/sumbill-worked-<page>.png.
     const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/forms");
     QDir().mkpath(dir);

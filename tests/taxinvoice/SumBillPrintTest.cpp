@@ -15,6 +15,7 @@
 #include "printing/PrintTarget.h"
 #include "printing/modVBPrint.h"
 #include "taxinvoice/modSumBill.h"
+#include "taxinvoice/modSumBill_Form.h"
 
 #include <QDir>
 #include <QFile>
@@ -305,6 +306,27 @@ TEST_F(SumBillTest, SheetsSerialsAndLinesOfEachKind)
     if (auto* b = word(pdf, QStringLiteral("관리번호(매출)"), 2)) EXPECT_NEAR(b->xMin, ptX(0.5), kTol);
 }
 
+TEST(SumBillDigitGroups, ThreesFromTheRightTheSignLeftTheDecimalsRightAndTheRestInTheLast)
+{
+    struct Case {
+        const char* text;
+        int max;
+        QStringList groups;
+    } cases[] = {
+        {"1234567", 0, {"567", "234", "1"}},
+        {"-1234", 0, {"234", "-1"}},
+        {"1061234.56", 0, {"234.56", "061", "1"}},
+        {"0", 5, {"0"}},
+        {"123456789012345", 5, {"345", "012", "789", "456", "123"}},
+        {"1999999999999998", 5, {"998", "999", "999", "999", "1999"}},
+        {"-1999999999999998.5", 5, {"998.5", "999", "999", "999", "-1999"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DigitGroups(QString::fromLatin1(c.text), c.max), c.groups);
+    }
+}
+
 TEST_F(SumBillTest, DigitGroupsTotalsAndNames)
 {
     submitter();
@@ -319,11 +341,16 @@ TEST_F(SumBillTest, DigitGroupsTotalsAndNames)
                                   dec("-5"), dec("0.5"), QString(), 1, QString()));
     const PdfText pdf = print();
     ASSERT_EQ(pdf.pages, 1);
-    // The pieces of a value on one line, left to right, with their right edges.
+    // The pieces of a value on one line (a piece fitted smaller stands lower in
+    // the line's band), left to right, with their right edges.
+    auto onLine = [&](const PdfWord& w, double y) {
+        const double centre = (w.yMin + w.yMax) / 2;
+        return std::abs(w.yMin - ptY(y)) < kTol || (centre > ptY(y) && centre < ptY(y + 0.5));
+    };
     auto piecesAt = [&](double y, double from, double to) {
         QList<PdfWord> found;
         for (const PdfWord& w : pdf.onPage(1))
-            if (std::abs(w.yMin - ptY(y)) < kTol && w.xMin > ptX(from) && w.xMax < ptX(to) + kTol) found << w;
+            if (onLine(w, y) && w.xMin > ptX(from) && w.xMax < ptX(to) + kTol) found << w;
         std::sort(found.begin(), found.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
         QStringList out;
         for (const PdfWord& w : found) out << w.text;
@@ -332,7 +359,7 @@ TEST_F(SumBillTest, DigitGroupsTotalsAndNames)
     // The right edge (cm on the form) of a piece on the line, right of x 7.1.
     auto rightOf = [&](const QString& text, double y) {
         for (const PdfWord& w : pdf.onPage(1))
-            if (w.text == text && std::abs(w.yMin - ptY(y)) < kTol && w.xMin > ptX(7.1)) return (w.xMax * 2.54 / 72) - 1.5;
+            if (w.text == text && onLine(w, y) && w.xMin > ptX(7.1)) return (w.xMax * 2.54 / 72) - 1.5;
         ADD_FAILURE() << "no " << text.toStdString() << " at " << y;
         return 0.0;
     };
@@ -344,7 +371,7 @@ TEST_F(SumBillTest, DigitGroupsTotalsAndNames)
     EXPECT_EQ(piecesAt(y1, 11.6, 16.2), QStringList{"0"});
     EXPECT_NEAR(rightOf(QStringLiteral("0"), y1), 16.0, 0.02);
     // Line 3: a negative VAT with decimals keeps its sign in the leftmost
-    // piece and its decimals with the units.
+    // piece and its decimals with the units (smaller, between its ticks).
     const double y3 = 13.4 + 2 * 0.945;
     EXPECT_EQ(piecesAt(y3, 11.6, 16.2), (QStringList{"-1", "234.5"}));
     EXPECT_NEAR(rightOf(QStringLiteral("234.5"), y3), 16.0, 0.02);
@@ -478,7 +505,8 @@ TEST_F(SumBillTest, ADateThatIsNoDateLeavesAGapAndTheRestPrints)
     const PdfText pdf = print();
     EXPECT_EQ(presenter().texts(),
               (QStringList{QStringLiteral("Error 13 (Type mismatch) in procedure SumBill_PrintHead of Module modSumBill"),
-                           QStringLiteral("Error 13 (Type mismatch) in procedure SumBill_PrintHead of Module modSumBill")}));
+                           QStringLiteral("Error 13 (Type mismatch) in procedure SumBill_PrintHead of Module modSumBill")}
+               + devices.pdfSaved()));
     word(pdf, QStringLiteral("가나"));
     word(pdf, QStringLiteral("2024년01월01일~2024년03월31일"));
 }
@@ -496,7 +524,7 @@ TEST_F(SumBillTest, TheTablesWithTheShippedSettingsAreWhereThePreviewShowsThem)
     printing::PassRecorder rec;
     const PdfText pdf = print();
     ASSERT_EQ(pdf.pages, 2);
-    EXPECT_TRUE(presenter().texts().isEmpty()) << presenter().texts().join('|').toStdString();
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
     EXPECT_TRUE(testsupport::PrintedWhereThePreviewShows(rec.previewPasses().last(), rec.printerPasses().last(), pdf,
                                                          {QStringLiteral("벨란상사"), QStringLiteral("123-45-67890"),
                                                           QStringLiteral("가나상사"), QStringLiteral("111-11-11111")}));
@@ -527,9 +555,10 @@ TEST_F(SumBillTest, EachTextAtTheLongestItsColumnAllowsStaysInItsCell)
         cell("representative", 0xB620, 10, 3.5, 3.24, 8.5, 4.07),
         cell("address line 1", 0xD58F, 30, 11.3, 3.24, 17.1, 4.07),
         cell("address line 2", 0xB647, 20, 11.3, 3.24, 17.1, 4.07),
-        // At the smallest size the line's cell holds 40 of them (4 lines of 10): the rest is left off.
-        cell("customer's name", 0xC00D, 40, 3.8, y - 0.35, 6.2, y + 0.595),
+        // At the smallest size the line's cell holds 4 lines of 10: 39 of them and the cut mark.
+        cell("customer's name", 0xC00D, 39, 3.8, y - 0.35, 6.2, y + 0.595),
     });
+    EXPECT_FALSE(pdf.containing(QString(2, QChar(0xC00D)) + printing::kCutMark).isEmpty()) << "the cut shows";
     // The numbers in their cells: the submitter's smaller on one line, the customer's centred.
     for (const auto& [text, x1, y1, x2, y2] : {std::tuple{"12345678901234567890", 3.5, 2.4, 8.5, 3.24},
                                                std::tuple{"123456789012345", 1.1, y - 0.35, 3.8, y + 0.595}}) {

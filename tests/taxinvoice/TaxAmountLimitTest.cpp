@@ -90,7 +90,7 @@ TEST_F(TaxAmountLimitTest, SixteenDigitsAreRefusedByNameBeforeAnythingIsSent)
         EXPECT_EQ(outcome, RowWrite::Refused);
         EXPECT_EQ(presenter().texts(), QStringList{QString::fromUtf8(c.field) + QStringLiteral("은(는) 15자리(999조)를 넘을 수 없습니다.")});
         EXPECT_EQ(sent.count(), 0);
-        EXPECT_EQ(taxinvoice::UpdateTaxLine(code, c.line, 0), RowWrite::Refused);
+        EXPECT_FALSE(documents::TaxLineFits(c.line));
     }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM taxlist_d")), QStringLiteral("0"));
 }

@@ -3,6 +3,7 @@
 // VAT per mode and rule (typed supplies too), RecalcVAT's answers, the header
 // fields stored one column at a time, the quoting of taxtype and recved, and
 // the proposal when the year or the side changes.
+#include "DocumentWrites.h"
 #include "TaxFixture.h"
 
 #include "core/db/cMySQL.h"
@@ -178,14 +179,14 @@ TEST_F(TaxTest, ASavedLineKeepsItsModeAndRecalcVatAnswers)
     StatementRecorder log;
     presenter().answer({msg::vbYes});
     w->chkFreeTax->click();
-    EXPECT_TRUE(log.statements().value(0).startsWith(QStringLiteral("UPDATE taxlist_m SET taxtype = '0' WHERE")));
+    EXPECT_TRUE(testsupport::DocumentWrites(log).value(0).startsWith(QStringLiteral("UPDATE taxlist_m SET taxtype = '0' WHERE")));
     EXPECT_EQ(line(code, 1), QStringLiteral("03-05|사과|EA|2|10000|20000|0"));
     EXPECT_FALSE(w->OptVat[0]->isEnabled());
     EXPECT_EQ(list().text(4, list().activeRow()), QStringLiteral("면세"));
     // Claim / receipt is quoted too.
     log.clear();
     w->optRecv[0]->click();
-    EXPECT_EQ(log.statements().value(0), QStringLiteral("UPDATE taxlist_m SET recved = '0' WHERE code = '%1'").arg(code));
+    EXPECT_EQ(testsupport::DocumentWrites(log).value(0), QStringLiteral("UPDATE taxlist_m SET recved = '0' WHERE code = '%1'").arg(code));
     EXPECT_EQ(value(QStringLiteral("SELECT CONCAT(taxtype, recved) FROM taxlist_m")), QStringLiteral("00"));
 }
 

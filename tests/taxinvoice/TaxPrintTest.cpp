@@ -199,17 +199,30 @@ TEST(TaxPrintRules, TotalsFillTheirDigitBoxesFromTheRight)
         {"-1000", 72.78, 5},
         {"123456789", 62.9, 9},
         {"1234567890", 60.43, 10}, // the field's first box
-        {"-1234567890", 60.43, 10},// the character left of it is not printed
+        {"-1234567890", 0, 0},     // more than its ten boxes: not printed into them at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tax);
         const QList<DigitPlace> places = TaxDigitPlaces(u(c.tax));
         ASSERT_EQ(places.size(), c.count);
+        if (c.count == 0) continue;
         EXPECT_NEAR(places.first().col, c.first, kTol);
         EXPECT_NEAR(places.last().col, 82.66, kTol);
         EXPECT_EQ(places.last().ch, u(c.tax).right(1));
     }
     EXPECT_TRUE(TaxDigitPlaces(QString()).isEmpty());
+    // A supply of twelve characters is not printed into its eleven boxes either.
+    EXPECT_TRUE(SupplyDigitPlaces(u("-12345678901"), -1).isEmpty());
+    EXPECT_TRUE(SupplyDigitPlaces(u("123456789012"), -1).isEmpty());
+    // Told before printing, by amount and paper.
+    EXPECT_EQ(DigitBoxesNotice(Decimal::fromText(u("12345678901")), Decimal::fromText(u("1234567890")), u("세금계산서(양식지)")),
+              QString());
+    EXPECT_EQ(DigitBoxesNotice(Decimal::fromText(u("-123456789012345")), Decimal::fromText(u("-11111011110241")),
+                               u("세금계산서(양식지)")),
+              u("세금계산서(양식지)의 금액 칸에 들어가지 않는 금액이 있습니다.\r\n\r\n"
+                " - 공급가액 ￦-123,456,789,012,345 : 16자리 (칸 11개)\r\n"
+                " - 세액 ￦-11,111,011,110,241 : 15자리 (칸 10개)\r\n\r\n"
+                "이 금액은 칸에 인쇄되지 않습니다. 합계금액과 품목의 금액은 그대로 인쇄됩니다."));
 }
 
 TEST(TaxPrintRules, AmountsAsTheLinesAndTheFooterPrintThem)
@@ -217,10 +230,11 @@ TEST(TaxPrintRules, AmountsAsTheLinesAndTheFooterPrintThem)
     EXPECT_EQ(AmountText(Decimal()), QString());
     EXPECT_EQ(AmountText(Decimal::fromText(u("1234567"))), u("1,234,567"));
     EXPECT_EQ(AmountText(Decimal::fromText(u("-1000"))), u("-1,000"));
-    EXPECT_EQ(AmountText(Decimal::fromText(u("99.5"))), u("100"));
+    // Never rounded away: the stored figure with its decimals.
+    EXPECT_EQ(AmountText(Decimal::fromText(u("99.5"))), u("99.5"));
+    EXPECT_EQ(AmountText(Decimal::fromText(u("123456789012345"))), u("123,456,789,012,345"));
     EXPECT_EQ(FooterTotalText(Decimal()), QString());
-    // "￦" is two bytes wide: 15 bytes in all.
-    EXPECT_EQ(FooterTotalText(Decimal::fromText(u("14850"))), u("       ￦14,850"));
+    EXPECT_EQ(FooterTotalText(Decimal::fromText(u("14850"))), u("￦14,850"));
 }
 
 // ---- the two passes ---------------------------------------------------------------------
@@ -324,7 +338,7 @@ TEST_F(TaxPrintTest, ThePreviewShowsTheFormAndThePrinterGetsTheDataForStationery
     // After the sheet a new invoice starts, the buyer kept.
     EXPECT_TRUE(w->TaxCode().isEmpty());
     EXPECT_EQ(w->fbCust->code(), u("000003"));
-    EXPECT_EQ(presenter().count(), 0) << presenter().texts().join('|').toStdString();
+    EXPECT_EQ(presenter().texts(), devices.pdfSaved());
 }
 
 TEST_F(TaxPrintTest, APreviewClosedPrintsNothingAndKeepsTheInvoice)
@@ -563,14 +577,26 @@ TEST_F(TaxPrintTest, TheSealOnBothCopiesInItsDiameter)
 TEST_F(TaxPrintTest, TheFormsFooterLineFollowsItsSetting)
 {
     standardInvoice();
-    for (const char* value : {"", "1"}) {
-        SCOPED_TRACE(value);
-        settings::SaveSetting(u("벨란공통"), u("양식인쇄"), u("계산서A4반장PR제거"), u(value));
+    // The contact needs a real support number: none is shipped.
+    struct Case {
+        const char* value;
+        const char* tel;
+        bool title, contact;
+    } cases[] = {{"", "1588-1234", true, true}, {"1", "1588-1234", false, false}, {"", "", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + "/" + c.tel);
+        settings::SaveSetting(u("벨란공통"), u("양식인쇄"), u("계산서A4반장PR제거"), u(c.value));
+        set("SupportTel", u(c.tel));
         show();
         printWith(PreviewStandIn::Close);
-        bool footer = false;
-        for (const DrawOp& op : rec.passes().last().texts()) footer |= op.text.startsWith(u("프로그램.용지문의:"));
-        EXPECT_EQ(footer, QString::fromUtf8(value) != u("1"));
+        bool title = false, contact = false;
+        for (const DrawOp& op : rec.passes().last().texts()) {
+            contact |= op.text.startsWith(u("프로그램.용지문의:"));
+            title |= op.text == g_sAppName;
+        }
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(contact, c.contact);
+        if (contact) EXPECT_FALSE(textsOf(rec.passes().last(), u("프로그램.용지문의:1588-1234")).isEmpty());
     }
 }
 
@@ -768,7 +794,7 @@ TEST_F(TaxPrintTest, EveryInvoicePaperPutsItsDataWhereThePreviewShowsIt)
         const int before = int(devices.files().size());
         printWith(PreviewStandIn::Print);
         ASSERT_EQ(devices.files().size(), before + 1) << presenter().texts().join('|').toStdString();
-        EXPECT_TRUE(presenter().texts().isEmpty()) << presenter().texts().join('|').toStdString();
+        EXPECT_EQ(presenter().texts(), devices.pdfSaved());
         const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
         EXPECT_TRUE(testsupport::PrintedWhereThePreviewShows(rec.previewPasses().last(), rec.printerPasses().last(), pdf, p.data));
         const QString dir = QStringLiteral(APP_TEST_BINARY_DIR) + u("/prints");

@@ -125,14 +125,19 @@ TEST_F(TaxTest, AHeaderNumberThatIsNoNumberIsRefusedWithItsColumnNamed)
         {"12abc", nullptr}, {"abc", nullptr}, {"- 5", nullptr}, {"1 2", nullptr}, {"+", nullptr},
         {" 7 ", "7"}, {"1,004", "1004"}, {"", "0"},
     };
+    documents::StoredDocument doc(documents::TaxInvoiceTables());
+    ASSERT_EQ(doc.load(QStringLiteral("240110070001")), documents::StoredDocument::Read::Found);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const QString text = QString::fromUtf8(c.text);
+        documents::ColumnValues values;
+        QList<MasterRef> refs;
         if (c.book) {
-            EXPECT_EQ(UpdateTaxColumn(QStringLiteral("240110070001"), QStringLiteral("bookno"), text, false), RowWrite::Done);
+            TaxHeaderValue(QStringLiteral("bookno"), text, false, values, refs);
+            EXPECT_TRUE(doc.updateHeader(values, refs).done());
         } else {
             try {
-                UpdateTaxColumn(QStringLiteral("240110070001"), QStringLiteral("bookno"), text, false);
+                TaxHeaderValue(QStringLiteral("bookno"), text, false, values, refs);
                 ADD_FAILURE() << "taken";
             } catch (const AppError& e) {
                 EXPECT_EQ(e.number(), 13);

@@ -161,10 +161,12 @@ protected:
         w->btnOK_Click();
         return w;
     }
-    static QString question(const QString& notice)
+    // The question before the import: what was read beside what will be deleted.
+    static QString question(const char* read, const char* deleted)
     {
         return u("※작업전 데이터를 꼭 백업하세요!") + kCrLf + kCrLf + u("타리계산서 구버전 프로그램이 열려 있을 경우 닫고 시작하세요.")
-               + kCrLf + u("지금 자료복사를 시작 하시겠습니까?") + kCrLf + kCrLf + notice;
+               + kCrLf + u("지금 자료복사를 시작 하시겠습니까?") + kCrLf + kCrLf + u("구버전에서 읽은 자료: ") + u(read) + kCrLf
+               + u(deleted);
     }
     static QStringList logOf(const FrmImpOldVer& w) { return w.Text1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
     static bool completed() { return presenter().texts().contains(u("자료 복사가 완료 되었습니다.")); }
@@ -187,7 +189,7 @@ TEST_F(OldImportTest, EveryTickedKindIsReplacedAndASecondRunGivesTheSameData)
 
     const auto boxes = presenter().boxes();
     ASSERT_EQ(boxes.size(), 2) << presenter().texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(boxes[0].text, question(u("상품 1건, 거래처 2건, 거래명세표 1건이 삭제됩니다.")));
+    EXPECT_EQ(boxes[0].text, question("상품 2건, 거래처 3건, 거래명세표 3건(품목 4건)", "상품 1건, 거래처 2건, 거래명세표 1건이 삭제됩니다."));
     EXPECT_EQ(boxes[0].style, msg::vbYesNo | msg::vbQuestion | msg::vbDefaultButton2);
     EXPECT_EQ(boxes[1].text, u("자료 복사가 완료 되었습니다."));
     EXPECT_EQ(boxes[1].style, msg::vbOKOnly);
@@ -229,7 +231,8 @@ TEST_F(OldImportTest, EveryTickedKindIsReplacedAndASecondRunGivesTheSameData)
     presenter().answer({msg::vbYes});
     start(kAll);
     EXPECT_TRUE(completed());
-    EXPECT_EQ(presenter().boxes().value(0).text, question(u("상품 2건, 거래처 3건, 거래명세표 3건이 삭제됩니다.")));
+    EXPECT_EQ(presenter().boxes().value(0).text,
+              question("상품 2건, 거래처 3건, 거래명세표 3건(품목 4건)", "상품 2건, 거래처 3건, 거래명세표 3건이 삭제됩니다."));
     EXPECT_EQ(snapshot(), first);
 }
 
@@ -238,13 +241,14 @@ TEST_F(OldImportTest, OnlyTheTickedKindsChange)
     struct Case {
         const char* what;
         int kinds;
-        const char* notice;
+        const char* read;
+        const char* deleted;
         bool products, customers, statements;
     };
     const Case cases[] = {
-        {"customers only: statements and estimates keep their customer codes", oldver::kCustomers, "거래처 2건이 삭제됩니다.",
-         false, true, false},
-        {"products only", oldver::kProducts, "상품 1건이 삭제됩니다.", true, false, false},
+        {"customers only: statements and estimates keep their customer codes", oldver::kCustomers, "거래처 3건",
+         "거래처 2건이 삭제됩니다.", false, true, false},
+        {"products only", oldver::kProducts, "상품 2건", "상품 1건이 삭제됩니다.", true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,7 +258,7 @@ TEST_F(OldImportTest, OnlyTheTickedKindsChange)
         presenter().answer({msg::vbYes});
         start(c.kinds);
         EXPECT_TRUE(completed());
-        EXPECT_EQ(presenter().boxes().value(0).text, question(u(c.notice)));
+        EXPECT_EQ(presenter().boxes().value(0).text, question(c.read, c.deleted));
         const QStringList now = snapshot().split(QLatin1Char('\n'));
         EXPECT_EQ(now[0] != was[0], c.products);
         EXPECT_EQ(now[2] != was[2], c.customers);
@@ -266,6 +270,66 @@ TEST_F(OldImportTest, OnlyTheTickedKindsChange)
                       "INSERT INTO product_d (pcode, ocode, saleprice) VALUES ('P9', 1, 10), ('P9', 2, 20);"
                       "INSERT INTO customer (code, ocode, compname) VALUES ('OLD1', 1, '옛거래처'), ('OLD2', 3, '다른지점')"));
     }
+}
+
+// A damaged old file can read as tables without rows. Such a read replaces
+// nothing the database holds unless the user confirms that emptiness (the
+// question's default is No); the question then shows the counts.
+TEST_F(OldImportTest, TablesThatReadEmptyReplaceNothingUnlessThatIsConfirmed)
+{
+    const QString emptyAll = u("구버전 파일에서 읽은 상품, 거래처, 거래명세표 자료가 한 건도 없습니다. 파일이 손상되었을 수 있습니다.")
+                             + kCrLf + kCrLf + u("계속하면 지금 있는 상품 1건, 거래처 2건, 거래명세표 1건이 삭제되고 빈 자료로 바뀝니다.")
+                             + kCrLf + u("정말 빈 자료로 바꾸시겠습니까?");
+    const QString cancelled = u("자료 복사를 취소했습니다. 데이터베이스는 작업 전과 같습니다.");
+    for (const char* t : {"dbbasic.mdb/product", "dbbasic.mdb/trader", "dbbill.mdb/master", "dbbill.mdb/detail"})
+        files[QString::fromLatin1(t)].rows.clear();
+    const QString before = snapshot();
+
+    // No (also the default): nothing changes, and the user hears so.
+    presenter().answer({msg::vbNo});
+    start(kAll);
+    ASSERT_EQ(presenter().boxes().size(), 2) << presenter().texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(presenter().boxes()[0].text, emptyAll);
+    EXPECT_EQ(presenter().boxes()[0].style, msg::vbYesNo | msg::vbQuestion | msg::vbDefaultButton2);
+    EXPECT_EQ(presenter().boxes()[1].text, cancelled);
+    EXPECT_EQ(snapshot(), before);
+
+    // Confirmed, then not started: still nothing changes.
+    presenter().reset();
+    presenter().answer({msg::vbYes, msg::vbNo});
+    start(kAll);
+    ASSERT_EQ(presenter().boxes().size(), 2);
+    EXPECT_EQ(presenter().boxes()[1].text,
+              question("상품 0건, 거래처 0건, 거래명세표 0건(품목 0건)", "상품 1건, 거래처 2건, 거래명세표 1건이 삭제됩니다."));
+    EXPECT_EQ(snapshot(), before);
+
+    // Confirmed and started: the kinds are emptied as the old files say.
+    presenter().reset();
+    presenter().answer({msg::vbYes, msg::vbYes});
+    start(kAll);
+    EXPECT_TRUE(completed());
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM product_m WHERE code <> '000000'"), QStringLiteral("0"));
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM customer"), QStringLiteral("0"));
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM sale_m"), QStringLiteral("0"));
+}
+
+// Only what reads empty over rows is asked about: statements read without a
+// single line where the database holds lines; an old table that reads empty
+// where the database holds none of its kind is no question.
+TEST_F(OldImportTest, OnlyAnEmptyReadOverRowsIsAskedAbout)
+{
+    files[QStringLiteral("dbbill.mdb/detail")].rows.clear();
+    files[QStringLiteral("dbbasic.mdb/product")].rows.clear();
+    db.execText(u("DELETE FROM product_m WHERE code <> '000000'"));
+    const QString before = snapshot();
+    presenter().answer({msg::vbNo});
+    start(kAll);
+    ASSERT_EQ(presenter().boxes().size(), 2);
+    EXPECT_EQ(presenter().boxes()[0].text,
+              u("구버전 파일에서 읽은 거래명세표 품목 자료가 한 건도 없습니다. 파일이 손상되었을 수 있습니다.") + kCrLf + kCrLf
+                  + u("계속하면 지금 있는 거래명세표 품목 1건이 삭제되고 빈 자료로 바뀝니다.") + kCrLf
+                  + u("정말 빈 자료로 바꾸시겠습니까?"));
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(OldImportTest, StartChecksComeInOrderAndChangeNothing)
@@ -496,11 +560,12 @@ TEST_F(OldImportTest, TenThousandStatementsOnOneDateAreOneTooMany)
                            u(" - master 10000행 (billno '10000'): 2007-03-15의 명세표가 9999건을 넘습니다.")}));
     EXPECT_EQ(snapshot(), before);
 
-    // 9,999 fit, the last with serial 9999.
+    // 9,999 fit, the last with serial 9999 (statements without lines: their
+    // emptiness over the stored line is confirmed first).
     masters.removeLast();
     files[u("dbbill.mdb/master")] = table(kMasterCols, masters);
     presenter().reset();
-    presenter().answer({msg::vbYes});
+    presenter().answer({msg::vbYes, msg::vbYes});
     start(kAll);
     EXPECT_TRUE(completed());
     EXPECT_EQ(db.value(QStringLiteral("SELECT MAX(code) FROM sale_m")), QStringLiteral("070315019999"));
@@ -551,6 +616,25 @@ TEST_F(OldImportTest, ALineTheServerRefusesUndoesTheWholeImport)
                                                    + u("원본: product 2행 (code 'P001')")))
         << presenter().last().text.toStdString();
     EXPECT_EQ(snapshot(), before);
+}
+
+// A deadlock (on a cluster: a certification failure) undoes the import's
+// first run, which is made again as a whole: the log tells the run that
+// counted, once.
+TEST_F(OldImportTest, ARunUndoneByADeadlockLeavesNothingInTheLog)
+{
+    db.exec("CREATE TABLE once (n INT) ENGINE=Aria");
+    db.exec("INSERT INTO once VALUES (0)");
+    db.exec("CREATE TRIGGER deadlock_once BEFORE INSERT ON sale_d FOR EACH ROW "
+            "IF (SELECT n FROM once) = 0 THEN UPDATE once SET n = 1; "
+            "SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, MESSAGE_TEXT = 'Deadlock found when trying to get lock'; END IF");
+    presenter().answer({msg::vbYes});
+    auto w = start(kAll);
+    EXPECT_TRUE(completed());
+    EXPECT_EQ(db.value(QStringLiteral("SELECT n FROM once")), QStringLiteral("1"));
+    const QStringList log = logOf(*w);
+    EXPECT_EQ(log.count(u("상품 2건 복사 완료")), 1) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log.count(u("자료 복사 완료")), 1);
 }
 
 TEST_F(OldImportTest, ALostConnectionUndoesEverythingAndNothingIsSentAfterIt)

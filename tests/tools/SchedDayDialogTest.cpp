@@ -91,6 +91,19 @@ TEST_F(SchedDayDialogTest, ANewEntryKeepsApostrophesBackslashesAndLinesAndTheNex
     EXPECT_FALSE(tools::g_bSchedChanged);   // a fresh opening starts unchanged
 }
 
+// The login office deleted by another user meanwhile takes no new entry
+// (which its code would otherwise pass on to the next office given it).
+TEST_F(SchedDayDialogTest, AnEntryOfAnOfficeDeletedMeanwhileIsNotStored)
+{
+    FrmTool_SCED_sub d;
+    d.SetDate(QDate(2024, 4, 10), true);
+    db.exec("DELETE FROM office WHERE code = 2");
+    d.txtMemo->setPlainText(u("회의"));
+    d.btnSave_Click();
+    EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM schedules")), u("0"));
+    EXPECT_EQ(presenter().last().text, u("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+}
+
 TEST_F(SchedDayDialogTest, ListedEntriesButtonStatesAndTheUnchangedSave)
 {
     const long visit = sched(2, "2024-04-10", "10:00", "방문", 0);

@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(DBInit(TestDb::socket(), QStringLiteral("root"), QString(), db.name()));
+        // The login office: a schedule is stored only while its office exists.
+        db.execText(QStringLiteral("INSERT INTO office (code, compname) VALUES (2, '지점')"));
         g_nOfficeCode = 2;
     }
     void TearDown() override

@@ -15,12 +15,12 @@ enum class RowWrite {
 
 // Runs an UPDATE on the write connection and tells by the rows it found, not
 // by the rows it changed, whether its row was there: Done also when the row
-// already held the values.
-// *changed receives the rows the statement changed.
+// already held the values. *changed receives the rows the statement changed.
 RowWrite UpdateFoundRows(const QString& sql, long* changed = nullptr);
 
 // "Rows matched: n …" of the server's information line after an UPDATE; -1
-// when the line does not say.
+// when the line does not say. Every connection has the server speak English
+// (cMySQL), whatever the server's own language.
 long MatchedRowsOf(const QString& info);
 
 // The one text for an edit that met a document another user has changed or

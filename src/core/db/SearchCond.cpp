@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/ui/MsgBox.h"
 #include "core/db/modMySQL_Func.h"
+#include "core/text/Cp949.h"
 
 #include "core/ui/modComboBox.h"
 
@@ -47,11 +48,12 @@ QString MakeMultiFieldCond(const QString& sColumns, const QString& sValue, const
 
 namespace {
 
-bool isPlainAscii(const QString& text)
+QString asciiLower(const QString& text)
 {
-    for (const QChar c : text)
-        if (c.unicode() > 0x7F) return false;
-    return true;
+    QString t = text;
+    for (QChar& c : t)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + ('a' - 'A'));
+    return t;
 }
 
 QStringView withoutTrailingBlanks(const QString& text)
@@ -61,29 +63,59 @@ QStringView withoutTrailingBlanks(const QString& text)
     return QStringView(text).left(n);
 }
 
+QString searchAlias(qsizetype i) { return QStringLiteral("srch_") + QString::number(i); }
+QString caseAlias(qsizetype i) { return QStringLiteral("srchci_") + QString::number(i); }
+
+// Whether a column's collation ignores letter case: decided by the server
+// once per statement, since COLLATION() of a column is a constant.
+QString ignoresCase(const QString& column) { return QStringLiteral("COLLATION(") + column + QStringLiteral(") LIKE '%\\\\_ci'"); }
+
 } // namespace
 
-bool MatchesText(const QString& text, const QString& word, const QString& sOperator)
+bool MatchesText(const QString& text, const QString& word, const QString& sOperator, TextCase rule)
 {
-    const Qt::CaseSensitivity cs = isPlainAscii(text) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    if (sOperator == QStringLiteral("*s*")) return text.contains(word, cs);
-    if (sOperator == QStringLiteral("s*")) return text.startsWith(word, cs);
-    if (sOperator == QStringLiteral("*s")) return text.endsWith(word, cs);
-    if (sOperator == QStringLiteral("=")) return withoutTrailingBlanks(text).compare(withoutTrailingBlanks(word), cs) == 0;
+    const bool fold = rule == TextCase::IgnoreAsciiCase;
+    const QString t = fold ? asciiLower(text) : text;
+    const QString w = fold ? asciiLower(word) : word;
+    if (sOperator == QStringLiteral("*s*")) return t.contains(w);
+    if (sOperator == QStringLiteral("s*")) return t.startsWith(w);
+    if (sOperator == QStringLiteral("*s")) return t.endsWith(w);
+    if (sOperator == QStringLiteral("=")) return withoutTrailingBlanks(t) == withoutTrailingBlanks(w);
     return false;
 }
 
-namespace {
-
-QString searchAlias(qsizetype i) { return QStringLiteral("srch_") + QString::number(i); }
-
-} // namespace
+QString ExactMatchCond(const QString& sColumn, const QString& sOperator, const QString& sValue)
+{
+    // The word as the server's quoting would keep it (cut at a NUL).
+    QString word = sValue;
+    const qsizetype nul = word.indexOf(QChar(0));
+    if (nul >= 0) word.truncate(nul);
+    QString pattern;
+    QString op = QStringLiteral(" LIKE ");
+    if (sOperator == QStringLiteral("*s*")) pattern = QLatin1Char('%') + LikeLiteral(word) + QLatin1Char('%');
+    else if (sOperator == QStringLiteral("s*")) pattern = LikeLiteral(word) + QLatin1Char('%');
+    else if (sOperator == QStringLiteral("*s")) pattern = QLatin1Char('%') + LikeLiteral(word);
+    else if (sOperator == QStringLiteral("=")) { pattern = word; op = QStringLiteral(" = "); }
+    else return QString();
+    // A hexadecimal literal carries the CP949 bytes as they are: no quoting
+    // can change it, and its backslashes are LIKE's escapes.
+    const QString literal = QStringLiteral("_euckr X'") + QString::fromLatin1(cp949::encode(pattern).toHex().toUpper())
+        + QLatin1Char('\'');
+    const QString chars = QStringLiteral("CONVERT(CAST(") + sColumn + QStringLiteral(" AS BINARY) USING euckr)");
+    const auto under = [&](const char* collation) {
+        const QString c = QStringLiteral(" COLLATE ") + QLatin1String(collation);
+        return chars + c + op + literal + c;
+    };
+    return QStringLiteral("(") + ignoresCase(sColumn) + QStringLiteral(" AND ") + under("euckr_korean_ci") + QStringLiteral(" OR NOT ")
+        + ignoresCase(sColumn) + QStringLiteral(" AND ") + under("euckr_bin") + QLatin1Char(')');
+}
 
 void TextSearch::add(const QString& sColumns, const QString& sValue, const QString& sMatch)
 {
     Term t;
     t.word = sValue;
     t.op = sMatch.left(3).trimmed();
+    QStringList perColumn;
     for (const QString& column : sColumns.split(QLatin1Char(','))) {
         const QString c = column.trimmed();
         qsizetype i = m_columns.indexOf(c);
@@ -92,9 +124,14 @@ void TextSearch::add(const QString& sColumns, const QString& sValue, const QStri
             m_columns << c;
         }
         t.columns << int(i);
+        // The byte match first: it costs little and lets few rows through.
+        const QString coarse = MakeMultiFieldCond(c, sValue, sMatch);
+        const QString exact = ExactMatchCond(c, t.op, sValue);
+        perColumn << (exact.isEmpty() ? coarse : QStringLiteral("(") + coarse + QStringLiteral(" AND ") + exact + QLatin1Char(')'));
     }
     m_terms << t;
-    m_conditions << MakeMultiFieldCond(sColumns, sValue, sMatch);
+    m_conditions << (perColumn.size() == 1 ? perColumn.first()
+                                            : QStringLiteral("(") + perColumn.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
 }
 
 QString TextSearch::condition() const { return m_conditions.join(QStringLiteral(" OR ")); }
@@ -102,7 +139,10 @@ QString TextSearch::condition() const { return m_conditions.join(QStringLiteral(
 QString TextSearch::selectList() const
 {
     QString s;
-    for (qsizetype i = 0; i < m_columns.size(); ++i) s += QStringLiteral(", ") + m_columns[i] + QStringLiteral(" AS ") + searchAlias(i);
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        s += QStringLiteral(", ") + m_columns[i] + QStringLiteral(" AS ") + searchAlias(i);
+        s += QStringLiteral(", (") + ignoresCase(m_columns[i]) + QStringLiteral(") AS ") + caseAlias(i);
+    }
     return s;
 }
 
@@ -112,47 +152,55 @@ bool TextSearch::confirms(const Recordset& rs, int row) const
         for (int c : t.columns) {
             // A statement without the search's columns is the caller's error (3265).
             const int field = rs.Fields(searchAlias(c)).index();
-            if (MatchesText(rs.rawValue(row, field), t.word, t.op)) return true;
+            const int caseField = rs.Fields(caseAlias(c)).index();
+            const TextCase rule = rs.rawValue(row, caseField) == QLatin1String("1") ? TextCase::IgnoreAsciiCase : TextCase::Exact;
+            if (MatchesText(rs.rawValue(row, field), t.word, t.op, rule)) return true;
         }
     }
     return false;
 }
 
+namespace {
+
+// Reads a statement and keeps the rows the search confirms, at most limit of
+// them (below 0: all); false when the statement failed. rows: the rows the
+// server answered.
+bool readConfirmed(const QString& sql, const TextSearch& search, qint64 limit, RecordsetPtr& kept, qint64& count, int& rows)
+{
+    RecordsetPtr page;
+    if (GetRecordset(page, sql) < 0 || !page) {
+        CloseRecordset(page);
+        return false;
+    }
+    kept = std::make_shared<Recordset>(page->columns());
+    count = 0;
+    rows = page->RecordCount();
+    const int columns = page->FieldCount();
+    for (int r = 0; r < rows && (limit < 0 || count < limit); ++r) {
+        if (!search.confirms(*page, r)) continue;
+        for (int c = 0; c < columns; ++c) kept->appendValue(page->view(r, c));
+        ++count;
+    }
+    CloseRecordset(page);
+    kept->commitRows();
+    return true;
+}
+
+} // namespace
+
 long GetSearchedRecordset(RecordsetPtr& rs, const QString& sql, const TextSearch& search, qint64 limit)
 {
     rs.reset();
-    if (search.isEmpty()) return GetRecordset(rs, limit < 0 ? sql : sql + QStringLiteral(" LIMIT 0, ") + QString::number(limit));
+    const QString limited = limit < 0 ? sql : sql + QStringLiteral(" LIMIT 0, ") + QString::number(limit);
+    if (search.isEmpty()) return GetRecordset(rs, limited);
 
     RecordsetPtr kept;
     qint64 count = 0;
-    qint64 offset = 0;
-    qint64 pageSize = limit;
-    for (;;) {
-        RecordsetPtr page;
-        const QString pageSql = limit < 0 ? sql
-                                          : sql + QStringLiteral(" LIMIT ") + QString::number(offset) + QStringLiteral(", ")
-                + QString::number(pageSize);
-        if (GetRecordset(page, pageSql) < 0 || !page) {
-            CloseRecordset(page);
-            return -1;
-        }
-        if (!kept) kept = std::make_shared<Recordset>(page->columns());
-        const int rows = page->RecordCount();
-        const int columns = page->FieldCount();
-        for (int r = 0; r < rows && (limit < 0 || count < limit); ++r) {
-            if (!search.confirms(*page, r)) continue;
-            for (int c = 0; c < columns; ++c) kept->appendValue(page->view(r, c));
-            ++count;
-        }
-        CloseRecordset(page);
-        // The whole result has been read, or enough rows are confirmed.
-        if (limit < 0 || count >= limit || rows < pageSize) break;
-        offset += pageSize;
-        // Later pages grow, so that a search whose rows are mostly false
-        // matches needs few round trips.
-        pageSize = std::max(limit, std::min<qint64>(pageSize * 2, 10000));
-    }
-    kept->commitRows();
+    int rows = 0;
+    if (!readConfirmed(limited, search, limit, kept, count, rows)) return -1;
+    // A full answer of which the confirmation dropped a row: the rest is read
+    // once, whole, so that the limit counts confirmed rows.
+    if (limit >= 0 && count < limit && rows >= limit && !readConfirmed(sql, search, limit, kept, count, rows)) return -1;
     rs = kept;
     return long(count);
 }

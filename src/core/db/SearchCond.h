@@ -3,12 +3,16 @@
 // match-mode combo that offers their four operators, and the check that keeps
 // master data from being deleted while documents still refer to it.
 //
-// Text is stored as CP949 bytes, so the server's LIKE compares bytes: "만"
-// also finds the second byte of one syllable followed by the first byte of the
-// next, and an ASCII letter finds the trail byte of a syllable. A text search
-// therefore runs in two steps (TextSearch): the LIKE condition is a coarse
-// filter, and each row it answers is confirmed on the decoded text of the
-// searched columns (MatchesText) before it is listed or picked.
+// Text is stored as CP949 bytes in latin1 columns, so the server's LIKE
+// compares bytes: "만" also finds the second byte of one syllable followed by
+// the first byte of the next, and an ASCII letter finds the trail byte of a
+// syllable. A text search (TextSearch) therefore asks the server for whole
+// characters: beside the byte LIKE (a cheap first filter) each column's bytes
+// are read as EUC-KR, which the server knows with the CP949 extension, and
+// matched again character by character under the column's own letter-case
+// rule. The server so answers the true rows alone, in one statement; each row
+// is still confirmed on the decoded text of the searched columns (MatchesText)
+// before it is listed or picked.
 #include "core/db/Recordset.h"
 
 #include <QString>
@@ -34,17 +38,24 @@ QString MakeMatchCond(const QString& sOperator, const QString& sValue);
 // operator token).
 QString MakeMultiFieldCond(const QString& sColumns, const QString& sValue, const QString& sMatch);
 
+// The letter-case rule of a column, as its collation compares: a "_ci"
+// collation (the ASCII code columns) ignores the case of A-Z, any other
+// ("_bin": names and free text) compares every character exactly.
+enum class TextCase { Exact, IgnoreAsciiCase };
+
 // Whether a decoded text matches the word by an operator ("*s*" contains, "s*"
-// begins with, "*s" ends with, "=" equals), character by character. Letter case
-// counts, except in a text of plain ASCII, where the case of A-Z is ignored as
-// the code columns' comparison ignores it; "=" ignores trailing blanks on both
-// sides, as the server's comparison does. An unknown operator matches nothing.
-bool MatchesText(const QString& text, const QString& word, const QString& sOperator);
+// begins with, "*s" ends with, "=" equals), character by character, under the
+// column's case rule (only A-Z and a-z ever fold; Hangul, full-width and other
+// letters compare exactly); "=" ignores trailing blanks on both sides, as the
+// server's comparison does. An unknown operator matches nothing.
+bool MatchesText(const QString& text, const QString& word, const QString& sOperator, TextCase rule);
 
 // One text search: terms joined by OR, each a word matched on one or several
-// columns by an operator. The statement carries the coarse condition and
-// selects the searched columns under names of their own; each row the server
-// answers is then confirmed on those columns' decoded text.
+// columns by an operator. The statement carries the condition, which the
+// server meets on whole characters, and selects the searched columns under
+// names of their own with each column's case rule; each row the server answers
+// is then confirmed on those columns' decoded text, a column counting only
+// when it matches by its own rule.
 class TextSearch {
 public:
     // A term: a column or comma-separated column list, the word and a
@@ -52,14 +63,19 @@ public:
     void add(const QString& sColumns, const QString& sValue, const QString& sMatch);
     bool isEmpty() const { return m_terms.isEmpty(); }
 
-    // The coarse condition: each term's MakeMultiFieldCond joined by " OR "
-    // ("" without terms). A caller puts it in parentheses where it joins others.
+    // The condition: for each column of each term, its byte LIKE (as
+    // MakeMultiFieldCond writes it) and the same match on whole characters
+    // (ExactMatchCond), the columns and terms joined by " OR " ("" without
+    // terms). A caller puts it in parentheses where it joins others.
     QString condition() const;
-    // The searched columns as further select items (", c AS srch_0, …"), to be
-    // placed right after the statement's own select list ("" without terms).
+    // The searched columns as further select items (", c AS srch_0,
+    // (COLLATION(c) LIKE '%\\_ci') AS srchci_0, …"): each column's text and
+    // whether its collation ignores letter case, to be placed right after the
+    // statement's own select list ("" without terms).
     QString selectList() const;
     // Whether row r of a record set answered by a statement with selectList
-    // (the whole set, ignoring its filter) matches a term on one of its columns.
+    // (the whole set, ignoring its filter) matches a term on one of its
+    // columns, each column by its own case rule.
     bool confirms(const Recordset& rs, int row) const;
 
 private:
@@ -70,17 +86,25 @@ private:
     };
     QVector<Term> m_terms;
     QStringList m_columns;      // every searched column once, in order of first use
-    QStringList m_conditions;
+    QStringList m_conditions;   // one per term
 };
+
+// The condition under which a column's bytes, read as EUC-KR (CP949), match
+// an operator's word on whole characters, under the column's letter-case rule
+// (the server picks the branch of the column's collation once, when it plans
+// the statement). The word goes in as a hexadecimal literal, its "%", "_" and
+// "\" escaped for LIKE; an unknown operator answers "".
+QString ExactMatchCond(const QString& sColumn, const QString& sOperator, const QString& sValue);
 
 // Runs a list statement (without a LIMIT clause) whose rows must pass a text
 // search, keeping only the rows it confirms, at most `limit` of them (below 0:
-// all). The limit counts confirmed rows: the statement is read in pages
-// (" LIMIT offset, count") until enough rows are confirmed or the rows run
-// out; its ORDER BY must end on a unique key, so that pages neither skip nor
-// repeat rows. Without terms the statement runs once, with " LIMIT 0, <limit>". rs
-// receives the confirmed rows (every column of the statement, in its order);
-// answers their count, -1 when a statement failed (rs then holds none).
+// all). The statement runs once, with " LIMIT 0, <limit>": its condition lets
+// only true rows through, so the limit counts them on the server. Should the
+// confirmation still drop a row of a full answer (a stored text that is no
+// well-formed CP949), the statement is read once more without a limit, so that
+// the limit counts confirmed rows. rs receives the confirmed rows (every
+// column of the statement, in its order); answers their count, -1 when a
+// statement failed (rs then holds none).
 long GetSearchedRecordset(RecordsetPtr& rs, const QString& sql, const TextSearch& search, qint64 limit);
 
 // True when a row of sTable refers to the value through sColumn (and meets the

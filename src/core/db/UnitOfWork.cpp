@@ -2,6 +2,7 @@
 
 #include "core/db/cMySQL.h"
 #include "core/db/modMySQL_Func.h"
+#include "core/ui/MsgBox.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -34,22 +35,44 @@ QString markerSql(const QString& token)
     return QStringLiteral("INSERT INTO unit_marks (token) VALUES ('") + token + QStringLiteral("')");
 }
 
+// Reads a count on a node that has first caught up with every transaction
+// the cluster committed before the read (on a single server: at once).
+// nullopt when it could not be read (also when the node cannot catch up).
+std::optional<bool> countAfterCatchUp(cMySQL& db, const QString& sql)
+{
+    const bool cluster = db.server().clusterNode();
+    if (cluster) {
+        db.queryNoBox(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+        if (db.err_no() != 0) return std::nullopt;
+    }
+    RecordsetPtr rs = db.queryNoBox(sql);
+    std::optional<bool> there;
+    if (rs && !rs->isEOF()) there = rs->value(0).toLong() > 0;
+    CloseRecordset(rs);
+    if (cluster) db.queryNoBox(QStringLiteral("SET SESSION wsrep_sync_wait = 0"));
+    return there;
+}
+
 // Settles the connection and answers whether the unit's marker is there.
+// Only where the old server thread is known to have ended does a missing
+// marker mean "not committed"; on another instance (a cluster's moved
+// address) the marker shows a commit once the node has caught up, and its
+// absence tells nothing.
 UnitOutcome askServer(cMySQL& db, const std::function<std::optional<bool>()>& probe, const QString& token)
 {
     const int waitMs = qMax(1, db.timeout()) * 1000;
-    if (!db.settleDroppedConnection(waitMs)) return UnitOutcome::Unknown;
+    const cMySQL::Settle settled = db.settleDroppedConnection(waitMs);
+    if (settled == cMySQL::Settle::Failed) return UnitOutcome::Unknown;
     std::optional<bool> there;
     if (probe) {
         there = probe();
     } else {
-        RecordsetPtr rs = db.queryNoBox(QStringLiteral("SELECT COUNT(*) FROM unit_marks WHERE token = '") + token
-                                        + QLatin1Char('\''));
-        if (rs && !rs->isEOF()) there = rs->value(0).toLong() > 0;
-        CloseRecordset(rs);
+        there = countAfterCatchUp(db, QStringLiteral("SELECT COUNT(*) FROM unit_marks WHERE token = '") + token
+                                          + QLatin1Char('\''));
     }
     if (!there) return UnitOutcome::Unknown;
-    return *there ? UnitOutcome::Committed : UnitOutcome::NotCommitted;
+    if (*there) return UnitOutcome::Committed;
+    return settled == cMySQL::Settle::Settled ? UnitOutcome::NotCommitted : UnitOutcome::Unknown;
 }
 
 void backOff(int attempt, int maxMs)
@@ -72,6 +95,8 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
 {
     cMySQL& db = options.db ? *options.db : WriteDB();
     QuietBreaks quiet(db);
+    // What the unit's statements would tell is told once it has ended.
+    msg::BoxHold hold;
     UnitResult r;
     r.token = newToken();
     const bool marked = !options.probe;
@@ -121,6 +146,7 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
         db.rollback();
         if (r.errNo == kDeadlock && (attempt < tries || clock.elapsed() < options.timeLimitMs)) {
             backOff(attempt, options.maxBackoffMs);
+            hold.discard();
             continue;
         }
         r.connectionLost = IsConnectionLoss(r.errNo);

@@ -40,6 +40,19 @@ QByteArray cp(const QString& s) { return cp949::encode(s); }
 // A remembered text as the library wants it: null for empty.
 const char* orNull(const QByteArray& b) { return b.isEmpty() ? nullptr : b.constData(); }
 
+// The first row of a query sent straight to the library; empty when it failed.
+QList<QByteArray> firstRow(MYSQL* m, const QByteArray& sql)
+{
+    QList<QByteArray> out;
+    if (mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) return out;
+    MYSQL_RES* r = mysql_store_result(m);
+    if (!r) return out;
+    if (MYSQL_ROW row = mysql_fetch_row(r))
+        for (unsigned int i = 0; i < mysql_num_fields(r); ++i) out << QByteArray(row[i] ? row[i] : "");
+    mysql_free_result(r);
+    return out;
+}
+
 // When the server started (seconds since the epoch), from its status line; 0 when unknown.
 qint64 serverStartSecs(MYSQL* m)
 {
@@ -53,6 +66,33 @@ qint64 serverStartSecs(MYSQL* m)
     return ok ? QDateTime::currentSecsSinceEpoch() - up : 0;
 }
 
+// What names the server instance of a fresh connection (sent outside the
+// statement hook); an empty instance when it cannot be read. One round trip
+// on MariaDB; a server without its status table answers in three.
+ServerInstance readServerInstance(MYSQL* m)
+{
+    ServerInstance si;
+    QList<QByteArray> row = firstRow(
+        m, "SELECT @@hostname, @@port, @@server_id, UNIX_TIMESTAMP() - CAST(VARIABLE_VALUE AS SIGNED),"
+           " (SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'WSREP_GCOMM_UUID')"
+           " FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME'");
+    if (row.size() < 5) {
+        row = firstRow(m, "SELECT @@hostname, @@port, @@server_id");
+        if (row.size() < 3) return si;
+        row << QByteArray::number(serverStartSecs(m));
+        const QList<QByteArray> node = firstRow(m, "SHOW STATUS LIKE 'wsrep_gcomm_uuid'");
+        row << node.value(1);
+    }
+    si.host = QString::fromLatin1(row[0]);
+    si.port = row[1].toLong();
+    si.serverId = row[2].toLong();
+    si.start = row[3].toLongLong();
+    const QByteArray node = row[4].trimmed();
+    // A server without a cluster provider answers nothing or a null identity.
+    if (!node.isEmpty() && node.count('0') + node.count('-') != node.size()) si.node = QString::fromLatin1(node);
+    return si;
+}
+
 cMySQL::StatementObserver& statementObserver()
 {
     static cMySQL::StatementObserver observer;
@@ -60,6 +100,17 @@ cMySQL::StatementObserver& statementObserver()
 }
 
 } // namespace
+
+bool ServerInstance::sameAs(const ServerInstance& o) const
+{
+    return known() && o.known() && host == o.host && port == o.port && serverId == o.serverId && node == o.node
+        && qAbs(start - o.start) <= 2;
+}
+
+bool ServerInstance::restartOf(const ServerInstance& o) const
+{
+    return known() && o.known() && host == o.host && port == o.port && serverId == o.serverId && !sameAs(o);
+}
 
 cMySQL::StatementObserver cMySQL::setStatementObserver(StatementObserver observer)
 {
@@ -158,7 +209,10 @@ bool cMySQL::openConnection()
     // lose session state and could send a write twice.
     my_bool reconnect = 0;
     mysql_options(m_conn, MYSQL_OPT_RECONNECT, &reconnect);
-    const QByteArray init = QByteArray("SET SESSION sql_mode='") + kSessionSqlMode + '\'';
+    // The server's texts in one language whatever its own (lc_messages): the
+    // client reads some of them (the rows an UPDATE found, the entry of a
+    // duplicate key, the row of a refused value).
+    const QByteArray init = QByteArray("SET SESSION sql_mode='") + kSessionSqlMode + "', lc_messages='en_US'";
     mysql_options(m_conn, MYSQL_INIT_COMMAND, init.constData());
     unsigned int timeout = 15;
     mysql_options(m_conn, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
@@ -183,7 +237,7 @@ bool cMySQL::openConnection()
                             static_cast<unsigned long>(m_clientFlags)))
         return false;
     m_connected = true;
-    m_serverStart = serverStartSecs(m_conn);
+    m_server = readServerInstance(m_conn);
     return true;
 }
 
@@ -191,27 +245,26 @@ bool cMySQL::reconnect(bool quiet)
 {
     if (m_conn && m_connected) {
         m_staleThread = mysql_thread_id(m_conn);
-        m_staleServerStart = m_serverStart;
+        m_staleServer = m_server;
         m_droppedThread = m_staleThread;
-        m_droppedServerStart = m_serverStart;
+        m_droppedServer = m_server;
     }
     const bool keptNoErrMsg = m_noErrMsg;
     const bool ok = real_connect(QString(), QString(), QString(), QString(), 3306, QString(), 0, quiet || m_noErrMsg);
     m_noErrMsg = keptNoErrMsg;
     if (!ok) return false;
     // A half-finished statement of the broken connection must not stay on the
-    // server. After a server restart the old thread id means nothing (it may
-    // name another user's connection, or this one): only the same server
-    // instance gets the kill.
-    const bool sameServer = m_staleServerStart > 0 && m_serverStart > 0 && qAbs(m_serverStart - m_staleServerStart) <= 2;
-    if (m_staleThread && sameServer && m_staleThread != mysql_thread_id(m_conn)) {
+    // server. On another instance (a restart, another node behind the same
+    // address) the old thread id means nothing (it may name another user's
+    // connection, or this one): only the same server instance gets the kill.
+    if (m_staleThread && m_server.sameAs(m_staleServer) && m_staleThread != mysql_thread_id(m_conn)) {
         const QByteArray kill = "KILL " + QByteArray::number(qulonglong(m_staleThread));
         if (mysql_real_query(m_conn, kill.constData(), kill.size()) == 0) {
             if (MYSQL_RES* r = mysql_store_result(m_conn)) mysql_free_result(r);
         }
     }
     m_staleThread = 0;
-    m_staleServerStart = 0;
+    m_staleServer = ServerInstance();
     return true;
 }
 
@@ -219,9 +272,9 @@ void cMySQL::dropConnection()
 {
     if (m_conn && m_connected) {
         m_staleThread = mysql_thread_id(m_conn);
-        m_staleServerStart = m_serverStart;
+        m_staleServer = m_server;
         m_droppedThread = m_staleThread;
-        m_droppedServerStart = m_serverStart;
+        m_droppedServer = m_server;
     }
     free_result();
     if (m_conn) mysql_close(m_conn);
@@ -551,17 +604,25 @@ bool cMySQL::rollback()
     return ok;
 }
 
-bool cMySQL::settleDroppedConnection(int waitMs)
+cMySQL::Settle cMySQL::settleDroppedConnection(int waitMs)
 {
-    if (!m_droppedThread) return true;
-    if ((!m_conn || !m_connected) && !reconnect(true)) return false;
-    // A server started anew since has ended every thread of the old one (the
-    // old id may even name another connection now).
-    const bool sameServer = m_droppedServerStart > 0 && m_serverStart > 0 && qAbs(m_serverStart - m_droppedServerStart) <= 2;
+    if (!m_droppedThread) return Settle::Settled;
+    if ((!m_conn || !m_connected) && !reconnect(true)) return Settle::Failed;
     const unsigned long id = m_droppedThread;
-    if (!sameServer || id == mysql_thread_id(m_conn)) {
+    if (!m_server.sameAs(m_droppedServer)) {
+        // A server started anew since has ended every thread of the old one.
+        if (m_server.restartOf(m_droppedServer)) {
+            m_droppedThread = 0;
+            return Settle::Settled;
+        }
+        // Another instance (another node behind a moved address): the old
+        // thread is out of reach. It stays the one to settle, should the
+        // address come back to its instance.
+        return Settle::OtherServer;
+    }
+    if (id == mysql_thread_id(m_conn)) {
         m_droppedThread = 0;
-        return true;
+        return Settle::Settled;
     }
     // Sent straight to the library: these statements are the client's own
     // housekeeping, not the caller's.
@@ -585,18 +646,18 @@ bool cMySQL::settleDroppedConnection(int waitMs)
             const long n = long(mysql_errno(m_conn));
             if (n == kGoneAway || n == kLost) {
                 // The thread waited for stays the one to settle.
-                const qint64 start = m_droppedServerStart;
+                const ServerInstance server = m_droppedServer;
                 dropConnection();
                 m_droppedThread = id;
-                m_droppedServerStart = start;
+                m_droppedServer = server;
             }
-            return false;
+            return Settle::Failed;
         }
         if (count.toLongLong() == 0) {
             m_droppedThread = 0;
-            return true;
+            return Settle::Settled;
         }
-        if (clock.elapsed() >= waitMs) return false;
+        if (clock.elapsed() >= waitMs) return Settle::Failed;
         // Killing a thread that ends on its own meanwhile is refused (1094): no matter.
         raw("KILL " + idText, nullptr);
         QThread::msleep(20);

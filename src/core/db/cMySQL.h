@@ -21,6 +21,26 @@ struct st_mysql_res;
 // backslashes), no ANSI quotes.
 extern const char* const kSessionSqlMode;
 
+// What names the server instance a connection reached: its host name, port
+// and server id, when it started (to the second, from its uptime), and on a
+// Galera cluster the node's identity of this start. Two nodes started in the
+// same second are told apart by their port, host or node identity.
+struct ServerInstance {
+    QString host;
+    long port = 0;
+    long serverId = 0;
+    qint64 start = 0;
+    QString node;   // a cluster node's identity ("" on a single server)
+
+    bool known() const { return !host.isEmpty() || port > 0; }
+    bool clusterNode() const { return !node.isEmpty(); }
+    // The same running instance.
+    bool sameAs(const ServerInstance& o) const;
+    // The same server (host, port, server id), started anew since: every
+    // thread of the old instance has ended with it.
+    bool restartOf(const ServerInstance& o) const;
+};
+
 class cMySQL {
 public:
     // Error 512 ("cMysql::Initialize") when the client library cannot make a connection record.
@@ -59,6 +79,9 @@ public:
     // with no reconnection and no box.
     RecordsetPtr real_query(const QString& sql, long Length);
 
+    // Rows of the last statement: a SELECT's rows, the rows an INSERT,
+    // DELETE or UPDATE changed (an UPDATE that found its row holding the
+    // values already changed none; info() tells the rows it found).
     long affected_rows() const;
     long insert_id() const;
     long err_no() const;
@@ -111,6 +134,8 @@ public:
     void setUnix_socket(const QString& sUnix_socket) { m_socket = sUnix_socket; }
 
     bool isConnected() const { return m_connected; }
+    // The server instance the connection reached at its last connect.
+    const ServerInstance& server() const { return m_server; }
 
     // Seconds a statement may wait for the server to read or answer (applied at
     // the next connect). A statement that times out is reported and not sent
@@ -146,12 +171,17 @@ public:
 
     // After a connection was dropped (lost, timed out, killed), the server
     // may still be running what it was given last. Connects again when
-    // needed, kills the old server thread and waits (at most waitMs) until it
-    // has ended, so that whatever it did is decided: committed or undone.
-    // True when that is so (also when nothing was dropped, or the server was
-    // restarted meanwhile); false when the server cannot be reached or the
-    // thread does not end in time. Sends nothing through the statement hook.
-    bool settleDroppedConnection(int waitMs);
+    // needed; on the same server instance, kills the old server thread and
+    // waits (at most waitMs) until it has ended, so that whatever it did is
+    // decided: committed or undone. Settled when that is so (also when
+    // nothing was dropped, or the server was restarted meanwhile);
+    // OtherServer when the new connection reached another instance (another
+    // node of a cluster behind a moved address), where the old thread can be
+    // neither killed nor watched: what it did is known only once it shows;
+    // Failed when the server cannot be reached or the thread does not end in
+    // time. Sends nothing through the statement hook.
+    enum class Settle { Settled, OtherServer, Failed };
+    Settle settleDroppedConnection(int waitMs);
     // Whether a dropped connection's server thread is not known to have ended.
     bool hasUnsettledDrop() const { return m_droppedThread != 0; }
     // From the next connect on: an encrypted connection with the server's
@@ -215,11 +245,11 @@ private:
     long m_lastErrNo = 0;
     QString m_lastErrText;
     bool m_lastFailed = false;
-    qint64 m_serverStart = 0;   // identifies the server instance the connection reached
+    ServerInstance m_server;   // the server instance the connection reached
     // The server thread of a dropped connection, killed at the next connect on
     // the same server instance, so that nothing of it stays running there.
     unsigned long m_staleThread = 0;
-    qint64 m_staleServerStart = 0;
+    ServerInstance m_staleServer;
     int m_timeout = kDefaultTimeout;
     bool m_inTx = false;
     bool m_txBroken = false;
@@ -227,7 +257,7 @@ private:
     // The server thread of the last dropped connection until it is known to
     // have ended (settleDroppedConnection), with its server instance.
     unsigned long m_droppedThread = 0;
-    qint64 m_droppedServerStart = 0;
+    ServerInstance m_droppedServer;
     long m_txErrNo = 0;
     QString m_txErrText;
     // Since the server last answered on this connection, and how long that may be ago before a write pings first.

@@ -84,6 +84,29 @@ bool DBVer_6()
     }
 }
 
+bool DBVer_7()
+{
+    try {
+        for (const char* table : {"sale_m", "taxlist_m", "estimate_m"}) {
+            const QString t = QString::fromLatin1(table);
+            if (ColumnExists(t, QStringLiteral("rev"))) continue;
+            if (!SQLExecuteChecked(QStringLiteral("ALTER TABLE %1 ADD rev INT NOT NULL DEFAULT 0").arg(t))) return false;
+        }
+        return true;
+    } catch (const AppError& e) {
+        ReportError(e, QStringLiteral("DBVer_7"), UnitKind::Module, QStringLiteral("modMain"));
+        return false;
+    }
+}
+
+int g_nUpgradeLockWaitSeconds = kUpgradeLockWaitSeconds;
+
+QString UpgradeBusyText()
+{
+    return QStringLiteral("다른 사용자가 프로그램을 사용하고 있어 데이터베이스를 업그레이드하지 못했습니다.\r\n\r\n"
+                          "다른 사용자가 모두 프로그램을 종료한 뒤 다시 실행하세요.");
+}
+
 namespace {
 
 // The tables whose DECIMAL(p,3) columns hold amounts, prices and quantities.
@@ -193,6 +216,50 @@ bool UpgradeStructure()
     }
 }
 
+namespace {
+
+const long kLockWaitTimeout = 1205;
+
+// The steps from version v on, then the version; on the connection given.
+bool upgradeSteps(int v)
+{
+    if (v <= 1 && !DBVer_2()) return false;
+    if (v <= 2 && !DBVer_3()) return false;
+    if (v <= 3 && !DBVer_4()) return false;
+    if (v <= 4 && !DBVer_5()) return false;
+    if (v <= 5 && !DBVer_6()) return false;
+    // Amounts of 15 integer digits and the indexes of the columns that
+    // name master records came with version 6 too.
+    if (v <= 5 && !UpgradeStructure()) return false;
+    if (v <= 6 && !DBVer_7()) return false;
+    // Only after every step succeeded is the version moved; a database
+    // without a version row gains it, so the notice does not come back.
+    const bool hasRow = GetSQLCount(QStringLiteral("dbversion"), QStringLiteral("dbid = 'main'")) > 0;
+    const QString sql = hasRow ? QStringLiteral("UPDATE dbversion SET ver = %1 WHERE dbid = 'main'").arg(kDBVersion)
+                               : QStringLiteral("INSERT INTO dbversion (dbid, ver) VALUES ('main', %1)").arg(kDBVersion);
+    return SQLExecuteChecked(sql);
+}
+
+// The upgrade on a connection of its own, like the write connection but
+// without its statement time-out, and with a short wait for the tables
+// other users' programs hold.
+bool runUpgrade(int v)
+{
+    cMySQL& w = WriteDB();
+    cMySQL up;
+    up.setTimeout(24 * 3600);
+    up.setRequireTls(w.requireTls());
+    if (!up.real_connect(w.host(), w.user(), w.password(), w.db(), w.port() > 0 ? w.port() : 3306, w.unix_socket()))
+        return false;
+    UseConnection use(up);
+    up.queryNoBox(QStringLiteral("SET SESSION lock_wait_timeout = %1").arg(g_nUpgradeLockWaitSeconds));
+    if (upgradeSteps(v)) return true;
+    if (up.err_no() == kLockWaitTimeout) ShowWarnMsg(UpgradeBusyText(), QStringLiteral("DB업그레이드"));
+    return false;
+}
+
+} // namespace
+
 void SweepUnitMarks()
 {
     if (!g_oDB[0]) return;
@@ -216,20 +283,7 @@ bool ChkDBpatch()
         }
         ShowInfoMsg(QStringLiteral("데이터베이스가 업그레이드 되었습니다.\r\n\r\n곧 업그레이드 작업이 진행 됩니다."),
                     QStringLiteral("DB업그레이드"));
-        if (v <= 1 && !DBVer_2()) return false;
-        if (v <= 2 && !DBVer_3()) return false;
-        if (v <= 3 && !DBVer_4()) return false;
-        if (v <= 4 && !DBVer_5()) return false;
-        if (v <= 5 && !DBVer_6()) return false;
-        // Amounts of 15 integer digits and the indexes of the columns that
-        // name master records came with version 6 too.
-        if (v <= 5 && !UpgradeStructure()) return false;
-        // Only after every step succeeded is the version moved; a database
-        // without a version row gains it, so the notice does not come back.
-        const bool hasRow = GetSQLCount(QStringLiteral("dbversion"), QStringLiteral("dbid = 'main'")) > 0;
-        const QString sql = hasRow ? QStringLiteral("UPDATE dbversion SET ver = %1 WHERE dbid = 'main'").arg(kDBVersion)
-                                   : QStringLiteral("INSERT INTO dbversion (dbid, ver) VALUES ('main', %1)").arg(kDBVersion);
-        return SQLExecuteChecked(sql);
+        return runUpgrade(v);
     } catch (const AppError& e) {
         ReportError(e, QStringLiteral("ChkDBpatch"), UnitKind::Module, QStringLiteral("modMain_dbPatch"));
         return false;

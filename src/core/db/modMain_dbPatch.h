@@ -1,13 +1,20 @@
 #pragma once
-// The schema version check at start-up: version 6 passes, versions 0 to 5 are
+// The schema version check at start-up: version 7 passes, versions 0 to 6 are
 // upgraded in one go, a newer database is refused.
 #include <QString>
 
-constexpr int kDBVersion = 6;
+constexpr int kDBVersion = 7;
 
-// True when the database carries version 6 after the check. A failing upgrade
-// step leaves the version as it was and answers false.
+// True when the database carries version 7 after the check. A failing upgrade
+// step leaves the version as it was and answers false. The steps run on a
+// connection of their own without the statement time-out (a table of many
+// rows takes its time), waiting at most kUpgradeLockWaitSeconds for a table
+// that another user's program is using: then the user is told that the other
+// users must close the program first (UpgradeBusyText).
 bool ChkDBpatch();
+constexpr int kUpgradeLockWaitSeconds = 10;
+extern int g_nUpgradeLockWaitSeconds;   // kUpgradeLockWaitSeconds unless a test says otherwise
+QString UpgradeBusyText();
 
 // The upgrade steps: each adds one column (the last one a table) (skipped, with its filling, when the
 // column is there already) and answers whether it succeeded.
@@ -16,6 +23,7 @@ bool DBVer_3();   // office.email
 bool DBVer_4();   // taxlist_m.admission
 bool DBVer_5();   // taxlist_m.etaxpubcode
 bool DBVer_6();   // the table unit_marks (skipped when it exists)
+bool DBVer_7();   // the revision column rev of sale_m, taxlist_m and estimate_m
 
 // Removes the markers of units of work older than a week (quietly; a
 // failure changes nothing). Run at start-up once the version is current.

@@ -136,8 +136,18 @@ void DBClose()
     }
 }
 
+namespace {
+// The connection a thread uses in place of the process's (UseConnection).
+thread_local cMySQL* t_connection = nullptr;
+} // namespace
+
+UseConnection::UseConnection(cMySQL& db) : m_previous(t_connection) { t_connection = &db; }
+
+UseConnection::~UseConnection() { t_connection = m_previous; }
+
 cMySQL& ReadDB()
 {
+    if (t_connection) return *t_connection;
     if (g_oDB[0] && g_oDB[0]->inTransaction()) return *g_oDB[0];
     cMySQL* db = g_oDB[g_nReadDB] ? g_oDB[g_nReadDB] : g_oDB[0];
     if (!db) throw AppError(kErrClosed, QStringLiteral("Operation is not allowed when the object is closed."), kModule);
@@ -146,6 +156,7 @@ cMySQL& ReadDB()
 
 cMySQL& WriteDB()
 {
+    if (t_connection) return *t_connection;
     if (!g_oDB[0]) throw AppError(kErrClosed, QStringLiteral("Operation is not allowed when the object is closed."), kModule);
     return *g_oDB[0];
 }

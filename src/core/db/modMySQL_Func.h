@@ -32,6 +32,20 @@ void DBClose();
 cMySQL& ReadDB();
 cMySQL& WriteDB();
 
+// While one lives, the thread that made it reads and writes through `db`
+// (both slots): a unit of work run on a connection of its own, such as a
+// second user's in the same process.
+class UseConnection {
+public:
+    explicit UseConnection(cMySQL& db);
+    ~UseConnection();
+    UseConnection(const UseConnection&) = delete;
+    UseConnection& operator=(const UseConnection&) = delete;
+
+private:
+    cMySQL* m_previous;
+};
+
 // Row count of a SELECT, changed rows of another statement, -1 on failure.
 // rs receives the record set, or none.
 long GetRecordset(RecordsetPtr& rs, const QString& sSQL);

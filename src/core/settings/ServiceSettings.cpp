@@ -5,8 +5,9 @@
 #include "platform/SettingsStore.h"
 
 namespace {
-// Used when neither the user's settings nor the shipped defaults name a value.
-const char* const kFallbackSupportTel = "02-0000-0000";
+// Used when neither the user's settings nor the shipped defaults name a
+// value: none (the papers then print no contact).
+const char* const kFallbackSupportTel = "";
 }
 
 QString ConfigSetting(const QString& key, const char* fallback)

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/text/Decimal.h"
 
+#include <algorithm>
 #include <cmath>
 
 QString NullToStr(const QVariant& value)
@@ -122,6 +123,35 @@ QString FormatNum(const Decimal& value, int decimals, bool separators, bool show
     if (value.isZero() && !showZero) return QString();
     const bool whole = value.round(0, RoundRule::Trunc) == value;
     return value.toString(whole ? 0 : qBound(0, decimals, Decimal::kScale), separators);
+}
+
+namespace {
+
+// The decimals a value's shortest text holds.
+int ownDecimals(const QString& shortest)
+{
+    const qsizetype dot = shortest.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : int(shortest.size() - dot - 1);
+}
+
+template <typename Exact>
+QString figureText(const Exact& value, int decimals, bool separators, bool showZero)
+{
+    if (value.isZero() && !showZero) return QString();
+    const int own = ownDecimals(value.toString());
+    return value.toString(own == 0 ? 0 : std::max(own, qBound(0, decimals, Decimal::kScale)), separators);
+}
+
+} // namespace
+
+QString FormatFigure(const Decimal& value, int decimals, bool separators, bool showZero)
+{
+    return figureText(value, decimals, separators, showZero);
+}
+
+QString FormatFigure(const DecimalSum& value, int decimals, bool separators, bool showZero)
+{
+    return figureText(value, decimals, separators, showZero);
 }
 
 namespace {

@@ -35,7 +35,14 @@ QString FormatWithDecPattern(double value, const QString& pattern);
 QString FormatNum(double value, int decimals, bool separators = true, bool showZero = false);
 // The same for an exact amount (no double on the way).
 class Decimal;
+class DecimalSum;
 QString FormatNum(const Decimal& value, int decimals, bool separators = true, bool showZero = false);
+
+// A printed figure: FormatNum's text, but never with fewer decimals than the
+// value holds (up to three), so that the text is the value exactly: 1234.55
+// with 0 decimals is "1,234.55", 1234 is "1,234", 1.5 with 2 is "1.50".
+QString FormatFigure(const Decimal& value, int decimals, bool separators = true, bool showZero = false);
+QString FormatFigure(const DecimalSum& value, int decimals, bool separators = true, bool showZero = false);
 
 // Bring a value to the given count of decimals through its 15-digit decimal
 // text: RoundNum half away from zero, RoundUpNum away from zero when the rest

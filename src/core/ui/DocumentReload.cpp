@@ -12,8 +12,14 @@ DocumentReload::DocumentReload(QObject* context, std::function<void()> reload)
 void DocumentReload::changedByOtherUser()
 {
     if (m_pending) return;
-    m_pending = true;
     ShowChangedByOtherUser();
+    reload();
+}
+
+void DocumentReload::reload()
+{
+    if (m_pending) return;
+    m_pending = true;
     QTimer::singleShot(0, m_context, [this] {
         m_pending = false;
         if (m_reload) m_reload();

@@ -15,6 +15,8 @@ public:
     // Tells the user (ChangedByOtherUserText) and schedules the reload; a
     // second call before the reload ran does nothing.
     void changedByOtherUser();
+    // Schedules the reload alone (the user has been told what happened).
+    void reload();
     // True from changedByOtherUser until the reload has run.
     bool pending() const { return m_pending; }
 

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <vector>
+
 namespace msg {
 namespace {
 
@@ -78,7 +80,37 @@ public:
 
 Presenter* g_custom = nullptr;
 
+// What a hold keeps back: a box or a floating notice.
+struct Held {
+    bool isFloat = false;
+    BoxRequest box;
+    FloatRequest note;
+};
+thread_local int t_holds = 0;
+thread_local std::vector<Held> t_held;
+
 } // namespace
+
+BoxHold::BoxHold() : m_first(int(t_held.size())) { ++t_holds; }
+
+BoxHold::~BoxHold()
+{
+    if (--t_holds > 0) return;
+    // Shown in order; a box shown may itself be followed by more.
+    std::vector<Held> held;
+    held.swap(t_held);
+    for (const Held& h : held) {
+        if (h.isFloat) presenter().showFloat(h.note);
+        else presenter().showBox(h.box);
+    }
+}
+
+void BoxHold::discard()
+{
+    if (int(t_held.size()) > m_first) t_held.resize(size_t(m_first));
+}
+
+bool boxesHeld() { return t_holds > 0; }
 
 int defaultAnswer(int style)
 {
@@ -100,7 +132,12 @@ QString resolveTitle(const QString& title) { return title.isEmpty() ? g_sAppName
 
 int showBox(const QString& text, const QString& title, int style)
 {
-    return presenter().showBox(BoxRequest{text, resolveTitle(title), style});
+    BoxRequest req{text, resolveTitle(title), style};
+    if (t_holds > 0 && buttonsOf(style) == vbOKOnly) {
+        t_held.push_back(Held{false, std::move(req), {}});
+        return vbOK;
+    }
+    return presenter().showBox(req);
 }
 
 std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText)
@@ -151,7 +188,12 @@ bool ShowErrMsg(const QString& prompt) { return ShowErrMsg(prompt, AppError()); 
 
 void ShowFloatMsg(const QString& text, int delayMs, int mode)
 {
-    msg::presenter().showFloat(msg::FloatRequest{text, delayMs, mode});
+    msg::FloatRequest req{text, delayMs, mode};
+    if (msg::boxesHeld()) {
+        msg::t_held.push_back(msg::Held{true, {}, req});
+        return;
+    }
+    msg::presenter().showFloat(req);
 }
 
 void SetWindowTopMost(QWidget* window)

@@ -76,6 +76,28 @@ int showBox(const QString& text, const QString& title, int style);
 // Text prompt (the input boxes of the windows); nullopt on Cancel.
 std::optional<QString> InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 
+// While one lives (a unit of work holds row locks), boxes that only tell
+// (OK alone) and floating notices are kept back and shown, in their order,
+// when the outermost hold ends: no user who walks away from a box keeps the
+// rows locked, and no event loop runs in the middle of a transaction. A box
+// that asks is shown at once (none should be asked there). Holds nest; they
+// belong to the thread that made them.
+class BoxHold {
+public:
+    BoxHold();
+    ~BoxHold();
+    BoxHold(const BoxHold&) = delete;
+    BoxHold& operator=(const BoxHold&) = delete;
+    // Forgets what was kept back since this hold began (a unit that runs
+    // again from its start tells only its last run's failures).
+    void discard();
+
+private:
+    int m_first;
+};
+// Whether a hold is active on this thread.
+bool boxesHeld();
+
 } // namespace msg
 
 // The routines every window calls.

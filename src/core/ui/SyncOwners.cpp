@@ -1,8 +1,5 @@
 #include "core/ui/SyncOwners.h"
 
-#include "core/ui/FormRegistry.h"
-#include "core/ui/WindowNames.h"
-
 #include <QVariant>
 #include <QWidget>
 
@@ -15,13 +12,22 @@ QString EditFieldText(const QWidget* Frm, int index)
     return box ? box->property("text").toString() : QString();
 }
 
+OfficeSaves& officeSaves()
+{
+    static OfficeSaves saves;
+    return saves;
+}
+
 void TellDocumentWindowsOfficeSaved(QWidget* Frm, int eUpdateMode, QWidget* told)
 {
-    for (const char* name : {winname::kSale, winname::kSaleBatch, winname::kTax, winname::kEstimate}) {
-        QWidget* w = forms::find(QString::fromUtf8(name));
-        if (!w || w == told) continue;
-        if (auto* owner = dynamic_cast<pick::BPlaceOwner*>(w)) owner->SyncUpdateBPlace(Frm, eUpdateMode);
-    }
+    emit officeSaves().saved(Frm, eUpdateMode, told);
+}
+
+void ListenToOfficeSaves(QWidget* window, BPlaceOwner* owner)
+{
+    QObject::connect(&officeSaves(), &OfficeSaves::saved, window, [window, owner](QWidget* Frm, int eUpdateMode, QWidget* told) {
+        if (window != told) owner->SyncUpdateBPlace(Frm, eUpdateMode);
+    });
 }
 
 } // namespace pick

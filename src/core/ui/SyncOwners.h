@@ -19,6 +19,7 @@
 // window opened without owner (the pick driver's registration) calls nobody.
 #include "core/ui/PickWindows.h"
 
+#include <QObject>
 #include <QString>
 
 class QWidget;
@@ -51,11 +52,24 @@ public:
 // property, as saved); "" when the window has no such box.
 QString EditFieldText(const QWidget* Frm, int index);
 
-// After the office edit window Frm saved (eUpdateMode as SyncUpdateBPlace
-// takes it): every open document window that shows offices — the statement,
-// the batch statement, the tax invoice and the estimate, found in the form
-// registry by their window names — is told through its SyncUpdateBPlace,
-// except `told`, the owner the edit window called already.
+// The office saves the windows that show offices listen to: the statement,
+// the batch statement, the tax invoice and the estimate subscribe to it when
+// they are made (ListenToOfficeSaves) and are told through their
+// SyncUpdateBPlace, whatever their names.
+class OfficeSaves : public QObject {
+    Q_OBJECT
+signals:
+    // Frm: the edit window; eUpdateMode as SyncUpdateBPlace takes it; told:
+    // the owner the edit window called already (it is not told again).
+    void saved(QWidget* Frm, int eUpdateMode, QWidget* told);
+};
+OfficeSaves& officeSaves();
+
+// After the office edit window Frm saved: every window listening is told,
+// except `told`.
 void TellDocumentWindowsOfficeSaved(QWidget* Frm, int eUpdateMode, QWidget* told);
+// Makes `window` (which implements BPlaceOwner) listen to the office saves
+// for its lifetime.
+void ListenToOfficeSaves(QWidget* window, BPlaceOwner* owner);
 
 } // namespace pick

@@ -1,0 +1,167 @@
+#pragma once
+// A document as a window has it from the database: which document (its code),
+// the revision it was loaded at, and its changes as units of work that write
+// only while the stored document is still the one loaded. No widgets: the
+// windows call it, tests drive it directly.
+//
+// Every change — a line inserted, updated or deleted (with the lines behind a
+// deleted line moved up), header columns written, the whole document
+// deleted — runs in one unit of work whose first statement raises the
+// header's revision where it still is the one loaded ("UPDATE … SET rev =
+// rev + 1 WHERE code = … AND rev = …"). That statement locks the header row,
+// so two changes of one document on one server come one after the other, and
+// on a cluster the changes of two nodes write the same row and cannot both
+// commit (the one that fails certification runs again and then finds the
+// revision moved). A document another user has changed or deleted meanwhile
+// is not written at all (Stale): the window tells ChangedByOtherUserText and
+// loads the document again. Lines are named by their number in the document
+// the window loaded, which that revision vouches for.
+//
+// The figures a header keeps beside its lines (an estimate's total, the
+// statement balance that follows its lines, an invoice's blank count) are
+// computed from the stored lines inside the same unit (setFigures).
+//
+// A change whose outcome stays unknown (the server could not be asked) is
+// remembered: before the next change the server is asked again; until the
+// answer is known nothing more is written.
+#include "core/db/MasterRefs.h"
+#include "core/db/Recordset.h"
+#include "core/db/RowWrite.h"
+#include "core/db/UnitOfWork.h"
+#include "core/text/Decimal.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace documents {
+
+// The tables of a kind of document.
+struct DocumentTables {
+    QString header;     // "sale_m"
+    QString lines;      // "sale_d"
+    QString lineCode;   // the column of a line naming its header: "code", "mcode"
+    bool renumber;      // deleting a line moves the lines behind it up
+    bool lineTax;       // the lines carry a VAT column "tax"
+};
+const DocumentTables& StatementTables();
+const DocumentTables& TaxInvoiceTables();
+const DocumentTables& EstimateTables();
+
+// Columns with the SQL literals they are set to (CnvSQLData'd text in
+// apostrophes, or a plain number).
+using ColumnValues = QList<QPair<QString, QString>>;
+
+// The sums of the stored lines, read inside a change.
+struct LineSums {
+    std::optional<Decimal> supply;   // SUM(amount); nullopt beyond Decimal's range
+    std::optional<Decimal> tax;      // SUM(tax); 0 for lines without VAT
+    // supply + tax, when both and their sum have at most 15 integer digits.
+    std::optional<Decimal> total() const;
+};
+
+// What became of a change.
+enum class Change {
+    Done,      // committed
+    Stale,     // the document is no longer the one loaded (changed, deleted): nothing written
+    Refused,   // the change itself was refused (a figure too large, told): nothing written
+    Failed,    // a statement failed or the connection was lost before COMMIT: nothing written
+    Unknown,   // the server could not be asked whether it committed (told by the caller)
+    Reload,    // an earlier change whose outcome was unknown did go through: nothing written now,
+               // the document is to be loaded again
+};
+
+struct ChangeResult {
+    Change outcome = Change::Failed;
+    UnitResult unit;
+    long seq = 0;   // the line number an insert took
+    bool done() const { return outcome == Change::Done; }
+};
+
+class StoredDocument {
+public:
+    explicit StoredDocument(const DocumentTables& tables);
+
+    const DocumentTables& tables() const { return m_tables; }
+    const QString& code() const { return m_code; }
+    bool isNew() const { return m_code.isEmpty(); }
+    long revision() const { return m_rev; }
+
+    // A new document: nothing loaded, nothing pending.
+    void clear();
+    // Reads the revision of document `code`, before the window reads its
+    // header and lines (a change committed in between makes the window's next
+    // change Stale, never a write over lines it did not see). Missing: no such
+    // document; Failed: the read failed (quietly when asked: the window keeps
+    // what it shows). Found and Missing forget a change pending.
+    enum class Read { Found, Missing, Failed };
+    Read load(const QString& code, bool quiet = false);
+    // A document this window has just created (its header at revision 0).
+    void created(const QString& code);
+
+    // The header's figures kept beside its lines: answers the SET list
+    // ("amount = 1200") from the stored header row (after the change's own
+    // writes) and the stored lines' sums after the change (and before it,
+    // when asked for: else none), "" for none, nullopt to refuse the change
+    // (the reason told, held until the unit has ended).
+    using Figures =
+        std::function<std::optional<QString>(const Recordset& header, const LineSums* before, const LineSums& after)>;
+    void setFigures(Figures figures, bool sumsBefore = false)
+    {
+        m_figures = std::move(figures);
+        m_sumsBefore = sumsBefore;
+    }
+
+    // ---- changes, each one unit of work ----------------------------------------
+    // Inserts line `seq` (0: one above the highest) with the values (the code
+    // and seq columns are added), while the masters named exist.
+    ChangeResult insertLine(long seq, const ColumnValues& values, const QList<MasterRef>& refs = {});
+    // Updates line `seq`; Stale when it is not there or a master named is gone.
+    ChangeResult updateLine(long seq, const ColumnValues& values, const QList<MasterRef>& refs = {});
+    // Deletes line `seq` (and moves the lines behind it up where the kind does).
+    ChangeResult deleteLine(long seq);
+    // Writes header columns; Stale when a master named is gone. The figures
+    // are computed again only when asked (a column they are made from).
+    ChangeResult updateHeader(const ColumnValues& values, const QList<MasterRef>& refs = {}, bool figures = false);
+    // Deletes the document (its lines go with it), then runs alsoDo (the links
+    // that go with it) in the same unit.
+    ChangeResult deleteDocument(const std::function<bool()>& alsoDo = {});
+    // Any change: `write` runs after the revision check and answers Done to go on.
+    ChangeResult change(const std::function<RowWrite()>& write);
+
+    // After a change: the stored header row as the figures saw it (empty when
+    // the kind keeps no figures, or the document was deleted).
+    const RecordsetPtr& storedHeader() const { return m_stored; }
+    // Whether a change whose outcome is unknown waits to be asked about.
+    bool pending() const { return !m_pendingToken.isEmpty(); }
+
+private:
+    enum class Op { Insert, Update, Delete, Header, Whole, Other };
+    ChangeResult run(Op op, long seq, const std::function<RowWrite()>& write, bool figures = true);
+    // Before a change: the unknown outcome of the last one asked about.
+    std::optional<Change> settlePending(Op op, long seq, bool& insertIsUpdate);
+    RowWrite applyFigures(const LineSums* before);
+    // The stored lines' sums (and the header row, when asked for).
+    RowWrite readSums(LineSums& sums, RecordsetPtr* header);
+    QString whereCode() const;
+
+    const DocumentTables& m_tables;
+    QString m_code;
+    long m_rev = 0;
+    Figures m_figures;
+    bool m_sumsBefore = false;
+    RecordsetPtr m_stored;
+    // The change whose outcome is unknown: its marker, the revision the
+    // document has if it committed, what it did.
+    QString m_pendingToken;
+    long m_pendingRev = 0;
+    Op m_pendingOp = Op::Other;
+    long m_pendingSeq = 0;
+};
+
+// The values of a line's columns as a SET list: "a = 1, b = 'x'".
+QString SetList(const ColumnValues& values);
+
+} // namespace documents

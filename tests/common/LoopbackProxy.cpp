@@ -1,0 +1,193 @@
+#include "LoopbackProxy.h"
+
+#include <QByteArray>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace testsupport {
+
+namespace {
+
+// One client's connection and its connection to the server.
+struct Pair {
+    int client = -1;
+    int server = -1;
+    QByteArray fromClient;    // bytes of the client's current packets not yet parsed
+    bool dropAnswer = false;  // the COMMIT has gone to the server: its answer goes nowhere
+};
+
+bool sendAll(int fd, const char* p, ssize_t n)
+{
+    while (n > 0) {
+        const ssize_t w = ::send(fd, p, size_t(n), MSG_NOSIGNAL);
+        if (w <= 0) return false;
+        p += w;
+        n -= w;
+    }
+    return true;
+}
+
+// Closes a socket so that its peer sees a reset, not an orderly end.
+void resetClose(int fd)
+{
+    linger l{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    ::close(fd);
+}
+
+// Whether a complete client packet is a query of COMMIT alone.
+bool isCommit(const QByteArray& payload)
+{
+    return payload.size() > 1 && payload.at(0) == 0x03 && payload.mid(1).trimmed().toUpper() == "COMMIT";
+}
+
+} // namespace
+
+LoopbackProxy::LoopbackProxy(const QString& backendSocket) : m_backend(backendSocket)
+{
+    m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+    int on = 1;
+    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listen, 16) != 0
+        || ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len) != 0 || ::pipe(m_wake) != 0) {
+        ::close(m_listen);
+        m_listen = -1;
+        return;
+    }
+    m_port = ntohs(a.sin_port);
+    m_thread = std::thread([this] { run(); });
+}
+
+LoopbackProxy::~LoopbackProxy()
+{
+    m_stop = true;
+    if (m_wake[1] >= 0) {
+        const char c = 0;
+        (void)!::write(m_wake[1], &c, 1);
+    }
+    if (m_thread.joinable()) m_thread.join();
+    for (int fd : {m_listen, m_wake[0], m_wake[1]})
+        if (fd >= 0) ::close(fd);
+}
+
+QString LoopbackProxy::address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+
+void LoopbackProxy::setBackend(const QString& backendSocket)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_backend = backendSocket;
+}
+
+int LoopbackProxy::connectBackend()
+{
+    QByteArray path;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        path = m_backend.toLocal8Bit();
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    if (path.size() >= int(sizeof a.sun_path)) {
+        ::close(fd);
+        return -1;
+    }
+    std::copy(path.constBegin(), path.constEnd(), a.sun_path);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void LoopbackProxy::run()
+{
+    std::vector<Pair> pairs;
+    char buf[65536];
+    while (!m_stop) {
+        std::vector<pollfd> fds{{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        for (const Pair& p : pairs) {
+            fds.push_back({p.client, POLLIN, 0});
+            fds.push_back({p.server, POLLIN, 0});
+        }
+        if (::poll(fds.data(), nfds_t(fds.size()), 1000) <= 0) continue;
+        std::vector<Pair> kept;
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            Pair& p = pairs[i];
+            const short fromClient = fds[2 + 2 * i].revents, fromServer = fds[3 + 2 * i].revents;
+            bool open = true;
+            if (fromClient & (POLLIN | POLLHUP | POLLERR)) {
+                const ssize_t n = ::recv(p.client, buf, sizeof buf, 0);
+                if (n <= 0) {
+                    open = false;
+                } else {
+                    // The client's packets: 3 bytes of length, 1 of sequence, the payload.
+                    p.fromClient.append(buf, int(n));
+                    while (p.fromClient.size() >= 4) {
+                        const int len = uchar(p.fromClient[0]) | uchar(p.fromClient[1]) << 8 | uchar(p.fromClient[2]) << 16;
+                        if (p.fromClient.size() < 4 + len) break;
+                        if (m_armed && isCommit(p.fromClient.mid(4, len))) {
+                            m_armed = false;
+                            p.dropAnswer = true;
+                        }
+                        p.fromClient.remove(0, 4 + len);
+                    }
+                    open = sendAll(p.server, buf, n);
+                }
+            }
+            if (open && (fromServer & (POLLIN | POLLHUP | POLLERR))) {
+                const ssize_t n = ::recv(p.server, buf, sizeof buf, 0);
+                if (n <= 0) {
+                    open = false;
+                } else if (p.dropAnswer) {
+                    // The server has answered the COMMIT: the client never hears it.
+                    {
+                        std::lock_guard<std::mutex> lock(m_mutex);
+                        if (!m_moveTo.isEmpty()) m_backend = m_moveTo;
+                    }
+                    resetClose(p.client);
+                    ::close(p.server);
+                    m_dropped = true;
+                    continue;
+                } else {
+                    open = sendAll(p.client, buf, n);
+                }
+            }
+            if (open) {
+                kept.push_back(p);
+            } else {
+                ::close(p.client);
+                ::close(p.server);
+            }
+        }
+        // A new client, polled from the next round on.
+        if (fds[0].revents & POLLIN) {
+            const int c = ::accept(m_listen, nullptr, nullptr);
+            if (c >= 0) {
+                const int s = connectBackend();
+                if (s < 0) ::close(c);
+                else kept.push_back({c, s, {}, false});
+            }
+        }
+        pairs.swap(kept);
+    }
+    for (const Pair& p : pairs) {
+        ::close(p.client);
+        ::close(p.server);
+    }
+}
+
+} // namespace testsupport

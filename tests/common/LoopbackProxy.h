@@ -1,0 +1,59 @@
+#pragma once
+// A TCP proxy on 127.0.0.1 in front of a MariaDB server (its socket file, or a
+// TCP port), for what a network does to a client: it passes everything on,
+// and when armed it lets the next COMMIT a client sends reach the server,
+// waits for the server's answer and then resets the client's connection
+// instead of passing the answer on — the COMMIT happened, the client cannot
+// know. The server it forwards new connections to can be changed meanwhile
+// (an address that moves to another node of a cluster).
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace testsupport {
+
+class LoopbackProxy {
+public:
+    // Forwards to the server of a socket file.
+    explicit LoopbackProxy(const QString& backendSocket);
+    ~LoopbackProxy();
+    LoopbackProxy(const LoopbackProxy&) = delete;
+    LoopbackProxy& operator=(const LoopbackProxy&) = delete;
+
+    // "127.0.0.1:port": the host setting a client connects to.
+    QString address() const;
+    bool ok() const { return m_listen >= 0; }
+    // New connections go to this server from now on.
+    void setBackend(const QString& backendSocket);
+    // The next COMMIT sent through the proxy is passed on and its answer
+    // dropped, the client's connection reset; with thenBackend, the
+    // connections that follow go to that server (the address moved).
+    void dropNextCommitAnswer(const QString& thenBackend = QString())
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_moveTo = thenBackend;
+        m_dropped = false;
+        m_armed = true;
+    }
+    // Whether an armed COMMIT has been passed on and its answer dropped.
+    bool commitAnswerDropped() const { return m_dropped; }
+
+private:
+    void run();
+    int connectBackend();
+
+    int m_listen = -1;
+    int m_port = 0;
+    int m_wake[2] = {-1, -1};
+    std::mutex m_mutex;
+    QString m_backend;
+    QString m_moveTo;
+    std::atomic<bool> m_armed{false};
+    std::atomic<bool> m_dropped{false};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace testsupport

@@ -1,0 +1,219 @@
+// Every way text reaches a box — typed, pasted, composed by the input method,
+// dropped — passes the box's rule, and the save behind the box stores nothing
+// malformed: each refusal names its field. A drop gives the box no visit, so
+// neither the box's completion nor its check on leaving runs for it: the save
+// checks what it stores. Against the real server, saving with the focus still
+// in the box (as F2 does).
+#include "MasterDataFixture.h"
+#include "controls/ControlsTestHelpers.h"
+#include "controls/WidgetTestUtil.h"
+
+#include "controls/DateBox.h"
+#include "controls/DatePeriod.h"
+#include "controls/ZRDate.h"
+#include "controls/ZRText.h"
+#include "masterdata/FrmCust_save.h"
+#include "masterdata/FrmOffice_save.h"
+#include "masterdata/FrmProd_save.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <array>
+#include <memory>
+
+using masterdata::FrmCust_save;
+using masterdata::FrmOffice_save;
+using masterdata::FrmProd_save;
+using testsupport::presenter;
+
+namespace {
+
+enum Path { Typed, Pasted, Composed, Dropped };
+const char* const kPathNames[] = {"typed", "pasted", "composed", "dropped"};
+
+// Puts text into a field by one path. Entering the field (all but a drop)
+// selects its text, so what comes replaces it; a drop lands at the end of the
+// text and gives the field no focus.
+void put(QLineEdit* field, Path path, const QString& text)
+{
+    if (path != Dropped) {
+        field->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        field->selectAll();
+    }
+    switch (path) {
+    case Typed: controlstest::typeText(field, text); break;
+    case Pasted:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Composed: controlstest::commitText(field, text); break;
+    case Dropped: {
+        QMimeData mime;
+        mime.setText(text);
+        const QPoint at(field->width() - 2, field->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        break;
+    }
+    }
+}
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// What a save left behind: the stored value, or the refusal the user was told.
+struct Outcome {
+    QString stored;    // the column's value; "-" when nothing was stored
+    QString refusal;   // "" when saved
+};
+
+class InputPathsTest : public mdtest::MasterDataTest {
+protected:
+    template <class W> static void save(W& w) { w.template findChild<QPushButton*>(QStringLiteral("btnSave"))->click(); }
+    // The one box shown, if any, besides the save's notice.
+    static QString refusal()
+    {
+        QStringList shown = presenter().texts();
+        shown.removeAll(QStringLiteral("자료가 저장되었습니다."));
+        return shown.join(QLatin1Char('|'));
+    }
+};
+
+} // namespace
+
+// The number boxes of the product window (prices, separators, no decimals).
+// A typed or composed character that can make no number is refused alone; a
+// pasted or dropped text that is no number is refused whole. What the save
+// stores is the box's number; a lone sign or a number past 15 digits is
+// refused by the field's name.
+TEST_F(InputPathsTest, PricesTakeNumbersOnlyAndTheSaveStoresNothingElse)
+{
+    const QString tooWide = u("매출가은(는) 15자리(999조)를 넘을 수 없습니다.");
+    const QString lone = u("「매출가」에 숫자가 아닌 값이 입력되었습니다: -");
+    struct Case {
+        const char* input;
+        std::array<Outcome, 4> want;   // by path
+    } cases[] = {
+        {"12abc", {{{"12.000", ""}, {"0.000", ""}, {"12.000", ""}, {"0.000", ""}}}},
+        {"1e3", {{{"13.000", ""}, {"0.000", ""}, {"13.000", ""}, {"0.000", ""}}}},
+        {"- 5", {{{"-5.000", ""}, {"0.000", ""}, {"-5.000", ""}, {"0.000", ""}}}},
+        {"abc가나", {{{"0.000", ""}, {"0.000", ""}, {"0.000", ""}, {"0.000", ""}}}},
+        {"1,234", {{{"1234.000", ""}, {"1234.000", ""}, {"1234.000", ""}, {"1234.000", ""}}}},
+        {"-", {{{"-", lone}, {"0.000", ""}, {"-", lone}, {"0.000", ""}}}},
+        {"1000000000000000", {{{"-", tooWide}, {"-", tooWide}, {"-", tooWide}, {"-", tooWide}}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        for (int p = Typed; p <= Dropped; ++p) {
+            SCOPED_TRACE(std::string(c.input) + " " + kPathNames[p]);
+            presenter().reset();
+            const QString name = QStringLiteral("상품%1").arg(++n);
+            auto w = std::make_unique<FrmProd_save>();
+            w->SetFormMode(pick::kModeNew, QStringLiteral("0001"), nullptr, name);
+            showActive(w.get());
+            ZRText* price = w->field(6);
+            price->setText(QString());
+            put(price->txtBox(), Path(p), u(c.input));
+            save(*w);
+            const Outcome& want = c.want[size_t(p)];
+            EXPECT_EQ(refusal(), want.refusal);
+            const QString stored = db.value(QStringLiteral("SELECT COALESCE(MAX(d.saleprice), '-') FROM product_m p "
+                                                           "JOIN product_d d ON d.pcode = p.code WHERE p.name = '%1'")
+                                                .arg(name));
+            EXPECT_EQ(stored, want.stored);
+            if (!want.refusal.isEmpty()) EXPECT_TRUE(price->txtBox()->hasFocus()) << "the refused box has the focus";
+        }
+    }
+}
+
+// The office's business number (digits alone) and telephone (digits alone,
+// completed when left): whatever the path, only digits enter; a number that
+// never left its box is stored as leaving it would have written it.
+TEST_F(InputPathsTest, DigitBoxesOfTheOfficeStoreDigitsWhateverThePath)
+{
+    struct Case {
+        int field;
+        const char* column;
+        const char* input;
+        const char* stored;
+    } cases[] = {
+        {3, "compsn", "12ab3-45가67891", "123-45-67891"},
+        {3, "compsn", "abc가나", ""},
+        {3, "compsn", "12 34", "1234"},
+        {4, "telno1", "02-123가4567x", "021234567"},
+    };
+    long code = 1;
+    for (const Case& c : cases) {
+        for (int p = Typed; p <= Dropped; ++p) {
+            SCOPED_TRACE(std::string(c.column) + " " + c.input + " " + kPathNames[p]);
+            presenter().reset();
+            auto w = std::make_unique<FrmOffice_save>();
+            w->SetFormMode(pick::kModeNew, nullptr, QStringLiteral("지점%1").arg(code));
+            showActive(w.get());
+            put(w->field(c.field)->txtBox(), Path(p), u(c.input));
+            save(*w);
+            EXPECT_EQ(refusal(), QString());
+            ++code;
+            EXPECT_EQ(db.value(QStringLiteral("SELECT %1 FROM office WHERE code = %2").arg(QString::fromLatin1(c.column)).arg(code)),
+                      u(c.stored));
+        }
+    }
+}
+
+// A business number that holds anything but digits and dashes when saved (a
+// host wrote it: no path of the user's can) is refused by name; one loaded
+// that way is kept until it is edited.
+TEST_F(InputPathsTest, TheOfficeSaveRefusesABusinessNumberThatIsNoNumber)
+{
+    auto w = std::make_unique<FrmOffice_save>();
+    w->SetFormMode(pick::kModeNew, nullptr, QStringLiteral("번호지점"));
+    showActive(w.get());
+    // Written as the box's own field would take it, past the box's rule.
+    w->field(3)->txtBox()->setText(u("abc가나"));
+    save(*w);
+    EXPECT_EQ(presenter().texts(), QStringList{u("「사업자No」에 숫자가 아닌 값이 입력되었습니다: abc가나")});
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM office WHERE compname = '번호지점'"), QStringLiteral("0"));
+    EXPECT_TRUE(w->field(3)->txtBox()->hasFocus());
+}
+
+// The customer's anniversary (a date box, empty allowed): its mask takes
+// digits alone; a drop takes a whole date or nothing; a save with a date half
+// entered tells the date message and stores nothing.
+TEST_F(InputPathsTest, TheDateBoxStoresWholeDatesOnly)
+{
+    const QString refused = dateperiod::InvalidDateMessage();
+    struct Case {
+        const char* input;
+        std::array<Outcome, 4> want;
+    } cases[] = {
+        {"20240105", {{{"2024-01-05", ""}, {"2024-01-05", ""}, {"2024-01-05", ""}, {"2024-01-05", ""}}}},
+        {"2024-01-05", {{{"2024-01-05", ""}, {"2024-01-05", ""}, {"2024-01-05", ""}, {"2024-01-05", ""}}}},
+        {"2024가나", {{{"-", refused}, {"-", refused}, {"-", refused}, {"", ""}}}},
+        {"abc가나", {{{"", ""}, {"", ""}, {"", ""}, {"", ""}}}},
+        {"20241345", {{{"-", refused}, {"-", refused}, {"-", refused}, {"", ""}}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        for (int p = Typed; p <= Dropped; ++p) {
+            SCOPED_TRACE(std::string(c.input) + " " + kPathNames[p]);
+            presenter().reset();
+            const QString name = QStringLiteral("거래처%1").arg(++n);
+            auto w = std::make_unique<FrmCust_save>();
+            w->SetFormMode(pick::kModeNew, QStringLiteral("1"), nullptr, name);
+            showActive(w.get());
+            auto* date = w->findChild<ZRDate*>(QStringLiteral("hdField_0"));
+            ASSERT_NE(date, nullptr);
+            put(date->box(), Path(p), u(c.input));
+            save(*w);
+            const Outcome& want = c.want[size_t(p)];
+            EXPECT_EQ(refusal(), want.refusal);
+            EXPECT_EQ(db.value(QStringLiteral("SELECT COALESCE(MAX(opendate), '-') FROM customer WHERE compname = '%1'").arg(name)),
+                      want.stored);
+        }
+    }
+}
