@@ -448,6 +448,26 @@ ListCase productCase()
 
 bench::PlainConnection* g_conn = nullptr;
 
+// Where the time goes: the list statement read alone on both sides, no
+// window, grid or view (ours: the program's connection into a record set;
+// the anchor: its connection into a new arena).
+void readAlone(const QString& title, const QString& listSql, int rows, const std::vector<bench::ArenaModel::Shown>& shown)
+{
+    RecordsetPtr rs;
+    std::unique_ptr<bench::ArenaModel> model;
+    const QByteArray sql = cp949::encode(listSql);
+    const bench::Side readOurs{QStringLiteral("ours (GetRecordset)"), [&] {
+                                   if (GetRecordset(rs, listSql) < 0 || !rs || rs->RecordCount() != rows) BENCH_FAIL();
+                               },
+                               {}, [&] { CloseRecordset(rs); }};
+    const bench::Side readAnchor{QStringLiteral("anchor (its fetch)"),
+                                 [&] {
+                                     if (!model->fetch(g_conn->get(), sql) || model->rows() != rows) BENCH_FAIL();
+                                 },
+                                 [&] { model = std::make_unique<bench::ArenaModel>(shown); }, [&] { model.reset(); }};
+    bench::compare(title + QStringLiteral(": the list statement read alone"), readOurs, readAnchor, {}, true);
+}
+
 void openCase(ListCase& c, shell::frmMain& main, bench::Goal goal)
 {
     learn(c, main);
@@ -456,6 +476,7 @@ void openCase(ListCase& c, shell::frmMain& main, bench::Goal goal)
     bench::compare(c.title, oursSide(ours), anchorSide(anchor), goal, true);
     std::printf("  the server's own time for the statements ours sent: %.1f ms (the list statement alone %.1f ms)\n\n",
                 serverMs(*g_conn, c.sent), serverMs(*g_conn, {c.listSql}));
+    readAlone(c.title, c.listSql, c.rows, c.shown);
 }
 
 // The customer list's statement on the server alone, as sent and in other
@@ -604,6 +625,7 @@ void statementCase(shell::frmMain& main)
                              }};
     bench::compare(QStringLiteral("the year's statement list, 100,000 statements"), ours, anchor, {0, 1.5, 0}, true);
     std::printf("  the server's own time for the list statement: %.1f ms\n\n", serverMs(*g_conn, {s.sql}));
+    readAlone(QStringLiteral("the year's statement list"), s.sql, kRows, {date, {2, u("거래처명")}, cnt, total});
     closeAllBut(main);
 }
 

@@ -1,4 +1,6 @@
 #include "cashbook/CashReport.h"
+
+#include "core/text/TextTable.h"
 #include "cashbook/modCashBook_Link.h"
 
 #include "core/db/modMySQL_Func.h"
@@ -46,17 +48,25 @@ long FillReportFrom(spread::Spread& sp, const RecordsetPtr& rs, const ReportCond
     const std::vector<int> rows = SelectLines(rs, {FAcnt, FDetail, FType}, c.account, c.detail, names);
 
     sp.setMaxRows(int(rows.size()));
+    // An amount of the record set that is zero: read as the number it keeps
+    // when it keeps one, else on its text.
+    auto isZero = [&rs](int r, int field) {
+        const TextTable& table = *rs->table();
+        const qsizetype k = rs->valueNumber(r, field);
+        qint64 mantissa = 0;
+        int decimals = 0;
+        if (table.number(k, mantissa, decimals)) return mantissa == 0;
+        return IsZeroAmount(table.view(k).toString());
+    };
     int row = 0;
     for (const int r : rows) {
         ++row;
         sp.setText(RptAcnt, row, *rs, r, FAcnt);
         sp.setText(RptDate, row, *rs, r, FDate);
-        sp.setText(RptSettle, row, names.name(rs->rawValue(r, FType).toInt(), rs->rawValue(r, FSub).toLong()));
+        sp.setText(RptSettle, row, names.name(rs->view(r, FType).toInt(), rs->view(r, FSub).toLong()));
         sp.setText(RptDetail, row, *rs, r, FDetail);
-        const QString& income = rs->rawValue(r, FIncome);
-        if (!IsZeroAmount(income)) sp.setText(RptIncome, row, income);
-        const QString& outlay = rs->rawValue(r, FOutlay);
-        if (!IsZeroAmount(outlay)) sp.setText(RptOutlay, row, outlay);
+        if (!isZero(r, FIncome)) sp.setText(RptIncome, row, *rs, r, FIncome);
+        if (!isZero(r, FOutlay)) sp.setText(RptOutlay, row, *rs, r, FOutlay);
     }
 
     AddTotalRow(sp, RptAcnt, true, QStringLiteral("[합 계]"), kTotalColor);

@@ -157,43 +157,46 @@ void FillSaleReportFrom(spread::Spread& sp, const RecordsetPtr& rs, const SaleRe
     const int s = SaleSign(c.returns);
     const QString blank = QStringLiteral(" ");
     const QString allCustomers = c.custText.isEmpty() ? QStringLiteral("전체") : c.custText;
-    // The record set's texts go into the cells without copies of their own.
-    auto put = [&](int col, int row, int r, int field) {
-        if (field >= 0) sp.setText(col, row, *rs, r, field);
-        else sp.setText(col, row, QString());
+    // The record set's texts go into the cells without copies of their own,
+    // a column at a time (record r is row r + 1).
+    auto column = [&](int col, int field) {
+        if (field >= 0) sp.setColumn(col, 1, *rs, field);
+        else
+            for (int row = 1; row <= n; ++row) sp.setText(col, row, QString());
     };
-    auto number = [&](int col, int row, int r, int field) {
-        if (s > 0) put(col, row, r, field);
-        else sp.setText(col, row, signed_(field >= 0 ? rs->rawValue(r, field) : QString(), s));
+    auto numbers = [&](int col, int field) {
+        if (s > 0) column(col, field);
+        else
+            for (int r = 0; r < n; ++r) sp.setText(col, r + 1, signed_(field >= 0 ? rs->rawValue(r, field) : QString(), s));
     };
 
-    for (int r = 0; r < n; ++r) {
-        const int row = r + 1;
-        put(SaleDate, row, r, f.date);
-        if (c.grouping == kSaleByProduct) {
+    column(SaleDate, f.date);
+    if (c.grouping == kSaleByProduct) {
+        for (int row = 1; row <= n; ++row) {
             sp.setText(SaleCust, row, blank);
             sp.setText(SaleCustName, row, allCustomers);
-        } else {
-            put(SaleCust, row, r, f.cust);
-            put(SaleCustName, row, r, f.name);
         }
-        if (c.grouping == kSaleByCustomer) {
-            const long cnt = f.cnt >= 0 ? rs->view(r, f.cnt).toLong() : 0;
-            if (cnt > 1)
-                sp.setText(SaleProduct, row, (f.pname >= 0 ? rs->rawValue(r, f.pname) : QString()) + QStringLiteral(" 외 ")
-                                                 + QString::number(cnt - 1) + QStringLiteral("건"));
-            else
-                put(SaleProduct, row, r, f.pname);
-        } else {
-            put(SaleProduct, row, r, f.pname);
-            put(SaleUnit, row, r, f.unit);
-        }
-        number(SaleQty, row, r, f.qty);
-        if (c.grouping == kSaleDetail) put(SalePrice, row, r, f.price);
-        number(SaleAmount, row, r, f.amount);
-        number(SaleTax, row, r, f.tax);
-        number(SaleTotal, row, r, f.total);
+    } else {
+        column(SaleCust, f.cust);
+        column(SaleCustName, f.name);
     }
+    column(SaleProduct, f.pname);
+    if (c.grouping == kSaleByCustomer) {
+        // A customer of several products: the first and the count of the rest.
+        for (int r = 0; f.cnt >= 0 && r < n; ++r) {
+            const long cnt = rs->view(r, f.cnt).toLong();
+            if (cnt > 1)
+                sp.setText(SaleProduct, r + 1, (f.pname >= 0 ? rs->rawValue(r, f.pname) : QString()) + QStringLiteral(" 외 ")
+                                                   + QString::number(cnt - 1) + QStringLiteral("건"));
+        }
+    } else {
+        column(SaleUnit, f.unit);
+    }
+    numbers(SaleQty, f.qty);
+    if (c.grouping == kSaleDetail) column(SalePrice, f.price);
+    numbers(SaleAmount, f.amount);
+    numbers(SaleTax, f.tax);
+    numbers(SaleTotal, f.total);
 
     const int cursorRow = activeRow >= 1 && activeRow <= n ? activeRow : 1;
     sp.setActiveCell(SaleProduct, cursorRow);
