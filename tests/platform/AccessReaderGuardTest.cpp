@@ -304,13 +304,15 @@ TEST(AccessReaderGuard, AReaderThatMisbehavesIsStoppedWithAMessageNamingTheFile)
         const char* mode;
         const char* says;     // what the message says after the file
         qint64 atLeastMs;     // the limit that stops it is the wall clock
+        int seconds = 2;      // the wall-clock limit of the case
     };
     const Case cases[] = {
         {"sleep", "2초 안에 다 읽지 못해 읽기를 멈췄습니다.", 1900},
         // Processor time runs out with the wall clock.
         {"spin", "", 900},
-        // The memory limit ends it long before the clock.
-        {"grow", "읽기가 비정상적으로 끝났습니다 (신호 6).", 0},
+        // The memory limit ends it, with a clock long enough that faulting
+        // in 256 MB on a loaded machine is not taken for a hang.
+        {"grow", "읽기가 비정상적으로 끝났습니다 (신호 6).", 0, 30},
         {"flood", "'flood' 테이블이 1MB를 넘습니다.", 0},
         {"crash", "읽기가 비정상적으로 끝났습니다 (신호 11).", 0},
         {"garbage", "읽은 내용이 올바르지 않습니다.", 0},
@@ -320,6 +322,8 @@ TEST(AccessReaderGuard, AReaderThatMisbehavesIsStoppedWithAMessageNamingTheFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
+        limits.seconds = c.seconds;
+        mdb::SetReadLimits(limits);
         localstore::Table t;
         t.columns << QStringLiteral("left over");
         QString error;
