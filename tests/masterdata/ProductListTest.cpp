@@ -72,6 +72,8 @@ TEST_F(ProductListTest, ProductsOfTheListedClassWithPricesInTheLoginOfficeAndThe
     product(QStringLiteral("000004"), QStringLiteral("숨긴펜"), QString(), QStringLiteral("0001"), {1}, 1);
     product(QStringLiteral("000005"), QStringLiteral("책상"), QString(), QStringLiteral("0002"), {1});
     db.exec("UPDATE product_m SET color = 255 WHERE code = '000001'");
+    // A colour of five digits or more comes as a number, not a text.
+    db.exec("UPDATE product_m SET color = 16711680 WHERE code = '000002'");
     auto w = open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("상품 관리"));
     // Classes by name: 가구 (0002), 기본 (0001), then the blank row; the first is listed.
@@ -87,6 +89,8 @@ TEST_F(ProductListTest, ProductsOfTheListedClassWithPricesInTheLoginOfficeAndThe
     EXPECT_EQ(sp.text(ColColor, 2), QStringLiteral("■"));
     EXPECT_EQ(sp.cellStyle(ColColor, 2).backColor, 255);
     EXPECT_EQ(sp.cellStyle(ColColor, 2).foreColor, 255);
+    EXPECT_EQ(sp.cellStyle(ColColor, 1).backColor, 16711680);
+    EXPECT_EQ(sp.cellStyle(ColColor, 1).foreColor, 16711680);
     EXPECT_EQ(sp.text(ColSale, 2), QStringLiteral("500"));
     EXPECT_EQ(sp.displayText(ColSale, 2), QStringLiteral("500"));
     EXPECT_TRUE(sp.colHidden(ColClass));
