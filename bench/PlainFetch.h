@@ -22,10 +22,16 @@ namespace bench {
 
 class PlainConnection {
 public:
-    explicit PlainConnection(const QString& db = QString())
+    // timeoutSeconds > 0: reads and writes wait at most that long, as the
+    // program's connection does (every read of the socket then polls first).
+    explicit PlainConnection(const QString& db = QString(), unsigned int timeoutSeconds = 0)
     {
         m_conn = mysql_init(nullptr);
         mysql_options(m_conn, MYSQL_SET_CHARSET_NAME, "latin1");
+        if (timeoutSeconds > 0) {
+            mysql_options(m_conn, MYSQL_OPT_READ_TIMEOUT, &timeoutSeconds);
+            mysql_options(m_conn, MYSQL_OPT_WRITE_TIMEOUT, &timeoutSeconds);
+        }
         const QByteArray sock = BenchServer::socketPath().toUtf8(), name = db.toUtf8();
         if (!mysql_real_connect(m_conn, nullptr, "root", nullptr, db.isEmpty() ? nullptr : name.constData(), 0, sock.constData(), 0)) {
             mysql_close(m_conn);

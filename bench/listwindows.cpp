@@ -450,8 +450,10 @@ bench::PlainConnection* g_conn = nullptr;
 
 // Where the time goes: the list statement read alone on both sides, no
 // window, grid or view (ours: the program's connection into a record set;
-// the anchor: its connection into a new arena).
-void readAlone(const QString& title, const QString& listSql, int rows, const std::vector<bench::ArenaModel::Shown>& shown)
+// the anchor: its connection into a new arena); then the anchor again on a
+// connection with the read and write time-outs ours has.
+void readAlone(const QString& title, const QString& database, const QString& listSql, int rows,
+               const std::vector<bench::ArenaModel::Shown>& shown)
 {
     RecordsetPtr rs;
     std::unique_ptr<bench::ArenaModel> model;
@@ -466,6 +468,16 @@ void readAlone(const QString& title, const QString& listSql, int rows, const std
                                  },
                                  [&] { model = std::make_unique<bench::ArenaModel>(shown); }, [&] { model.reset(); }};
     bench::compare(title + QStringLiteral(": the list statement read alone"), readOurs, readAnchor, {}, true);
+    // The same, the anchor's connection waiting at most as long as ours does
+    // (a read time-out: every read of the socket polls first).
+    bench::PlainConnection timed(database, 30);
+    if (!timed.ok()) BENCH_FAIL();
+    const bench::Side readTimed{QStringLiteral("anchor (read time-out)"),
+                                [&] {
+                                    if (!model->fetch(timed.get(), sql) || model->rows() != rows) BENCH_FAIL();
+                                },
+                                [&] { model = std::make_unique<bench::ArenaModel>(shown); }, [&] { model.reset(); }};
+    bench::compare(title + QStringLiteral(": read alone, the anchor with a read time-out"), readOurs, readTimed, {}, true);
 }
 
 void openCase(ListCase& c, shell::frmMain& main, bench::Goal goal)
@@ -476,7 +488,7 @@ void openCase(ListCase& c, shell::frmMain& main, bench::Goal goal)
     bench::compare(c.title, oursSide(ours), anchorSide(anchor), goal, true);
     std::printf("  the server's own time for the statements ours sent: %.1f ms (the list statement alone %.1f ms)\n\n",
                 serverMs(*g_conn, c.sent), serverMs(*g_conn, {c.listSql}));
-    readAlone(c.title, c.listSql, c.rows, c.shown);
+    readAlone(c.title, c.database, c.listSql, c.rows, c.shown);
 }
 
 // The customer list's statement on the server alone, as sent and in other
@@ -625,7 +637,7 @@ void statementCase(shell::frmMain& main)
                              }};
     bench::compare(QStringLiteral("the year's statement list, 100,000 statements"), ours, anchor, {0, 1.5, 0}, true);
     std::printf("  the server's own time for the list statement: %.1f ms\n\n", serverMs(*g_conn, {s.sql}));
-    readAlone(QStringLiteral("the year's statement list"), s.sql, kRows, {date, {2, u("거래처명")}, cnt, total});
+    readAlone(QStringLiteral("the year's statement list"), kDb, s.sql, kRows, {date, {2, u("거래처명")}, cnt, total});
     closeAllBut(main);
 }
 
