@@ -48,7 +48,6 @@ public:
 
     // A number column with its decimals.
     void setNumberColumn(int col, int decimals) { m_decimals[std::size_t(col)] = decimals; }
-    bool isNumber(int col) const { return m_decimals[std::size_t(col)] >= 0; }
 
     // Filling: the rows are replaced; appended value by value, then the model
     // is reset once.
@@ -79,15 +78,20 @@ public:
     {
         if (!index.isValid()) return {};
         const int r = index.row(), c = index.column();
-        const RowKind kind = RowKind(m_kinds[std::size_t(r)]);
+        return cellData(at(r, c), m_decimals[std::size_t(c)], RowKind(m_kinds[std::size_t(r)]), role);
+    }
+
+    // What a cell shows for `role`: its value (a number, decimals >= 0, with
+    // separators), its alignment, and the colour and weight of its row's kind.
+    // Text: a QString (shown as it is) or a QStringView.
+    template <class Text> static QVariant cellData(const Text& v, int decimals, RowKind kind, int role)
+    {
         switch (role) {
-        case Qt::DisplayRole: {
-            const QString& v = at(r, c);
-            if (!isNumber(c) || v.isEmpty()) return v;
-            return locale().toString(v.toDouble(), 'f', m_decimals[std::size_t(c)]);
-        }
+        case Qt::DisplayRole:
+            if (decimals < 0 || v.isEmpty()) return QVariant(textOf(v));
+            return locale().toString(v.toDouble(), 'f', decimals);
         case Qt::TextAlignmentRole:
-            return isNumber(c) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+            return decimals >= 0 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
         case Qt::BackgroundRole:
             if (kind == SubTotal) return QBrush(QColor(224, 255, 224));
             if (kind == Total) return QBrush(QColor(224, 240, 224));
@@ -102,6 +106,9 @@ public:
         default: return {};
         }
     }
+
+    static const QString& textOf(const QString& v) { return v; }
+    static QString textOf(QStringView v) { return v.toString(); }
 
     static const QLocale& locale()
     {
@@ -127,7 +134,6 @@ public:
     PlainRefModel(int columns, QObject* parent = nullptr) : QAbstractTableModel(parent), m_cols(columns), m_decimals(columns, -1) {}
 
     void setNumberColumn(int col, int decimals) { m_decimals[std::size_t(col)] = decimals; }
-    bool isNumber(int col) const { return m_decimals[std::size_t(col)] >= 0; }
 
     void beginFill(const struct PlainResult* result, std::size_t rows)
     {
@@ -158,28 +164,7 @@ public:
     {
         if (!index.isValid()) return {};
         const int r = index.row(), c = index.column();
-        const RowKind kind = RowKind(m_kinds[std::size_t(r)]);
-        switch (role) {
-        case Qt::DisplayRole: {
-            const QStringView v = at(r, c);
-            if (!isNumber(c) || v.isEmpty()) return v.toString();
-            return PlainTableModel::locale().toString(v.toDouble(), 'f', m_decimals[std::size_t(c)]);
-        }
-        case Qt::TextAlignmentRole:
-            return isNumber(c) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
-        case Qt::BackgroundRole:
-            if (kind == PlainTableModel::SubTotal) return QBrush(QColor(224, 255, 224));
-            if (kind == PlainTableModel::Total) return QBrush(QColor(224, 240, 224));
-            return {};
-        case Qt::FontRole:
-            if (kind != PlainTableModel::Plain) {
-                QFont f;
-                f.setBold(true);
-                return f;
-            }
-            return {};
-        default: return {};
-        }
+        return PlainTableModel::cellData(at(r, c), m_decimals[std::size_t(c)], RowKind(m_kinds[std::size_t(r)]), role);
     }
 
 private:

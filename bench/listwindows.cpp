@@ -272,6 +272,26 @@ void closeAllBut(shell::frmMain& main)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// An anchor's view laid out as our grid: its size, row height and column
+// widths (after the model is set).
+void layOut(QTableView& view, QSize size, int rowHeight, const std::vector<int>& widths)
+{
+    view.resize(size);
+    view.verticalHeader()->setDefaultSectionSize(rowHeight);
+    for (std::size_t k = 0; k < widths.size(); ++k) view.setColumnWidth(int(k), widths[k]);
+}
+
+// The statement list's columns as the anchor shows them: the date (a repeat
+// shown blank), the customer, the count and the total.
+std::vector<bench::ArenaModel::Shown> statementShown()
+{
+    bench::ArenaModel::Shown date{1, u("일자")}, cnt{3, u("건수")}, total{4, u("합계액")};
+    date.blankRepeats = true;
+    cnt.decimals = 0;
+    total.decimals = g_nDecPrice;
+    return {date, {2, u("거래처명")}, cnt, total};
+}
+
 // ---- a list window case -------------------------------------------------------------
 
 struct ListCase {
@@ -334,14 +354,12 @@ struct AnchorOpen {
         model->setRedRowField(c->redField);
         if (!totalLabel.isEmpty()) model->setTotalRow(totalLabel);
         view = std::make_unique<QTableView>();
-        view->resize(c->viewSize);
         view->setAlternatingRowColors(true);
         QPalette pal = view->palette();
         pal.setColor(QPalette::AlternateBase, QColor(243, 249, 251));
         view->setPalette(pal);
-        view->verticalHeader()->setDefaultSectionSize(c->rowHeight);
         view->setModel(model.get());
-        for (std::size_t k = 0; k < c->widths.size(); ++k) view->setColumnWidth(int(k), c->widths[k]);
+        layOut(*view, c->viewSize, c->rowHeight, c->widths);
         if (!model->fetch(conn->get(), sql) || model->rows() != c->rows) BENCH_FAIL();
         view->show();
         paintNow();
@@ -547,10 +565,8 @@ void sortCase(ListCase& c, shell::frmMain& main)
     QSortFilterProxyModel proxy;
     proxy.setSourceModel(&model);
     QTableView view;
-    view.resize(c.viewSize);
-    view.verticalHeader()->setDefaultSectionSize(c.rowHeight);
     view.setModel(&proxy);
-    for (std::size_t k = 0; k < c.widths.size(); ++k) view.setColumnWidth(int(k), c.widths[k]);
+    layOut(view, c.viewSize, c.rowHeight, c.widths);
     view.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view.setSortingEnabled(true);
     view.show();
@@ -616,18 +632,12 @@ void statementCase(shell::frmMain& main)
     const bench::Side ours{QStringLiteral("ours (조회 F5)"), [&] { s.query(); }, {}, [&] {
                                if (s.w->list().maxRows() != kRows + 1) BENCH_FAIL();
                            }};
-    bench::ArenaModel::Shown date{1, u("일자")}, cnt{3, u("건수")}, total{4, u("합계액")};
-    date.blankRepeats = true;
-    cnt.decimals = 0;
-    total.decimals = g_nDecPrice;
-    bench::ArenaModel model({date, {2, u("거래처명")}, cnt, total});
+    bench::ArenaModel model(statementShown());
     model.setTotalRow(u("[합 계]"));
     QTableView view;
-    view.resize(s.viewSize);
     view.setAlternatingRowColors(true);
-    view.verticalHeader()->setDefaultSectionSize(s.rowHeight);
     view.setModel(&model);
-    for (std::size_t k = 0; k < s.widths.size(); ++k) view.setColumnWidth(int(k), s.widths[k]);
+    layOut(view, s.viewSize, s.rowHeight, s.widths);
     view.show();
     QApplication::processEvents();
     const QByteArray sql = cp949::encode(s.sql);
@@ -637,7 +647,7 @@ void statementCase(shell::frmMain& main)
                              }};
     bench::compare(QStringLiteral("the year's statement list, 100,000 statements"), ours, anchor, {0, 1.5, 0}, true);
     std::printf("  the server's own time for the list statement: %.1f ms\n\n", serverMs(*g_conn, {s.sql}));
-    readAlone(QStringLiteral("the year's statement list"), kDb, s.sql, kRows, {date, {2, u("거래처명")}, cnt, total});
+    readAlone(QStringLiteral("the year's statement list"), kDb, s.sql, kRows, statementShown());
     closeAllBut(main);
 }
 
@@ -675,18 +685,12 @@ int freshChild(const bench::fresh::Request& r)
             s.query();
             clock.stop();
         } else {
-            bench::ArenaModel::Shown date{1, u("일자")}, cnt{3, u("건수")}, total{4, u("합계액")};
-            date.blankRepeats = true;
-            cnt.decimals = 0;
-            total.decimals = g_nDecPrice;
-            bench::ArenaModel model({date, {2, u("거래처명")}, cnt, total});
+            bench::ArenaModel model(statementShown());
             model.setTotalRow(u("[합 계]"));
             QTableView view;
-            view.resize(c.viewSize);
             view.setAlternatingRowColors(true);
-            view.verticalHeader()->setDefaultSectionSize(c.rowHeight);
             view.setModel(&model);
-            for (std::size_t k = 0; k < c.widths.size(); ++k) view.setColumnWidth(int(k), c.widths[k]);
+            layOut(view, c.viewSize, c.rowHeight, c.widths);
             view.show();
             QApplication::processEvents();
             clock.start();

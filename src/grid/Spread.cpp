@@ -297,6 +297,15 @@ quint64 key(int c, int r) { return (quint64(quint32(r)) << 32) | quint32(c); }
 
 constexpr qint64 kPow10[] = {1, 10, 100, 1000};
 
+// A magnitude in thousandths rounded half up to `dec` (0..3) decimals.
+qint64 roundedTo(qint64 mag, int dec)
+{
+    if (dec >= 3) return mag;
+    const qint64 step = kPow10[3 - dec];
+    const qint64 rest = mag % step;
+    return mag - rest + (rest * 2 >= step ? step : 0);
+}
+
 // A number cell's value from a typed or fetched text of the plain form
 // "-?digits[.digits]" (nothing else, at most 15 digits before the point and
 // 20 after), as the cell keeps it: rounded half away from zero to thousandths
@@ -330,13 +339,7 @@ bool readPlainNumber(QStringView t, int dec, qint64& units)
         if (i != n || fracDigits == 0 || fracDigits > 20) return false;
         for (qsizetype k = fracDigits; k < 3; ++k) frac *= 10;
     }
-    qint64 mag = whole * 1000 + frac + (up ? 1 : 0);
-    if (dec < 3) {
-        const qint64 step = kPow10[3 - dec];
-        const qint64 rest = mag % step;
-        mag -= rest;
-        if (rest * 2 >= step) mag += step;
-    }
+    const qint64 mag = roundedTo(whole * 1000 + frac + (up ? 1 : 0), dec);
     units = negative ? -mag : mag;
     return true;
 }
@@ -349,13 +352,7 @@ bool tableUnits(const TextTable& table, qsizetype n, int dec, qint64& units)
     int decimals = 0;
     if (dec < 0 || dec > 3 || !table.number(n, mantissa, decimals) || decimals > 3) return false;
     const bool negative = mantissa < 0;
-    qint64 mag = (negative ? -mantissa : mantissa) * kPow10[3 - decimals];
-    if (dec < 3) {
-        const qint64 step = kPow10[3 - dec];
-        const qint64 rest = mag % step;
-        mag -= rest;
-        if (rest * 2 >= step) mag += step;
-    }
+    const qint64 mag = roundedTo((negative ? -mantissa : mantissa) * kPow10[3 - decimals], dec);
     units = negative ? -mag : mag;
     return true;
 }

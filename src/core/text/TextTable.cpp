@@ -105,14 +105,13 @@ QString TextTable::text(qsizetype i) const
 
 QStringView TextTable::numberView(qsizetype i, const char16_t* p) const
 {
-    auto it = std::lower_bound(m_numberTextOf.begin(), m_numberTextOf.end(), std::pair<qsizetype, qsizetype>(i, -1));
-    if (it != m_numberTextOf.end() && it->first == i) return m_numberTexts->view(it->second);
+    if (const auto it = m_numberTextOf.find(i); it != m_numberTextOf.end()) return m_numberTexts->view(it->second);
     qint64 mantissa = 0;
     int decimals = 0;
     readNumber(p, mantissa, decimals);
     if (!m_numberTexts) m_numberTexts = std::make_unique<TextTable>();
     const qsizetype k = m_numberTexts->append(numberText(mantissa, decimals));
-    m_numberTextOf.insert(it, {i, k});
+    m_numberTextOf.emplace(i, k);
     return m_numberTexts->view(k);
 }
 

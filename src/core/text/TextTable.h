@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TextTable {
@@ -166,5 +167,5 @@ private:
     std::size_t m_bytes = 0;
     // The texts of number entries once viewed, by entry.
     mutable std::unique_ptr<TextTable> m_numberTexts;
-    mutable std::vector<std::pair<qsizetype, qsizetype>> m_numberTextOf;   // (entry, its text in m_numberTexts), by entry
+    mutable std::unordered_map<qsizetype, qsizetype> m_numberTextOf;   // entry -> its text in m_numberTexts (viewed in any order)
 };
