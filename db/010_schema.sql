@@ -1,4 +1,4 @@
--- Main database, schema version 6.
+-- Main database, schema version 8.
 --
 -- Text crosses the wire as CP949 bytes with no character-set statement, so
 -- every table is latin1 (bytes kept as they are). Collation is chosen per
@@ -201,8 +201,11 @@ CREATE TABLE invn_real (
 -- balances before and after the statement (전미수, 미수금). A line's item text
 -- holds a product name and its norm in parentheses (up to 202 bytes).
 -- dc is always 0. rev (as in taxlist_m and estimate_m) is the document's
--- revision: every change of the header or its lines raises it, and a window
--- writes only while the document still has the revision it loaded.
+-- revision: every write of the header row or its lines raises it, and a
+-- window writes only while the document still has the revision it loaded.
+-- ident (likewise) names the document for good: a code is used again once
+-- its document is deleted, an ident never, so a window of the deleted
+-- document never takes the new one for its own.
 CREATE TABLE sale_m (
   code VARCHAR(12) COLLATE latin1_general_ci NOT NULL,
   ocode INT NOT NULL DEFAULT 1,
@@ -213,7 +216,9 @@ CREATE TABLE sale_m (
   prebaln DECIMAL(18,3) NOT NULL DEFAULT 0,
   curbaln DECIMAL(18,3) NOT NULL DEFAULT 0,
   rev INT NOT NULL DEFAULT 0,
+  ident BIGINT NOT NULL AUTO_INCREMENT,
   PRIMARY KEY (code),
+  UNIQUE KEY ux_sale_m_ident (ident),
   KEY ix_sale_m_ccode (ccode),
   KEY ix_sale_m_dealdate (dealdate),
   KEY ix_sale_m_taxlistno (taxlistno),
@@ -261,7 +266,9 @@ CREATE TABLE taxlist_m (
   admission TINYINT UNSIGNED NOT NULL DEFAULT 1,
   etaxpubcode VARCHAR(50) COLLATE latin1_bin NOT NULL DEFAULT '',
   rev INT NOT NULL DEFAULT 0,
+  ident BIGINT NOT NULL AUTO_INCREMENT,
   PRIMARY KEY (code),
+  UNIQUE KEY ux_taxlist_m_ident (ident),
   KEY ix_taxlist_m_ccode (ccode),
   KEY ix_taxlist_m_numbers (ocode, part, issuedate),
   KEY ix_taxlist_m_office_date (ocode, issuedate),
@@ -303,7 +310,9 @@ CREATE TABLE estimate_m (
   bigo VARCHAR(1000) COLLATE latin1_bin NOT NULL DEFAULT '',
   state INT NOT NULL DEFAULT 0,
   rev INT NOT NULL DEFAULT 0,
+  ident BIGINT NOT NULL AUTO_INCREMENT,
   PRIMARY KEY (code),
+  UNIQUE KEY ux_estimate_m_ident (ident),
   KEY ix_estimate_m_ccode (ccode),
   KEY ix_estimate_m_date (ocode, estidate)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_bin;

@@ -1,6 +1,6 @@
 -- First rows of a fresh database. Korean text is written as CP949 bytes.
 
-INSERT INTO dbversion (dbid, ver) VALUES ('main', 7);
+INSERT INTO dbversion (dbid, ver) VALUES ('main', 8);
 
 -- The identification text start-up compares (the program never writes it).
 INSERT INTO options (optname, optvalue) VALUES ('appname', 'VelanSoft TarixC/S');

@@ -338,7 +338,10 @@ bool TakeChange(const ChangeResult& r, StoredDocument& doc, DocumentReload& relo
         if (!doc.isNew() && doc.load(doc.code(), true) != StoredDocument::Read::Failed) reload.reload();
         break;
     case Change::Reload:
-        ShowInfoMsg(SavedAfterAllText());
+    case Change::Dropped:
+        // The earlier change settled one way or the other; this one was not
+        // made, and the window shows the document as stored before anything more.
+        ShowWarnMsg(EarlierChangeText(r));
         reload.reload();
         break;
     }
@@ -347,7 +350,8 @@ bool TakeChange(const ChangeResult& r, StoredDocument& doc, DocumentReload& relo
 
 bool UpdateShownHeader(StoredDocument& doc, DocumentReload& reload,
                        const std::function<bool(ColumnValues& values, QList<MasterRef>& refs)>& value,
-                       const QString& procedure, const QString& unit, const QString& work, bool figures)
+                       const QString& procedure, const QString& unit, const QString& work, const QString& failText,
+                       bool figures)
 {
     if (doc.isNew()) {
         ShowWarnMsg(QStringLiteral("전표코드 정의 오류입니다."));
@@ -358,12 +362,14 @@ bool UpdateShownHeader(StoredDocument& doc, DocumentReload& reload,
         ColumnValues values;
         QList<MasterRef> refs;
         if (!value(values, refs)) return false;
-        return TakeChange(doc.updateHeader(values, refs, figures), doc, reload, QString(), work);
+        return TakeChange(doc.updateHeader(values, refs, figures), doc, reload, failText, work);
     } catch (const std::exception& e) {
         ReportError(e, procedure, UnitKind::Form, unit);
         return false;
     }
 }
+
+QString HeaderSaveFailedText() { return QStringLiteral("자료 저장중 공통정보에서 오류가 발생했습니다."); }
 
 QString LineSaveFailedText(int row)
 {

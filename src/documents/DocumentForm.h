@@ -184,8 +184,10 @@ int InsertListRowAboveTotal(spread::Spread& list, int labelCol, int totalCol);
 // (StoredDocument): Done answers true. Another user's change (Stale) is told
 // and the document loaded again once the event is over; an unknown outcome
 // is told as such (`work`) and the document loaded again where the server
-// answers; an earlier change whose outcome was unknown that went through
-// after all is told (SavedAfterAllText) and the document loaded again; a
+// answers; an earlier change whose outcome was unknown, now known, that
+// leaves the window showing anything but the stored document is told with
+// what became of it and that this change was not made (EarlierChangeText),
+// and the document loaded again; a
 // failure is told with failText ("" for none beyond the statement's own box),
 // with its cause when the connection was lost; a refused value has been told.
 bool TakeChange(const ChangeResult& r, StoredDocument& doc, DocumentReload& reload, const QString& failText,
@@ -193,14 +195,19 @@ bool TakeChange(const ChangeResult& r, StoredDocument& doc, DocumentReload& relo
 // "자료 저장중 계산서내역 n번째줄에서 오류가 발생했습니다.": the save of the line
 // in grid row `row` failed.
 QString LineSaveFailedText(int row);
+// "자료 저장중 공통정보에서 오류가 발생했습니다.": the save of a header field failed.
+QString HeaderSaveFailedText();
 // A header change of the document shown (value fills the columns and the
 // masters they name; false when it refused the value, which it has told):
 // "전표코드 정의 오류입니다." when no document is shown; nothing while a reload
-// is pending; otherwise as TakeChange. An error is reported for `procedure`
-// of the window `unit`. Answers whether the columns were written.
+// is pending; otherwise as TakeChange, a failure told with failText. An error
+// is reported for `procedure` of the window `unit`. Answers whether the
+// columns were written: when not, the caller shows the field as stored
+// again (the value it had before the edit).
 bool UpdateShownHeader(StoredDocument& doc, DocumentReload& reload,
                        const std::function<bool(ColumnValues& values, QList<MasterRef>& refs)>& value,
-                       const QString& procedure, const QString& unit, const QString& work, bool figures = false);
+                       const QString& procedure, const QString& unit, const QString& work, const QString& failText,
+                       bool figures = false);
 
 // Makes the list's row of a document code the active row (in labelCol);
 // false, with the active row left alone, when the list has no such row.

@@ -7,16 +7,6 @@
 
 namespace documents {
 
-UnitResult DeleteUnit(const std::function<long()>& deleteRows, const std::function<bool()>& rest, bool* missing)
-{
-    if (missing) *missing = false;
-    return RunUnitOfWork([&] {
-        const long rows = deleteRows();
-        if (missing) *missing = rows == 0;
-        return rows > 0 && (!rest || rest());
-    });
-}
-
 QString DeleteNotDoneText(const UnitResult& r, const QString& text, const QString& work)
 {
     if (r.unknown()) return UnitUnknownText(work);
@@ -36,15 +26,17 @@ PendingSave::Step PendingSave::before()
     return Step::StillUnknown;
 }
 
-void PendingSave::remember(const UnitResult& r, const QString& code, long number)
+void PendingSave::remember(const UnitResult& r, const QString& code, qint64 ident, long number)
 {
     m_token = r.token;
     m_code = code;
+    m_ident = ident;
     m_number = number;
     ShowWarnMsg(UnitUnknownText(m_work));
 }
 
-FirstLineSave SaveFirstLine(PendingSave& pending, const std::function<QString(bool* exhausted)>& insertHeader,
+FirstLineSave SaveFirstLine(PendingSave& pending, const DocumentTables& tables,
+                            const std::function<QString(bool* exhausted)>& insertHeader,
                             const std::function<bool(const QString& code)>& insertLine, const QString& headerText,
                             const QString& lineText)
 {
@@ -54,6 +46,7 @@ FirstLineSave SaveFirstLine(PendingSave& pending, const std::function<QString(bo
     case PendingSave::Step::Stored:
         out.outcome = UnitOutcome::Committed;
         out.code = pending.code();
+        out.ident = pending.ident();
         out.earlier = true;
         return out;
     case PendingSave::Step::Run: break;
@@ -61,23 +54,20 @@ FirstLineSave SaveFirstLine(PendingSave& pending, const std::function<QString(bo
     bool exhausted = false, headerFailed = false;
     const UnitResult r = RunUnitOfWork([&] {
         headerFailed = true;
+        out.ident = 0;
         out.code = insertHeader(&exhausted);
         if (out.code.isEmpty()) return false;
         headerFailed = false;
-        return insertLine(out.code);
+        out.ident = HeaderIdentity(tables, out.code);
+        return out.ident > 0 && insertLine(out.code);
     });
     out.outcome = r.outcome;
-    if (r.unknown()) pending.remember(r, out.code);
+    if (r.unknown()) pending.remember(r, out.code, out.ident);
     if (r.outcome != UnitOutcome::NotCommitted) return out;
     out.code.clear();
     if (!headerFailed) ShowWarnMsg(UnitFailureText(r, lineText));
     else if (!exhausted) ShowWarnMsg(UnitFailureText(r, headerText));
     return out;
-}
-
-QString SavedAfterAllText()
-{
-    return QStringLiteral("데이터베이스 서버와의 연결이 끊어졌지만, 확인 결과 자료는 저장되어 있습니다.");
 }
 
 } // namespace documents

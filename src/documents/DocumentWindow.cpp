@@ -500,10 +500,10 @@ bool DocumentWindow::saveLine(int row, bool isNew, const ColumnValues& values)
 bool DocumentWindow::saveFirstLine(int row, const std::function<QString(bool* exhausted)>& insertHeader,
                                    const std::function<bool(const QString& code)>& insertLine)
 {
-    const FirstLineSave saved = SaveFirstLine(m_firstLineSave, insertHeader, insertLine,
+    const FirstLineSave saved = SaveFirstLine(m_firstLineSave, m_doc.tables(), insertHeader, insertLine,
                                               QStringLiteral("계산서 공통정보 저장중 오류가 발생했습니다."), LineSaveFailedText(row));
     if (saved.outcome != UnitOutcome::Committed) return false;
-    m_doc.created(saved.code);
+    m_doc.created(saved.code, saved.ident);
     showStoredDocument(saved.code, row);
     // An earlier try stored header and line: the row is the stored line, saved again as it is now.
     return !saved.earlier || SaveDetail(row);
@@ -513,7 +513,7 @@ bool DocumentWindow::updateHeaderField(const QString& procedure,
                                        const std::function<bool(ColumnValues& values, QList<MasterRef>& refs)>& value,
                                        bool figures)
 {
-    return UpdateShownHeader(m_doc, m_reload, value, procedure, m_unit, m_saveWork, figures);
+    return UpdateShownHeader(m_doc, m_reload, value, procedure, m_unit, m_saveWork, HeaderSaveFailedText(), figures);
 }
 
 // ---- loading and the list -------------------------------------------------------------------

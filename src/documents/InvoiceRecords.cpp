@@ -17,12 +17,6 @@ QString q(const QString& s) { return QLatin1Char('\'') + CnvSQLData(s) + QLatin1
 QString n(Decimal d) { return d.toString(); }
 QString num(long v) { return QString::number(v); }
 
-long changed(const QString& sql)
-{
-    long rows = 0;
-    return SQLExecuteChecked(sql, &rows) ? rows : -1;
-}
-
 } // namespace
 
 // ---- numbering ----------------------------------------------------------------------
@@ -113,16 +107,10 @@ bool InsertTaxLine(const QString& code, const TaxLine& l, RowWrite* outcome)
     return result == RowWrite::Done;
 }
 
-long DeleteTaxInvoice(const QString& code) { return changed(QStringLiteral("DELETE FROM taxlist_m WHERE code = ") + q(code)); }
-
 bool UnlinkStatements(const QString& code)
 {
-    return SQLExecuteChecked(QStringLiteral("UPDATE sale_m SET taxlistno = '' WHERE taxlistno = ") + q(code));
-}
-
-UnitResult DeleteTaxInvoiceUnit(const QString& code, bool* missing)
-{
-    return DeleteUnit([&] { return DeleteTaxInvoice(code); }, [&] { return UnlinkStatements(code); }, missing);
+    // Each statement set free is another revision of it.
+    return SQLExecuteChecked(QStringLiteral("UPDATE sale_m SET taxlistno = '', rev = rev + 1 WHERE taxlistno = ") + q(code));
 }
 
 } // namespace documents

@@ -70,13 +70,8 @@ bool TaxLineFits(const TaxLine& line);
 // number too large, told), Gone (no such invoice), Failed.
 bool InsertTaxLine(const QString& code, const TaxLine& line, RowWrite* outcome = nullptr);
 
-// Deletes an invoice (its lines go with it): rows deleted, -1 on failure.
-long DeleteTaxInvoice(const QString& code);
-// The statements converted into the invoice lose their link.
+// The statements converted into the invoice lose their link (each takes a
+// new revision); run in the unit that deletes the invoice.
 bool UnlinkStatements(const QString& code);
-// Deletes the invoice (its lines go with it) and unlinks its statements, in
-// one unit of work; *missing tells that there was no such invoice (nothing
-// is changed then).
-UnitResult DeleteTaxInvoiceUnit(const QString& code, bool* missing = nullptr);
 
 } // namespace documents

@@ -62,19 +62,45 @@ QString SetList(const ColumnValues& values)
     return sets.join(QStringLiteral(", "));
 }
 
+QString EarlierChangeText(const ChangeResult& r)
+{
+    const QString work = r.earlierDelete ? QStringLiteral("삭제") : QStringLiteral("저장");
+    const QString fate = r.outcome == Change::Reload ? QStringLiteral("처리되어 있습니다.") : QStringLiteral("처리되지 않았습니다.");
+    return QStringLiteral("앞서 데이터베이스 서버가 응답하지 않았던 %1 작업은 확인 결과 %2\r\n\r\n"
+                          "방금 입력한 내용은 저장하지 않았습니다. 저장된 자료를 다시 불러옵니다.")
+        .arg(work, fate);
+}
+
+RowWrite WriteHeaderRow(StoredDocument* shown, const QString& code, const std::function<RowWrite()>& write)
+{
+    if (!shown || shown->isNew() || shown->code() != code) return write();
+    switch (shown->alongside(write).outcome) {
+    case Change::Done: return RowWrite::Done;
+    case Change::Stale: return RowWrite::Gone;
+    default: return RowWrite::Failed;
+    }
+}
+
+qint64 HeaderIdentity(const DocumentTables& tables, const QString& code)
+{
+    return GetSQLResult(QStringLiteral("SELECT ident FROM ") + tables.header + QStringLiteral(" WHERE code = ") + q(code)).toLongLong();
+}
+
 StoredDocument::StoredDocument(const DocumentTables& tables) : m_tables(tables) {}
 
 void StoredDocument::clear()
 {
     m_code.clear();
     m_rev = 0;
+    m_ident = 0;
     m_stored.reset();
     m_pendingToken.clear();
 }
 
-StoredDocument::Read StoredDocument::load(const QString& code, bool quiet)
+StoredDocument::Read StoredDocument::load(const QString& code, bool quiet, qint64 ident)
 {
-    const QString sql = QStringLiteral("SELECT rev FROM ") + m_tables.header + QStringLiteral(" WHERE code = ") + q(code);
+    QString sql = QStringLiteral("SELECT rev, ident FROM ") + m_tables.header + QStringLiteral(" WHERE code = ") + q(code);
+    if (ident > 0) sql += QStringLiteral(" AND ident = ") + QString::number(ident);
     cMySQL& db = ReadDB();
     RecordsetPtr rs = quiet ? db.queryNoBox(sql) : db.query(sql);
     if (!rs) return Read::Failed;
@@ -83,28 +109,47 @@ StoredDocument::Read StoredDocument::load(const QString& code, bool quiet)
     if (rs->isEOF()) {
         m_code.clear();
         m_rev = 0;
+        m_ident = 0;
         return Read::Missing;
     }
     m_code = code;
     m_rev = long(LeadingNumber(rs->value(0)));
+    m_ident = rs->value(1).toLongLong();
     return Read::Found;
 }
 
-void StoredDocument::created(const QString& code)
+void StoredDocument::created(const QString& code, qint64 ident)
 {
     clear();
     m_code = code;
+    m_ident = ident;
 }
 
 QString StoredDocument::whereCode() const { return QStringLiteral(" WHERE code = ") + q(m_code); }
 
-std::optional<Change> StoredDocument::settlePending(Op op, long seq, bool& insertIsUpdate)
+std::optional<long> StoredDocument::lockedRevision()
+{
+    RecordsetPtr rs;
+    if (GetRecordset(rs, QStringLiteral("SELECT rev FROM ") + m_tables.header + whereCode() + QStringLiteral(" AND ident = ")
+                             + QString::number(m_ident) + QStringLiteral(" FOR UPDATE"))
+            < 0
+        || !rs || rs->isEOF())
+        return std::nullopt;
+    return long(LeadingNumber(rs->value(0)));
+}
+
+std::optional<Change> StoredDocument::settlePending(Op op, long seq, bool& insertIsUpdate, bool& earlierDelete)
 {
     insertIsUpdate = false;
+    earlierDelete = m_pendingOp == Op::Delete || m_pendingOp == Op::Whole;
     if (m_pendingToken.isEmpty()) return std::nullopt;
     switch (RecheckUnit(m_pendingToken)) {
     case UnitOutcome::Unknown: return Change::Unknown;
-    case UnitOutcome::NotCommitted: m_pendingToken.clear(); return std::nullopt;
+    case UnitOutcome::NotCommitted:
+        // The window shows the earlier change, which the database does not
+        // hold: nothing more is written before the document is shown as stored.
+        m_pendingToken.clear();
+        return Change::Dropped;
     case UnitOutcome::Committed: break;
     }
     m_pendingToken.clear();
@@ -158,7 +203,7 @@ ChangeResult StoredDocument::run(Op op, long seq, const std::function<RowWrite()
         return out;
     }
     bool insertIsUpdate = false;   // (settled by insertLine before it comes here)
-    if (const std::optional<Change> early = settlePending(op, seq, insertIsUpdate)) {
+    if (const std::optional<Change> early = settlePending(op, seq, insertIsUpdate, out.earlierDelete)) {
         out.outcome = *early;
         return out;
     }
@@ -166,7 +211,8 @@ ChangeResult StoredDocument::run(Op op, long seq, const std::function<RowWrite()
     const UnitResult u = RunUnitOfWork([&] {
         m_stored.reset();
         ended = UpdateFoundRows(QStringLiteral("UPDATE ") + m_tables.header + QStringLiteral(" SET rev = rev + 1") + whereCode()
-                                + QStringLiteral(" AND rev = ") + QString::number(m_rev));
+                                + QStringLiteral(" AND ident = ") + QString::number(m_ident) + QStringLiteral(" AND rev = ")
+                                + QString::number(m_rev));
         if (ended != RowWrite::Done) return false;
         const bool withFigures = m_figures && figures;
         LineSums before;
@@ -206,7 +252,7 @@ ChangeResult StoredDocument::insertLine(long seq, const ColumnValues& values, co
     bool asUpdate = false;
     // An earlier insert of this line whose outcome was unknown is asked about
     // first: when it stored the line, this one writes the line's values.
-    if (const std::optional<Change> early = settlePending(Op::Insert, seq, asUpdate)) {
+    if (const std::optional<Change> early = settlePending(Op::Insert, seq, asUpdate, out.earlierDelete)) {
         out.outcome = *early;
         out.seq = seq;
         return out;
@@ -282,5 +328,36 @@ ChangeResult StoredDocument::deleteDocument(const std::function<bool()>& alsoDo)
 }
 
 ChangeResult StoredDocument::change(const std::function<RowWrite()>& write) { return run(Op::Other, 0, write); }
+
+ChangeResult StoredDocument::alongside(const std::function<RowWrite()>& write)
+{
+    ChangeResult out;
+    std::optional<long> before, after;
+    RowWrite ended = RowWrite::Done;
+    const UnitResult u = RunUnitOfWork([&] {
+        before = after = std::nullopt;
+        // This document's row, locked before the write so that nobody else
+        // moves its revision in between.
+        if (!m_code.isEmpty()) before = lockedRevision();
+        ended = write();
+        if (ended != RowWrite::Done) return false;
+        if (before) after = lockedRevision();
+        return true;
+    });
+    out.unit = u;
+    switch (u.outcome) {
+    case UnitOutcome::Committed:
+        out.outcome = Change::Done;
+        if (before && after && *before == m_rev && *after == m_rev + 1) {
+            m_rev = *after;
+            m_stored.reset();
+        }
+        return out;
+    case UnitOutcome::Unknown: out.outcome = Change::Unknown; return out;
+    case UnitOutcome::NotCommitted: break;
+    }
+    out.outcome = !u.connectionLost && ended == RowWrite::Gone ? Change::Stale : Change::Failed;
+    return out;
+}
 
 } // namespace documents

@@ -8,7 +8,11 @@
 // deleted line moved up), header columns written, the whole document
 // deleted — runs in one unit of work whose first statement raises the
 // header's revision where it still is the one loaded ("UPDATE … SET rev =
-// rev + 1 WHERE code = … AND rev = …"). That statement locks the header row,
+// rev + 1 WHERE code = … AND ident = … AND rev = …"). The identity `ident`
+// names the document for good: once a document is deleted its code is given
+// again to the next one (numbered from zero again), never its identity, so a
+// window that still shows the deleted one never writes into the new one.
+// That statement locks the header row,
 // so two changes of one document on one server come one after the other, and
 // on a cluster the changes of two nodes write the same row and cannot both
 // commit (the one that fails certification runs again and then finds the
@@ -23,7 +27,15 @@
 //
 // A change whose outcome stays unknown (the server could not be asked) is
 // remembered: before the next change the server is asked again; until the
-// answer is known nothing more is written.
+// answer is known nothing more is written. Where the answer leaves the
+// window showing anything but the stored document (the earlier change was
+// not stored, or it was a delete), the new change is not made either: the
+// window tells both and loads the document again (EarlierChangeText).
+//
+// Other writes of a header row — a statement linked to an invoice or set
+// free again, an issue mark, the buyer's acceptance — raise its revision as
+// well ("rev = rev + 1"), so that a window that loaded the document before
+// is refused; the window that wrote it takes the new revision (alongside).
 #include "core/db/MasterRefs.h"
 #include "core/db/Recordset.h"
 #include "core/db/RowWrite.h"
@@ -71,14 +83,22 @@ enum class Change {
     Unknown,   // the server could not be asked whether it committed (told by the caller)
     Reload,    // an earlier change whose outcome was unknown did go through: nothing written now,
                // the document is to be loaded again
+    Dropped,   // an earlier change whose outcome was unknown did not go through: nothing written
+               // now, the document is to be loaded again
 };
 
 struct ChangeResult {
     Change outcome = Change::Failed;
     UnitResult unit;
     long seq = 0;   // the line number an insert took
+    bool earlierDelete = false;   // Reload, Dropped: the earlier change was a delete
     bool done() const { return outcome == Change::Done; }
 };
+
+// What became of an earlier change whose outcome was unknown (Reload:
+// stored; Dropped: not stored), and that the change just asked for was not
+// made: the document is loaded again.
+QString EarlierChangeText(const ChangeResult& r);
 
 class StoredDocument {
 public:
@@ -88,6 +108,7 @@ public:
     const QString& code() const { return m_code; }
     bool isNew() const { return m_code.isEmpty(); }
     long revision() const { return m_rev; }
+    qint64 identity() const { return m_ident; }
 
     // A new document: nothing loaded, nothing pending.
     void clear();
@@ -97,9 +118,12 @@ public:
     // document; Failed: the read failed (quietly when asked: the window keeps
     // what it shows). Found and Missing forget a change pending.
     enum class Read { Found, Missing, Failed };
-    Read load(const QString& code, bool quiet = false);
-    // A document this window has just created (its header at revision 0).
-    void created(const QString& code);
+    // With an identity: Missing unless the document of that code is still
+    // the one of that identity.
+    Read load(const QString& code, bool quiet = false, qint64 ident = 0);
+    // A document this window has just created (its header at revision 0),
+    // with the identity the header was given (HeaderIdentity).
+    void created(const QString& code, qint64 ident);
 
     // The header's figures kept beside its lines: answers the SET list
     // ("amount = 1200") from the stored header row (after the change's own
@@ -130,6 +154,18 @@ public:
     ChangeResult deleteDocument(const std::function<bool()>& alsoDo = {});
     // Any change: `write` runs after the revision check and answers Done to go on.
     ChangeResult change(const std::function<RowWrite()>& write);
+    // A write of header rows beside the document's own changes (links, issue
+    // marks, acceptance), in one unit of work: `write` raises the revision of
+    // every header row it changes and answers Done to commit. When it changed
+    // this document's row while that still had the revision loaded, the
+    // document takes the new revision; otherwise its next change is refused
+    // (another user's change) and the window reloads. Done, Stale (`write`
+    // found nothing to write: Gone), Failed or Unknown; nothing is pending.
+    ChangeResult alongside(const std::function<RowWrite()>& write);
+    // A change of this document made by another unit of work that checked the
+    // revision loaded under the header's lock and raised it by one (the
+    // statement shown made into an invoice): the document takes it.
+    void raisedByOne() { ++m_rev; }
 
     // After a change: the stored header row as the figures saw it (empty when
     // the kind keeps no figures, or the document was deleted).
@@ -141,15 +177,19 @@ private:
     enum class Op { Insert, Update, Delete, Header, Whole, Other };
     ChangeResult run(Op op, long seq, const std::function<RowWrite()>& write, bool figures = true);
     // Before a change: the unknown outcome of the last one asked about.
-    std::optional<Change> settlePending(Op op, long seq, bool& insertIsUpdate);
+    std::optional<Change> settlePending(Op op, long seq, bool& insertIsUpdate, bool& earlierDelete);
     RowWrite applyFigures(const LineSums* before);
     // The stored lines' sums (and the header row, when asked for).
     RowWrite readSums(LineSums& sums, RecordsetPtr* header);
     QString whereCode() const;
+    // The revision of this document (code and identity) read with the
+    // header's lock inside a unit; nullopt when it is gone.
+    std::optional<long> lockedRevision();
 
     const DocumentTables& m_tables;
     QString m_code;
     long m_rev = 0;
+    qint64 m_ident = 0;
     Figures m_figures;
     bool m_sumsBefore = false;
     RecordsetPtr m_stored;
@@ -163,5 +203,16 @@ private:
 
 // The values of a line's columns as a SET list: "a = 1, b = 'x'".
 QString SetList(const ColumnValues& values);
+
+// A write of the header row of document `code` beside the documents' own
+// changes (`write` raises the row's revision): through `shown` (alongside)
+// when that is the window's document of this code, so that window takes the
+// new revision, else as it is. Done, Gone (no such row), Failed (also an
+// outcome that stayed unknown, told by the caller as a failure to write).
+RowWrite WriteHeaderRow(StoredDocument* shown, const QString& code, const std::function<RowWrite()>& write);
+
+// The identity of the header of `code`, read on the program's connection
+// (inside the unit that inserted it, it is that header's); 0 when none.
+qint64 HeaderIdentity(const DocumentTables& tables, const QString& code);
 
 } // namespace documents

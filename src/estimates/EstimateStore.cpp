@@ -223,11 +223,6 @@ documents::StoredDocument::Figures EstimateFigures(std::optional<Decimal>* total
     };
 }
 
-bool DeleteEstimate(const QString& code, long* rows)
-{
-    return SQLExecuteChecked(QStringLiteral("DELETE FROM estimate_m") + whereCode(code), rows);
-}
-
 RecordsetPtr ReadEstimateHeader(const QString& code)
 {
     return readRows(QStringLiteral("SELECT * FROM estimate_m") + whereCode(code), "DispMaster");

@@ -117,9 +117,6 @@ bool EstimateHeaderValue(const QString& column, const QString& literal, document
 // told); *total receives the new total.
 documents::StoredDocument::Figures EstimateFigures(std::optional<Decimal>* total);
 
-// Deletes the whole estimate (the lines go with it); rows receives the rows deleted.
-bool DeleteEstimate(const QString& code, long* rows);
-
 // The header row (none when there is no such estimate) and the lines in seq
 // order; throw AppError when the query fails.
 RecordsetPtr ReadEstimateHeader(const QString& code);

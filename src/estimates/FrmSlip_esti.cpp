@@ -505,7 +505,8 @@ bool FrmSlip_esti::UpdateMaster(const QString& sColName, const QString& vValue, 
             const QString literal = bQuote ? SqlText(vValue) : SqlNumber(Decimal::forField(vValue, sColName));
             return EstimateHeaderValue(sColName.toLower(), literal, values, refs);
         },
-        QStringLiteral("UpdateMaster"), kFormName, QStringLiteral("견적서 저장"));
+        QStringLiteral("UpdateMaster"), kFormName, QStringLiteral("견적서 저장"),
+        QStringLiteral("자료 저장중 Master에서 오류가 발생했습니다."));
 }
 
 void FrmSlip_esti::headerFieldLeft(QWidget* field)

@@ -202,7 +202,7 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
             // The earlier try stored the line and the header: that line it
             // is, written again as the row is now.
             setCode(m_lineSave.code());
-            m_doc.load(m_lineSave.code());
+            m_doc.load(m_lineSave.code(), false, m_lineSave.ident());
             nSeq = m_lineSave.number();
             return UpdateDetail(code(), nSeq, QStringLiteral("pname"), line.pname, nRow)
                 && UpdateDetail(code(), nSeq, QStringLiteral("qnt"), line.qnt.toString(), nRow);
@@ -227,26 +227,29 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
         QString date = h.estidate;
         if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid()) date = Today().toString(QStringLiteral("yyyy-MM-dd"));
         QString stored;
+        qint64 ident = 0;
         long seq = -1;
         bool headerFailed = false, overflow = false;
         RowWrite written = RowWrite::Failed;
         const UnitResult r = RunUnitOfWork([&] {
             seq = -1;
+            ident = 0;
             headerFailed = true;
             stored = InsertEstimateHeader(EstimateCodePrefix(date, g_sUserCode), h, &overflow);
             if (stored.isEmpty()) return false;
             headerFailed = false;
+            ident = documents::HeaderIdentity(documents::EstimateTables(), stored);
             seq = InsertEstimateLine(stored, line, &written);
-            return seq >= 0;
+            return ident > 0 && seq >= 0;
         });
         switch (r.outcome) {
         case UnitOutcome::Committed:
             setCode(stored);
-            m_doc.created(stored);
+            m_doc.created(stored, ident);
             nSeq = seq;
             showTotalMoved(line.amount);
             return true;
-        case UnitOutcome::Unknown: m_lineSave.remember(r, stored, seq); return false;
+        case UnitOutcome::Unknown: m_lineSave.remember(r, stored, ident, seq); return false;
         case UnitOutcome::NotCommitted: break;
         }
         // The line's product another user has deleted.

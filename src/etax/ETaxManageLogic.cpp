@@ -159,7 +159,9 @@ ManageDelete DeletePublished(long idx, const QString& officeNumber)
                                               + QStringLiteral(" AND from_companynum = '")
                                               + g_oETaxDB->CnvSQLData_ETAX(officeNumber) + QLatin1Char('\''));
     if (n <= 0) return ManageDelete::NotDeleted;
-    SQLExecute(QStringLiteral(" UPDATE taxlist_m") + QStringLiteral(" SET etax = 0") + QStringLiteral(" WHERE etax = ")
+    // Each invoice that loses its mark takes a new revision: a window that
+    // loaded it before writes nothing more into it unseen.
+    SQLExecute(QStringLiteral(" UPDATE taxlist_m") + QStringLiteral(" SET etax = 0, rev = rev + 1") + QStringLiteral(" WHERE etax = ")
                + QString::number(idx));
     return ManageDelete::Deleted;
 }

@@ -73,7 +73,12 @@ bool FrmSaleToTax::MakeTaxInvoice()
         d.price = Decimal::fromText(GetCellText(sp, cPrice, 1));
     }
     // The invoice and the statement's link are one unit of work.
-    if (!makeInvoice(d, OneStatement(m_sale->SlipCode(), m_sale->document().revision()))) return false;
+    documents::StoredDocument& shown = m_sale->document();
+    if (!makeInvoice(d, OneStatement(m_sale->SlipCode(), shown.revision(), shown.identity()))) return false;
+    // The link is the statement's next revision, made at the one the window
+    // loaded: the window goes on with it. (An earlier try found stored after
+    // all was made at that revision too.)
+    shown.raisedByOne();
     accept();
     return true;
 }

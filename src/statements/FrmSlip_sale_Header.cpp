@@ -90,8 +90,14 @@ void FrmSlip_sale::dateLeft()
 {
     const QString text = hdField0->Text();
     if (text == m_sFocusText || m_sSlipCode.isEmpty()) return;
-    m_sFocusText = text;
-    if (UpdateSaleField(QStringLiteral("dealdate"), text, true)) setListCell(lDate, text);
+    const QString stored = m_sFocusText;
+    if (UpdateSaleField(QStringLiteral("dealdate"), text, true)) {
+        m_sFocusText = text;
+        setListCell(lDate, text);
+        return;
+    }
+    // Not written: the box shows the date the statement has.
+    hdField0->SetText(stored);
 }
 
 void FrmSlip_sale::officeClicked()
@@ -138,8 +144,10 @@ void FrmSlip_sale::EnterRemark()
     const QString typed = answer.value_or(QString());
     if (typed == lblBigo->text()) return;
     const QString remark = typed.trimmed().isEmpty() ? QString() : typed;
+    // The label shows the remark once it is stored (a new statement's goes in
+    // with its header); one not written leaves the stored one shown.
+    if (!m_sSlipCode.isEmpty() && !UpdateSaleField(QStringLiteral("bigo"), remark, true)) return;
     lblBigo->setText(remark);
-    if (!m_sSlipCode.isEmpty()) UpdateSaleField(QStringLiteral("bigo"), remark, true);
 }
 
 } // namespace statements

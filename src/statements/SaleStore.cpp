@@ -115,13 +115,6 @@ documents::StoredDocument::Figures StatementFigures(std::function<bool()> balanc
     };
 }
 
-long DeleteSale(const QString& code)
-{
-    long rows = 0;
-    if (!SQLExecuteChecked(QStringLiteral("DELETE FROM sale_m WHERE code = ") + q(code), &rows)) return -1;
-    return rows;
-}
-
 bool ReadSaleHeader(const QString& code, SaleHeader& h)
 {
     RecordsetPtr rs;

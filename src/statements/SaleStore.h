@@ -71,9 +71,6 @@ bool SaleHeaderValue(const QString& column, const QString& value, bool quoted, d
 documents::StoredDocument::Figures StatementFigures(std::function<bool()> balanceFollowsLines,
                                                     std::optional<Decimal>* balance);
 
-// Deletes a statement (its lines go with it): the rows deleted, -1 on failure.
-long DeleteSale(const QString& code);
-
 // The header of a code: false when there is none (or the query failed, which
 // the query layer has told).
 bool ReadSaleHeader(const QString& code, SaleHeader& h);

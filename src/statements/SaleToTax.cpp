@@ -68,12 +68,15 @@ MakeResult InsertConvertedInvoice(const InvoiceDraft& d, int amountDecimals, QSt
     return documents::InsertTaxLine(code, l) ? MakeResult::Made : MakeResult::LineFailed;
 }
 
-StatementSelection OneStatement(const QString& slip, long revision)
+StatementSelection OneStatement(const QString& slip, long revision, qint64 ident)
 {
-    return [slip, revision](InvoiceDraft& d, QStringList& slips) {
+    return [slip, revision, ident](InvoiceDraft& d, QStringList& slips) {
         slips = QStringList{slip};
         RecordsetPtr rs;
-        if (GetRecordset(rs, QStringLiteral("SELECT rev FROM sale_m WHERE code = %1 AND taxlistno = '' FOR UPDATE").arg(q(slip))) < 0)
+        if (GetRecordset(rs, QStringLiteral("SELECT rev FROM sale_m WHERE code = %1 AND ident = %2 AND taxlistno = '' FOR UPDATE")
+                                 .arg(q(slip))
+                                 .arg(ident))
+            < 0)
             throw AppError(3021, QStringLiteral("The statement could not be read"), QStringLiteral("OneStatement"));
         const bool same = rs && !rs->isEOF() && long(LeadingNumber(rs->value(0))) == revision;
         CloseRecordset(rs);
@@ -202,8 +205,8 @@ bool LinkStatements(const QStringList& codes, const QString& taxCode, bool* fail
     if (codes.isEmpty()) return false;
     long rows = 0;
     const QString where = codes.size() == 1 ? QStringLiteral("code = ") + q(codes.first()) : QStringLiteral("code IN ") + inList(codes);
-    if (!SQLExecuteChecked(QStringLiteral("UPDATE sale_m SET taxlistno = ") + q(taxCode) + QStringLiteral(" WHERE ") + where
-                               + QStringLiteral(" AND taxlistno = ''"),
+    if (!SQLExecuteChecked(QStringLiteral("UPDATE sale_m SET taxlistno = ") + q(taxCode) + QStringLiteral(", rev = rev + 1 WHERE ")
+                               + where + QStringLiteral(" AND taxlistno = ''"),
                            &rows)) {
         if (failed) *failed = true;
         return false;

@@ -61,12 +61,14 @@ MakeResult InsertConvertedInvoice(const InvoiceDraft& d, int amountDecimals, QSt
 // but Made ends the conversion with that result.
 using StatementSelection = std::function<MakeResult(InvoiceDraft& d, QStringList& slips)>;
 // The one statement shown in the statement window, at the revision the window
-// loaded it: its header is locked and its lines read inside the unit, and the
+// loaded it (and of the identity it had: a statement deleted meanwhile and
+// another made under its code is not it): its header is locked and its lines
+// read inside the unit, and the
 // invoice takes their item, unit, quantity, price and sums. StatementsChanged
 // when the stored statement is not the one shown — another revision, another
 // invoice's already, or lines other than those the draft shows (its item,
 // amount and VAT, and for a single line its unit, quantity and price).
-StatementSelection OneStatement(const QString& slip, long revision);
+StatementSelection OneStatement(const QString& slip, long revision, qint64 ident);
 // Every statement of a customer in a period without an invoice, locked
 // against other conversions until the unit ends, summed into the draft's line.
 StatementSelection PeriodStatements(const QString& from, const QString& to, const QString& ccode);
@@ -94,9 +96,10 @@ struct StatementSum {
 // *tooLarge tells sums beyond what the program can hold (nothing is summed then).
 bool SumStatementLines(const QStringList& codes, StatementSum& sum, bool* tooLarge = nullptr);
 
-// Links the statements to the invoice, each only while it has no invoice:
-// true when every one of them was linked; *failed tells a failed statement
-// apart from a link that fell short.
+// Links the statements to the invoice, each only while it has no invoice
+// (each linked statement takes a new revision): true when every one of them
+// was linked; *failed tells a failed statement apart from a link that fell
+// short.
 bool LinkStatements(const QStringList& codes, const QString& taxCode, bool* failed = nullptr);
 // The notice of a link that fell short.
 QString StatementsChangedText();

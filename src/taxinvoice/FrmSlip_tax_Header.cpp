@@ -67,8 +67,15 @@ void FrmSlip_tax::dateLeft()
     const QString text = hdField0->Text();
     const QString before = m_sFocusText;
     if (text == before) return;
+    if (!m_sTaxCode.isEmpty()) {
+        if (!UpdateTaxField(QStringLiteral("issuedate"), text, true)) {
+            // Not written: the box shows the date the invoice has.
+            hdField0->SetText(before);
+            return;
+        }
+        setListCell(lDate, text);
+    }
     m_sFocusText = text;
-    if (!m_sTaxCode.isEmpty() && UpdateTaxField(QStringLiteral("issuedate"), text, true)) setListCell(lDate, text);
     if (text.left(4) != before.left(4)) NewTaxNumber(text.left(4), 0);
 }
 
@@ -130,8 +137,9 @@ void FrmSlip_tax::remarkLeft()
 {
     const QString text = txtInput0->toPlainText();
     if (text == m_sFocusText || m_sTaxCode.isEmpty()) return;
-    m_sFocusText = text;
-    UpdateTaxField(QStringLiteral("bigo"), text, true);
+    // Not written: the box shows the remark the invoice has.
+    if (UpdateTaxField(QStringLiteral("bigo"), text, true)) m_sFocusText = text;
+    else txtInput0->setPlainText(m_sFocusText);
 }
 
 void FrmSlip_tax::freeTaxClicked()

@@ -192,10 +192,11 @@ void FrmSlip_tax::IssueETaxMail()
     bool marked = false;
     {
         WaitCursor busy;
+        // The mark is the invoice's next revision, which this window takes.
         const QString writeBack = QStringLiteral(" UPDATE taxlist_m") + QStringLiteral(" SET etax = ") + QString::number(idx)
-            + QStringLiteral(" WHERE code = '") + CnvSQLData(m_sTaxCode) + QLatin1Char('\'');
-        long rows = 0;
-        marked = (SQLExecuteChecked(writeBack, &rows) && rows > 0) || (SQLExecuteChecked(writeBack, &rows) && rows > 0);
+            + QStringLiteral(", rev = rev + 1 WHERE code = '") + CnvSQLData(m_sTaxCode) + QLatin1Char('\'');
+        const auto mark = [&] { return documents::WriteHeaderRow(&document(), m_sTaxCode, [&] { return UpdateFoundRows(writeBack); }) == RowWrite::Done; };
+        marked = mark() || mark();
         if (marked) SetETaxMark(list().activeRow(), 1, 1);
         g_oETaxDB->SQLExecute_ETAX(QStringLiteral("UPDATE bill_velan") + QStringLiteral(" SET lastbilldate = CURDATE()")
                                    + QStringLiteral(" WHERE companyNum = '") + g_oETaxDB->CnvSQLData_ETAX(inv.supplierNo)

@@ -152,9 +152,14 @@ void FrmSlip_tax::SyncETaxAdmission()
     if (!rs) return;
     for (; !rs->isEOF(); rs->MoveNext()) {
         const QString etax = QString::number(long(LeadingNumber((*rs)[QStringLiteral("etax")])));
-        if (LeadingNumber(accepted.value(etax)) == 2)
-            SQLExecute(QStringLiteral("UPDATE taxlist_m SET admission = 2 WHERE code = '") + CnvSQLData((*rs)[QStringLiteral("code")])
-                       + QLatin1Char('\''));
+        if (LeadingNumber(accepted.value(etax)) != 2) continue;
+        // The acceptance copied is another revision of the invoice (the one
+        // this window shows goes on with it).
+        const QString code = (*rs)[QStringLiteral("code")];
+        WriteHeaderRow(&document(), code, [&] {
+            return UpdateFoundRows(QStringLiteral("UPDATE taxlist_m SET admission = 2, rev = rev + 1 WHERE code = '") + CnvSQLData(code)
+                                   + QStringLiteral("' AND admission <> 2"));
+        });
     }
     CloseRecordset(rs);
 }
@@ -302,7 +307,7 @@ void FrmSlip_tax::RemoveETaxMarks()
     for (int r = 1; r <= ls.maxRows(); ++r) {
         if (!ls.isRowSelected(r)) continue;
         const QString code = GetCellText(ls, lCode, r);
-        if (!code.isEmpty()) ClearETaxMark(code);
+        if (!code.isEmpty()) ClearETaxMark(code, &document());
     }
     Query();
 }

@@ -159,7 +159,7 @@ void RecordIssues(FrmSlip_tax& w, const QList<Issued>& issued, const QVector<EBi
 {
     QStringList unmarked;
     for (int i = 0; i < issued.size(); ++i) {
-        if (!MarkIssuedByRelay(issued[i].code, records[i].PubCode)) {
+        if (!MarkIssuedByRelay(issued[i].code, records[i].PubCode, &w.document())) {
             unmarked << issued[i].code + QStringLiteral(" : ") + records[i].PubCode;
             continue;
         }

@@ -92,9 +92,12 @@ QString TaxETaxValue(const QString& code)
     return GetSQLResult(QStringLiteral("SELECT etax FROM taxlist_m WHERE code = ") + q(code));
 }
 
-bool ClearETaxMark(const QString& code)
+bool ClearETaxMark(const QString& code, documents::StoredDocument* shown)
 {
-    return SQLExecuteChecked(QStringLiteral("UPDATE taxlist_m SET etax = 0 WHERE code = ") + q(code));
+    return documents::WriteHeaderRow(shown, code, [&] {
+               return UpdateFoundRows(QStringLiteral("UPDATE taxlist_m SET etax = 0, rev = rev + 1 WHERE code = ") + q(code));
+           })
+        == RowWrite::Done;
 }
 
 // ---- the issued list ---------------------------------------------------------------------

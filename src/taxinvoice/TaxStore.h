@@ -22,8 +22,6 @@ enum Part : int { kPurchase = 0, kSales = 1 };
 // The records and numbering shared with the statements' conversions.
 using documents::BookText;
 using documents::BoxNumber;
-using documents::DeleteTaxInvoice;
-using documents::DeleteTaxInvoiceUnit;
 using documents::InsertTaxHeader;
 using documents::InsertTaxLine;
 using documents::ProposeTaxNumbers;
@@ -54,8 +52,9 @@ std::vector<TaxLine> ReadTaxLines(const QString& code);
 
 // etax of the invoice (the mail e-issue's record id); "" without a row.
 QString TaxETaxValue(const QString& code);
-// Removes the e-issue mark of an invoice (etax = 0).
-bool ClearETaxMark(const QString& code);
+// Removes the e-issue mark of an invoice (etax = 0; a new revision of it),
+// through the window's document `shown` when it is that invoice.
+bool ClearETaxMark(const QString& code, documents::StoredDocument* shown = nullptr);
 
 // ---- the issued list ----------------------------------------------------------------
 

@@ -5,6 +5,8 @@
 #include "core/db/modMySQL_Func.h"
 #include "core/text/MduETC.h"
 #include "core/text/Today.h"
+#include "core/db/RowWrite.h"
+#include "documents/StoredDocument.h"
 #include "core/ui/MsgBox.h"
 #include "grid/Spread.h"
 
@@ -134,14 +136,12 @@ int SelectedInvoiceRows(const spread::Spread& list)
     return n;
 }
 
-bool MarkIssuedByRelay(const QString& code, const QString& pubCode)
+bool MarkIssuedByRelay(const QString& code, const QString& pubCode, documents::StoredDocument* shown)
 {
     const QString sql = QStringLiteral("UPDATE taxlist_m SET etax = -1, etaxpubcode = '") + CnvSQLData(pubCode)
-                        + QStringLiteral("' WHERE code = '") + CnvSQLData(code) + QLatin1Char('\'');
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        long rows = 0;
-        if (SQLExecuteChecked(sql, &rows) && rows > 0) return true;
-    }
+                        + QStringLiteral("', rev = rev + 1 WHERE code = '") + CnvSQLData(code) + QLatin1Char('\'');
+    for (int attempt = 0; attempt < 2; ++attempt)
+        if (documents::WriteHeaderRow(shown, code, [&] { return UpdateFoundRows(sql); }) == RowWrite::Done) return true;
     return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+namespace documents { class StoredDocument; }
 namespace spread { class Spread; }
 
 namespace taxinvoice {
@@ -60,9 +61,10 @@ int SelectedInvoiceRows(const spread::Spread& list);
 // The widest issue code `etaxpubcode` holds.
 constexpr int kPubCodeWidth = 50;
 
-// Records an accepted relay issue on the invoice (etax -1, its issue code) in
-// one UPDATE, tried once more when it fails or changes no row; false when it
-// still did not stick.
-bool MarkIssuedByRelay(const QString& code, const QString& pubCode);
+// Records an accepted relay issue on the invoice (etax -1, its issue code; a
+// new revision of it) in one UPDATE, through the window's document `shown`
+// when it is that invoice; tried once more when it fails or finds no row;
+// false when it still did not stick.
+bool MarkIssuedByRelay(const QString& code, const QString& pubCode, documents::StoredDocument* shown = nullptr);
 
 } // namespace taxinvoice

@@ -136,14 +136,27 @@ void LoopbackProxy::run()
                 } else {
                     // The client's packets: 3 bytes of length, 1 of sequence, the payload.
                     p.fromClient.append(buf, int(n));
+                    bool cut = false;
                     while (p.fromClient.size() >= 4) {
                         const int len = uchar(p.fromClient[0]) | uchar(p.fromClient[1]) << 8 | uchar(p.fromClient[2]) << 16;
                         if (p.fromClient.size() < 4 + len) break;
                         if (m_armed && isCommit(p.fromClient.mid(4, len))) {
                             m_armed = false;
-                            p.dropAnswer = true;
+                            cut = m_cut.exchange(false);
+                            p.dropAnswer = !cut;
                         }
                         p.fromClient.remove(0, 4 + len);
+                    }
+                    if (cut) {
+                        // The COMMIT goes nowhere: the server sees its client gone.
+                        {
+                            std::lock_guard<std::mutex> lock(m_mutex);
+                            if (!m_moveTo.isEmpty()) m_backend = m_moveTo;
+                        }
+                        resetClose(p.client);
+                        resetClose(p.server);
+                        m_dropped = true;
+                        continue;
                     }
                     open = sendAll(p.server, buf, n);
                 }

@@ -4,8 +4,10 @@
 // and when armed it lets the next COMMIT a client sends reach the server,
 // waits for the server's answer and then resets the client's connection
 // instead of passing the answer on — the COMMIT happened, the client cannot
-// know. The server it forwards new connections to can be changed meanwhile
-// (an address that moves to another node of a cluster).
+// know; or it cuts both connections at the next COMMIT without passing it
+// on — the server rolls back, the client cannot know either. The server it
+// forwards new connections to can be changed meanwhile (an address that
+// moves to another node of a cluster, or to no server at all).
 #include <QString>
 
 #include <atomic>
@@ -37,7 +39,17 @@ public:
         m_dropped = false;
         m_armed = true;
     }
-    // Whether an armed COMMIT has been passed on and its answer dropped.
+    // The next COMMIT sent through the proxy never reaches the server: both
+    // connections are cut there; with thenBackend as above.
+    void cutNextCommit(const QString& thenBackend = QString())
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_moveTo = thenBackend;
+        m_dropped = false;
+        m_cut = true;
+        m_armed = true;
+    }
+    // Whether an armed COMMIT has been passed on and its answer dropped (or cut).
     bool commitAnswerDropped() const { return m_dropped; }
 
 private:
@@ -51,6 +63,7 @@ private:
     QString m_backend;
     QString m_moveTo;
     std::atomic<bool> m_armed{false};
+    std::atomic<bool> m_cut{false};
     std::atomic<bool> m_dropped{false};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

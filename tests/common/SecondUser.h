@@ -12,12 +12,23 @@
 
 namespace testsupport {
 
+// The server the second user works on: the test server unless a test puts
+// the users on two nodes of a cluster.
+inline QString& SecondUserSocketOverride()
+{
+    static QString socket;
+    return socket;
+}
+
 class SecondUser {
 public:
     explicit SecondUser(const QString& database)
     {
-        if (!m_conn.real_connect(TestDb::socket(), QStringLiteral("root"), QString(), database, 3306, QString(), 0, true))
+        const QString socket = SecondUserSocketOverride().isEmpty() ? TestDb::socket() : SecondUserSocketOverride();
+        if (!m_conn.real_connect(socket, QStringLiteral("root"), QString(), database, 3306, QString(), 0, true))
             throw std::runtime_error("second user: no connection");
+        // On another node of a cluster: reads wait until the node has caught up.
+        if (!SecondUserSocketOverride().isEmpty()) m_conn.queryNoBox(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
     }
 
     // Runs f with this user's connection as the program's connection.

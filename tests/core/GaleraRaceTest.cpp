@@ -5,6 +5,7 @@
 // certification failure undoes them) and add cash-book lines, all at once
 // and all of the same user code, so that every series is contended. Nothing
 // is lost, no line stands under a wrong header, and every node holds the same.
+#include "GaleraCluster.h"
 #include "LoopbackProxy.h"
 #include "ScriptedPresenter.h"
 #include "TestDb.h"
@@ -15,9 +16,7 @@
 #include "statements/SaleStore.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -36,42 +35,11 @@ namespace {
 constexpr int kWriters = 8;
 constexpr int kEach = 20;
 
-// The cluster for the test's lifetime (scripts/test-galera.sh).
-class Cluster {
-public:
-    Cluster()
-    {
-        if (!m_state.isValid()) throw std::runtime_error("no temporary folder");
-        if (script("start") != 0) throw std::runtime_error("the Galera cluster did not start: " + m_log.toStdString());
-        QFile f(m_state.filePath(QStringLiteral("sockets")));
-        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("no sockets of the cluster");
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (!line.trimmed().isEmpty()) m_sockets << line.trimmed();
-    }
-    ~Cluster() { script("stop"); }
-    const QList<QByteArray>& sockets() const { return m_sockets; }
-
-private:
-    int script(const char* cmd)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral("bash"), {QStringLiteral(APP_SCRIPTS_DIR "/test-galera.sh"), QString::fromLatin1(cmd), m_state.path()});
-        p.waitForFinished(240000);
-        m_log = QString::fromUtf8(p.readAll());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
-
-    QTemporaryDir m_state;
-    QList<QByteArray> m_sockets;
-    QString m_log;
-};
-
 } // namespace
 
 TEST(GaleraRace, WritersOnThreeNodesLoseNothingAndEveryNodeAgrees)
 {
-    Cluster cluster;
+    testsupport::GaleraCluster cluster;
     ASSERT_EQ(cluster.sockets().size(), 3);
     // Made on node 1, the database reaches the others.
     const QString db = QStringLiteral("race");
@@ -144,7 +112,7 @@ TEST(GaleraRace, WritersOnThreeNodesLoseNothingAndEveryNodeAgrees)
 // address the program connects to moves to another node.
 TEST(GaleraCluster, OneDocumentOnTwoNodesAndACommitLostBehindAMovedAddress)
 {
-    Cluster cluster;
+    testsupport::GaleraCluster cluster;
     ASSERT_EQ(cluster.sockets().size(), 3);
     const QString db = QStringLiteral("onedoc");
     const QString node1 = QString::fromLatin1(cluster.sockets()[0]), node2 = QString::fromLatin1(cluster.sockets()[1]);
@@ -225,8 +193,11 @@ TEST(GaleraCluster, OneDocumentOnTwoNodesAndACommitLostBehindAMovedAddress)
         EXPECT_EQ(first.value(QStringLiteral("SELECT COUNT(*) FROM pclass WHERE code = '0099'")), QStringLiteral("1"));
         EXPECT_EQ(r.outcome, UnitOutcome::Unknown);
         lagging.exec("UNLOCK TABLES");
-        // Once the node has caught up, asking again finds the unit.
+        // Once the node has caught up, asking again finds the unit; the
+        // connection keeps the catch-up setting it had.
+        ASSERT_TRUE(SQLExecuteChecked(QStringLiteral("SET SESSION wsrep_sync_wait = 2")));
         EXPECT_EQ(RecheckUnit(r.token), UnitOutcome::Committed);
+        EXPECT_EQ(GetSQLResult(QStringLiteral("SELECT @@SESSION.wsrep_sync_wait")), QStringLiteral("2"));
         EXPECT_EQ(testsupport::presenter().count(), 0) << testsupport::presenter().texts().join(QLatin1Char('|')).toStdString();
         DBClose();
     }

@@ -8,6 +8,9 @@ namespace testsupport {
 // version 0 means a database without a version row (the columns of version 1).
 inline void makeSchemaVersion(TestDb& db, int version)
 {
+    if (version < 8)
+        for (const char* table : {"sale_m", "taxlist_m", "estimate_m"})
+            db.exec(QByteArray("ALTER TABLE ") + table + " DROP COLUMN ident");
     if (version < 7)
         for (const char* table : {"sale_m", "taxlist_m", "estimate_m"})
             db.exec(QByteArray("ALTER TABLE ") + table + " DROP COLUMN rev");

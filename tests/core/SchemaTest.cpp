@@ -73,11 +73,12 @@ TEST_F(SchemaTest, DeletingAHeaderDeletesItsLines)
 
 TEST_F(SchemaTest, OlderVersionsUpgradeWithTheirStepsAndOneNotice)
 {
-    for (int v = 0; v <= 5; ++v) {
+    for (int v = 0; v <= 7; ++v) {
         SCOPED_TRACE(v);
         TestDb old(db.name() + QStringLiteral("_v%1").arg(v), true);
         testsupport::makeSchemaVersion(old, v);
         old.exec("INSERT INTO taxlist_m (code) VALUES ('240131000001')");
+        old.exec("INSERT INTO sale_m (code) VALUES ('240131000009'), ('240131000002'), ('240131000005')");
         if (v >= 2) old.exec("UPDATE taxlist_m SET etax = 7");   // an issued invoice keeps its id
         DBClose();
         ASSERT_TRUE(DBInit(TestDb::socket(), QStringLiteral("root"), QString(), old.name()));
@@ -87,7 +88,7 @@ TEST_F(SchemaTest, OlderVersionsUpgradeWithTheirStepsAndOneNotice)
         ASSERT_EQ(presenter().count(), 1);
         EXPECT_EQ(presenter().last().text, kNotice);
         EXPECT_EQ(presenter().last().title, QStringLiteral("DB업그레이드"));
-        EXPECT_EQ(old.value("SELECT ver FROM dbversion WHERE dbid = 'main'"), QStringLiteral("7"));
+        EXPECT_EQ(old.value("SELECT ver FROM dbversion WHERE dbid = 'main'"), QStringLiteral("8"));
         EXPECT_EQ(old.value("SELECT COUNT(*) FROM dbversion"), QStringLiteral("1"));
         EXPECT_EQ(old.value("SELECT CONCAT(etax, '/', admission, '/', etaxpubcode, '/', "
                             "(SELECT email FROM office WHERE code = 1)) FROM taxlist_m"),
@@ -108,6 +109,21 @@ TEST_F(SchemaTest, OlderVersionsUpgradeWithTheirStepsAndOneNotice)
         EXPECT_EQ(old.value("SELECT GROUP_CONCAT(CONCAT(TABLE_NAME, ' ', COLUMN_TYPE, ' ', COLUMN_DEFAULT) ORDER BY TABLE_NAME) "
                             "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME = 'rev'"),
                   QStringLiteral("estimate_m int(11) 0,sale_m int(11) 0,taxlist_m int(11) 0"));
+        // ... and its identity: the documents there numbered in code order,
+        // a new one numbered after them, never a number given before.
+        EXPECT_EQ(old.value("SELECT GROUP_CONCAT(CONCAT(TABLE_NAME, ' ', COLUMN_TYPE, ' ', EXTRA) ORDER BY TABLE_NAME) "
+                            "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME = 'ident'"),
+                  QStringLiteral("estimate_m bigint(20) auto_increment,sale_m bigint(20) auto_increment,"
+                                 "taxlist_m bigint(20) auto_increment"));
+        EXPECT_EQ(old.value("SELECT GROUP_CONCAT(CONCAT(code, ':', ident) ORDER BY code) FROM sale_m"),
+                  QStringLiteral("240131000002:1,240131000005:2,240131000009:3"));
+        EXPECT_EQ(old.value("SELECT ident FROM taxlist_m"), QStringLiteral("1"));
+        old.exec("DELETE FROM sale_m WHERE code = '240131000009'");
+        old.exec("INSERT INTO sale_m (code) VALUES ('240131000009')");
+        EXPECT_EQ(old.value("SELECT COUNT(DISTINCT ident) FROM sale_m"), QStringLiteral("3"));
+        EXPECT_EQ(old.value("SELECT ident > (SELECT MAX(ident) FROM sale_m WHERE code <> '240131000009') FROM sale_m "
+                            "WHERE code = '240131000009'"),
+                  QStringLiteral("1"));
 
         // The next start finds the current version and says nothing.
         presenter().reset();
@@ -125,7 +141,7 @@ TEST_F(SchemaTest, StepsWhoseColumnExistsAreSkippedSilently)
     EXPECT_TRUE(ChkDBpatch());
     EXPECT_EQ(presenter().texts(), QStringList({kNotice}));
     EXPECT_EQ(db.value("SELECT CONCAT(etax, '/', admission, '/', etaxpubcode) FROM taxlist_m"), QStringLiteral("12/2/P-1"));
-    EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("7"));
+    EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("8"));
 }
 
 // A database made before the amounts were widened (version 5, or older): one
@@ -147,7 +163,7 @@ TEST_F(SchemaTest, NarrowAmountColumnsAreWidenedKeepingTheirValues)
 
         EXPECT_TRUE(ChkDBpatch());
         EXPECT_EQ(presenter().texts(), QStringList{kNotice});
-        EXPECT_EQ(old.value("SELECT ver FROM dbversion WHERE dbid = 'main'"), QStringLiteral("7"));
+        EXPECT_EQ(old.value("SELECT ver FROM dbversion WHERE dbid = 'main'"), QStringLiteral("8"));
         EXPECT_EQ(old.value("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
                             "AND DATA_TYPE = 'decimal' AND NOT (NUMERIC_PRECISION = 18 AND NUMERIC_SCALE = 3 "
                             "AND IS_NULLABLE = 'NO' AND COLUMN_DEFAULT = '0.000')"),
@@ -173,14 +189,14 @@ TEST_F(SchemaTest, NarrowAmountColumnsAreWidenedKeepingTheirValues)
 TEST_F(SchemaTest, NewerVersionIsRefusedWithTheSupportNumber)
 {
     settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("SupportTel"), QStringLiteral("1588-1234"));
-    db.exec("UPDATE dbversion SET ver = 8");
+    db.exec("UPDATE dbversion SET ver = 9");
     EXPECT_FALSE(ChkDBpatch());
     ASSERT_EQ(presenter().count(), 1);
     EXPECT_EQ(presenter().last().text,
               QStringLiteral("데이터베이스 구조가 업그레이드 되었습니다.\r\n\r\n프로그램을 재설치하시기 바랍니다.\r\n\r\n"
                              "문의전화: 1588-1234\r\n\r\n벨란Soft"));
     EXPECT_EQ(presenter().last().style & 0xF0, int(msg::vbExclamation));
-    EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("8"));
+    EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("9"));
 }
 
 // Another user's program holds a table the upgrade alters: the upgrade waits
@@ -201,7 +217,7 @@ TEST_F(SchemaTest, AnUpgradeThatMeetsAnotherUsersProgramSaysSoAndChangesNothing)
     presenter().reset();
     EXPECT_TRUE(ChkDBpatch());
     EXPECT_EQ(presenter().texts(), QStringList{kNotice});
-    EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("7"));
+    EXPECT_EQ(db.value("SELECT ver FROM dbversion"), QStringLiteral("8"));
     g_nUpgradeLockWaitSeconds = kUpgradeLockWaitSeconds;
 }
 

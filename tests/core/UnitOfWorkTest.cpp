@@ -187,25 +187,35 @@ TEST_F(UnitOfWorkTest, ALostSingleWriteIsSettledByItsProbe)
 }
 
 // What names a server instance: two nodes started in the same second are two
-// instances (their old threads are never killed on the other), a restart of
-// the same server is the same server started anew.
+// instances (their old threads are never killed on the other); a single
+// server of the same host, port and id started later is that server started
+// anew; a cluster node of the same host, port and id with another identity
+// may be another node behind the same address, never taken for a restart.
 TEST(ServerInstanceTest, NodesAreToldApartByWhatNamesThem)
 {
     const ServerInstance node1{QStringLiteral("db"), 3306, 1, 1000, QStringLiteral("a1")};
+    const ServerInstance single{QStringLiteral("db"), 3306, 1, 1000, QString()};
     const struct {
         const char* what;
+        const ServerInstance& earlier;
         ServerInstance other;
         bool same, restart;
     } cases[] = {
-        {"the same instance, its start read a second later", {QStringLiteral("db"), 3306, 1, 1001, QStringLiteral("a1")}, true, false},
-        {"another node of the same host, started in the same second", {QStringLiteral("db"), 3307, 1, 1000, QStringLiteral("b2")}, false, false},
-        {"another node with the same port on another host", {QStringLiteral("db2"), 3306, 1, 1000, QStringLiteral("c3")}, false, false},
-        {"the same node started anew", {QStringLiteral("db"), 3306, 1, 5000, QStringLiteral("d4")}, false, true},
-        {"a server that could not be read", {}, false, false},
+        {"the same instance, its start read a second later", node1, {QStringLiteral("db"), 3306, 1, 1001, QStringLiteral("a1")}, true, false},
+        {"another node of the same host, started in the same second", node1, {QStringLiteral("db"), 3307, 1, 1000, QStringLiteral("b2")}, false, false},
+        {"another node with the same port on another host", node1, {QStringLiteral("db2"), 3306, 1, 1000, QStringLiteral("c3")}, false, false},
+        {"a node of the same host, port and id with another identity, started later", node1,
+         {QStringLiteral("db"), 3306, 1, 5000, QStringLiteral("d4")}, false, false},
+        {"... started in the same second", node1, {QStringLiteral("db"), 3306, 1, 1000, QStringLiteral("e5")}, false, false},
+        {"a single server where a node was", node1, {QStringLiteral("db"), 3306, 1, 5000, QString()}, false, false},
+        {"the same single server started anew", single, {QStringLiteral("db"), 3306, 1, 5000, QString()}, false, true},
+        {"the same single server, its start read a second later", single, {QStringLiteral("db"), 3306, 1, 1001, QString()}, true, false},
+        {"another single server of the same host", single, {QStringLiteral("db"), 3307, 1, 5000, QString()}, false, false},
+        {"a server that could not be read", node1, {}, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.other.sameAs(node1), c.same);
-        EXPECT_EQ(c.other.restartOf(node1), c.restart);
+        EXPECT_EQ(c.other.sameAs(c.earlier), c.same);
+        EXPECT_EQ(c.other.restartOf(c.earlier), c.restart);
     }
 }

@@ -3,9 +3,12 @@
 // B's next edit is refused with the one text for another user's change and
 // B's window loads the estimate again.
 #include "EstimateFixture.h"
+#include "OnTwoNodes.h"
 #include "SecondUser.h"
 
 #include "core/db/RowWrite.h"
+#include "estimates/EstimateStore.h"
+#include "tools/WorkDocuments.h"
 
 using esttest::EstimateTest;
 using testsupport::presenter;
@@ -54,6 +57,100 @@ protected:
             }
         });
         presenter().reset();
+    }
+
+    // User A (on their connection) makes a new estimate dated `date` of
+    // customer `ccode` with the lines x and y, numbered as the window numbers
+    // a new one; its code.
+    QString userAMakesNew(const QString& date, const QString& ccode)
+    {
+        QString code;
+        SecondUser a(db.name());
+        a.act([&] {
+            estimates::EstimateHeader h;
+            h.ccode = ccode;
+            h.estidate = date;
+            h.title = QStringLiteral("A");
+            h.amount = Decimal::fromInt(2000);
+            code = estimates::InsertEstimateHeader(estimates::EstimateCodePrefix(date, g_sUserCode), h);
+            for (const char* item : {"x", "y"}) {
+                estimates::EstimateLine l;
+                l.pcode = QStringLiteral("000000");
+                l.pname = QString::fromLatin1(item);
+                l.qnt = Decimal::fromInt(1);
+                l.price = l.amount = Decimal::fromInt(1000);
+                EXPECT_GE(estimates::InsertEstimateLine(code, l), 0);
+            }
+        });
+        return code;
+    }
+    // The header row as stored (identity and revision included) and its lines.
+    QString document(const QString& code)
+    {
+        return value(QStringLiteral("SELECT CONCAT_WS('|', ident, rev, ccode, title, amount) FROM estimate_m WHERE code = '%1'")
+                         .arg(code))
+            + QLatin1Char('/') + storedLines(code);
+    }
+
+    // User A deletes the estimate B shows — with its delete button, or with the
+    // deletion of the work documents — and makes a new one, which takes the same
+    // code. Each write of B's window is refused with the one text, the new
+    // estimate stays as A made it, and B's window then shows it.
+    void writesAfterCodeUsedAgain()
+    {
+        enum Way { Deleted, WorkDocuments };
+        enum Edit { LineSaved, LineAdded, LineDeleted, HeaderChanged, EstimateDeleted };
+        const char* ways[] = {"deleted with its button", "deleted with the work documents"};
+        const char* edits[] = {"line saved", "line added", "line deleted", "header changed", "deleted in B's window"};
+        for (Way way : {Deleted, WorkDocuments})
+            for (Edit edit : {LineSaved, LineAdded, LineDeleted, HeaderChanged, EstimateDeleted}) {
+                SCOPED_TRACE(std::string(ways[way]) + ", " + edits[edit]);
+                db.exec("DELETE FROM estimate_m");
+                const QString code = threeLines();
+                // B's window at revision 0, the revision a new estimate starts at.
+                db.exec("UPDATE estimate_m SET rev = 0");
+                w->DispData(code);
+                const QString date = header(QStringLiteral("estidate"), code);
+                const QString ccode = header(QStringLiteral("ccode"), code);
+                if (way == Deleted) {
+                    userADeletes(code, true);
+                } else {
+                    SecondUser a(db.name());
+                    a.act([] { ASSERT_TRUE(tools::DeleteWorkDocuments({}, nullptr).committed()); });
+                }
+                ASSERT_EQ(userAMakesNew(date, ccode), code) << "the code is given again";
+                ASSERT_EQ(header(QStringLiteral("rev"), code), QStringLiteral("0")) << "at the revision B's window has";
+                const QString made = document(code);
+                ASSERT_EQ(storedLines(code), QStringLiteral("1:x:1,2:y:1"));
+
+                presenter().reset();
+                QStringList asked;
+                switch (edit) {
+                case LineSaved: typeCell(kQnt, 3, QStringLiteral("2")); break;
+                case LineAdded: typeCell(kName, 4, QStringLiteral("너트")); break;
+                case LineDeleted:
+                    sp().setActiveCell(kName, 2);
+                    presenter().answer({msg::vbYes});
+                    w->DeleteLine();
+                    asked << QStringLiteral("선택된 내역을 삭제하시겠습니까?");
+                    break;
+                case HeaderChanged: EXPECT_FALSE(w->UpdateMaster(QStringLiteral("title"), QStringLiteral("새 제목"), true)); break;
+                case EstimateDeleted:
+                    presenter().answer({msg::vbYes});
+                    w->DeleteEstimate();
+                    asked << QStringLiteral("현재 견적서를 삭제하시겠습니까?\r\n삭제시 모든 내역이 한꺼번에 삭제 됩니다.\r\n\r\n"
+                                            "※한 줄만 삭제 할 경우는 삭제할 줄에 커서를 두고 [F4]키를 누르세요.");
+                    break;
+                }
+                EXPECT_EQ(presenter().texts(), asked + QStringList{ChangedByOtherUserText()});
+                EXPECT_EQ(document(code), made);
+                // B's window is loaded again: it shows A's estimate.
+                QApplication::processEvents();
+                EXPECT_EQ(w->code(), code);
+                EXPECT_EQ(sp().text(kName, 1), QStringLiteral("x"));
+                EXPECT_EQ(sp().text(kName, 2), QStringLiteral("y"));
+                EXPECT_EQ(sp().text(kName, 3), QString());
+            }
     }
 };
 
@@ -107,4 +204,18 @@ TEST_F(EstimateTwoUsersTest, WritesToAnEstimateAnotherUserDeletedAreRefusedAndAN
         QApplication::processEvents();
         EXPECT_EQ(w->code(), QString());
     }
+}
+
+
+TEST_F(EstimateTwoUsersTest, AnEstimateDeletedAndMadeAgainUnderItsCodeTakesNothingOfTheOldWindow)
+{
+    writesAfterCodeUsedAgain();
+}
+
+// The same with the users on two nodes of a cluster.
+class EstimateTwoUsersOnTwoNodes : public testsupport::OnTwoNodes<EstimateTwoUsersTest> {};
+
+TEST_F(EstimateTwoUsersOnTwoNodes, AnEstimateDeletedAndMadeAgainUnderItsCodeTakesNothingOfTheOldWindow)
+{
+    writesAfterCodeUsedAgain();
 }

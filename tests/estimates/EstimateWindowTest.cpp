@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 using esttest::EstimateTest;
 using esttest::Statements;
@@ -24,6 +25,27 @@ using testsupport::presenter;
 namespace {
 
 const QString kCode1 = QStringLiteral("250314010001");
+
+// What a recorder saw, each unit's marker in the same words.
+QStringList sent(const Statements& st)
+{
+    static const QRegularExpression marker(QStringLiteral("^INSERT INTO unit_marks \\(token\\) VALUES \\('[0-9a-f]{32}'\\)$"));
+    QStringList out = st.all();
+    for (QString& s : out) s.replace(marker, QStringLiteral("INSERT INTO unit_marks (token) VALUES ('…')"));
+    return out;
+}
+
+// One change of the estimate kCode1 as a unit of work: its revision checked
+// (the estimate of that identity at revision rev), the body, the COMMIT.
+QStringList unitOf(const QString& ident, int rev, const QStringList& body)
+{
+    return QStringList{QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"), QStringLiteral("START TRANSACTION"),
+                       QStringLiteral("INSERT INTO unit_marks (token) VALUES ('…')"),
+                       QStringLiteral("UPDATE estimate_m SET rev = rev + 1 WHERE code = '250314010001' AND ident = %1 AND rev = %2")
+                           .arg(ident)
+                           .arg(rev)}
+        + body + QStringList{QStringLiteral("COMMIT")};
+}
 
 QStringList lineTexts(spread::Spread& sp, int row)
 {
@@ -101,14 +123,20 @@ TEST_F(EstimateTest, TheFirstLineSavesHeaderAndLineAndTheCursorWalksNameQuantity
     EXPECT_EQ(sp().text(6, 1), QStringLiteral("3600"));
     EXPECT_EQ(w.htField[4]->Text(), QStringLiteral("3600"));
     EXPECT_EQ(cursor(), qMakePair(1, 2));
-    // Only the line's changes, each one unit of work with the total moved by
-    // the stored lines inside it: the quantity, then the amount.
-    EXPECT_EQ(st.writes(), (QStringList{
-                               QStringLiteral("UPDATE estimate_d SET qnt = 3 WHERE mcode = '250314010001' AND seq = 1"),
-                               QStringLiteral("UPDATE estimate_m SET amount = 1200 WHERE code = '250314010001'"),
-                               QStringLiteral("UPDATE estimate_d SET amount = 3600 WHERE mcode = '250314010001' AND seq = 1"),
-                               QStringLiteral("UPDATE estimate_m SET amount = 3600 WHERE code = '250314010001'"),
-                           }));
+    // Only the line's changes, each one unit of work checked against the
+    // estimate the window loaded, with the total moved by the stored lines
+    // inside it: the quantity, then the amount.
+    const QString ident = header(QStringLiteral("ident"), kCode1);
+    const QString sums = QStringLiteral("SELECT (SELECT COALESCE(SUM(amount), 0) FROM estimate_d WHERE mcode = '250314010001') "
+                                        "AS sum_supply, 0 AS sum_tax");
+    const QString sumsAndHeader = sums + QStringLiteral(", h.* FROM estimate_m AS h WHERE h.code = '250314010001'");
+    EXPECT_EQ(sent(st), unitOf(ident, 0,
+                               {sums, QStringLiteral("UPDATE estimate_d SET qnt = 3 WHERE mcode = '250314010001' AND seq = 1"),
+                                sumsAndHeader, QStringLiteral("UPDATE estimate_m SET amount = 1200 WHERE code = '250314010001'")})
+                            + unitOf(ident, 1,
+                                     {sums, QStringLiteral("UPDATE estimate_d SET amount = 3600 WHERE mcode = '250314010001' AND seq = 1"),
+                                      sumsAndHeader,
+                                      QStringLiteral("UPDATE estimate_m SET amount = 3600 WHERE code = '250314010001'")}));
 
     typeCell(1, 2, QStringLiteral("너트"));
     EXPECT_EQ(line("seq", kCode1, 2), QStringLiteral("2"));
@@ -320,11 +348,14 @@ TEST_F(EstimateTest, HeaderFieldsAreWrittenWhenLeftChangedAndOnlyThen)
          },
          QStringLiteral("UPDATE estimate_m SET amount = 1500000 WHERE code = '250314010001'")},
     };
+    // Each field one change of the estimate, checked against the revision the window has.
+    const QString ident = header(QStringLiteral("ident"), kCode1);
+    int rev = header(QStringLiteral("rev"), kCode1).toInt();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         st.clear();
         leaveField(c.field, c.change);
-        EXPECT_EQ(st.writes(), QStringList{c.statement});
+        EXPECT_EQ(sent(st), unitOf(ident, rev++, {c.statement}));
     }
     EXPECT_EQ(header("bigo", kCode1), QStringLiteral("납기 협의\r\n현장 인도"));
     EXPECT_EQ(header("refer", kCode1), QStringLiteral("김과장's"));

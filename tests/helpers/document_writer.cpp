@@ -60,8 +60,9 @@ bool customer(const QString& name)
 
 // A statement as the statement window writes it: the header (numbered) with
 // the first line, then each line as a change of the document at the revision
-// the writer holds. Answers its code, "" when not stored, and its revision.
-QString statement(const QString& tag, long* revision)
+// the writer holds. Answers its code, "" when not stored, its revision and
+// its identity.
+QString statement(const QString& tag, long* revision, qint64* ident)
 {
     statements::SaleHeader h;
     h.ccode = kRaceCustomer;
@@ -70,7 +71,7 @@ QString statement(const QString& tag, long* revision)
     const QString code = statements::InsertSaleHeader(statements::SaleCodePrefix(kDate, g_sUserCode), h);
     if (code.isEmpty()) return QString();
     documents::StoredDocument doc(documents::StatementTables());
-    doc.created(code);
+    doc.created(code, documents::HeaderIdentity(documents::StatementTables(), code));
     doc.setFigures(statements::StatementFigures({}, nullptr));
     for (int seq = 1; seq <= 3; ++seq) {
         statements::SaleLine l;
@@ -84,6 +85,7 @@ QString statement(const QString& tag, long* revision)
         if (!stored) return QString();
     }
     *revision = doc.revision();
+    *ident = doc.identity();
     return code;
 }
 
@@ -98,7 +100,7 @@ bool estimate(const QString& tag)
     const QString code = estimates::InsertEstimateHeader(estimates::EstimateCodePrefix(kDate, g_sUserCode), h);
     if (code.isEmpty()) return false;
     documents::StoredDocument doc(documents::EstimateTables());
-    doc.created(code);
+    doc.created(code, documents::HeaderIdentity(documents::EstimateTables(), code));
     doc.setFigures(estimates::EstimateFigures(nullptr), true);
     for (int i = 1; i <= 3; ++i) {
         estimates::EstimateLine l;
@@ -123,7 +125,7 @@ bool invoice(const QString& tag)
     const QString code = documents::InsertTaxHeader(statements::SaleCodePrefix(kDate, g_sUserCode), h);
     if (code.isEmpty()) return false;
     documents::StoredDocument doc(documents::TaxInvoiceTables());
-    doc.created(code);
+    doc.created(code, documents::HeaderIdentity(documents::TaxInvoiceTables(), code));
     doc.setFigures(taxinvoice::TaxFigures());
     for (int seq = 1; seq <= 2; ++seq) {
         documents::TaxLine l;
@@ -138,7 +140,7 @@ bool invoice(const QString& tag)
 
 // The statement made into a tax invoice, one unit of work (invoice, line and
 // the statement's link), run again as a whole after a deadlock.
-bool conversion(const QString& slip, long revision, const QString& tag)
+bool conversion(const QString& slip, long revision, qint64 ident, const QString& tag)
 {
     statements::InvoiceDraft d;
     d.issueDate = kDate;
@@ -149,7 +151,7 @@ bool conversion(const QString& slip, long revision, const QString& tag)
     d.amount = Decimal::fromInt(6000);
     QString code;
     UnitResult unit;
-    const statements::MakeResult r = statements::MakeInvoiceFromStatements(d, statements::OneStatement(slip, revision), 0, code, &unit);
+    const statements::MakeResult r = statements::MakeInvoiceFromStatements(d, statements::OneStatement(slip, revision, ident), 0, code, &unit);
     if (r != statements::MakeResult::Made)
         std::fprintf(stderr, "conversion %s not stored (%d): %s\n", tag.toUtf8().constData(), int(r),
                      unit.errorLine().toUtf8().constData());
@@ -178,11 +180,12 @@ int race(int count, const QString& name)
         const QString tag = name + QStringLiteral("-%1").arg(i);
         counts[0] += customer(tag);
         long revision = 0;
-        const QString slip = statement(tag, &revision);
+        qint64 ident = 0;
+        const QString slip = statement(tag, &revision, &ident);
         counts[1] += !slip.isEmpty();
         counts[2] += estimate(tag);
         counts[3] += invoice(tag);
-        counts[4] += !slip.isEmpty() && conversion(slip, revision, tag);
+        counts[4] += !slip.isEmpty() && conversion(slip, revision, ident, tag);
         counts[5] += cashbookLine(tag);
     }
     std::printf("%d %d %d %d %d %d\n", counts[0], counts[1], counts[2], counts[3], counts[4], counts[5]);

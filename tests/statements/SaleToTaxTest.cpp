@@ -3,6 +3,7 @@
 // the period sum, their numbers, names, tax type and blank count, the link of
 // exactly the statements converted, the refusals, and a conversion again
 // after the invoice went.
+#include "SecondUser.h"
 #include "StatementFixture.h"
 
 #include "core/settings/ConfigKeys.h"
@@ -13,7 +14,10 @@
 #include "statements/FrmSaleToTax.h"
 #include "statements/SaleToTax.h"
 #include "statements/StatementsWindows.h"
+#include "core/db/RowWrite.h"
 #include "documents/DocumentLines.h"
+#include "documents/InvoiceRecords.h"
+#include "documents/StoredDocument.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -246,10 +250,29 @@ TEST_F(SaleToTaxTest, TheIssueButtonsConvertOnceLinkAndHandTheInvoiceOver)
     w->IssueTaxInvoice(2);
     EXPECT_EQ(TaxWindowStandIn::calls.last(), code + u("/2"));
     EXPECT_EQ(row(u("SELECT COUNT(*) FROM taxlist_m")), u("1"));
+    // The link is the window's own change: it goes on with the statement.
+    presenter().reset();
+    typeAt(4, 1, u("4"));
+    EXPECT_TRUE(presenter().boxes().isEmpty()) << presenter().texts().join('|').toStdString();
+    EXPECT_EQ(row(u("SELECT CONCAT(rev, '/', CAST(qnt AS SIGNED)) FROM sale_m m JOIN sale_d d ON d.code = m.code")), u("2/4"));
 
-    // Once the invoice is deleted (its statements unlinked) the statement converts again.
-    documents::DeleteTaxInvoice(code);
-    documents::UnlinkStatements(code);
+    // The invoice deleted elsewhere (its statements set free): the window,
+    // which shows the statement as it was, is refused; loaded again, the
+    // statement converts again.
+    {
+        documents::StoredDocument invoice(documents::TaxInvoiceTables());
+        ASSERT_EQ(invoice.load(code), documents::StoredDocument::Read::Found);
+        ASSERT_TRUE(invoice.deleteDocument([&] { return documents::UnlinkStatements(code); }).done());
+    }
+    presenter().reset();
+    onDialog([](QDialog& d) {
+        d.findChild<QPushButton*>(u("btnPrint"))->click();
+        d.findChild<QPushButton*>(u("btnClose"))->click();
+    });
+    w->IssueTaxInvoice(1);
+    EXPECT_EQ(presenter().texts(), QStringList{u("명세표 자료가 변경되어 계산서를 발행하지 못했습니다. 다시 조회후 발행하세요.")});
+    EXPECT_EQ(row(u("SELECT COUNT(*) FROM taxlist_m")), u("0"));
+    ASSERT_TRUE(w->LoadSale(u("240521070001")));
     onDialog([](QDialog& d) { d.findChild<QPushButton*>(u("btnPrint"))->click(); });
     w->IssueTaxInvoice(1);
     const QString again = row(u("SELECT code FROM taxlist_m"));
@@ -362,3 +385,85 @@ TEST_F(SaleToTaxTest, TheRegistrationEnablesTheButtons)
 }
 
 #include "SaleToTaxTest.moc"
+
+// Another user makes the statement shown into an invoice (alone, or with its
+// period) or deletes the invoice it was made into, after this window loaded
+// it: the window's next save is refused with the one text and writes
+// nothing, the invoice stays equal to its statements, and the window shows
+// the statement as it now is; typed again, the save goes through.
+TEST_F(SaleToTaxTest, AWindowLoadedBeforeAnotherUsersConversionOrInvoiceDeleteIsRefusedAndReloads)
+{
+    enum Other { MadeAlone, MadeWithItsPeriod, InvoiceDeleted };
+    const struct {
+        const char* what;
+        Other other;
+        const char* label;   // the window's invoice label after its reload
+    } cases[] = {
+        {"made into an invoice alone", MadeAlone, "(계산서 발행분)"},
+        {"made into an invoice with its period", MadeWithItsPeriod, "(계산서 발행분)"},
+        {"its invoice deleted", InvoiceDeleted, "(계산서 미발행분)"},
+    };
+    // The window's list shows the statement's month.
+    const TodayOverride today(QDate(2024, 5, 21));
+    const QString slip = u("240521070001");
+    // Another user's conversion of the statement, on their connection.
+    const auto convert = [&](bool alone) {
+        InvoiceDraft d;
+        d.issueDate = u("2024-05-21");
+        d.ccode = u("000001");
+        d.pname = u("A");
+        d.unit = u("EA");
+        d.qnt = Decimal::fromInt(3);
+        d.price = Decimal::fromInt(1000);
+        d.amount = Decimal::fromInt(3000);
+        d.tax = Decimal::fromInt(300);
+        documents::StoredDocument loaded(documents::StatementTables());
+        EXPECT_EQ(loaded.load(slip), documents::StoredDocument::Read::Found);
+        const StatementSelection select = alone ? OneStatement(slip, loaded.revision(), loaded.identity())
+                                                : PeriodStatements(u("2024-05-01"), u("2024-05-31"), u("000001"));
+        QString code;
+        EXPECT_EQ(MakeInvoiceFromStatements(d, select, 0, code), MakeResult::Made);
+        return code;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.exec("DELETE FROM taxlist_m");
+        db.exec("DELETE FROM sale_m");
+        statement(slip, u("2024-05-21"), {{"A", "EA", 3, 1000, 3000, 300}});
+        testsupport::SecondUser other(db.name());
+        QString invoice;
+        if (c.other == InvoiceDeleted) other.act([&] { invoice = convert(true); });
+        open();
+        ASSERT_TRUE(w->LoadSale(slip));
+        other.act([&] {
+            if (c.other != InvoiceDeleted) {
+                invoice = convert(c.other == MadeAlone);
+                return;
+            }
+            documents::StoredDocument shown(documents::TaxInvoiceTables());
+            ASSERT_EQ(shown.load(invoice), documents::StoredDocument::Read::Found);
+            ASSERT_TRUE(shown.deleteDocument([&] { return documents::UnlinkStatements(invoice); }).done());
+        });
+
+        presenter().reset();
+        typeAt(4, 1, u("7"));
+        EXPECT_EQ(presenter().texts(), QStringList{ChangedByOtherUserText()});
+        EXPECT_EQ(row(u("SELECT GROUP_CONCAT(CONCAT_WS(':', seq, pname, CAST(qnt AS SIGNED), CAST(amount AS SIGNED), "
+                        "CAST(tax AS SIGNED))) FROM sale_d")),
+                  u("1:A:3:3000:300"));
+        // Every invoice made from statements holds what they hold.
+        EXPECT_EQ(row(u("SELECT COUNT(*) FROM taxlist_m m WHERE m.immd = 0 AND (SELECT CONCAT(SUM(amount), '/', SUM(tax)) "
+                        "FROM taxlist_d WHERE code = m.code) <> (SELECT CONCAT(SUM(d.amount), '/', SUM(d.tax)) FROM sale_m s "
+                        "JOIN sale_d d ON d.code = s.code WHERE s.taxlistno = m.code)")),
+                  u("0"));
+        EXPECT_EQ(linkOf(slip), c.other == InvoiceDeleted ? QString() : invoice);
+        QApplication::processEvents();
+        EXPECT_EQ(w->SlipCode(), slip);
+        EXPECT_EQ(w->lblDispTax->text(), u(c.label));
+
+        presenter().reset();
+        typeAt(4, 1, u("7"));
+        EXPECT_TRUE(presenter().boxes().isEmpty()) << presenter().texts().join('|').toStdString();
+        EXPECT_EQ(row(u("SELECT CONCAT(CAST(qnt AS SIGNED), ':', CAST(amount AS SIGNED)) FROM sale_d")), u("7:7000"));
+    }
+}

@@ -1,11 +1,13 @@
 // Two users on one statement (the cases of DocumentTwoUsers.h): user A
 // deletes in a window of their own while user B's statement window still
 // shows the old rows.
+#include "OnTwoNodes.h"
 #include "SecondUser.h"
 #include "StatementFixture.h"
 #include "documents/DocumentTwoUsers.h"
 
 #include "documents/DocumentForm.h"
+#include "statements/SaleStore.h"
 
 using namespace sttest;
 
@@ -57,6 +59,39 @@ protected:
         return false;
     }
     bool changeRemark() override { return w->UpdateSaleField(QStringLiteral("bigo"), QStringLiteral("메모"), true); }
+    QString headerTable() const override { return QStringLiteral("sale_m"); }
+    QString dateColumn() const override { return QStringLiteral("dealdate"); }
+    bool loadInWindow(const QString& code) override { return w->LoadSale(code); }
+    QStringList deleteLineInWindow(int row) override
+    {
+        grid().setActiveCell(2, row);
+        presenter().answer({msg::vbYes});
+        w->DeleteLine();
+        return {QStringLiteral("정말로 선택된 거래내역을 삭제하시겠습니까")};
+    }
+    QStringList deleteFromList(const QString& code) override
+    {
+        EXPECT_TRUE(documents::SelectListRowOfCode(list(), 5, 1, code));
+        presenter().answer({msg::vbYes});
+        w->DeleteSlip();
+        return {QStringLiteral("현재 화면의 명세표를 삭제하시겠습니까?")};
+    }
+    QString userAMakesNew(const QString& date, const QString& ccode) override
+    {
+        statements::SaleHeader h;
+        h.ccode = ccode;
+        h.dealdate = date;
+        const QString code = statements::InsertSaleHeader(statements::SaleCodePrefix(date, g_sUserCode), h);
+        for (const char* item : {"x", "y"}) {
+            statements::SaleLine l;
+            l.seq = item[0] == 'x' ? 1 : 2;
+            l.pname = QString::fromLatin1(item);
+            l.qnt = Decimal::fromInt(1);
+            l.price = l.amount = Decimal::fromInt(1000);
+            EXPECT_EQ(statements::InsertSaleLine(code, l), RowWrite::Done);
+        }
+        return code;
+    }
 };
 
 } // namespace
@@ -69,4 +104,17 @@ TEST_F(SaleTwoUsersTest, AnEditOfALineAnotherUserDeletedOrMovedUpIsRefusedAndThe
 TEST_F(SaleTwoUsersTest, WritesToAStatementAnotherUserDeletedAreRefusedAndANewStatementStarts)
 {
     writesAfterDocumentDelete();
+}
+
+TEST_F(SaleTwoUsersTest, AStatementDeletedAndMadeAgainUnderItsCodeTakesNothingOfTheOldWindow)
+{
+    writesAfterCodeUsedAgain();
+}
+
+// The same with the users on two nodes of a cluster.
+class SaleTwoUsersOnTwoNodes : public testsupport::OnTwoNodes<SaleTwoUsersTest> {};
+
+TEST_F(SaleTwoUsersOnTwoNodes, AStatementDeletedAndMadeAgainUnderItsCodeTakesNothingOfTheOldWindow)
+{
+    writesAfterCodeUsedAgain();
 }

@@ -6,6 +6,7 @@
 
 #include "core/db/cMySQL.h"
 #include "grid/Spread.h"
+#include "taxinvoice/FrmSlip_tax_Common.h"
 #include "taxinvoice/TaxStore.h"
 #include "taxinvoice/TaxTotLogic.h"
 
@@ -74,12 +75,16 @@ TEST_F(TaxAmountLimitTest, SixteenDigitsAreRefusedByNameBeforeAnythingIsSent)
     const char* big = "1000000000000000";   // 16 digits
     const struct {
         const char* field;
+        int col;   // the window's item grid column
         documents::TaxLine line;
     } cases[] = {
-        {"수량", line(big, "1", "1", "0")},
-        {"단가", line("1", big, "1", "0")},
-        {"공급가액", line("1", "1", big, "0")},
-        {"세액", line("1", "1", "1", "-1000000000000000")},
+        {"수량", taxinvoice::taxwindow::cQty, line(big, "1", "1", "0")},
+        {"단가", taxinvoice::taxwindow::cPrice, line("1", big, "1", "0")},
+        {"공급가액", taxinvoice::taxwindow::cSupply, line("1", "1", big, "0")},
+        {"세액", taxinvoice::taxwindow::cVat, line("1", "1", "1", "-1000000000000000")},
+    };
+    const auto refused = [](const char* field) {
+        return QStringList{QString::fromUtf8(field) + QStringLiteral("은(는) 15자리(999조)를 넘을 수 없습니다.")};
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
@@ -88,9 +93,33 @@ TEST_F(TaxAmountLimitTest, SixteenDigitsAreRefusedByNameBeforeAnythingIsSent)
         RowWrite outcome = RowWrite::Done;
         EXPECT_FALSE(taxinvoice::InsertTaxLine(code, c.line, &outcome));
         EXPECT_EQ(outcome, RowWrite::Refused);
-        EXPECT_EQ(presenter().texts(), QStringList{QString::fromUtf8(c.field) + QStringLiteral("은(는) 15자리(999조)를 넘을 수 없습니다.")});
+        EXPECT_EQ(presenter().texts(), refused(c.field));
         EXPECT_EQ(sent.count(), 0);
-        EXPECT_FALSE(documents::TaxLineFits(c.line));
     }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM taxlist_d")), QStringLiteral("0"));
+
+    // A stored line changed in the window to such a number: its save (an
+    // update of the line) is refused the same way, nothing sent, the line as stored.
+    ASSERT_TRUE(taxinvoice::InsertTaxLine(code, line("1", "1000", "1000", "100")));
+    const QString stored = QStringLiteral("|공사대금||1|1000|1000|100");
+    ASSERT_EQ(TaxTest::line(code, 1), stored);
+    open();
+    ASSERT_TRUE(w->LoadTax(code));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("the window's update: ") + c.field);
+        ASSERT_EQ(cell(taxinvoice::taxwindow::cSeq, 1), QStringLiteral("1"));
+        const QString before = cell(c.col, 1);
+        grid().setText(c.col, 1, QString::fromLatin1(c.col == taxinvoice::taxwindow::cVat ? "-1000000000000000" : big));
+        presenter().reset();
+        StatementRecorder sent;
+        EXPECT_FALSE(w->SaveDetail(1));
+        EXPECT_EQ(presenter().texts(), refused(c.field));
+        EXPECT_EQ(sent.count(), 0);
+        EXPECT_EQ(TaxTest::line(code, 1), stored);
+        grid().setText(c.col, 1, before);
+    }
+    // The line as it was saves again.
+    presenter().reset();
+    EXPECT_TRUE(w->SaveDetail(1));
+    EXPECT_TRUE(presenter().boxes().isEmpty()) << presenter().texts().join(QStringLiteral(" / ")).toStdString();
 }

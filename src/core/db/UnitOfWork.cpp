@@ -41,7 +41,12 @@ QString markerSql(const QString& token)
 std::optional<bool> countAfterCatchUp(cMySQL& db, const QString& sql)
 {
     const bool cluster = db.server().clusterNode();
+    QString before;   // the connection's own setting, given back afterwards
     if (cluster) {
+        RecordsetPtr was = db.queryNoBox(QStringLiteral("SELECT @@SESSION.wsrep_sync_wait"));
+        if (db.err_no() != 0 || !was || was->isEOF()) return std::nullopt;
+        before = QString::number(was->value(0).toLong());
+        CloseRecordset(was);
         db.queryNoBox(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
         if (db.err_no() != 0) return std::nullopt;
     }
@@ -49,7 +54,7 @@ std::optional<bool> countAfterCatchUp(cMySQL& db, const QString& sql)
     std::optional<bool> there;
     if (rs && !rs->isEOF()) there = rs->value(0).toLong() > 0;
     CloseRecordset(rs);
-    if (cluster) db.queryNoBox(QStringLiteral("SET SESSION wsrep_sync_wait = 0"));
+    if (cluster) db.queryNoBox(QStringLiteral("SET SESSION wsrep_sync_wait = ") + before);
     return there;
 }
 

@@ -109,7 +109,11 @@ bool ServerInstance::sameAs(const ServerInstance& o) const
 
 bool ServerInstance::restartOf(const ServerInstance& o) const
 {
-    return known() && o.known() && host == o.host && port == o.port && serverId == o.serverId && !sameAs(o);
+    // A cluster node's identity is new at every start, so host, port and
+    // server id cannot tell a node started anew from another node that
+    // shares them (behind one address): only single servers are recognised.
+    return known() && o.known() && !clusterNode() && !o.clusterNode() && host == o.host && port == o.port
+        && serverId == o.serverId && !sameAs(o);
 }
 
 cMySQL::StatementObserver cMySQL::setStatementObserver(StatementObserver observer)

@@ -36,8 +36,10 @@ struct ServerInstance {
     bool clusterNode() const { return !node.isEmpty(); }
     // The same running instance.
     bool sameAs(const ServerInstance& o) const;
-    // The same server (host, port, server id), started anew since: every
-    // thread of the old instance has ended with it.
+    // The same single server (host, port, server id), started anew since:
+    // every thread of the old instance has ended with it. Never for cluster
+    // nodes, whose identity changes at every start: a node started anew is
+    // not told apart from another node of the same host, port and server id.
     bool restartOf(const ServerInstance& o) const;
 };
 

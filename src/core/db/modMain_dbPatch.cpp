@@ -99,6 +99,39 @@ bool DBVer_7()
     }
 }
 
+bool DBVer_8()
+{
+    try {
+        for (const char* table : {"sale_m", "taxlist_m", "estimate_m"}) {
+            const QString t = QString::fromLatin1(table);
+            const bool numbered =
+                GetSQLCount(QStringLiteral("information_schema.COLUMNS"),
+                            QStringLiteral("TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1' AND COLUMN_NAME = 'ident' "
+                                           "AND EXTRA LIKE '%auto_increment%'")
+                                .arg(t))
+                > 0;
+            if (numbered) continue;
+            // The documents there are numbered by the statements themselves
+            // (every node of a cluster writes the same numbers), then the
+            // column goes on numbering new documents. A column left half-made
+            // by an interrupted upgrade is numbered again.
+            if (!ColumnExists(t, QStringLiteral("ident"))
+                && !SQLExecuteChecked(QStringLiteral("ALTER TABLE %1 ADD ident BIGINT NOT NULL DEFAULT 0").arg(t)))
+                return false;
+            if (!SQLExecuteChecked(QStringLiteral("SET @ident := 0"))
+                || !SQLExecuteChecked(QStringLiteral("UPDATE %1 SET ident = (@ident := @ident + 1) ORDER BY code").arg(t))
+                || !SQLExecuteChecked(QStringLiteral("ALTER TABLE %1 MODIFY ident BIGINT NOT NULL AUTO_INCREMENT, "
+                                                     "ADD UNIQUE KEY ux_%1_ident (ident)")
+                                          .arg(t)))
+                return false;
+        }
+        return true;
+    } catch (const AppError& e) {
+        ReportError(e, QStringLiteral("DBVer_8"), UnitKind::Module, QStringLiteral("modMain"));
+        return false;
+    }
+}
+
 int g_nUpgradeLockWaitSeconds = kUpgradeLockWaitSeconds;
 
 QString UpgradeBusyText()
@@ -232,6 +265,7 @@ bool upgradeSteps(int v)
     // name master records came with version 6 too.
     if (v <= 5 && !UpgradeStructure()) return false;
     if (v <= 6 && !DBVer_7()) return false;
+    if (v <= 7 && !DBVer_8()) return false;
     // Only after every step succeeded is the version moved; a database
     // without a version row gains it, so the notice does not come back.
     const bool hasRow = GetSQLCount(QStringLiteral("dbversion"), QStringLiteral("dbid = 'main'")) > 0;

@@ -1,11 +1,11 @@
 #pragma once
-// The schema version check at start-up: version 7 passes, versions 0 to 6 are
+// The schema version check at start-up: version 8 passes, versions 0 to 7 are
 // upgraded in one go, a newer database is refused.
 #include <QString>
 
-constexpr int kDBVersion = 7;
+constexpr int kDBVersion = 8;
 
-// True when the database carries version 7 after the check. A failing upgrade
+// True when the database carries version 8 after the check. A failing upgrade
 // step leaves the version as it was and answers false. The steps run on a
 // connection of their own without the statement time-out (a table of many
 // rows takes its time), waiting at most kUpgradeLockWaitSeconds for a table
@@ -24,6 +24,7 @@ bool DBVer_4();   // taxlist_m.admission
 bool DBVer_5();   // taxlist_m.etaxpubcode
 bool DBVer_6();   // the table unit_marks (skipped when it exists)
 bool DBVer_7();   // the revision column rev of sale_m, taxlist_m and estimate_m
+bool DBVer_8();   // the identity column ident of sale_m, taxlist_m and estimate_m (numbered)
 
 // Removes the markers of units of work older than a week (quietly; a
 // failure changes nothing). Run at start-up once the version is current.
