@@ -537,7 +537,12 @@ void FrmSlip_esti::headerFieldLeft(QWidget* field)
     } else {
         return;
     }
-    if (text != m_entryValue) UpdateMaster(column, text, true);
+    if (text == m_entryValue || UpdateMaster(column, text, true)) return;
+    // Not written: the field shows what the estimate has.
+    if (field == hdField[0]->box() || field == hdField[1]->box())
+        (field == hdField[0]->box() ? hdField[0] : hdField[1])->SetText(m_entryValue);
+    else if (auto* c = qobject_cast<QComboBox*>(field)) c->setEditText(m_entryValue);
+    else setMemoText(m_entryValue);
 }
 
 void FrmSlip_esti::vatChosen(int option)

@@ -611,8 +611,12 @@ TEST(UnknownOutcome, TheNextSaveAsksTheServerFirst)
 
         ASSERT_TRUE(server.start());
         ASSERT_EQ(unit.size(), 3) << unit.join(QLatin1Char('\n')).toStdString();   // marker, header, line
-        if (committed)
+        if (committed) {
             for (const QString& sql : unit) ASSERT_TRUE(SQLExecuteChecked(sql));
+            // With the identity the unit read for its header: the first of
+            // the fresh table.
+            ASSERT_TRUE(SQLExecuteChecked(u("UPDATE sale_m SET ident = 1")));
+        }
         presenter().reset();
         StatementRecorder sent;
         picks.prod.single = testsupport::rec({u("000011"), u("배"), QString(), QString(), u("2000"), u("EA")});

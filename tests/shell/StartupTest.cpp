@@ -193,7 +193,7 @@ TEST_F(StartupTest, InitAppEndsAtTheFirstRefusal)
         bool removeTemplate;
         QString firstWords;
     } cases[] = {
-        {"newer schema", "UPDATE dbversion SET ver = 8", false, QStringLiteral("데이터베이스 구조가 업그레이드 되었습니다.")},
+        {"newer schema", "UPDATE dbversion SET ver = 9", false, QStringLiteral("데이터베이스 구조가 업그레이드 되었습니다.")},
         {"failing upgrade", "UPDATE dbversion SET ver = 4; DROP TABLE taxlist_d, taxlist_m", false, QStringLiteral("Error 1146")},
         {"foreign database", "UPDATE options SET optvalue = 'other' WHERE optname = 'appname'", false,
          QStringLiteral("비정상적인 Database입니다.")},

@@ -300,14 +300,15 @@ TEST_F(SaleWindowTest, TheBalanceFollowsTheTotalsWhileTicked)
     EXPECT_EQ(w->htbaln[1]->Text(), QStringLiteral("3200"));
     EXPECT_EQ(value(QStringLiteral("SELECT CONCAT(CAST(prebaln AS DOUBLE), '/', CAST(curbaln AS DOUBLE)) FROM sale_m")),
               QStringLiteral("1000/3200"));
-    // The first line numbers and inserts the header with the line in one
-    // unit of work; a later line is a change of the statement (its revision
-    // raised) with the balance made from the stored lines in the same unit.
+    // The first line numbers and inserts the header (reading the identity
+    // it was given) with the line in one unit of work; a later line is a
+    // change of the statement (its revision raised) with the balance made
+    // from the stored lines in the same unit.
     QStringList kinds;
     for (const QString& s : log.statements()) kinds << s.section(QLatin1Char(' '), 0, 1);
     EXPECT_EQ(kinds, (QStringList{"SET TRANSACTION", "START TRANSACTION", "INSERT INTO", "SELECT MAX(code)", "INSERT INTO",
-                                  "INSERT INTO", "COMMIT", "SET TRANSACTION", "START TRANSACTION", "INSERT INTO",
-                                  "UPDATE sale_m", "INSERT INTO", "SELECT (SELECT", "UPDATE sale_m", "COMMIT"}));
+                                  "SELECT ident", "INSERT INTO", "COMMIT", "SET TRANSACTION", "START TRANSACTION",
+                                  "INSERT INTO", "UPDATE sale_m", "INSERT INTO", "SELECT (SELECT", "UPDATE sale_m", "COMMIT"}));
 
     // Tabbing through 전미수 without a change writes nothing; a change writes both balances.
     log.clear();
@@ -499,14 +500,16 @@ TEST_F(SaleWindowTest, FailedWritesAreReportedOnceAndNothingIsTakenForStored)
     EXPECT_TRUE(w->SaveDetail(1));
     EXPECT_TRUE(presenter().boxes().isEmpty());
 
-    // A refused header update: one box (the database's), the list keeps its date.
+    // A refused header update: the database's box and the window's, the list
+    // keeps its date and the box shows it again.
     presenter().reset();
     db.exec("CREATE TRIGGER refuse_u BEFORE UPDATE ON sale_m FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no'");
     w->hdField0->box()->setFocus();
     w->hdField0->SetText(QStringLiteral("2024-03-09"));
     leave(w->hdField0, w->fbCust->txtName());
-    EXPECT_EQ(presenter().boxes().size(), 1);
+    EXPECT_EQ(presenter().texts(), (QStringList{QStringLiteral("Error 1644 (no)"), QStringLiteral("자료 저장중 공통정보에서 오류가 발생했습니다.")}));
     EXPECT_EQ(list().text(1, list().activeRow()), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(w->hdField0->Text(), QStringLiteral("2024-03-05"));
     EXPECT_FALSE(w->UpdateSaleField(QStringLiteral("bigo"), QStringLiteral("x"), true));
     db.exec("DROP TRIGGER refuse_u");
 
