@@ -11,29 +11,85 @@
 # The server's data folder is prepared in a temporary folder with a private
 # temporary directory and renamed into place only once complete, so an
 # interrupted or failed preparation never leaves a folder that looks ready.
-# Every failure says what failed and where its log is, and exits non-zero.
-# An interrupt (Ctrl+C, SIGTERM, SIGHUP) ends the run as soon as the step under
-# way returns (some of the tools it runs catch Ctrl+C themselves and carry on),
-# by that signal: the program is not started and the local server is stopped.
+# Every failure says what failed and where its log is, and exits non-zero; the
+# program's own non-zero exit status is passed on as the run's.
+#
+# A run holds the lock of the server's folder ($SRV/.lock) from before it
+# looks at the server until it ends: alone while it prepares and starts the
+# server, shared with other runs of the program while the program runs. The
+# last run to end stops the server. Neither the server nor the program
+# inherits the lock, so a server of the folder found while no run holds the
+# lock was left by a run that could not stop it (killed outright, or an
+# earlier version of this script, whose server held the lock): it is stopped,
+# and the run says so. A run that must wait for another one says so and waits
+# a bounded time.
+#
+# An interrupt (Ctrl+C, SIGTERM, SIGHUP) ends the run by that signal: before
+# the program starts, as soon as the step under way returns (some of the tools
+# it runs catch Ctrl+C themselves and carry on), and the program is not
+# started; while the program runs, the program gets the signal too and the run
+# waits for it to end. Either way the local server is stopped (unless another
+# run of the program uses it).
 set -Eeuo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD_DIR:-$ROOT/build}
 
 fail() { echo "run.sh: $*" >&2; exit 1; }
+# The run's own output and error output, which its ending writes to (a signal
+# may come while a command's output goes elsewhere, e.g. to /dev/null). A
+# child that may outlive the run does not inherit them.
+exec {RUN_OUT}>&1 {RUN_ERR}>&2
 trap 'echo "run.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
+
+# What the run holds, for its end: the lock of the local server's folder
+# (LOCKED=1 once taken), the server it started and the program.
+LOCKED=0
+STARTED_PID=""
+PROGRAM_PID=""
+# While a child is started and its pid not yet recorded (STARTING=1), a signal
+# is kept in PENDING_SIGNAL and handled once the pid is known.
+STARTING=0
+PENDING_SIGNAL=""
+on_signal() { # signal
+  if ((STARTING)); then PENDING_SIGNAL=$1; return 0; fi
+  interrupted "$1"
+}
+handle_pending_signal() {
+  STARTING=0
+  [[ -z "$PENDING_SIGNAL" ]] || interrupted "$PENDING_SIGNAL"
+}
+# Ends the program (the signal passed on) and whatever the run holds, then
+# the run itself by the signal (exit status 128 + its number). Further
+# signals, and writes to a terminal or pipe that is gone, no longer cut the
+# cleanup short.
 interrupted() { # signal
-  trap - INT TERM HUP
+  trap '' INT TERM HUP PIPE
+  trap - ERR EXIT
+  set +e
+  exec 1>&"$RUN_OUT" 2>&"$RUN_ERR"
   echo "run.sh: interrupted" >&2
+  if [[ -n "$PROGRAM_PID" ]]; then
+    kill -s "$1" "$PROGRAM_PID" 2>/dev/null
+    until ended "$PROGRAM_PID"; do sleep 0.1; done
+  fi
+  end_run
+  trap - "$1"
   kill -s "$1" $$
 }
-for sig in INT TERM HUP; do trap "interrupted $sig" "$sig"; done
+for sig in INT TERM HUP; do trap "on_signal $sig" "$sig"; done
+trap 'trap "" INT TERM HUP PIPE; end_run' EXIT
 
-# RUN_SKIP_SETUP=1 (the test of this script, which runs inside a configured
-# build of an installed machine) skips the package check and the configure step.
+# RUN_SKIP_SETUP=1 (the tests of this script, which run on an installed
+# machine) skips the package check.
+# The build folder is configured when it is not configured yet, or when the
+# setup has just installed packages (a configuration finds optional packages
+# only when it runs); otherwise the build runs CMake again by itself when a
+# build file changed.
+export BUILD_CONFIGURE=when-needed
 if [[ "${RUN_SKIP_SETUP:-0}" != 1 ]]; then
+  packages_before=$(stat -c %y /var/lib/dpkg/status 2>/dev/null || true)
   bash "$ROOT/scripts/setup.sh" || fail "installing the required packages failed (see the output above)"
-else
-  export BUILD_SKIP_CONFIGURE=1
+  [[ "$(stat -c %y /var/lib/dpkg/status 2>/dev/null || true)" == "$packages_before" ]] || BUILD_CONFIGURE=always
 fi
 # Shows the build's progress as a count of steps ("Building: 120/412 steps
 # (29%)"): on a terminal one line kept up to date, else a line every tenth;
@@ -118,27 +174,134 @@ client() { mariadb --no-defaults --socket="$SOCK" -u"$ME" --default-character-se
 # the account is refused).
 signs_in() { client -N -e "SELECT 1" >/dev/null 2>&1; }
 
-STARTED_PID=""
+# The servers of this user running on the data folder (by their command line).
+folder_servers() {
+  local pid
+  for pid in $(pgrep -u "$(id -u)" -x mariadbd || true); do
+    tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -Fxq -- "--datadir=$SRV/data" && echo "$pid"
+  done
+  return 0
+}
+
+# The process has the lock's file open.
+holds_lock() { # pid
+  local fd lock
+  lock=$(readlink -f "$SRV/.lock")
+  for fd in /proc/"$1"/fd/*; do
+    [[ "$(readlink "$fd" 2>/dev/null || true)" == "$lock" ]] && return 0
+  done
+  return 1
+}
+
+# The process has ended: it is gone, or a zombie not reaped yet. (The wait
+# builtin is of no use here: in a signal's handler that interrupted a wait,
+# it can wait for a child that has ended for ever.)
+ended() { # pid
+  local stat
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 0
+  stat=${stat##*) }
+  [[ "${stat%% *}" == Z ]]
+}
+
+# Stops a server (SIGTERM: it shuts down cleanly), killing it when it has not
+# ended after 20 seconds.
+stop_server() { # pid
+  kill -TERM "$1" 2>/dev/null || true
+  for _ in $(seq 200); do ended "$1" && break; sleep 0.1; done
+  kill -9 "$1" 2>/dev/null || true
+  for _ in $(seq 50); do ended "$1" && break; sleep 0.1; done
+}
+
 stop_local_server() {
   [[ -n "$STARTED_PID" ]] || return 0
-  admin shutdown >/dev/null 2>&1 || kill "$STARTED_PID" 2>/dev/null || true
-  for _ in $(seq 100); do kill -0 "$STARTED_PID" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$STARTED_PID" 2>/dev/null || true
-  wait "$STARTED_PID" 2>/dev/null || true
+  stop_server "$STARTED_PID"
   STARTED_PID=""
 }
 
+# Servers of the data folder left running by earlier runs (only called while
+# this run holds the lock alone, so no other run uses them).
+stop_leftover_servers() {
+  local pid
+  for pid in $(folder_servers); do
+    echo "Stopping the database server an earlier run left running (pid $pid)."
+    stop_server "$pid"
+  done
+}
+
+# Takes the lock of the server's folder: alone (SHARING=0) when no other run
+# holds it, or shared (SHARING=1) with runs whose program uses the server. A
+# server that holds the lock itself (started by an earlier version of this
+# script) is stopped; a run that prepares the server is waited for, at most
+# LOCK_WAIT seconds.
+LOCK_WAIT=180
+SHARING=0
+lock_server_folder() {
+  local pid tries
+  exec 9>"$SRV/.lock"
+  try_lock && return 0
+  for pid in $(folder_servers); do
+    if holds_lock "$pid"; then
+      echo "Stopping the database server an earlier run left running (pid $pid), which holds the lock of $SRV."
+      stop_server "$pid"
+    fi
+  done
+  try_lock && return 0
+  echo "Waiting for another run of the program, which is preparing the local database server (at most $LOCK_WAIT seconds)."
+  for ((tries = 0; tries < LOCK_WAIT * 2; tries++)); do
+    sleep 0.5
+    try_lock && return 0
+  done
+  fail "another run of the program still holds $SRV/.lock after $LOCK_WAIT seconds; end it, or try again once it has started the program"
+}
+try_lock() {
+  if flock -n -x 9; then
+    LOCKED=1
+    return 0
+  fi
+  if flock -n -s 9; then
+    if signs_in; then
+      echo "Another run of the program uses the local database server; this run shares it."
+      LOCKED=1
+      SHARING=1
+      return 0
+    fi
+    flock -u 9
+  fi
+  return 1
+}
+
+# The end of a run: when no other run uses the local server, it is stopped
+# (the one this run started, or the one it shared).
+end_run() {
+  ((LOCKED)) || return 0
+  set +e
+  trap - ERR
+  exec 1>&"$RUN_OUT" 2>&"$RUN_ERR"
+  if flock -n -x 9; then
+    stop_local_server
+    local pid
+    for pid in $(folder_servers); do stop_server "$pid"; done
+  else
+    echo "The local database server keeps running for another run of the program that uses it."
+  fi
+  exec 9>&-
+  LOCKED=0
+}
+
 # Starts the server on the data folder and waits until it answers; a server
-# that does not come up is tried again, as the test server is.
+# that does not come up is tried again, as the test server is. The server
+# does not inherit the lock's descriptor.
 start_local_server() { # [attempts]
   local attempt tries=${1:-3}
   mkdir -p "$SRV/tmp"
   for attempt in $(seq "$tries"); do
     rm -f "$SOCK" "$SRV/mariadbd.pid"
+    STARTING=1
     mariadbd --no-defaults --datadir="$SRV/data" --tmpdir="$SRV/tmp" --user="$ME" --skip-networking \
         --socket="$SOCK" --pid-file="$SRV/mariadbd.pid" --log-error="$ERROR_LOG" \
-        --skip-log-bin --innodb-buffer-pool-size=64M </dev/null >>"$ERROR_LOG" 2>&1 &
+        --skip-log-bin --innodb-buffer-pool-size=64M </dev/null >>"$ERROR_LOG" 2>&1 9>&- {RUN_OUT}>&- {RUN_ERR}>&- &
     STARTED_PID=$!
+    handle_pending_signal
     for _ in $(seq 600); do
       admin ping >/dev/null 2>&1 && return 0
       kill -0 "$STARTED_PID" 2>/dev/null || break
@@ -166,7 +329,7 @@ prepare_data_folder() {
     echo "=== attempt $attempt, $(date '+%Y-%m-%d %H:%M:%S')" >>"$INSTALL_LOG"
     if mariadb-install-db --no-defaults --datadir="$tmp/data" --tmpdir="$itmp" --user="$ME" \
           --auth-root-authentication-method=socket --auth-root-socket-user="$ME" \
-          --skip-test-db >>"$INSTALL_LOG" 2>&1 && [[ -d "$tmp/data/mysql" ]]; then
+          --skip-test-db >>"$INSTALL_LOG" 2>&1 9>&- {RUN_OUT}>&- {RUN_ERR}>&- && [[ -d "$tmp/data/mysql" ]]; then
       touch "$tmp/data/$READY"
       mv "$tmp/data" "$SRV/data"
       rm -rf "$tmp" "$itmp"
@@ -199,11 +362,9 @@ check_unmarked_data_folder() {
 IP=$(ini_get "서버정보" IP)
 if [[ -z "$IP" || "$IP" == "$SOCK" ]]; then
   mkdir -p "$SRV"
-  # One preparation at a time for this user.
-  exec 9>"$SRV/.lock"
-  flock 9
-  trap stop_local_server EXIT
-  if ! admin ping >/dev/null 2>&1; then
+  lock_server_folder
+  if ((!SHARING)); then
+    stop_leftover_servers
     # Left-overs of an interrupted preparation.
     rm -rf "$SRV"/data.preparing.* "$SRV"/install-tmp.*
     check_unmarked_data_folder
@@ -218,11 +379,23 @@ if [[ -z "$IP" || "$IP" == "$SOCK" ]]; then
   # Made on first use; a database left half-made by an interrupted run is made again.
   bash "$ROOT/scripts/prepare-database.sh" "$SOCK" "$ME" "$DBNAME" || fail "the database $DBNAME could not be prepared"
   [[ "$IP" == "$SOCK" ]] || write_server_settings
-  exec 9>&-
+  # Other runs of the program may share the server from now on.
+  flock -s 9
 fi
 
-set +e
-"$BUILD/app/tradedocs"
-rc=$?
-set -e
-exit $rc
+# The program, with Ctrl+C and the terminal's input as in the foreground (a
+# command started in the background ignores SIGINT and reads nothing), so
+# that the run can pass a signal on to it.
+STARTING=1
+env --default-signal=INT,QUIT "$BUILD/app/tradedocs" 0<&0 9>&- {RUN_OUT}>&- {RUN_ERR}>&- &
+PROGRAM_PID=$!
+handle_pending_signal
+rc=0
+wait "$PROGRAM_PID" || rc=$?
+PROGRAM_PID=""
+if ((rc > 128)); then
+  echo "run.sh: the program ended with status $rc (signal $(kill -l "$rc" 2>/dev/null || echo $((rc - 128))))" >&2
+elif ((rc)); then
+  echo "run.sh: the program ended with status $rc" >&2
+fi
+exit "$rc"

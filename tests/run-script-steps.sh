@@ -1,49 +1,37 @@
 #!/usr/bin/env bash
-# The README's run command (scripts/run.sh) around a stand-in program, with a
-# fresh home folder each time:
+# The README's run command (scripts/run.sh) around a stand-in program
+# (tests/run-script-standin.sh), with fresh home folders:
 # - the first-build notice shows before a build of an unbuilt program only, a
 #   later build says how many steps it runs, and a run with nothing to build
-#   says neither (a small build folder of its own stands in for the
-#   program's);
+#   says neither; a run with nothing to configure shows no output of CMake's
+#   configuration, a run for which CMake configures again shows it;
 # - Ctrl+C (SIGINT to the run's process group, as the terminal sends it) while
-#   the first run prepares its database ends the run non-zero without
+#   the first run prepares its database ends the run with 130 without
 #   starting the program and stops the local server; the next run makes the
-#   database again and starts the program.
+#   database again and starts the program;
+# - the program's own non-zero exit status is the run's, told as such;
+# - a server of the data folder that an earlier run left running (the run
+#   killed outright; or started by an earlier version of the script, holding
+#   the run's lock) is stopped, and the run says so;
+# - a run that finds another one preparing the server says that it waits,
+#   and goes on once the other is done;
+# - a second run while the program runs shares the local server, and leaves
+#   it running for the first, which stops it when it ends.
 # Usage: run-script-steps.sh WORK_DIR
 set -uo pipefail
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-WORK=$1
-REAL=$(command -v mariadb)
-rm -rf "$WORK"
-mkdir -p "$WORK"
+STANDIN=$1
+source "$(dirname "$0")/run-script-standin.sh"
+trap stop_standin_servers EXIT
 fail() { echo "run-script-steps: $*" >&2; exit 1; }
-
-# The stand-in program says that it started, and ends with 0.
-mkdir -p "$WORK/proj"
-cat > "$WORK/proj/tradedocs.sh" <<'EOS'
-#!/usr/bin/env bash
-echo "stand-in program started"
-EOS
-chmod +x "$WORK/proj/tradedocs.sh"
-cat > "$WORK/proj/CMakeLists.txt" <<'EOS'
-cmake_minimum_required(VERSION 3.16)
-project(stand_in NONE)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/app/tradedocs
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tradedocs.sh ${CMAKE_BINARY_DIR}/app/tradedocs
-  DEPENDS ${CMAKE_SOURCE_DIR}/tradedocs.sh)
-add_custom_target(tradedocs ALL DEPENDS ${CMAKE_BINARY_DIR}/app/tradedocs)
-EOS
-cmake -S "$WORK/proj" -B "$WORK/build" -G Ninja >/dev/null || fail "the stand-in's build folder could not be configured"
-
-# Runs run.sh in a home folder of its own, in a process group of its own in
-# which SIGINT has its default action; prints its output, answers its status.
-run() { # home [PATH prefix]
-  HOME="$1" XDG_CONFIG_HOME= XDG_DATA_HOME= RUN_SKIP_SETUP=1 BUILD_DIR="$WORK/build" PATH="${2:+$2:}$PATH" \
-    setsid -w env --default-signal=INT bash "$ROOT/scripts/run.sh" 2>&1
+# Nothing left behind by the last run in the home folder.
+clean() { # home what
+  local left
+  left=$(left_behind "$1")
+  [[ -z "$left" ]] || fail "$2: $left"
 }
 
 # --- the build's notice, with a database server of the settings (no local one)
-HOMEB="$WORK/home-build"
+HOMEB="$STANDIN/home-build"
 mkdir -p "$HOMEB/.config/tradedocs/settings"
 printf '[서버정보]\nIP=db.example\n' > "$HOMEB/.config/tradedocs/settings/타리계산서CS_벨란Soft.ini"
 out=$(run "$HOMEB") || fail "the first run ended with $?: $out"
@@ -52,36 +40,93 @@ grep -q 'stand-in program started' <<<"$out" || fail "the program did not start:
 out=$(run "$HOMEB") || fail "the second run ended with $?: $out"
 ! grep -Eq 'several minutes|Rebuilding' <<<"$out" || fail "a run with nothing to build announced a build: $out"
 grep -q 'stand-in program started' <<<"$out" || fail "the program did not start again: $out"
-touch "$WORK/proj/tradedocs.sh"
+! grep -q '^-- ' <<<"$out" || fail "a run with nothing to configure showed CMake's configuration: $out"
+touch "$STANDIN/proj/tradedocs.sh"
 out=$(run "$HOMEB") || fail "the run after a change ended with $?: $out"
 grep -q 'Rebuilding what changed since the last build: 1 build step\.' <<<"$out" || fail "the rebuild was not told: $out"
 ! grep -q 'several minutes' <<<"$out" || fail "a rebuild was announced as a first build: $out"
+! grep -q '^-- ' <<<"$out" || fail "a rebuild with nothing to configure showed CMake's configuration: $out"
+touch "$STANDIN/proj/CMakeLists.txt"
+out=$(run "$HOMEB") || fail "the run after a change of a build file ended with $?: $out"
+grep -q '^-- Configuring done' <<<"$out" || fail "CMake's configuration after a change of a build file was not shown: $out"
+grep -q 'stand-in program started' <<<"$out" || fail "the program did not start after CMake configured again: $out"
 
-# --- Ctrl+C while the first run's database is prepared: a client that sends
-# SIGINT to its process group as the first file of the database starts
-# loading, then loads it (the mariadb client carries on after Ctrl+C unless a
-# statement is running).
-mkdir -p "$WORK/bin"
-cat > "$WORK/bin/mariadb" <<EOS
-#!/usr/bin/env bash
-if [[ " \$* " != *" -e "* && ! -e "$WORK/interrupted" ]]; then
-  touch "$WORK/interrupted"
-  trap : INT
-  kill -INT -- -"\$(ps -o pgid= -p \$\$ | tr -d ' ')"
-fi
-exec "$REAL" "\$@"
-EOS
-chmod +x "$WORK/bin/mariadb"
-HOMED="$WORK/home-db"
-SRV="$HOMED/.local/share/tradedocs/mariadb"
-out=$(run "$HOMED" "$WORK/bin") && fail "the interrupted run ended with 0: $out"
-[[ -e "$WORK/interrupted" ]] || fail "the preparation was not interrupted: $out"
+# --- Ctrl+C as the first file of the first run's database starts loading,
+# which the client then loads (the mariadb client carries on after Ctrl+C
+# unless a statement is running).
+HOMED="$STANDIN/home-db"
+SRV=$(server_folder "$HOMED")
+out=$(CUT=mariadb:file:INT run "$HOMED"); rc=$?
+((rc == 130)) || fail "the interrupted run ended with $rc, not 130: $out"
+[[ -e "$STANDIN/cut.done" ]] || fail "the preparation was not interrupted: $out"
 grep -q 'run.sh: interrupted' <<<"$out" || fail "the interrupt was not told: $out"
 ! grep -q 'stand-in program started' <<<"$out" || fail "the program started after the interrupt: $out"
-! pgrep -f -- "--datadir=$SRV/data" >/dev/null || fail "the local server was left running"
-out=$(run "$HOMED" "$WORK/bin") || fail "the run after the interrupt ended with $?: $out"
+clean "$HOMED" "after Ctrl+C"
+out=$(run "$HOMED") || fail "the run after the interrupt ended with $?: $out"
 grep -q 'was left half-made by an interrupted preparation; making it again' <<<"$out" \
   || fail "the database left by the interrupt was not made again: $out"
 grep -q 'stand-in program started' <<<"$out" || fail "the program did not start after the database was made again: $out"
-! pgrep -f -- "--datadir=$SRV/data" >/dev/null || fail "the local server was left running after the program ended"
-echo "run-script-steps: the build announced only when it runs; an interrupted preparation stopped the run and was made again"
+clean "$HOMED" "after the program ended"
+
+# --- the program's own exit status
+echo exit3 > "$STANDIN/program-action"
+out=$(run "$HOMED"); rc=$?
+((rc == 3)) || fail "the run of a program that ended with 3 ended with $rc: $out"
+grep -q '^run.sh: the program ended with status 3$' <<<"$out" || fail "the program's status was not told: $out"
+! grep -q 'failed at line' <<<"$out" || fail "the program's status was told as a failure of the script: $out"
+clean "$HOMED" "after the program ended with 3"
+
+# --- a server left running by a run killed outright while the program ran
+echo kill-run > "$STANDIN/program-action"
+out=$(run "$HOMED"); rc=$?
+((rc == 137)) || fail "the killed run ended with $rc: $out"
+pid=$(pgrep -f -- "--datadir=$SRV/data") || fail "the killed run left no server to find: $out"
+out=$(run "$HOMED") || fail "the run after the killed one ended with $?: $out"
+grep -qx "Stopping the database server an earlier run left running (pid $pid)." <<<"$out" \
+  || fail "the server the killed run left was not stopped with a word: $out"
+grep -q 'stand-in program started' <<<"$out" || fail "the program did not start after the server left running: $out"
+clean "$HOMED" "after the server left running was stopped"
+
+# --- a server started by an earlier version of the script, which gave it the
+# run's lock
+(
+  exec 9>"$SRV/.lock"
+  flock 9
+  mariadbd --no-defaults --datadir="$SRV/data" --tmpdir="$SRV/tmp" --user="$(id -un)" --skip-networking --socket="$SRV/mysqld.sock" \
+    --pid-file="$SRV/mariadbd.pid" --log-error="$SRV/error.log" --skip-log-bin --innodb-buffer-pool-size=64M \
+    </dev/null >/dev/null 2>&1 &
+  echo $! > "$STANDIN/old-server.pid"
+)
+pid=$(cat "$STANDIN/old-server.pid")
+for _ in $(seq 300); do mariadb-admin --no-defaults --socket="$SRV/mysqld.sock" ping >/dev/null 2>&1 && break; sleep 0.1; done
+flock -n "$SRV/.lock" true && fail "the server of the earlier version does not hold the lock"
+out=$(run "$HOMED") || fail "the run after a server of an earlier version ended with $?: $out"
+grep -qx "Stopping the database server an earlier run left running (pid $pid), which holds the lock of $SRV." <<<"$out" \
+  || fail "the server holding the lock was not stopped with a word: $out"
+grep -q 'stand-in program started' <<<"$out" || fail "the program did not start after the server holding the lock: $out"
+clean "$HOMED" "after the server holding the lock was stopped"
+
+# --- another run preparing the server (it holds the lock alone for a while)
+flock -x "$SRV/.lock" sleep 4 &
+holder=$!
+for _ in $(seq 50); do flock -n "$SRV/.lock" true || break; sleep 0.1; done
+out=$(run "$HOMED") || fail "the run after the other one ended with $?: $out"
+wait "$holder"
+grep -q '^Waiting for another run of the program, which is preparing the local database server (at most 180 seconds)\.$' <<<"$out" \
+  || fail "the wait for the other run was not told: $out"
+grep -q 'stand-in program started' <<<"$out" || fail "the program did not start after the wait: $out"
+clean "$HOMED" "after the wait"
+
+# --- a second run while the program runs
+echo share > "$STANDIN/program-action"
+out=$(run "$HOMED") || fail "the run that the second one shared ended with $?: $out"
+shared=$(cat "$STANDIN/shared-run.out")
+[[ "$(cat "$STANDIN/shared-run.rc")" == 0 ]] || fail "the second run ended with $(cat "$STANDIN/shared-run.rc"): $shared"
+grep -qx 'Another run of the program uses the local database server; this run shares it.' <<<"$shared" \
+  || fail "the second run did not say that it shares the server: $shared"
+grep -q 'stand-in program started' <<<"$shared" || fail "the second run did not start the program: $shared"
+grep -qx 'The local database server keeps running for another run of the program that uses it.' <<<"$shared" \
+  || fail "the second run did not say that it leaves the server running: $shared"
+[[ "$(cat "$STANDIN/after-shared")" == answers ]] || fail "the second run stopped the first run's server: $shared"
+clean "$HOMED" "after the run the second one shared"
+echo "run-script-steps: the build announced and configured only when it runs; Ctrl+C stopped the run; the program's status passed on; servers left running stopped; a live run waited for or shared"

@@ -1,0 +1,152 @@
+# Sourced by the tests of the README's run command (scripts/run.sh): a stand-in
+# program in a small build folder of its own, and stand-ins of the tools the
+# run calls, each of which can cut the run at one of its calls.
+#
+# The cut is named by CUT="tool:n:SIGNAL": the n-th call of the tool (cmake,
+# mariadb-install-db, mariadb-admin, mariadb, or "program" for the stand-in
+# program; n may be "file" for the first call of the mariadb client that loads
+# a file) sends the signal as it starts: TERM to the run's script alone (as
+# kill does), HUP to the run's whole process group (as a closed terminal does),
+# INT to the group as well (Ctrl+C, which the mariadb client catches and
+# carries on). The call then goes on as the real tool, unless the signal ended
+# it (HUP); the stand-in program, cut by TERM, waits to be ended by the run.
+# The calls are counted in $STANDIN/count.<tool>.
+#
+# The stand-in program says that it started, writes its pid into
+# $STANDIN/program.pid and does what $STANDIN/program-action says (one word,
+# read once, then the file is removed; default "drop"):
+#   drop      writes the database's comment (its completion mark) into
+#             $STANDIN/db-state and drops the database of the local server
+#             when one runs, so that the next run makes it again with the same
+#             calls, and ends with 0;
+#   exit3     ends with 3;
+#   kill-run  kills the run's script outright (SIGKILL) and ends with 0;
+#   share     starts a second run (its output in $STANDIN/shared-run.out, its
+#             status in shared-run.rc) whose program ends at once, then writes
+#             into $STANDIN/after-shared whether the local server still lets
+#             it in ("answers" or "gone"), and ends with 0.
+#
+# Usage: STANDIN=<work dir>; source run-script-standin.sh; then run HOME.
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+REAL_MARIADB=$(command -v mariadb)
+rm -rf "$STANDIN"
+mkdir -p "$STANDIN/bin" "$STANDIN/proj"
+
+# The cut, shared by the stand-ins.
+cat > "$STANDIN/cut.sh" <<EOS
+STANDIN="$STANDIN"
+cut_point() { # tool kind(e: a statement given with -e, f: a file on the input)
+  local n ctool cn csig group
+  n=\$(( \$(cat "\$STANDIN/count.\$1" 2>/dev/null || echo 0) + 1 ))
+  echo "\$n" > "\$STANDIN/count.\$1"
+  IFS=: read -r ctool cn csig <<<"\${CUT:-}"
+  [[ "\$ctool" == "\$1" ]] || return 1
+  if [[ "\$cn" == file ]]; then
+    [[ "\$2" == f && ! -e "\$STANDIN/cut.done" ]] || return 1
+  else
+    [[ "\$cn" == "\$n" ]] || return 1
+  fi
+  touch "\$STANDIN/cut.done"
+  group=\$(ps -o pgid= -p \$\$ | tr -d ' ')
+  case "\$csig" in
+    TERM) kill -TERM "\$group" ;;
+    INT) trap : INT; kill -INT -- -"\$group" ;;
+    *) kill -s "\$csig" -- -"\$group" ;;
+  esac
+  return 0
+}
+EOS
+for tool in cmake mariadb-install-db mariadb-admin mariadb; do
+  cat > "$STANDIN/bin/$tool" <<EOS
+#!/usr/bin/env bash
+source "$STANDIN/cut.sh"
+if [[ " \$* " == *" -e "* ]]; then kind=e; else kind=f; fi
+cut_point $tool "\$kind" || true
+exec "$(command -v "$tool")" "\$@"
+EOS
+  chmod +x "$STANDIN/bin/$tool"
+done
+
+cat > "$STANDIN/proj/tradedocs.sh" <<EOS
+#!/usr/bin/env bash
+source "$STANDIN/cut.sh"
+echo "stand-in program started"
+echo \$\$ > "\$STANDIN/program.pid"
+if cut_point program p && [[ "\$CUT" == *:TERM ]]; then exec sleep 600; fi
+action=\$(cat "\$STANDIN/program-action" 2>/dev/null || echo drop)
+rm -f "\$STANDIN/program-action"
+sock="\$HOME/.local/share/tradedocs/mariadb/mysqld.sock"
+client() { "$REAL_MARIADB" --no-defaults --socket="\$sock" -u"\$(id -un)" "\$@"; }
+case "\$action" in
+  drop)
+    if [[ -S "\$sock" ]]; then
+      client -N -e "SELECT SCHEMA_COMMENT FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = 'taxcs_vlsoft'" > "\$STANDIN/db-state"
+      client -e "DROP DATABASE IF EXISTS taxcs_vlsoft"
+    fi ;;
+  exit3) exit 3 ;;
+  kill-run) kill -9 "\$(ps -o pgid= -p \$\$ | tr -d ' ')" ;;
+  share)
+    echo plain > "\$STANDIN/program-action"
+    bash "$ROOT/scripts/run.sh" > "\$STANDIN/shared-run.out" 2>&1
+    echo \$? > "\$STANDIN/shared-run.rc"
+    if client -N -e "SELECT 1" >/dev/null 2>&1; then echo answers; else echo gone; fi > "\$STANDIN/after-shared" ;;
+esac
+exit 0
+EOS
+chmod +x "$STANDIN/proj/tradedocs.sh"
+cat > "$STANDIN/proj/CMakeLists.txt" <<'EOS'
+cmake_minimum_required(VERSION 3.16)
+project(stand_in NONE)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/app/tradedocs
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tradedocs.sh ${CMAKE_BINARY_DIR}/app/tradedocs
+  DEPENDS ${CMAKE_SOURCE_DIR}/tradedocs.sh)
+add_custom_target(tradedocs ALL DEPENDS ${CMAKE_BINARY_DIR}/app/tradedocs)
+EOS
+cmake -S "$STANDIN/proj" -B "$STANDIN/build" -G Ninja >/dev/null || { echo "the stand-in's build folder could not be configured" >&2; exit 1; }
+
+# Runs run.sh in a home folder of its own, through the stand-ins, in a process
+# group of its own in which SIGINT has its default action (a test started in
+# the background inherits it ignored). A run that does not end within three
+# minutes is killed with its whole process group. The output goes through a
+# file, so that a process the run left behind cannot hold the test up. Prints
+# the output, answers the run's status.
+run() { # home
+  local pid watchdog rc=0
+  rm -f "$STANDIN"/count.* "$STANDIN/cut.done" "$STANDIN/program.pid"
+  HOME="$1" XDG_CONFIG_HOME= XDG_DATA_HOME= RUN_SKIP_SETUP=1 BUILD_DIR="$STANDIN/build" PATH="$STANDIN/bin:$PATH" \
+    setsid -w env --default-signal=INT bash "$ROOT/scripts/run.sh" >"$STANDIN/run.out" 2>&1 </dev/null &
+  pid=$!
+  ( sleep 180; echo "(the run did not end within three minutes: killed)" >>"$STANDIN/run.out"; kill -KILL -- -"$pid" ) \
+    >/dev/null 2>&1 &
+  watchdog=$!
+  wait "$pid" || rc=$?
+  pkill -P "$watchdog" sleep 2>/dev/null
+  kill "$watchdog" 2>/dev/null
+  wait "$watchdog" 2>/dev/null
+  cat "$STANDIN/run.out"
+  return "$rc"
+}
+# The number of calls of a tool in the last run.
+calls() { # tool
+  cat "$STANDIN/count.$1" 2>/dev/null || echo 0
+}
+# The local server's folder of a home folder.
+server_folder() { # home
+  echo "$1/.local/share/tradedocs/mariadb"
+}
+# What a run left behind: a server of the home's data folder, a process
+# holding the lock of the server's folder, or the stand-in program; nothing
+# when clean.
+left_behind() { # home
+  local srv
+  srv=$(server_folder "$1")
+  pgrep -f -- "--datadir=$srv/data" >/dev/null && echo "a database server of $srv/data is running"
+  [[ ! -e "$srv/.lock" ]] || flock -n "$srv/.lock" true || echo "the lock of $srv is held"
+  [[ ! -s "$STANDIN/program.pid" ]] || ! kill -0 "$(cat "$STANDIN/program.pid")" 2>/dev/null \
+    || echo "the program is running"
+  return 0
+}
+# Ends every server the tests started (the tests' exit).
+stop_standin_servers() {
+  pkill -KILL -f -- "--datadir=$STANDIN/" 2>/dev/null || true
+}
