@@ -8,7 +8,11 @@
 // (integer and decimal columns) as exact integers in thousandths. A plain
 // QTableView shows the chosen columns, numbers with thousands separators,
 // the rows in alternating colours, an optional total row (bold, coloured)
-// summed while fetching.
+// summed while fetching. Every text is handed to the view as a view into the
+// array (QString::fromRawData: no copy per data() call). A header click sorts
+// the model itself (sort): a permutation of the rows, ordered stably as our
+// grid orders a column (texts by their UTF-16 units, numbers by value, empty
+// values last in either direction); column -1 restores the fetched order.
 #include "core/text/Cp949.h"
 
 #include <QAbstractTableModel>
@@ -18,7 +22,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <cstdlib>
 #include <new>
 #include <mysql.h>
@@ -58,6 +64,7 @@ public:
         m_used = 0;
         m_offsets.assign(1, 0);
         m_numbers.clear();
+        m_order.clear();
         m_rows = 0;
         const bool ok = read(m, sql);
         m_sums.assign(m_shown.size(), 0);
@@ -78,6 +85,8 @@ public:
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
+        // A first click on a header sorts ascending, as our grid's does.
+        if (role == Qt::InitialSortOrderRole) return int(Qt::AscendingOrder);
         if (role != Qt::DisplayRole) return {};
         if (o == Qt::Horizontal) return m_shown[std::size_t(section)].caption;
         return QString::number(section + 1);
@@ -86,9 +95,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid()) return {};
-        const int r = index.row();
+        const bool total = index.row() == m_rows;
+        const int r = total ? m_rows : sourceRow(index.row());
         const Shown& s = m_shown[std::size_t(index.column())];
-        const bool total = r == m_rows;
         switch (role) {
         case Qt::DisplayRole:
             if (total) {
@@ -96,9 +105,9 @@ public:
                 return s.decimals >= 0 ? format(m_sums[std::size_t(index.column())], s.decimals) : QString();
             }
             if (s.colourMark) return QStringLiteral("■");
-            if (s.blankRepeats && r > 0 && text(r, s.field) == text(r - 1, s.field)) return QString();
+            if (s.blankRepeats && index.row() > 0 && text(r, s.field) == text(sourceRow(index.row() - 1), s.field)) return QString();
             if (s.decimals >= 0) return format(number(r, s.field), s.decimals);
-            return text(r, s.field).toString();
+            return view(text(r, s.field));
         case Qt::TextAlignmentRole:
             return s.decimals >= 0 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
         case Qt::BackgroundRole:
@@ -120,6 +129,58 @@ public:
             return {};
         default: return {};
         }
+    }
+
+    // The fetched row shown at row `r` (the rows as fetched until sorted).
+    int sourceRow(int r) const { return m_order.empty() ? r : m_order[std::size_t(r)]; }
+
+    // Orders the rows by the shown column (see above); -1: as fetched. The
+    // total row stays last; the view's current cell and selection follow
+    // their rows.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override
+    {
+        if (column >= int(m_shown.size())) return;
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList before = persistentIndexList();
+        std::vector<int> shownBefore;
+        if (!before.isEmpty()) {
+            shownBefore.resize(std::size_t(m_rows));
+            for (int r = 0; r < m_rows; ++r) shownBefore[std::size_t(r)] = sourceRow(r);
+        }
+        if (column < 0) {
+            m_order.clear();
+        } else {
+            m_order.resize(std::size_t(m_rows));
+            std::iota(m_order.begin(), m_order.end(), 0);
+            const int field = m_shown[std::size_t(column)].field;
+            const bool asc = order == Qt::AscendingOrder;
+            if (m_slot[std::size_t(field)] < 0) {
+                std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+                    const qint64 va = number(a, field), vb = number(b, field);
+                    return asc ? va < vb : va > vb;
+                });
+            } else {
+                // The column's texts read once, as views.
+                std::vector<QStringView> keys(static_cast<std::size_t>(m_rows));
+                for (int r = 0; r < m_rows; ++r) keys[std::size_t(r)] = text(r, field);
+                std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+                    const QStringView ka = keys[std::size_t(a)], kb = keys[std::size_t(b)];
+                    if (ka.isEmpty() != kb.isEmpty()) return kb.isEmpty();
+                    const int c = ka.compare(kb);
+                    return asc ? c < 0 : c > 0;
+                });
+            }
+        }
+        if (!before.isEmpty()) {
+            std::vector<int> shownAt(static_cast<std::size_t>(m_rows));
+            for (int r = 0; r < m_rows; ++r) shownAt[std::size_t(sourceRow(r))] = r;
+            QModelIndexList after;
+            after.reserve(before.size());
+            for (const QModelIndex& i : before)
+                after << (i.row() < m_rows ? index(shownAt[std::size_t(shownBefore[std::size_t(i.row())])], i.column()) : i);
+            changePersistentIndexList(before, after);
+        }
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
     // A value as the model keeps it: the text of a text field (a number
@@ -177,6 +238,9 @@ public:
     }
 
 private:
+    // A text of the array as a QString that refers to it (no copy).
+    static QString view(QStringView t) { return QString::fromRawData(t.data(), t.size()); }
+
     static QColor windowsColour(qint64 rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
 
     static bool isNumberType(enum_field_types t)
@@ -261,6 +325,7 @@ private:
     std::vector<std::uint32_t> m_offsets;
     std::vector<qint64> m_numbers;
     std::vector<qint64> m_sums;
+    std::vector<int> m_order;   // the fetched row of each shown row; empty: as fetched
     int m_rows = 0;
 };
 

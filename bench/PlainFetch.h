@@ -74,6 +74,29 @@ struct PlainResult {
         return QStringView(text.data() + offsets[i], qsizetype(offsets[i + 1] - offsets[i]));
     }
     QString string(int r, int c) const { return value(r, c).toString(); }
+    // Empties the result for the next statement's rows, keeping the memory it
+    // has (as a list refilled by its window's query again).
+    void clear()
+    {
+        fields = rows = 0;
+        names.clear();
+        text.clear();
+        offsets.assign(1, 0);
+    }
+    // Appends a fetched row, its values decoded (the buffer grows by doubling).
+    void appendRow(MYSQL_ROW row, const unsigned long* len, int n)
+    {
+        fields = n;
+        for (int j = 0; j < n; ++j) {
+            const std::size_t at = text.size();
+            if (text.capacity() < at + len[j]) text.reserve(std::max(text.capacity() * 2, at + len[j] + 4096));
+            text.resize(at + len[j]);
+            const std::size_t used = row[j] ? cp949::decodeInto(row[j], len[j], text.data() + at) : 0;
+            text.resize(at + used);
+            offsets.push_back(std::uint32_t(text.size()));
+        }
+        ++rows;
+    }
 };
 
 // Streams the statement's result row by row into perRow(row, lengths,
@@ -99,21 +122,7 @@ inline bool FetchIntoBuffer(MYSQL* m, const QByteArray& sql, PlainResult& out)
 {
     out = PlainResult();
     out.offsets.push_back(0);
-    return FetchStreamed(
-        m, sql,
-        [&](MYSQL_ROW row, const unsigned long* len, int fields) {
-        out.fields = fields;
-        for (int j = 0; j < fields; ++j) {
-            const std::size_t at = out.text.size();
-            if (out.text.capacity() < at + len[j]) out.text.reserve(std::max(out.text.capacity() * 2, at + len[j] + 4096));
-            out.text.resize(at + len[j]);
-            const std::size_t n = row[j] ? cp949::decodeInto(row[j], len[j], out.text.data() + at) : 0;
-            out.text.resize(at + n);
-            out.offsets.push_back(std::uint32_t(out.text.size()));
-        }
-        ++out.rows;
-    },
-        &out.names);
+    return FetchStreamed(m, sql, [&](MYSQL_ROW row, const unsigned long* len, int fields) { out.appendRow(row, len, fields); }, &out.names);
 }
 inline bool FetchIntoBuffer(MYSQL* m, const QString& sql, PlainResult& out) { return FetchIntoBuffer(m, cp949::encode(sql), out); }
 
@@ -167,16 +176,7 @@ inline int ReplayStatements(const PlainConnection& conn, const QStringList& stat
         PlainResult out;
         out.fields = int(mysql_num_fields(res));
         out.offsets.push_back(0);
-        while (MYSQL_ROW row = mysql_fetch_row(res)) {
-            const unsigned long* len = mysql_fetch_lengths(res);
-            for (int j = 0; j < out.fields; ++j) {
-                const std::size_t at = out.text.size();
-                out.text.resize(at + len[j]);
-                out.text.resize(at + (row[j] ? cp949::decodeInto(row[j], len[j], out.text.data() + at) : 0));
-                out.offsets.push_back(std::uint32_t(out.text.size()));
-            }
-            ++out.rows;
-        }
+        while (MYSQL_ROW row = mysql_fetch_row(res)) out.appendRow(row, mysql_fetch_lengths(res), out.fields);
         mysql_free_result(res);
         if (out.rows >= most) {
             most = out.rows;

@@ -21,10 +21,12 @@
 //     anchor: the same statement into the model of the shown view (dates
 //             repeated shown blank, the total summed while fetching),
 //             painted.
-//   header-click sort (the customer list's "약칭", 100,000 rows):
+//   header-click sort (the customer list's "주소", a column the server did
+//   not order by, 100,000 rows), both from the list in the server's order:
 //     ours:   a click on the column's header, painted;
-//     anchor: a click on the header of a QTableView over a
-//             QSortFilterProxyModel of the anchor, painted.
+//     anchor: a click on the header of its view, the model sorting itself (a
+//             permutation ordered as our grid orders), painted; both sides'
+//             orders are checked equal.
 // Outside the clock: closing the window (ours) or deleting the view and model
 // (anchor); for the sort, the list restored to the server's order.
 //
@@ -35,13 +37,14 @@
 // through Connector/C, the result read and thrown away), and the customer
 // list's statement also with another order and with an index.
 // Goals (100,000 rows, against the anchor): CPU <= 1.5x, wall <= 1.3x, peak
-// <= 1.3x; ours 1,000,000 / 100,000 <= 10.5; the sort <= 1.5x; the year's
-// statement list CPU <= 1.5x.
+// <= 1.3x; ours 1,000,000 / 100,000 <= 10.5 (in CPU and in wall time, each
+// judged); the sort <= 1.5x; the year's statement list CPU <= 1.5x.
 // Starts a throwaway server of its own.
 //   build/bench/bench_listwindows [words of the cases to run] [--reps=N]
 #include "ArenaModel.h"
 #include "BenchCompare.h"
 #include "BenchFresh.h"
+#include "BenchPaint.h"
 #include "BenchPresenter.h"
 #include "BenchServer.h"
 #include "PlainFetch.h"
@@ -69,7 +72,6 @@
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -213,30 +215,7 @@ std::unique_ptr<shell::frmMain> openMain()
     return m;
 }
 
-// Counts the paints of the lists (the viewports of item views), so that a
-// run can make sure the list it filled was painted by the event loop.
-class PaintWatch : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint && qobject_cast<QAbstractItemView*>(o->parent())) ++paints;
-        return false;
-    }
-};
-PaintWatch g_paintWatch;
-
-// Runs the event loop once more: what the fill scheduled, its paint above
-// all; fails the benchmark when no list was painted.
-void paintNow()
-{
-    g_paintWatch.paints = 0;
-    QApplication::processEvents();
-    if (g_paintWatch.paints == 0) {
-        std::fprintf(stderr, "the list was not painted\n");
-        BENCH_FAIL();
-    }
-}
+using bench::paintNow;
 
 // Runs the event loop until `done` holds (the list filled), then once more
 // for what the fill scheduled (paintNow). A window that would wait for a user
@@ -272,14 +251,7 @@ void closeAllBut(shell::frmMain& main)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// An anchor's view laid out as our grid: its size, row height and column
-// widths (after the model is set).
-void layOut(QTableView& view, QSize size, int rowHeight, const std::vector<int>& widths)
-{
-    view.resize(size);
-    view.verticalHeader()->setDefaultSectionSize(rowHeight);
-    for (std::size_t k = 0; k < widths.size(); ++k) view.setColumnWidth(int(k), widths[k]);
-}
+using bench::layOut;
 
 // The statement list's columns as the anchor shows them: the date (a repeat
 // shown blank), the customer, the count and the total.
@@ -340,6 +312,18 @@ struct OursOpen {
     }
 };
 
+// An anchor's list view as the window's list looks: alternating rows in the
+// grid's colour, the model set, laid out as the grid is.
+void setUpListView(QTableView& view, bench::ArenaModel& model, const ListCase& c)
+{
+    view.setAlternatingRowColors(true);
+    QPalette pal = view.palette();
+    pal.setColor(QPalette::AlternateBase, QColor(243, 249, 251));
+    view.setPalette(pal);
+    view.setModel(&model);
+    layOut(view, c.viewSize, c.rowHeight, c.widths);
+}
+
 // The anchor: its model and view made, the statement streamed in, shown, painted.
 struct AnchorOpen {
     ListCase* c;
@@ -354,12 +338,7 @@ struct AnchorOpen {
         model->setRedRowField(c->redField);
         if (!totalLabel.isEmpty()) model->setTotalRow(totalLabel);
         view = std::make_unique<QTableView>();
-        view->setAlternatingRowColors(true);
-        QPalette pal = view->palette();
-        pal.setColor(QPalette::AlternateBase, QColor(243, 249, 251));
-        view->setPalette(pal);
-        view->setModel(model.get());
-        layOut(*view, c->viewSize, c->rowHeight, c->widths);
+        setUpListView(*view, *model, *c);
         if (!model->fetch(conn->get(), sql) || model->rows() != c->rows) BENCH_FAIL();
         view->show();
         paintNow();
@@ -534,56 +513,90 @@ void customerOrderCosts(const ListCase& c)
     g_conn->execute(QStringLiteral("DROP TABLE customer_ix"));
 }
 
-// The sort on a header click: ours on the open window, the anchor on a proxy view.
+// The sort on a header click, of a column the server did not order the list
+// by ("주소"), both sides from the list in the server's order to the view
+// painted in the new order. Ours: a click on the open window's header. The
+// anchor: a click on the header of its view, the model sorting itself (a
+// permutation of its rows, ordered as our grid orders). Both must give the
+// same order of the customers (their codes, row by row).
 void sortCase(ListCase& c, shell::frmMain& main)
 {
-    const int column = 3;   // "약칭": the grid's column 3, the anchor's second shown column
+    const int gridColumn = 10;   // "주소" in the grid (column 2, the full name, hidden)
+    const int shownColumn = 8;   // "주소" among the anchor's shown columns
+    const int codeField = c.shown[0].field;
     main.RunMenuItem(c.menuItem);
     auto* w = static_cast<masterdata::FrmCust_admin*>(main.loadedWindow(c.window));
     if (!w) BENCH_FAIL();
     SpreadView* g = c.grid(w);
-    waitFor([&] { return g->spread().maxRows() == c.rows; });
+    Spread& sp = g->spread();
+    waitFor([&] { return sp.maxRows() == c.rows; });
+    if (sp.text(gridColumn, 0) != c.shown[std::size_t(shownColumn)].caption || sp.text(1, 0) != c.shown[0].caption) BENCH_FAIL();
     auto clickHeader = [](QHeaderView* h, int logical) {
         const int x = h->sectionViewportPosition(logical) + h->sectionSize(logical) / 2;
         QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, h->height() / 2));
     };
+    // The order of the customers after a run; every run on both sides must
+    // give the first one's, sorted by the column and unlike the server's.
+    QStringList reference, serverOrder;
+    for (int r = 1; r <= c.rows; ++r) serverOrder << sp.text(1, r);
+    auto sameOrder = [&](const QStringList& codes) {
+        if (reference.isEmpty()) {
+            if (codes == serverOrder) BENCH_FAIL();
+            reference = codes;
+        }
+        if (codes != reference) {
+            std::fprintf(stderr, "the two sides sorted the customers differently\n");
+            BENCH_FAIL();
+        }
+    };
     const bench::Side ours{QStringLiteral("ours (header click)"),
                            [&] {
-                               clickHeader(g->horizontalHeader(), column - 1);
+                               clickHeader(g->horizontalHeader(), gridColumn - 1);
                                paintNow();
                            },
                            [&] {
-                               // The server's order again, as after F5.
+                               // The server's order again, as after F5, and the
+                               // next click on the column ascending again (the
+                               // grid alternates on the column it sorted last).
+                               sp.userSort(1);
                                w->RefreshList();
                                QApplication::processEvents();
                            },
                            [&] {
-                               if (g->spread().text(column, 1) > g->spread().text(column, 2)) BENCH_FAIL();
+                               QStringList codes;
+                               for (int r = 1; r <= c.rows; ++r) {
+                                   if (r > 1 && sp.text(gridColumn, r - 1).compare(sp.text(gridColumn, r)) > 0) BENCH_FAIL();
+                                   codes << sp.text(1, r);
+                               }
+                               sameOrder(codes);
                            }};
     bench::ArenaModel model(c.shown);
-    if (!model.fetch(g_conn->get(), cp949::encode(c.listSql))) BENCH_FAIL();
-    QSortFilterProxyModel proxy;
-    proxy.setSourceModel(&model);
+    model.setRedRowField(c.redField);
+    if (!model.fetch(g_conn->get(), cp949::encode(c.listSql)) || model.rows() != c.rows) BENCH_FAIL();
     QTableView view;
-    view.setModel(&proxy);
-    layOut(view, c.viewSize, c.rowHeight, c.widths);
+    setUpListView(view, model, c);
     view.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view.setSortingEnabled(true);
     view.show();
     QApplication::processEvents();
-    const bench::Side anchor{QStringLiteral("anchor (QSortFilterProxyModel)"),
+    const bench::Side anchor{QStringLiteral("anchor (model sorts itself)"),
                              [&] {
-                                 clickHeader(view.horizontalHeader(), 1);
+                                 clickHeader(view.horizontalHeader(), shownColumn);
                                  paintNow();
                              },
                              [&] {
+                                 // No sort column: the model back in the fetched order.
                                  view.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
                                  QApplication::processEvents();
+                                 if (model.sourceRow(0) != 0 || model.sourceRow(c.rows - 1) != c.rows - 1) BENCH_FAIL();
                              },
                              [&] {
-                                 if (proxy.index(0, 1).data().toString() > proxy.index(1, 1).data().toString()) BENCH_FAIL();
+                                 QStringList codes;
+                                 for (int r = 0; r < c.rows; ++r) codes << model.text(model.sourceRow(r), codeField).toString();
+                                 sameOrder(codes);
                              }};
-    bench::compare(QStringLiteral("header-click sort, 100,000 customers"), ours, anchor, {1.5, 0, 0}, true);
+    bench::compare(QStringLiteral("header-click sort of a column the server did not order, 100,000 customers"), ours, anchor,
+                   {1.5, 0, 0}, true);
     closeAllBut(main);
 }
 
@@ -735,7 +748,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("NanumBarunGothic"), 9));
     bench::init(argc, argv);
-    app.installEventFilter(&g_paintWatch);
+    bench::watchPaints(app);
     msg::setPresenter(&g_presenter);
     masterdata::RegisterMasterDataWindows();
     statements::RegisterStatementsWindows();
@@ -808,9 +821,11 @@ int main(int argc, char** argv)
                                       [&] { oBig.finish(); }};
             const auto [s, l] = bench::measurePair(QStringLiteral("ours: 1,000,000 customers against 100,000 (goal: at most 10.5)"),
                                                    sideSmall, sideBig);
+            // Judged on both clocks: the CPU is ours alone, the wall time what
+            // the user waits for (the server's sort in it).
             const double cpuRatio = l.cpuMs().median / s.cpuMs().median, wallRatio = l.wallMs().median / s.wallMs().median;
-            std::printf("linear growth: 1,000,000 / 100,000 customers = %.2f cpu, %.2f wall (goal: at most 10.5) -> %s\n\n", cpuRatio,
-                        wallRatio, cpuRatio <= 10.5 ? "met" : "NOT MET");
+            std::printf("linear growth: 1,000,000 / 100,000 customers (goal: at most 10.5 on each clock): cpu %.2f -> %s, wall %.2f -> %s\n\n",
+                        cpuRatio, cpuRatio <= 10.5 ? "met" : "NOT MET", wallRatio, wallRatio <= 10.5 ? "met" : "NOT MET");
             std::printf("  the server's own time for the 1,000,000 list statement: %.1f ms\n\n", serverMs(large, {big.listSql}));
             freshCase(QStringLiteral("customer list, first opening in a fresh process, 1,000,000"), QStringLiteral("customers1m"),
                       big.listSql, big.viewSize, big.rowHeight, big.widths, {});

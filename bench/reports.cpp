@@ -11,9 +11,13 @@
 //     buffer's values, with the same rows, sub-total rows and total row (the
 //     texts the report adds made in the fill on both sides; goal: at most
 //     1.5 times); the rows of both are compared;
-//   - the same with the statement: our FillSaleReport against Connector/C
-//     streaming the statement plus the plain fill; and the month's report
-//     (goal under 1 s);
+//   - the same with the statement, as the window queries again, both views
+//     shown in the same size and painted inside the clock: our
+//     FillSaleReport against Connector/C streaming the statement
+//     (mysql_use_result) into the minimal model, each row decoded and added
+//     as it comes, the sub-totals and the total summed meanwhile; the rows of
+//     both compared (texts and numbers); and the month's report (goal under
+//     1 s);
 //   - the invoice graph's query of the year's sales by day and by week: ours
 //     against the same statement through Connector/C with the days gathered
 //     into weeks plainly; and the query window's whole query with the graph
@@ -23,6 +27,7 @@
 #include "BenchPresenter.h"
 #include "BenchServer.h"
 #include "BenchCompare.h"
+#include "BenchPaint.h"
 #include "PlainFetch.h"
 #include "PlainModel.h"
 #include "cashbook/CashbookWindows.h"
@@ -41,10 +46,13 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QRadioButton>
 #include <QTableView>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -132,14 +140,93 @@ const char* const kGroupingNames[] = {"lines", "customers", "products", "custome
 
 // The baseline's fill of the report: the statement's rows in the report's
 // ten columns, a "[소 계]" row after every group of two rows or more (the
-// customer code for the lines, else the date), the "[합 계]" row last.
+// customer code for the lines, else the date), the "[합 계]" row last. Row by
+// row (add), so that it also runs while the rows are fetched: begin, add
+// every row of the result as it comes, end.
 class PlainSaleFill {
 public:
-    PlainSaleFill(const bench::PlainResult& res, int grouping) : m_res(res), m_grouping(grouping)
+    PlainSaleFill(const bench::PlainResult& res, int grouping) : m_res(res), m_grouping(grouping) {}
+
+    // All the result's rows at once.
+    void fill(bench::PlainRefModel& m)
+    {
+        begin(m, std::size_t(m_res.rows) * 3 / 2);
+        for (int r = 0; r < m_res.rows; ++r) add(m, r);
+        end(m);
+    }
+
+    void begin(bench::PlainRefModel& m, std::size_t rows)
+    {
+        m.beginFill(&m_res, rows);
+        std::fill(std::begin(m_groupSums), std::end(m_groupSums), 0);
+        std::fill(std::begin(m_totalSums), std::end(m_totalSums), 0);
+        m_inGroup = 0;
+    }
+
+    // Row r of the result (decoded already). The rows refer to the fetched
+    // values; the fill makes only the texts the report adds.
+    void add(bench::PlainRefModel& m, int r)
+    {
+        if (r == 0) findFields();
+        const bool detail = m_grouping == cashbook::kSaleDetail;
+        const int keyField = detail ? m_cust : m_date;
+        auto view = [&](int f) { return f >= 0 ? m_res.value(r, f) : QStringView(); };
+        auto value = [&](int f) {
+            if (f >= 0) m.appendValue(r, f);
+            else m.appendEmpty();
+        };
+        if (r > 0 && view(keyField) != (keyField >= 0 ? m_res.value(r - 1, keyField) : QStringView())) {
+            if (m_inGroup > 1) subTotal(m);
+            std::fill(std::begin(m_groupSums), std::end(m_groupSums), 0);
+            m_inGroup = 0;
+        }
+        value(m_date);
+        if (m_grouping == cashbook::kSaleByProduct) {
+            m.appendText(QStringLiteral(" "));
+            m.appendText(QStringLiteral("전체"));
+        } else {
+            value(m_cust);
+            value(m_name);
+        }
+        if (m_grouping == cashbook::kSaleByCustomer) {
+            const long cnt = view(m_cnt).toLong();
+            if (cnt > 1) m.appendText(view(m_pname).toString() + QStringLiteral(" 외 ") + QString::number(cnt - 1) + QStringLiteral("건"));
+            else value(m_pname);
+            m.appendEmpty();
+        } else {
+            value(m_pname);
+            value(m_unit);
+        }
+        value(m_qty);
+        if (detail) value(m_price);
+        else m.appendEmpty();
+        const int numbers[4] = {m_qty, m_amount, m_tax, m_total};
+        value(m_amount);
+        value(m_tax);
+        value(m_total);
+        for (int k = 0; k < 4; ++k) {
+            const qint64 u = bench::PlainUnits(view(numbers[k]));
+            m_groupSums[k] += u;
+            m_totalSums[k] += u;
+        }
+        m.endRow();
+        ++m_inGroup;
+    }
+
+    void end(bench::PlainRefModel& m)
+    {
+        if (m_inGroup > 1) subTotal(m);
+        sumRow(m, 0, QStringLiteral("[합 계]"), m_totalSums, bench::PlainTableModel::Total);
+        m.endFill();
+    }
+
+private:
+    // The columns of the result, by name (known once the statement answered).
+    void findFields()
     {
         auto at = [&](const char* a, const char* b = nullptr) {
-            const int i = int(res.names.indexOf(QString::fromLatin1(a)));
-            return i >= 0 || !b ? i : int(res.names.indexOf(QString::fromLatin1(b)));
+            const int i = int(m_res.names.indexOf(QString::fromLatin1(a)));
+            return i >= 0 || !b ? i : int(m_res.names.indexOf(QString::fromLatin1(b)));
         };
         m_date = at("dealdate");
         m_cust = at("ccode");
@@ -154,81 +241,28 @@ public:
         m_cnt = at("cnt");
     }
 
-    // The rows refer to the fetched values (decoded before, as our record
-    // set's are); the fill makes only the texts the report adds.
-    void fill(bench::PlainRefModel& m) const
+    void subTotal(bench::PlainRefModel& m) const
     {
-        const bool detail = m_grouping == cashbook::kSaleDetail;
-        const int keyField = detail ? m_cust : m_date;
-        const int labelCol = detail ? 3 : 2;
-        qint64 group[4] = {0, 0, 0, 0}, total[4] = {0, 0, 0, 0};
-        int inGroup = 0;
-        auto view = [&](int r, int f) { return f >= 0 ? m_res.value(r, f) : QStringView(); };
-        auto value = [&](int r, int f) {
-            if (f >= 0) m.appendValue(r, f);
-            else m.appendEmpty();
-        };
-        auto subTotal = [&] {
-            for (int c = 0; c < 10; ++c) {
-                if (c == labelCol) m.appendText(QStringLiteral("[소 계]"));
-                else if (c == 5 || c >= 7) m.appendText(bench::PlainUnitsText(group[c == 5 ? 0 : c - 6]));
-                else m.appendEmpty();
-            }
-            m.endRow(bench::PlainTableModel::SubTotal);
-        };
-        m.beginFill(&m_res, std::size_t(m_res.rows) * 3 / 2);
-        for (int r = 0; r < m_res.rows; ++r) {
-            if (r > 0 && view(r, keyField) != view(r - 1, keyField)) {
-                if (inGroup > 1) subTotal();
-                std::fill(std::begin(group), std::end(group), 0);
-                inGroup = 0;
-            }
-            value(r, m_date);
-            if (m_grouping == cashbook::kSaleByProduct) {
-                m.appendText(QStringLiteral(" "));
-                m.appendText(QStringLiteral("전체"));
-            } else {
-                value(r, m_cust);
-                value(r, m_name);
-            }
-            if (m_grouping == cashbook::kSaleByCustomer) {
-                const long cnt = view(r, m_cnt).toLong();
-                if (cnt > 1) m.appendText(view(r, m_pname).toString() + QStringLiteral(" 외 ") + QString::number(cnt - 1) + QStringLiteral("건"));
-                else value(r, m_pname);
-                m.appendEmpty();
-            } else {
-                value(r, m_pname);
-                value(r, m_unit);
-            }
-            value(r, m_qty);
-            if (detail) value(r, m_price);
-            else m.appendEmpty();
-            const int numbers[4] = {m_qty, m_amount, m_tax, m_total};
-            value(r, m_amount);
-            value(r, m_tax);
-            value(r, m_total);
-            for (int k = 0; k < 4; ++k) {
-                const qint64 u = bench::PlainUnits(view(r, numbers[k]));
-                group[k] += u;
-                total[k] += u;
-            }
-            m.endRow();
-            ++inGroup;
-        }
-        if (inGroup > 1) subTotal();
-        for (int c = 0; c < 10; ++c) {
-            if (c == 0) m.appendText(QStringLiteral("[합 계]"));
-            else if (c == 5 || c >= 7) m.appendText(bench::PlainUnitsText(total[c == 5 ? 0 : c - 6]));
-            else m.appendEmpty();
-        }
-        m.endRow(bench::PlainTableModel::Total);
-        m.endFill();
+        sumRow(m, m_grouping == cashbook::kSaleDetail ? 3 : 2, QStringLiteral("[소 계]"), m_groupSums, bench::PlainTableModel::SubTotal);
     }
 
-private:
+    // A row of sums: the label, the quantity and the three amounts.
+    static void sumRow(bench::PlainRefModel& m, int labelCol, const QString& label, const qint64* sums, bench::PlainTableModel::RowKind kind)
+    {
+        for (int c = 0; c < 10; ++c) {
+            if (c == labelCol) m.appendText(label);
+            else if (c == 5 || c >= 7) m.appendText(bench::PlainUnitsText(sums[c == 5 ? 0 : c - 6]));
+            else m.appendEmpty();
+        }
+        m.endRow(kind);
+    }
+
     const bench::PlainResult& m_res;
     int m_grouping;
-    int m_date, m_cust, m_name, m_pname, m_unit, m_qty, m_price, m_amount, m_tax, m_total, m_cnt;
+    int m_date = -1, m_cust = -1, m_name = -1, m_pname = -1, m_unit = -1, m_qty = -1, m_price = -1, m_amount = -1, m_tax = -1,
+        m_total = -1, m_cnt = -1;
+    qint64 m_groupSums[4] = {0, 0, 0, 0}, m_totalSums[4] = {0, 0, 0, 0};
+    int m_inGroup = 0;
 };
 
 std::unique_ptr<bench::PlainRefModel> plainModel()
@@ -239,6 +273,88 @@ std::unique_ptr<bench::PlainRefModel> plainModel()
 }
 
 bench::PlainConnection* g_plain = nullptr;
+
+// The same rows on both sides: every row's texts, and its numbers (ours the
+// cells' values, the total row's formulas computed) in thousandths.
+void checkSameRows(const spread::Spread& sp, const bench::PlainRefModel& m)
+{
+    if (sp.maxRows() != m.rows()) {
+        std::fprintf(stderr, "rows: ours %d, baseline %d\n", sp.maxRows(), m.rows());
+        BENCH_FAIL();
+    }
+    for (int r = 0; r < m.rows(); ++r)
+        for (int c = 0; c < cashbook::SaleColCount; ++c) {
+            const int col = c + 1, row = r + 1;
+            const bool number = col >= cashbook::SaleQty;
+            const bool same = number ? std::llround(sp.value(col, row) * 1000) == bench::PlainUnits(m.at(r, c))
+                                     : sp.text(col, row) == m.at(r, c);
+            if (!same) {
+                std::fprintf(stderr, "row %d, column %d: ours \"%s\", baseline \"%s\"\n", row, col, sp.text(col, row).toUtf8().constData(),
+                             m.at(r, c).toString().toUtf8().constData());
+                BENCH_FAIL();
+            }
+        }
+}
+
+// The year's report with its statement, as the window queries again: both
+// views shown in the same size (the baseline's laid out as our grid: its
+// column widths, row height, the customer code hidden, no row headers) before
+// the clock. Inside the clock, ours: the grid emptied, FillSaleReport (the
+// statement into a record set, the fill with "[합 계]" and "[소 계]"),
+// painted; the baseline: its rows dropped, the statement streamed through
+// Connector/C (mysql_use_result), each row decoded and added to the model as
+// it comes with the sub-totals and the total summed meanwhile, painted (its
+// buffers kept from the run before, as a window's model refilled keeps them).
+// The rows of both are compared after the runs.
+void statementAndFill(const QString& title, const cashbook::SaleReportConditions& c, int grouping)
+{
+    const QSize size(1200, 700);
+    SpreadView view;
+    spread::Spread& sp = view.spread();
+    cashbook::InitSaleReportSheet(sp);
+    view.resize(size);
+    view.show();
+    QApplication::processEvents();
+    std::vector<int> widths;
+    for (int col = 0; col < cashbook::SaleColCount; ++col) widths.push_back(view.columnWidth(col));
+    const std::unique_ptr<bench::PlainRefModel> model = plainModel();
+    QTableView table;
+    table.setModel(model.get());
+    bench::layOut(table, size, view.verticalHeader()->defaultSectionSize(), widths);
+    table.setColumnHidden(cashbook::SaleCust - 1, true);
+    table.verticalHeader()->hide();
+    table.show();
+    QApplication::processEvents();
+
+    const bench::Side ours{QStringLiteral("ours (FillSaleReport)"), [&] {
+                               sp.setReDraw(false);
+                               sp.setMaxRows(0);
+                               if (cashbook::FillSaleReport(sp, c, 1) < 0) BENCH_FAIL();
+                               sp.setReDraw(true);
+                               bench::paintNow();
+                           }};
+    const QByteArray sql = cp949::encode(cashbook::SaleReportSQL(c));
+    bench::PlainResult res;
+    PlainSaleFill fill(res, grouping);
+    const bench::Side plain{QStringLiteral("baseline (stream + model)"), [&] {
+                                fill.begin(*model, 0);
+                                res.clear();
+                                if (!bench::FetchStreamed(
+                                        g_plain->get(), sql,
+                                        [&](MYSQL_ROW row, const unsigned long* len, int fields) {
+                                            res.appendRow(row, len, fields);
+                                            fill.add(*model, res.rows - 1);
+                                        },
+                                        &res.names))
+                                    BENCH_FAIL();
+                                fill.end(*model);
+                                bench::paintNow();
+                            }};
+    bench::compare(title, ours, plain);
+    if (!bench::options().only.isEmpty()) return;
+    checkSameRows(sp, *model);
+    std::printf("  the same %d rows on both sides (texts and numbers checked)\n\n", model->rows());
+}
 
 void saleReportCases(int grouping)
 {
@@ -290,36 +406,7 @@ void saleReportCases(int grouping)
     CloseRecordset(rs);
 
     const QString wholeTitle = QStringLiteral("sales report year by ") + name + QStringLiteral(": statement and fill");
-    if (bench::selected(wholeTitle)) {
-        const bench::Side ours{QStringLiteral("ours (FillSaleReport)"),
-                               [&] {
-                                   spread::Spread& sp = view->spread();
-                                   sp.setReDraw(false);
-                                   if (cashbook::FillSaleReport(sp, c, 1) < 0) BENCH_FAIL();
-                                   sp.setReDraw(true);
-                               },
-                               [&] {
-                                   view = std::make_unique<SpreadView>();
-                                   cashbook::InitSaleReportSheet(view->spread());
-                               },
-                               [&] { view.reset(); }};
-        bench::PlainResult res;
-        const bench::Side plain{QStringLiteral("baseline (Connector/C + model)"),
-                                [&] {
-                                    if (!bench::FetchIntoBuffer(g_plain->get(), sql, res)) BENCH_FAIL();
-                                    PlainSaleFill(res, grouping).fill(*model);
-                                },
-                                [&] {
-                                    model = plainModel();
-                                    table = std::make_unique<QTableView>();
-                                    table->setModel(model.get());
-                                },
-                                [&] {
-                                    table.reset();
-                                    model.reset();
-                                }};
-        bench::compare(wholeTitle, ours, plain);
-    }
+    if (bench::selected(wholeTitle)) statementAndFill(wholeTitle, c, grouping);
 }
 
 void monthCase()
@@ -398,6 +485,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("NanumBarunGothic"), 9));
     bench::init(argc, argv);
+    bench::watchPaints(app);
     msg::setPresenter(&g_presenter);
     cashbook::RegisterCashbookWindows();
     BenchServer server;
