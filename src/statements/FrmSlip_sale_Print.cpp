@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <map>
 
 namespace statements {
 
@@ -78,14 +79,14 @@ void FrmSlip_sale::PrintSale()
         sheet.fr[i] = lblDispFr[i]->text();
         sheet.to[i] = lblDispTo[i]->text();
     }
-    const std::vector<SaleLine> lines = ReadSaleLines(m_sSlipCode);
+    std::map<int, SaleLine> lines;
+    for (const SaleLine& l : ReadSaleLines(m_sSlipCode)) lines[l.seq] = l;
     const spread::Spread& sp = detail();
     // Every line but the entry row, which is the last row holding data: its
     // texts as shown, its figures those of the stored line of its number.
     for (int r = 1; r <= sp.dataRowCnt() - 1; ++r) {
-        documents::DocumentLine l;
-        for (const SaleLine& saved : lines)
-            if (saved.seq == r) l = saved;
+        const auto it = lines.find(r);
+        documents::DocumentLine l = it == lines.end() ? documents::DocumentLine{} : it->second;
         l.unit = GetCellText(sp, cUnit, r);
         AddStoredLine(sheet, GetCellText(sp, cItem, r), l);
     }
