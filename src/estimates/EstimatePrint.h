@@ -2,6 +2,8 @@
 // The layout rules of the estimate print without a window: the table's
 // columns from the grid's widths, the page count, and the texts the page
 // prints from the options (the estimate number, the date modes).
+#include "core/text/Decimal.h"
+
 #include <QString>
 
 #include <array>
@@ -26,6 +28,11 @@ struct PrintColumns {
     double right(int i) const { return left[i] + width[i]; }
 };
 PrintColumns LayoutPrintColumns(const std::array<double, kPrintColumns>& gridWidths);
+
+// A line's figures as the estimate stores them (what its print prints).
+struct LineFigures {
+    Decimal qnt, price, amount;
+};
 
 // Pages of a grid of maxRows rows (its last row the empty entry row), 20 lines a page.
 int EstimatePageCount(int maxRows);

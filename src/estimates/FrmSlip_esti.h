@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <optional>
 #include <QWidget>
+#include <map>
 
 class QComboBox;
 class QFrame;
@@ -80,6 +81,10 @@ public:
     void PrintEsti_Form();
     // Grid row nRow as item line nLine (1..20) of the current page.
     void PrintEsti_Data(int nRow, int nLine);
+    // Reads the stored figures a run prints; false (told) when they cannot be read.
+    bool readStoredFigures();
+    // The stored figures of a grid row's line (none for a row without a stored line).
+    LineFigures printedFigures(int row) const;
     // The seal picture of the remembered path into picSign.
     void LoadSealImg();
     // The sender, recipient and subject of the preview's mail button.
@@ -204,6 +209,11 @@ private:
     int m_pageCount = 1;
     DecimalSum m_qtySum;
     DecimalSum m_amountSum;
+    // The estimate's figures as stored, read by each run: its total and its
+    // lines' by line number (the total box and the grid show them rounded to
+    // the window's decimals).
+    Decimal m_printTotal;
+    std::map<long, LineFigures> m_printLines;
     DocumentReload m_reload{this, [this] { reloadAfterOtherUser(); }};
     // The estimate shown as the database has it; the total its last change
     // stored beside the lines.

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <functional>
 
@@ -87,6 +88,10 @@ void rightAt(double x, double y, const QString& text, int size = 10, bool bold =
 
 void FrmSlip_esti::PrintEsti()
 {
+    // As a click on the button does (F7 leaves the focus where it is): a box
+    // being typed in is left first, so a total typed there is stored before
+    // the estimate is read as stored.
+    btnPrint->setFocus(Qt::OtherFocusReason);
     if (code().isEmpty()) {
         ShowInfoMsg(QStringLiteral("등록된 견적 내역이 없습니다. 견적 내역을 등록하신 후 인쇄를 하세요."));
         return;
@@ -109,6 +114,7 @@ void FrmSlip_esti::PrintEsti()
         LoadSealImg();
     }
     m_sealFlag = int(LeadingNumber(setting(cfg::kEstiPrintSeal)));
+    if (!readStoredFigures()) return;
 
     const spread::Spread& sp = sheet();
     std::array<double, kPrintColumns> widths{};
@@ -145,23 +151,24 @@ void FrmSlip_esti::PrintEsti()
             ++lineNo;
             // The sums of the preview pass serve the printer pass too.
             if (pass == 0) {
-                m_qtySum += Decimal::fromText(GetCellText(sp, 3, row));
-                m_amountSum += Decimal::fromText(GetCellText(sp, 6, row));
+                const LineFigures f = printedFigures(row);
+                m_qtySum += f.qnt;
+                m_amountSum += f.amount;
             }
         }
         formStep([&] {
             if (lineNo <= kLinesPerPage)
                 left(m_printCols.left[0] + 0.2, 8.05 + (lineNo - 1) * kLinePitch, QStringLiteral("==== 이 하 여 백 ===="), 9);
             // The totals on the last page only, each whole in its cell of the totals row (the quantity's
-            // column, and the price and amount columns together).
+            // column, and the price and amount columns together, between their rules).
             if (m_printTotals) {
                 const PrintColumns& c = m_printCols;
                 if (c.printed(3))
                     PrintFigureInCell_abs(FormatFigure(m_qtySum, g_nDecQty, true, true), c.left[4] - 0.1, 24.05,
-                                          {c.left[3] + 0.1, 23.8, c.left[4] - 0.1, 24.6}, 10, true);
+                                          {c.left[3], 23.8, c.left[4], 24.6}, 10, true);
                 if (c.printed(5))
                     PrintFigureInCell_abs(FormatFigure(m_amountSum, g_nDecAmount, true, true), 17.9, 24.05,
-                                          {c.left[4] + 0.1, 23.8, 17.9, 24.6}, 10, true);
+                                          {c.left[4], 23.8, 18, 24.6}, 10, true);
             }
         });
         if (pass == 1) {
@@ -297,8 +304,9 @@ void FrmSlip_esti::PrintEsti_Form()
     });
     formStep([&] {
         if (!m_printTotals) return;
-        const QString t = (lblHanKum->text() + QStringLiteral(" (￦") + FormatFigure(totalAmount(), g_nDecAmount, true, true)
-                           + QLatin1Char(')'))
+        // The stored total in words (none for a total with a fraction) and in figures.
+        const QString t = (AmountToKorean(m_printTotal.toString()) + QStringLiteral(" (￦")
+                           + FormatFigure(m_printTotal, g_nDecAmount, true, true) + QLatin1Char(')'))
                               .trimmed();
         PrnSetFont(14, 1);
         if (PrnTextWidth(t) <= 14.5) centred(10.6, 6.25, t, 14, true);
@@ -332,6 +340,7 @@ void FrmSlip_esti::PrintEsti_Data(int nRow, int nLine)
     try {
         const spread::Spread& sp = sheet();
         const PrintColumns& c = m_printCols;
+        const LineFigures figures = printedFigures(nRow);
         const int size = int(LeadingNumber(setting(cfg::kEstiFontSize)));
         PrnSetFont(size, 0);
         const double y = 8.2 - PrnTextHeight(QStringLiteral("A")) / 2 + (nLine - 1) * kLinePitch;
@@ -361,24 +370,54 @@ void FrmSlip_esti::PrintEsti_Data(int nRow, int nLine)
                 }
                 break;
             case 2: PrintTextInCell_abs(GetCellText(sp, col, nRow), 0, l + w / 2, y, band(l, r), size, false, 1, 7); break;
-            // The figures right-aligned, whole, inside their columns.
+            // The stored figures right-aligned, whole, between their column's rules.
             case 3:
-                PrintFigureInCell_abs(FormatFigure(Decimal::fromText(GetCellText(sp, col, nRow)), g_nDecQty, true, true), r - 0.1, y,
-                                      band(l + 0.1, r - 0.1), size);
+                PrintFigureInCell_abs(FormatFigure(figures.qnt, g_nDecQty, true, true), r - 0.1, y, band(l, r), size);
                 break;
             case 4:
-                PrintFigureInCell_abs(FormatFigure(Decimal::fromText(GetCellText(sp, col, nRow)), g_nDecPrice, true, true), r - 0.1,
-                                      y, band(l + 0.1, r - 0.1), size);
+                PrintFigureInCell_abs(FormatFigure(figures.price, g_nDecPrice, true, true), r - 0.1, y, band(l, r), size);
                 break;
             default:
-                PrintFigureInCell_abs(FormatFigure(Decimal::fromText(GetCellText(sp, col, nRow)), g_nDecAmount, true, false),
-                                      r - 0.1, y, band(l + 0.1, r - 0.1), size);
+                PrintFigureInCell_abs(FormatFigure(figures.amount, g_nDecAmount, true, false), r - 0.1, y, band(l, r), size);
                 break;
             }
         }
     } catch (const std::exception& e) {
         ReportError(e, QStringLiteral("PrintEsti_Data"), UnitKind::Module, kUnit);
     }
+}
+
+bool FrmSlip_esti::readStoredFigures()
+{
+    m_printLines.clear();
+    RecordsetPtr header, lines;
+    try {
+        header = ReadEstimateHeader(code());
+        lines = ReadEstimateLines(code());
+    } catch (const std::exception& e) {
+        ReportError(e, QStringLiteral("PrintEsti"), UnitKind::Form, kUnit);
+        return false;
+    }
+    if (!header || header->isEOF()) {
+        ShowInfoMsg(QStringLiteral("견적서 자료를 찾을 수 없습니다.(코드:") + code() + QLatin1Char(')'));
+        return false;
+    }
+    m_printTotal = Decimal::fromText((*header)[QStringLiteral("amount")]);
+    CloseRecordset(header);
+    for (; lines && !lines->isEOF(); lines->MoveNext()) {
+        const Recordset& r = *lines;
+        m_printLines[long(LeadingNumber(r[QStringLiteral("seq")]))] = {
+            Decimal::fromText(r[QStringLiteral("qnt")]), Decimal::fromText(r[QStringLiteral("price")]),
+            Decimal::fromText(r[QStringLiteral("amount")])};
+    }
+    CloseRecordset(lines);
+    return true;
+}
+
+LineFigures FrmSlip_esti::printedFigures(int row) const
+{
+    const auto it = m_printLines.find(GetRowSeq(row));
+    return it == m_printLines.end() ? LineFigures{} : it->second;
 }
 
 void FrmSlip_esti::LoadSealImg() { LoadSealPicture(picSign, m_sealPath, kUnit); }

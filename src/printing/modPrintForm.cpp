@@ -486,7 +486,7 @@ void Print_Form_DealList_A4Half(double dX, double dY)
     Print_Form_DealList_A4Half_Sub(X0, Y0, kFormRed, true);
     TrapStep(proc, UnitKind::Module, kModule,
              [&] { PrintLine_raw(X0, Y0 + 5.3125, X0 + 7.25, Y0 + 5.3125, 3, 0, 0, vbSolid); });
-    Print_Form_DealList_A4Half_Sub(X0, Y0 + 5.84, kFormBlue, false);
+    Print_Form_DealList_A4Half_Sub(X0, Y0 + kDealHalfLowerCopyY, kFormBlue, false);
     endForm(proc);
 }
 

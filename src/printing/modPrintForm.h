@@ -65,6 +65,9 @@ void Print_Form_DealList_A4All(double dX, double dY);
 
 // ---- statement on half A4 pages (inches) ------------------------------------------------
 
+// Where the lower copy lies below the upper one (inches).
+constexpr double kDealHalfLowerCopyY = 5.84;
+
 // The sheet of two half-page copies: the red supplier's copy "(공급자 보관용)"
 // with its origin at X0 = dX / 12 + 0.5, Y0 = dY / 6 + 0.40875 inch, a black
 // cut line at Y0 + 5.3125 and the blue buyer's copy "(공급받는자 보관용)" at

@@ -14,6 +14,7 @@
 #include <cfenv>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace printing {
 
@@ -522,23 +523,48 @@ struct Placement {
     double twoStep = 0;     // from the first piece to the second
 };
 
+// How far a placed text may reach past a cell's inner edge: a hundredth of a
+// point, the precision the painters keep positions to.
+double placeSlack() { return target().FromPoints(0.01); }
+
+// A cell's edges in the unit (offsets not yet added), each moved inwards by
+// the clearance a text keeps from the cell's rule.
+struct Inner {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+Inner inner(double left, double top, double right, double bottom)
+{
+    const double c = target().FromPoints(kRuleClearance);
+    return {left + c, top + c, right - c, bottom - c};
+}
+// A cell of rows and columns, and one of the unit itself.
+Inner innerRowCol(const CellEdges& cell) { return inner(cell.left / 15.0, cell.top / 6.0, cell.right / 15.0, cell.bottom / 6.0); }
+Inner innerAbs(const CellEdges& cell) { return inner(cell.left, cell.top, cell.right, cell.bottom); }
+
 // Whether the pieces a layout prints (the text, or its first two pieces of
 // nBytes, nothing dropped) each fit the width in the current font, and their
-// lines stand within the cell's height (half a point of slack).
-bool fitsAsPlaced(const QString& text, int nBytes, double width, const Placement& at, double cellTop, double cellBottom)
+// lines the cell's height (its inner edges): then how far down (up, when
+// negative) they move from the layout's place to stand within that height,
+// the least way (0 where they stand already); nullopt when the text is to be
+// fitted.
+std::optional<double> placedShift(const QString& text, int nBytes, double width, const Placement& at, double cellTop,
+                                  double cellBottom)
 {
     PrintTarget& t = target();
     // A text of several lines is always fitted.
-    if (severalLines(text)) return false;
+    if (severalLines(text)) return std::nullopt;
     QStringList pieces;
     if (nBytes <= 0) pieces << text;
-    else if (SplitByByte(text, nBytes, pieces) > 2) return false;
+    else if (SplitByByte(text, nBytes, pieces) > 2) return std::nullopt;
     for (const QString& p : pieces)
-        if (t.TextWidth(p) > width + kFitSlack) return false;
-    const double slack = t.FromPoints(0.5);
+        if (t.TextWidth(p) > width + kFitSlack) return std::nullopt;
     const double top = pieces.size() == 2 ? at.twoTop : at.top;
     const double bottom = top + (pieces.size() == 2 ? at.twoStep : 0) + t.TextHeight(QString());
-    return top >= cellTop - slack && bottom <= cellBottom + slack;
+    const double eps = placeSlack();
+    if (bottom - top > cellBottom - cellTop + eps) return std::nullopt;
+    if (top < cellTop - eps) return cellTop - top;
+    if (bottom > cellBottom + eps) return cellBottom - bottom;
+    return 0.0;
 }
 
 // The room a text has in a cell from x with the alignment (0 left at x, 1
@@ -550,6 +576,19 @@ double roomAt(double x, double left, double right, int align)
     case 2: return x - left;
     default: return right - x;
     }
+}
+
+// Whether a figure's line box as its layout places it (left to right, top to
+// bottom) fits the cell's inner edges across and its inner height: then how
+// far down (up, when negative) it moves to stand within that height, the
+// least way (0 where it stands already); nullopt when it is to be fitted.
+std::optional<double> figureShift(const Inner& in, double left, double top, double right, double bottom)
+{
+    const double eps = placeSlack();
+    if (left < in.left - eps || right > in.right + eps || bottom - top > in.bottom - in.top + eps) return std::nullopt;
+    if (top < in.top - eps) return in.top - top;
+    if (bottom > in.bottom + eps) return in.bottom - bottom;
+    return 0.0;
 }
 
 // Prints fitted lines at x with the alignment, centred in the cell's height
@@ -609,8 +648,7 @@ FittedText FitTextToBox(const QString& sText, double fWidth, double fHeight, dou
     const MeasureFont kept(bBold);
     PrintTarget& t = kept.t;
     FittedText out;
-    // Lines may reach half a point past the cell, as a placed text may.
-    const double room = fHeight + t.FromPoints(0.5);
+    const double room = fHeight + kFitSlack;
     const double floorOneLine = std::max(fMinOneLine > 0 ? fMinOneLine : fSize, kMinFitSize);
     if (!severalLines(sText))
         if (const double s = oneLineSize(sText, fWidth, room, fSize, floorOneLine); s > 0) out = {s, {sText}};
@@ -635,7 +673,7 @@ FittedText FitFigureToBox(const QString& sText, double fWidth, double fHeight, d
     const MeasureFont kept(bBold);
     PrintTarget& t = kept.t;
     FittedText out;
-    const double room = fHeight + t.FromPoints(0.5);
+    const double room = fHeight + kFitSlack;
     const double oneLine = oneLineSize(sText, fWidth, room, fSize, kMinFitSize);
     if (oneLine > 0) out = {oneLine, {sText}};
     // Broken lines only where the one line would lose more than a quarter of
@@ -672,15 +710,18 @@ void PrintTextInCell(const QString& sText, int nBytes, double fRow, double fCol,
     if (nFontSize != 0) PrnSetFont(nFontSize, -1);
     const double size = layoutSize(nFontSize);
     t.SetFontBold(pass().printer && bBold);
-    const double room = (cell.right - fCol) / 15.0;
+    const Inner in = innerRowCol(cell);
+    const double room = in.right - fCol / 15.0;
     const Placement at = nBytes > 0 ? Placement{(fRow + 0.2) / 6.0, (fRow - 0.3) / 6.0, 1 / 6.0} : Placement{fRow / 6.0, 0, 0};
-    if (sText.isEmpty() || fitsAsPlaced(sText, nBytes, room, at, cell.top / 6.0, cell.bottom / 6.0)) {
-        if (nBytes > 0) PrintCellText(sText, nBytes, fRow, fCol);
-        else PrintText(fRow, fCol, sText, 0, bBold);
+    const std::optional<double> shift = sText.isEmpty() ? 0.0 : placedShift(sText, nBytes, room, at, in.top, in.bottom);
+    if (shift) {
+        const double row = fRow + *shift * 6.0;
+        if (nBytes > 0) PrintCellText(sText, nBytes, row, fCol);
+        else PrintText(row, fCol, sText, 0, bBold);
         return;
     }
-    const FittedText f = FitTextToBox(sText, room, (cell.bottom - cell.top) / 6.0, size, pass().printer && bBold, fMinOneLine);
-    printFitted(f, fCol / 15.0, cell.top / 6.0, cell.bottom / 6.0, 0, bBold, size);
+    const FittedText f = FitTextToBox(sText, room, in.bottom - in.top, size, pass().printer && bBold, fMinOneLine);
+    printFitted(f, fCol / 15.0, in.top, in.bottom, 0, bBold, size);
 }
 
 void PrintTextInCell_abs(const QString& sText, int nBytes, double x, double y, const CellEdges& cell, int nFontSize,
@@ -691,15 +732,17 @@ void PrintTextInCell_abs(const QString& sText, int nBytes, double x, double y, c
     if (nFontSize > 0) t.SetFontSize(nFontSize);
     const double size = layoutSize(nFontSize);
     t.SetFontBold(pass().printer && bBold);
-    const double room = roomAt(x, cell.left, cell.right, nBytes > 0 ? 0 : nAlign);
+    const Inner in = innerAbs(cell);
+    const double room = roomAt(x, in.left, in.right, nBytes > 0 ? 0 : nAlign);
     const Placement at{y, y - 0.2, 0.4};
-    if (sText.isEmpty() || fitsAsPlaced(sText, nBytes, room, at, cell.top, cell.bottom)) {
-        if (nBytes > 0) PrintCellText_abs(sText, nBytes, y, x, bBold, nFontSize, 0);
-        else PrintText_abs(x, y, sText, t.ForeColor(), nFontSize, bBold, QString(), nAlign);
+    const std::optional<double> shift = sText.isEmpty() ? 0.0 : placedShift(sText, nBytes, room, at, in.top, in.bottom);
+    if (shift) {
+        if (nBytes > 0) PrintCellText_abs(sText, nBytes, y + *shift, x, bBold, nFontSize, 0);
+        else PrintText_abs(x, y + *shift, sText, t.ForeColor(), nFontSize, bBold, QString(), nAlign);
         return;
     }
-    const FittedText f = FitTextToBox(sText, room, cell.bottom - cell.top, size, pass().printer && bBold, fMinOneLine);
-    printFitted(f, x, cell.top, cell.bottom, nBytes > 0 ? 0 : nAlign, bBold, size);
+    const FittedText f = FitTextToBox(sText, room, in.bottom - in.top, size, pass().printer && bBold, fMinOneLine);
+    printFitted(f, x, in.top, in.bottom, nBytes > 0 ? 0 : nAlign, bBold, size);
 }
 
 void PrintFigureInCell(const QString& sText, int nBytes, double fRow, double fCol, const CellEdges& cell, int nFontSize,
@@ -710,18 +753,22 @@ void PrintFigureInCell(const QString& sText, int nBytes, double fRow, double fCo
     if (nFontSize != 0) PrnSetFont(nFontSize, -1);
     const double size = layoutSize(nFontSize);
     t.SetFontBold(pass().printer && bBold);
-    const double left = cell.left / 15.0, right = cell.right / 15.0, slack = t.FromPoints(0.5);
+    const Inner in = innerRowCol(cell);
     // The layout's field: nBytes blanks wide from the column, the figure at its right end.
     const double width = t.TextWidth(sText);
     const double end = fCol / 15.0 + (nBytes > 0 ? t.TextWidth(QString(nBytes, QLatin1Char(' '))) : width);
+    const double top = fRow / 6.0;
     const bool placed = nBytes <= 0 || LenByte(sText) <= nBytes;
-    if (sText.isEmpty() || (placed && end - width >= left - slack && end <= right + slack)) {
-        PrintText(fRow, fCol, nBytes > 0 ? LPad(sText, nBytes) : sText, 0, bBold);
+    const std::optional<double> shift = sText.isEmpty() ? 0.0
+                                        : placed         ? figureShift(in, end - width, top, end, top + t.TextHeight(QString()))
+                                                         : std::nullopt;
+    if (shift) {
+        PrintText(fRow + *shift * 6.0, fCol, nBytes > 0 ? LPad(sText, nBytes) : sText, 0, bBold);
         return;
     }
-    const double e = std::min(end, right);
-    const FittedText f = FitFigureToBox(sText, e - left, (cell.bottom - cell.top) / 6.0, size, pass().printer && bBold);
-    printFittedFigure(f, e, cell.top / 6.0, cell.bottom / 6.0, fRow / 6.0, bBold, size);
+    const double e = std::min(end, in.right);
+    const FittedText f = FitFigureToBox(sText, e - in.left, in.bottom - in.top, size, pass().printer && bBold);
+    printFittedFigure(f, e, in.top, in.bottom, top, bBold, size);
 }
 
 void PrintFigureInCell_abs(const QString& sText, double x, double y, const CellEdges& cell, int nFontSize, bool bBold,
@@ -732,15 +779,17 @@ void PrintFigureInCell_abs(const QString& sText, double x, double y, const CellE
     if (nFontSize > 0) t.SetFontSize(nFontSize);
     const double size = layoutSize(nFontSize);
     t.SetFontBold(pass().printer && bBold);
-    const double width = t.TextWidth(sText), slack = t.FromPoints(0.5);
+    const Inner in = innerAbs(cell);
+    const double width = t.TextWidth(sText);
     const double left = nAlign == 1 ? x - width / 2 : nAlign == 2 ? x - width : x;
-    if (sText.isEmpty() || (left >= cell.left - slack && left + width <= cell.right + slack)) {
-        PrintText_abs(x, y, sText, t.ForeColor(), nFontSize, bBold, QString(), nAlign);
+    const std::optional<double> shift = sText.isEmpty() ? 0.0 : figureShift(in, left, y, left + width, y + t.TextHeight(QString()));
+    if (shift) {
+        PrintText_abs(x, y + *shift, sText, t.ForeColor(), nFontSize, bBold, QString(), nAlign);
         return;
     }
-    const double e = nAlign == 2 ? std::min(x, cell.right) : cell.right;
-    const FittedText f = FitFigureToBox(sText, e - cell.left, cell.bottom - cell.top, size, pass().printer && bBold);
-    printFittedFigure(f, e, cell.top, cell.bottom, y, bBold, size);
+    const double e = nAlign == 2 ? std::min(x, in.right) : in.right;
+    const FittedText f = FitFigureToBox(sText, e - in.left, in.bottom - in.top, size, pass().printer && bBold);
+    printFittedFigure(f, e, in.top, in.bottom, y, bBold, size);
 }
 
 // ---- raw ----------------------------------------------------------------------------

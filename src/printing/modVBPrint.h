@@ -141,19 +141,28 @@ void PrintPicture_abs(const QImage& pic, double x, double y, float fWidth, float
 
 // ---- texts kept inside their cells ---------------------------------------------------
 //
-// A variable text (a name, an address, an item, a remark) is printed where
-// its layout places it when it fits there: from its position to the cell's
-// edge, in at most the two pieces of a cell text. A longer one is fitted into
-// its cell: on one line at the largest size, from the layout's own down to
-// fMinOneLine points, at which it fits; else wrapped to the cell's width in
-// as many lines as the cell's height holds, at the largest size down to
-// kMinFitSize; else at that size, the lines the cell holds, the last of them
-// ending in the cut mark kCutMark ("…"), so that a part is never taken for
-// the whole. Fitted lines keep the layout's horizontal position and alignment
-// and stand centred in the cell's height, one line height apart. The font
-// size afterwards is the layout's (nFontSize, or the current one for 0).
+// A cell's edges are its rules. A text keeps kRuleClearance points from
+// them: its line boxes (which hold its glyphs) stand within the cell's inner
+// edges, so that no rule on the paper touches a glyph.
+//
+// A variable text (a name, an address, an item, a remark) is printed where its
+// layout places it when it fits there: from its position to the cell's inner
+// edge, in at most the two pieces of a cell text, its lines between the inner
+// top and bottom; lines that would cross the top or the bottom there move the
+// least way into the cell. A longer one is fitted into its cell: on one line at
+// the largest size, from the layout's own down to fMinOneLine points, at which
+// it fits; else wrapped to the cell's width in as many lines as the cell's
+// height holds, at the largest size down to kMinFitSize; else at that size, the
+// lines the cell holds, the last of them ending in the cut mark kCutMark ("…"),
+// so that a part is never taken for the whole. Fitted lines keep the layout's
+// horizontal position and alignment and stand centred in the cell's height, one
+// line height apart. The font size afterwards is the layout's (nFontSize, or
+// the current one for 0).
 
 constexpr double kMinFitSize = 6;
+// Points between a text's line box and its cell's rule: half the forms'
+// thickest rule on paper (5 dots at 600 dpi) and some white beside it.
+constexpr double kRuleClearance = 0.5;
 inline constexpr QChar kCutMark = QChar(0x2026);
 
 // A cell's edges: rows and columns for PrintTextInCell, the pass's unit for
@@ -176,7 +185,8 @@ void PrintTextInCell_abs(const QString& sText, int nBytes, double x, double y, c
 // PrintCellText_abs counts them for a cell width (0 for the empty text).
 int PrnBytesInWidth(const QString& sText, double fWidth);
 // The lines and size a text is fitted in (fitted or not): width and height in
-// the unit, sizes in points; the tests' and layouts' measure.
+// the unit (the room inside the cell's clearance), sizes in points; the
+// tests' and layouts' measure.
 struct FittedText {
     double size = 0;
     QStringList lines;
@@ -186,16 +196,19 @@ FittedText FitTextToBox(const QString& sText, double fWidth, double fHeight, dou
 
 // ---- figures kept whole inside their cells -----------------------------------------------
 //
-// A figure (an amount, a quantity, a price, a count) is never cut. It prints
-// as its layout places it when it lies within its cell's edges there. Else it
-// stands right-aligned at the layout's right end (no further right than the
-// cell's edge) and is fitted between that end and the cell's left edge: on
-// one line at the largest size from the layout's own down to kMinFitSize,
-// unless that loses more than a quarter of the layout's size and the figure
-// broken after its thousands separators into the lines the cell's height
-// holds is larger; else on one line at the size that holds it, however small. A figure fitted on one line keeps
-// the foot of the layout's line (inside the cell), several lines stand
-// centred in the cell's height. The font size afterwards is the layout's.
+// A figure (an amount, a quantity, a price, a count) is never cut. It prints as
+// its layout places it when its line box lies within its cell's inner edges
+// there, across and down (moved the least way into the cell where it would
+// cross the top or the bottom). Else it stands right-aligned at the layout's
+// right end (no further right than the cell's inner edge) and is fitted between
+// that end and the cell's inner left edge: on one line at the largest size from
+// the layout's own down to kMinFitSize, unless that loses more than a quarter
+// of the layout's size and the figure broken after its thousands separators
+// into the lines the cell's height holds is larger; else on one line at the
+// size that holds it, however small. A figure fitted on one line keeps the foot
+// of the layout's line where that lies inside the cell (else it stands at the
+// cell's nearer inner edge), several lines stand centred in the cell's height.
+// The font size afterwards is the layout's.
 
 // As PrintText of the figure right-aligned in nBytes CP949 bytes from the
 // column (LPad's blanks before it), or left at the column for nBytes 0.

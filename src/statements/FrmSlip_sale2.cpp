@@ -258,6 +258,7 @@ void FrmSlip_sale2::ClearTotals()
         l->setProperty("tag", QString());
     }
     list().setMaxRows(0);
+    m_lines.clear();
     for (ZRText* b : htbaln) b->setText(QStringLiteral("0"));
 }
 
@@ -286,16 +287,23 @@ bool FrmSlip_sale2::LoadPeriodLines()
         for (; !rs->isEOF(); rs->MoveNext()) {
             const Recordset& r = *rs;
             ++row;
+            // The figures as read; the row shows the texts.
+            documents::DocumentLine l;
+            l.qnt = Decimal::fromText(r[QStringLiteral("qnt")]);
+            l.price = Decimal::fromText(r[QStringLiteral("price")]);
+            l.amount = Decimal::fromText(r[QStringLiteral("amount")]);
+            l.tax = Decimal::fromText(r[QStringLiteral("tax")]);
+            m_lines.push_back(l);
             sp.setText(cDate, row, r[QStringLiteral("dealdate")].mid(5));
             sp.setText(cItem, row, r[QStringLiteral("pname")]);
             sp.setText(cUnit, row, r[QStringLiteral("unit")]);
-            sp.setText(cQty, row, Decimal::fromText(r[QStringLiteral("qnt")]).toString());
-            sp.setText(cPrice, row, Decimal::fromText(r[QStringLiteral("price")]).toString());
-            sp.setText(cSupply, row, Decimal::fromText(r[QStringLiteral("amount")]).toString());
-            sp.setText(cVat, row, Decimal::fromText(r[QStringLiteral("tax")]).toString());
-            supply += Decimal::fromText(r[QStringLiteral("amount")]);
-            vat += Decimal::fromText(r[QStringLiteral("tax")]);
-            qty += Decimal::fromText(r[QStringLiteral("qnt")]);
+            sp.setText(cQty, row, l.qnt.toString());
+            sp.setText(cPrice, row, l.price.toString());
+            sp.setText(cSupply, row, l.amount.toString());
+            sp.setText(cVat, row, l.tax.toString());
+            supply += l.amount;
+            vat += l.tax;
+            qty += l.qnt;
         }
         CloseRecordset(rs);
     }
@@ -358,22 +366,15 @@ void FrmSlip_sale2::PrintSale()
         sheet.fr[i] = lblDispFr[i]->text();
         sheet.to[i] = lblDispTo[i]->text();
     }
-    for (int r = 1; r <= sp.maxRows(); ++r) {
+    // Each row's texts as shown, its figures as read; the totals are their sums.
+    for (int r = 1; r <= sp.maxRows() && r <= int(m_lines.size()); ++r) {
         const QString date = sp.text(cDate, r);
         // A date like the one above stays blank.
         const QString shown = r == 1 || date != sp.text(cDate, r - 1) ? date : QStringLiteral("     ");
-        StatementSheet::Line l;
-        l.text = shown + QLatin1Char(' ') + sp.text(cItem, r);
+        documents::DocumentLine l = m_lines[size_t(r - 1)];
         l.unit = sp.text(cUnit, r);
-        l.qty = Decimal::fromText(GetCellText(sp, cQty, r));
-        l.price = Decimal::fromText(GetCellText(sp, cPrice, r));
-        l.amount = Decimal::fromText(GetCellText(sp, cSupply, r));
-        l.vat = Decimal::fromText(GetCellText(sp, cVat, r));
-        sheet.lines.push_back(l);
+        AddStoredLine(sheet, shown + QLatin1Char(' ') + sp.text(cItem, r), l);
     }
-    sheet.supply = tagNumber(0);
-    sheet.vat = tagNumber(1);
-    sheet.qtySum = tagNumber(3);
     sheet.prevBalance = htbaln[0]->Text();
     sheet.curBalance = htbaln[1]->Text();
     sheet.seal = picSign->pixmap().toImage();

@@ -5,8 +5,10 @@
 // nothing. Opened modally from the statement window.
 #include "core/text/Decimal.h"
 #include "core/ui/SyncOwners.h"
+#include "documents/DocumentLines.h"
 
 #include <QDialog>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -70,6 +72,9 @@ private:
 
     QString m_sCurrencySign;
     QString m_sSealPath;
+    // The figures of the last query's lines as read, row by row of the grid:
+    // the print takes them (the grid shows them rounded to the window's decimals).
+    std::vector<documents::DocumentLine> m_lines;
 };
 
 } // namespace statements

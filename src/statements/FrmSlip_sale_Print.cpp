@@ -28,6 +28,7 @@
 #include "printing/modVBPrint.h"
 #include "statements/FrmSaleToTax.h"
 #include "statements/FrmSlip_sale_Common.h"
+#include "statements/SaleStore.h"
 #include "statements/SaleToTax.h"
 #include "statements/StatementPrint.h"
 
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <map>
 
 namespace statements {
 
@@ -42,6 +44,10 @@ using namespace salewindow;
 
 void FrmSlip_sale::PrintSale()
 {
+    // As a click on the button does (F6 leaves the focus where it is): a box
+    // being typed in is left first, so a balance typed there is stored before
+    // the statement is read as stored.
+    btnPrintSale->setFocus(Qt::OtherFocusReason);
     if (m_sSlipCode.isEmpty()) {
         ShowInfoMsg(QStringLiteral("입력된 내용이 없습니다. 먼저 명세표 내역을 입력하세요."));
         return;
@@ -58,6 +64,12 @@ void FrmSlip_sale::PrintSale()
         LoadSealImg();
     }
 
+    // The statement's figures as stored: the grid's cells hold them rounded to the window's decimals.
+    SaleHeader stored;
+    if (!ReadSaleHeader(m_sSlipCode, stored)) {
+        ShowInfoMsg(QStringLiteral("명세표 자료를 찾을 수 없습니다.(코드:") + m_sSlipCode + QLatin1Char(')'));
+        return;
+    }
     StatementSheet sheet;
     sheet.dateLine = StatementDateText(hdField0->Text()) + (opt.printSerial ? lblSN->text() : QString());
     sheet.remark = lblBigo->text();
@@ -67,23 +79,19 @@ void FrmSlip_sale::PrintSale()
         sheet.fr[i] = lblDispFr[i]->text();
         sheet.to[i] = lblDispTo[i]->text();
     }
+    std::map<int, SaleLine> lines;
+    for (const SaleLine& l : ReadSaleLines(m_sSlipCode)) lines[l.seq] = l;
     const spread::Spread& sp = detail();
-    // Every line but the entry row, which is the last row holding data.
+    // Every line but the entry row, which is the last row holding data: its
+    // texts as shown, its figures those of the stored line of its number.
     for (int r = 1; r <= sp.dataRowCnt() - 1; ++r) {
-        StatementSheet::Line l;
-        l.text = GetCellText(sp, cItem, r);
+        const auto it = lines.find(r);
+        documents::DocumentLine l = it == lines.end() ? documents::DocumentLine{} : it->second;
         l.unit = GetCellText(sp, cUnit, r);
-        l.qty = Decimal::fromText(GetCellText(sp, cQty, r));
-        l.price = Decimal::fromText(GetCellText(sp, cPrice, r));
-        l.amount = Decimal::fromText(GetCellText(sp, cSupply, r));
-        l.vat = Decimal::fromText(GetCellText(sp, cVat, r));
-        sheet.lines.push_back(l);
+        AddStoredLine(sheet, GetCellText(sp, cItem, r), l);
     }
-    sheet.supply = Decimal::fromText(GetCellText(sp, cSupplySum, 1));
-    sheet.vat = Decimal::fromText(GetCellText(sp, cVatSum, 1));
-    sheet.qtySum = Decimal::fromText(GetCellText(sp, cQtySum, 1));
-    sheet.prevBalance = htbaln[0]->Text();
-    sheet.curBalance = htbaln[1]->Text();
+    sheet.prevBalance = stored.prebaln.toString();
+    sheet.curBalance = stored.curbaln.toString();
     sheet.seal = picSign->pixmap().toImage();
 
     StatementPrinter printer(opt, std::move(sheet));

@@ -25,7 +25,12 @@ using namespace printing;
 namespace {
 
 const QString kKind = QString::fromUtf8(cfg::kKindStatement);
+// The half sheet's lower copy: its data 35 rows below the upper copy's, as
+// the stationery has it; its cells (the form's) 35.04 rows below.
 constexpr double kCopyRows = 35;
+constexpr double kFormCopyRows = kDealHalfLowerCopyY * 6;
+// The cells of the copy whose data lies c rows lower.
+double formRows(double c) { return c == 0 ? 0 : kFormCopyRows; }
 // The half sheet's item lines: 0.996 rows apart, the first band's top at
 // row 14.93 (under the header); a 10-point line stands in the middle of its band.
 constexpr double kHalfLinePitch = 0.996;
@@ -37,6 +42,7 @@ bool flag(const char* key) { return LeadingNumber(setting(key)) == 1; }
 // An amount with separators, the empty text for 0: whole amounts without
 // decimals, others with theirs, never rounded away.
 QString amountText(Decimal v) { return FormatFigure(v, g_nDecAmount, true, false); }
+QString amountText(const DecimalSum& v) { return FormatFigure(v, g_nDecAmount, true, false); }
 // The same with "0" for 0.
 QString balanceText(Decimal v) { return FormatFigure(v, g_nDecAmount, true, true); }
 
@@ -130,6 +136,14 @@ bool SupplierNumberConfirmed(const StatementPrintOptions& options, const QString
 QString StatementPaperName(int paperKind)
 {
     return paperKind == kFullA4 ? QStringLiteral("거래명세표(A4 전체)") : QStringLiteral("거래명세표(A4 반장)");
+}
+
+void AddStoredLine(StatementSheet& sheet, const QString& text, const documents::DocumentLine& line)
+{
+    sheet.lines.push_back({text, line.unit, line.qnt, line.price, line.amount, line.tax});
+    sheet.supply += line.amount;
+    sheet.vat += line.tax;
+    sheet.qtySum += line.qnt;
 }
 
 double HalfSheetLineRow(int n) { return 14.93 + kHalfLinePitch * (n - 1) + kHalfLineInset; }
@@ -251,26 +265,27 @@ void StatementPrinter::PrnSaleHeader()
     if (!sender.isEmpty()) PrintTextInCell(sender, 0, 1.5 + kCopyRows, 9, k.sender, 9, false, 7);
     if (!account.isEmpty()) PrintTextInCell(account, 0, 0.5 + kCopyRows, 9, k.account, 10, false, 7);
     for (const double c : {0.0, kCopyRows}) {
+        const double f = formRows(c);
         PrnSetFont(10, -1);
         if (m_opt.printDate) PrintText(c + 3, 16, date, 10, false);
-        if (!remark.isEmpty()) PrintTextInCell(remark, 0, c + 1, 46, k.remark.down(c), 10, false, 7);
-        if (S) number(s.fr[0], c + 5, 27, k.regFr.down(c));
-        number(s.to[0], c + 5, 77.5, k.regTo.down(c));
+        if (!remark.isEmpty()) PrintTextInCell(remark, 0, c + 1, 46, k.remark.down(f), 10, false, 7);
+        if (S) number(s.fr[0], c + 5, 27, k.regFr.down(f));
+        number(s.to[0], c + 5, 77.5, k.regTo.down(f));
         PrnSetFont(10, -1);
         if (S) {
-            PrintTextInCell(s.supplierName, 24, c + 6.8, 15, k.nameFr.down(c));
-            PrintTextInCell(s.fr[1], 10, c + 6.8, 46, k.ceoFr.down(c));
+            PrintTextInCell(s.supplierName, 24, c + 6.8, 15, k.nameFr.down(f));
+            PrintTextInCell(s.fr[1], 10, c + 6.8, 46, k.ceoFr.down(f));
         }
-        PrintTextInCell(s.customerName, 25, c + 6.8, 65.5, k.nameTo.down(c));
-        PrintTextInCell(s.to[1], 18, c + 6.8, 96.5, k.ceoTo.down(c));
-        if (S) printAddress(s.fr[2], s.fr[3], 40, c + 9.1, c + 8.6, c + 9.6, 15, k.addrFr.down(c));
-        printAddress(s.to[2], s.to[3], 47, c + 9.1, c + 8.6, c + 9.6, 65.5, k.addrTo.down(c));
+        PrintTextInCell(s.customerName, 25, c + 6.8, 65.5, k.nameTo.down(f));
+        PrintTextInCell(s.to[1], 18, c + 6.8, 96.5, k.ceoTo.down(f));
+        if (S) printAddress(s.fr[2], s.fr[3], 40, c + 9.1, c + 8.6, c + 9.6, 15, k.addrFr.down(f));
+        printAddress(s.to[2], s.to[3], 47, c + 9.1, c + 8.6, c + 9.6, 65.5, k.addrTo.down(f));
         if (S) {
-            PrintTextInCell(s.fr[4], 14, c + 11, 15, k.typeFr.down(c));
-            PrintTextInCell(s.fr[5], 22, c + 11, 34.3, k.itemFr.down(c));
+            PrintTextInCell(s.fr[4], 14, c + 11, 15, k.typeFr.down(f));
+            PrintTextInCell(s.fr[5], 22, c + 11, 34.3, k.itemFr.down(f));
         }
-        PrintTextInCell(s.to[4], 16, c + 11, 65.5, k.typeTo.down(c));
-        PrintTextInCell(s.to[5], 26, c + 11, 87, k.itemTo.down(c));
+        PrintTextInCell(s.to[4], 16, c + 11, 65.5, k.typeTo.down(f));
+        PrintTextInCell(s.to[5], 26, c + 11, 87, k.itemTo.down(f));
     }
 }
 
@@ -289,9 +304,10 @@ void StatementPrinter::PrnSaleDetails(const StatementSheet::Line& line)
     const QString amount = amountText(line.amount), vat = amountText(line.vat);
     PrnSetFont(10, 0);
     const Cells& k = full() ? kFullCells : kHalfCells;
-    auto print = [&](double row, const double cols[6]) {
+    // row: where the line prints; shift: how far its copy's cells lie below the upper copy's.
+    auto print = [&](double row, double shift, const double cols[6]) {
         // The line's band: two rows on the full sheet, one line of the half sheet's ruled pairs.
-        const double top = full() ? row - 0.62 : row - kHalfLineInset, bottom = top + (full() ? 2 : kHalfLinePitch);
+        const double top = full() ? row - 0.62 : row - kHalfLineInset + shift, bottom = top + (full() ? 2 : kHalfLinePitch);
         const auto cell = [&](int i) { return CellEdges{k.cols[i], top, k.cols[i + 1], bottom}; };
         PrintTextInCell(name, 0, row, cols[0], cell(0), 0, false, 7);
         PrintTextInCell(line.unit, 0, row, cols[1], cell(1), 0, false, 7);
@@ -304,36 +320,37 @@ void StatementPrinter::PrnSaleDetails(const StatementSheet::Line& line)
     };
     if (full()) {
         static const double cols[6] = {6, 54, 59, 70.5, 84, 100};
-        print(16.5 + 2 * n, cols);
+        print(16.5 + 2 * n, 0, cols);
     } else {
         static const double cols[6] = {9, 55, 62, 74, 87, 103};
-        for (const double c : {0.0, kCopyRows}) print(HalfSheetLineRow(n) + c, cols);
+        for (const double c : {0.0, kCopyRows}) print(HalfSheetLineRow(n) + c, formRows(c) - c, cols);
     }
 }
 
 void StatementPrinter::PrnSaleClosing()
 {
     PrnSetFont(10, -1);
-    auto onLine = [&](const std::function<void(double row)>& print) {
+    // row: where the line prints; shift: how far its copy's cells lie below the upper copy's.
+    auto onLine = [&](const std::function<void(double row, double shift)>& print) {
         const int n = m_nPageLineCnt;
-        if (full()) print(16.5 + 2 * n);
+        if (full()) print(16.5 + 2 * n, 0);
         else
-            for (const double c : {0.0, kCopyRows}) print(HalfSheetLineRow(n) + c);
+            for (const double c : {0.0, kCopyRows}) print(HalfSheetLineRow(n) + c, formRows(c) - c);
     };
     if (m_opt.printQtyTotal) {
         if (m_nPageLineCnt == m_nLinesPerPage) PrnSaleNewPage();
         ++m_nPageLineCnt;
         const QString qty = FormatFigure(m_sheet.qtySum, g_nDecQty, true, false);
         const Cells& k = full() ? kFullCells : kHalfCells;
-        onLine([&](double row) {
+        onLine([&](double row, double shift) {
             PrintText(row, full() ? 7 : 9, QStringLiteral("[수량합계]"), 10, false);
-            const double top = full() ? row - 0.62 : row - kHalfLineInset, bottom = top + (full() ? 2 : kHalfLinePitch);
+            const double top = full() ? row - 0.62 : row - kHalfLineInset + shift, bottom = top + (full() ? 2 : kHalfLinePitch);
             PrintFigureInCell(qty, 10, row, full() ? 59 : 62, {k.cols[2], top, k.cols[3], bottom}, 10, false);
         });
     }
     if (m_nPageLineCnt < m_nLinesPerPage) {
         ++m_nPageLineCnt;
-        onLine([&](double row) {
+        onLine([&](double row, double) {
             if (full()) PrintText(row, 14, QStringLiteral("====  이  하  여  백  ===="), 10, false);
             else PrintText(row, 20, QStringLiteral("==== 이 하 여 백 ===="), 10, false);
         });
@@ -346,9 +363,10 @@ void StatementPrinter::PrnSaleTotals(bool bLast)
     m_nPageLineCnt = 0;
     if (m_opt.totalsFirstPage ? (m_bToPrinter && PrnPageNo() != 1) : !bLast) return;
     if (!m_opt.printAmounts) return;
-    const Decimal total = m_sheet.supply + m_sheet.vat;
+    DecimalSum total = m_sheet.supply;
+    total += m_sheet.vat;
     const QString& sign = m_opt.currency;
-    auto money = [&](Decimal v) { return v.isZero() ? QString() : sign + amountText(v); };
+    auto money = [&](const DecimalSum& v) { return v.isZero() ? QString() : sign + amountText(v); };
     const QString supply = money(m_sheet.supply), vat = money(m_sheet.vat), sum = money(total);
     QString prev, cur;
     if (m_opt.printBalances) {
@@ -359,7 +377,7 @@ void StatementPrinter::PrnSaleTotals(bool bLast)
     const Cells& k = full() ? kFullCells : kHalfCells;
     // Each right-aligned in its byte width from its column, whole and inside its cell.
     auto put = [&](double c, double row, double col, int bytes, int cell, const QString& text) {
-        if (!text.isEmpty()) PrintFigureInCell(text, bytes, row + c, col, k.total(cell).down(c), 11, true);
+        if (!text.isEmpty()) PrintFigureInCell(text, bytes, row + c, col, k.total(cell).down(formRows(c)), 11, true);
     };
     if (full()) {
         put(0, 64, 13, 13, 0, supply);

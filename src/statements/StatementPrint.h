@@ -10,6 +10,7 @@
 // numbers are right-aligned by padding to a width in CP949 bytes.
 #include "core/settings/ConfigKeys.h"
 #include "core/text/Decimal.h"
+#include "documents/DocumentLines.h"
 
 #include <QImage>
 #include <QString>
@@ -52,7 +53,9 @@ bool SupplierNumberConfirmed(const StatementPrintOptions& options, const QString
 // The stationery's name in the question before a job that would put data off the paper.
 QString StatementPaperName(int paperKind);
 
-// What a sheet prints, as the window shows it.
+// What a sheet prints: the texts as the window shows them, the lines and
+// their figures as stored (never a grid's cell rounded to the window's
+// decimals).
 struct StatementSheet {
     QString dateLine;             // "yyyy년 mm월 dd일" (and the serial)
     QString remark;
@@ -64,11 +67,15 @@ struct StatementSheet {
         Decimal qty, price, amount, vat;
     };
     std::vector<Line> lines;
-    Decimal supply, vat, qtySum;
-    QString prevBalance, curBalance;   // the balance boxes' numbers
+    DecimalSum supply, vat, qtySum;    // of the lines
+    QString prevBalance, curBalance;   // the balances' numbers
     QImage seal;
     bool accountLabel = true;     // "계좌번호: " before the account text
 };
+
+// A line on the sheet: its name printed as text, its unit and its figures
+// (the stored ones); the sheet's sums take its figures.
+void AddStoredLine(StatementSheet& sheet, const QString& text, const documents::DocumentLine& line);
 
 // The row of item line n (from 1) of the half sheet's upper copy: in the
 // middle of the line's band of the stationery (the lower copy's is 35 rows lower).

@@ -14,11 +14,13 @@
 // back SyncUpdateBPlace / SyncUpdateCust (core/ui/SyncOwners.h).
 #include "core/text/Decimal.h"
 #include "documents/DocumentWindow.h"
+#include "documents/InvoiceRecords.h"
 #include "grid/modFormIni.h"
 
 #include <QPoint>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -26,7 +28,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class ZRText;
-namespace documents { struct TaxLine; }
 namespace printing { class PrintTarget; }
 
 namespace taxinvoice {
@@ -222,6 +223,10 @@ private:
     int m_nPrintPrice = 1;
     int m_nPrintSupplier = 1;
     double m_dSealDiameter = 1.7;
+    // The lines a print prints (the grid's rows with a line number), with the
+    // figures of the stored lines, read by each print: these figures and
+    // their totals print (the grid shows them rounded to the window's decimals).
+    std::vector<documents::TaxLine> m_printLines;
 
     QString m_sTaxCode;
     bool m_bPurchaseLayout = false;

@@ -30,6 +30,7 @@
 #include "printing/modVBPrint.h"
 #include "taxinvoice/FrmSlip_tax_Common.h"
 #include "taxinvoice/TaxPrint.h"
+#include "taxinvoice/TaxStore.h"
 #include "taxinvoice/TrusBillIssue.h"
 
 #include <QCheckBox>
@@ -48,6 +49,9 @@ using namespace taxwindow;
 namespace {
 
 const QString kKindTax = QString::fromUtf8(cfg::kKindTax);
+// The lower copy's cells: the form draws that copy 34.878 rows below the
+// upper one, while its data goes 35 rows lower, as the stationery has it.
+constexpr double kFormCopyRows = kTaxBillLowerCopyY * 6;
 
 QString setting(const char* key) { return cfg::Get(QString::fromUtf8(key)); }
 int settingNumber(const char* key) { return int(LeadingNumber(setting(key))); }
@@ -134,10 +138,29 @@ void FrmSlip_tax::printOnPaper()
         && AskYesNo(documents::SupplierNumberMissingQuestion()) != msg::vbYes)
         return;
 
-    // A total longer than its digit boxes is told before anything prints; the boxes stay empty.
+    // The figures as stored (the grid holds them rounded to the window's decimals).
+    TaxHeader stored;
+    const ReadResult read = ReadTaxHeader(m_sTaxCode, stored);
+    if (read != ReadResult::Found) {
+        if (read == ReadResult::Missing) ShowInfoMsg(QStringLiteral("계산서 자료를 찾을 수 없습니다."));
+        return;
+    }
+    // The grid's lines (those with a number), each with the figures of the stored line of its number.
+    const std::vector<TaxLine> lines = ReadTaxLines(m_sTaxCode);
     const spread::Spread& sp = detail();
-    const QString notice = DigitBoxesNotice(Decimal::fromText(GetCellText(sp, cSupplySum, 1)),
-                                            Decimal::fromText(GetCellText(sp, cVatSum, 1)), TaxPaperName(m_nBlankForm == 1));
+    m_printLines.clear();
+    for (int r = 1; r <= sp.dataRowCnt(); ++r) {
+        if (sp.text(cSeq, r).isEmpty()) continue;
+        TaxLine l;
+        for (const TaxLine& saved : lines)
+            if (saved.seq == r) l = saved;
+        l.seq = r;
+        m_printLines.push_back(l);
+    }
+
+    // A total its digit boxes cannot hold is told before anything prints; the boxes stay empty.
+    const InvoiceTotals totals = StoredTotals(m_printLines);
+    const QString notice = DigitBoxesNotice(totals.supply, totals.tax, TaxPaperName(m_nBlankForm == 1));
     if (!notice.isEmpty()) ShowInfoMsg(notice);
 
     // Any text but "0" skips the preview.
@@ -164,9 +187,7 @@ bool FrmSlip_tax::PrintTaxDoc(std::shared_ptr<PrintTarget> target)
     if (toPrinter) PrnDescribeJob({TaxPaperName(m_nBlankForm == 1), kKindTax, m_dOffsetX * 2.54, m_dOffsetY * 2.54});
     PrnInit(std::move(target), printer, toPrinter ? m_dOffsetX : 0, toPrinter ? m_dOffsetY : 0, 1, vbInches);
     PrnPGHeader();
-    const spread::Spread& sp = detail();
-    for (int r = 1; r <= sp.dataRowCnt(); ++r)
-        if (!sp.text(cSeq, r).isEmpty()) PrnPGDetails(r);
+    for (const TaxLine& l : m_printLines) PrnPGDetails(l.seq);
     PrnRPTFooter();
     PrnPGFooter();
     // A device that refused the job is told, never taken as printed.
@@ -195,11 +216,10 @@ void FrmSlip_tax::PrnPGHeader()
     }
     const QString frName = cboBPlace[0]->currentText(), toName = fbCust->Text();
     const QString date = hdField0->Text();
-    const QString blank = lblDispTot[0]->text();
-    const int b = int(LeadingNumber(blank));
-    const spread::Spread& sp = detail();
-    const Decimal supply = Decimal::fromText(GetCellText(sp, cSupplySum, 1));
-    const Decimal tax = Decimal::fromText(GetCellText(sp, cVatSum, 1));
+    const InvoiceTotals totals = StoredTotals(m_printLines);
+    const Decimal supply = totals.supply, tax = totals.tax;
+    const int b = BlankCount(supply);
+    const QString blank = QString::number(b);
     const QString remark = crLfLines(txtInput0->toPlainText());
 
     layoutStep(proc, [&] {
@@ -223,7 +243,7 @@ void FrmSlip_tax::PrnPGHeader()
         PrintTextInCell(QStringLiteral("[수신T:") + to[6] + QStringLiteral(" F:") + to[7] + QLatin1Char(']'), 0, 1.2, 11, above);
         if (m_nLastCopy == 1)
             PrintTextInCell(QStringLiteral("[송신T:") + fr[6] + QStringLiteral(" F:") + fr[7] + QLatin1Char(']'), 0,
-                            1.2 + kCopyRows, 11, above.down(kCopyRows));
+                            1.2 + kCopyRows, 11, above.down(kFormCopyRows));
     });
     for (int k = 0; k <= m_nLastCopy; ++k) {
         const double y = kCopyRows * k;
@@ -234,9 +254,10 @@ void FrmSlip_tax::PrnPGHeader()
             const QString text = IssuedElectronicallyMark();
             PrintText(y + kIssueMarkRow, kIssueMarkEndCol - PrnTextWidth(text) * 15, text, 11, false);
         });
-        // The cells of the copy (rows of the upper copy).
-        const auto cell = [y](double left, double top, double right, double bottom) {
-            return CellEdges{left, top + y, right, bottom + y};
+        // The cells of the copy (rows of the upper copy) where the form draws them.
+        const double f = kFormCopyRows * k;
+        const auto cell = [f](double left, double top, double right, double bottom) {
+            return CellEdges{left, top + f, right, bottom + f};
         };
         layoutStep(proc, [&] {
             if (m_nPrintBookNo != 1) return;
@@ -288,7 +309,8 @@ void FrmSlip_tax::PrnPGHeader()
             if (m_nPrintDate == 1) PrintText(y + 14.7, 21, date.mid(8, 2), 11, true);
         });
         // The blank count belongs to the supply's boxes: with a total they cannot hold, neither prints.
-        const QList<DigitPlace> supplyDigits = SupplyDigitPlaces(supply.toString(), b);
+        const QList<DigitPlace> supplyDigits =
+            FitsDigitBoxes(supply, kSupplyBoxes) ? SupplyDigitPlaces(supply.toString(), b) : QList<DigitPlace>();
         layoutStep(proc, [&] {
             if (!supplyDigits.isEmpty() || supply.isZero()) PrintText(y + 14.7, 28, blank, 11, true);
         });
@@ -296,7 +318,7 @@ void FrmSlip_tax::PrnPGHeader()
             for (const DigitPlace& d : supplyDigits) PrintText(y + 14.7, d.col, d.ch, 11, true);
         });
         layoutStep(proc, [&] {
-            if (tax.isZero()) return;
+            if (tax.isZero() || !FitsDigitBoxes(tax, kTaxBoxes)) return;
             for (const DigitPlace& d : TaxDigitPlaces(tax.toString())) PrintText(y + 14.7, d.col, d.ch, 11, true);
         });
         layoutStep(proc, [&] {
@@ -316,15 +338,16 @@ void FrmSlip_tax::PrnPGDetails(int row)
     const char* proc = "PrnPGDetails";
     const spread::Spread& sp = detail();
     const QString md = sp.text(cDate, row), item = sp.text(cItem, row), unit = sp.text(cUnit, row);
-    const Decimal qty = Decimal::fromText(GetCellText(sp, cQty, row));
-    const Decimal price = m_nPrintPrice == 0 ? Decimal() : Decimal::fromText(GetCellText(sp, cPrice, row));
-    const Decimal supply = Decimal::fromText(GetCellText(sp, cSupply, row));
-    const Decimal tax = Decimal::fromText(GetCellText(sp, cVat, row));
+    // The figures of the stored line of that number (read by printOnPaper).
+    TaxLine line;
+    for (const TaxLine& l : m_printLines)
+        if (l.seq == row) line = l;
+    const Decimal qty = line.qnt, price = m_nPrintPrice == 0 ? Decimal() : line.price, supply = line.amount, tax = line.tax;
     layoutStep(proc, [&] { PrnSetFont(10, -1); });
     for (int k = 0; k <= m_nLastCopy; ++k) {
         const double L = 15.7 + 2 * row + kCopyRows * k;
-        // The line's cell: 1.98 rows from row 17.145 (upper copy, line 1).
-        const double top = 17.145 + 1.98 * (row - 1) + kCopyRows * k, bottom = top + 1.98;
+        // The line's cell: 1.98 rows from row 17.145 (upper copy, line 1), where the form draws it.
+        const double top = 17.145 + 1.98 * (row - 1) + kFormCopyRows * k, bottom = top + 1.98;
         layoutStep(proc, [&] { PrintText(L, 10, md, 0, false); });
         layoutStep(proc, [&] {
             if (LenByte(item) <= kItemOneLineBytes) PrintTextInCell(item, 0, L, 17, {15.94, top, 46.88, bottom});
@@ -357,21 +380,24 @@ void FrmSlip_tax::PrnPGFooter()
     const char* proc = "PrnPGFooter";
     const bool toPrinter = m_bToPrinter == 1;
     if (toPrinter && PrnPageNo() != 1) return;
-    const spread::Spread& sp = detail();
-    const Decimal total = Decimal::fromText(GetCellText(sp, cSupplySum, 1)) + Decimal::fromText(GetCellText(sp, cVatSum, 1));
-    const QString totalText = FooterTotalText(total);
+    const InvoiceTotals totals = StoredTotals(m_printLines);
+    const QString totalText = FooterTotalText(totals.supply + totals.tax);
     const QString word = optRecv[0]->isChecked() ? QStringLiteral("청구") : QStringLiteral("영수");
     // The drawn form's words stand a row higher than the stationery's; the
     // preview shows them where the paper gets them.
     const double row = m_nBlankForm == 1 ? 28 : 29;
     layoutStep(proc, [&] { PrnSetFont(11, -1); });
     for (int k = 0; k <= m_nLastCopy; ++k) {
-        layoutStep(proc, [&] { PrintText(row + kCopyRows * k, 101, word, 11, true); });
+        // In the gap of the form's "이 금액을        함.", inside the copy's payment cell.
+        layoutStep(proc, [&] {
+            PrintTextInCell(word, 0, row + kCopyRows * k, 101, CellEdges{98.25, 27.045, 106.59, 29.985}.down(kFormCopyRows * k), 11,
+                            true);
+        });
         layoutStep(proc, [&] {
             // Right-aligned in 15 bytes from column 6, inside the 합계금액 cell.
             if (!totalText.isEmpty())
-                PrintFigureInCell(totalText, 15, row + kCopyRows * k, 6, {9.38, 28.125 + kCopyRows * k, 25.31, 29.985 + kCopyRows * k},
-                                  11, true);
+                PrintFigureInCell(totalText, 15, row + kCopyRows * k, 6,
+                                  CellEdges{9.38, 28.125, 25.31, 29.985}.down(kFormCopyRows * k), 11, true);
         });
     }
 }

@@ -57,22 +57,38 @@ QList<DigitPlace> TaxDigitPlaces(const QString& taxText)
     return out;
 }
 
+bool FitsDigitBoxes(Decimal total, int boxes)
+{
+    return total.round(0, RoundRule::Trunc) == total && total.toString().size() <= boxes;
+}
+
 QString DigitBoxesNotice(Decimal supply, Decimal tax, const QString& paper)
 {
     const QString crlf = QStringLiteral("\r\n");
     QStringList over;
     auto check = [&](const char* name, Decimal v, int boxes) {
+        if (v.isZero() || FitsDigitBoxes(v, boxes)) return;
         const int chars = int(v.toString().size());
-        if (v.isZero() || chars <= boxes) return;
+        const QString why = chars > boxes ? QString::number(chars) + QStringLiteral("자리 (칸 ") + QString::number(boxes) + QStringLiteral("개)")
+                                          : QStringLiteral("소수점 이하가 있음 (칸에는 정수만)");
         over << QStringLiteral(" - ") + QString::fromUtf8(name) + QStringLiteral(" ￦") + FormatFigure(v, 0, true, true)
-                    + QStringLiteral(" : ") + QString::number(chars) + QStringLiteral("자리 (칸 ") + QString::number(boxes)
-                    + QStringLiteral("개)");
+                    + QStringLiteral(" : ") + why;
     };
     check("공급가액", supply, kSupplyBoxes);
     check("세액", tax, kTaxBoxes);
     if (over.isEmpty()) return QString();
     return paper + QStringLiteral("의 금액 칸에 들어가지 않는 금액이 있습니다.") + crlf + crlf + over.join(crlf) + crlf + crlf
            + QStringLiteral("이 금액은 칸에 인쇄되지 않습니다. 합계금액과 품목의 금액은 그대로 인쇄됩니다.");
+}
+
+InvoiceTotals StoredTotals(const std::vector<documents::TaxLine>& lines)
+{
+    InvoiceTotals t;
+    for (const documents::TaxLine& l : lines) {
+        t.supply += l.amount;
+        t.tax += l.tax;
+    }
+    return t;
 }
 
 QString AmountText(Decimal amount) { return FormatFigure(amount, g_nDecAmount, true, false); }

@@ -5,9 +5,11 @@
 // number texts of the item lines and the footer. Positions are the print
 // engine's rows (1/6 inch) and columns (1/15 inch).
 #include "core/text/Decimal.h"
+#include "documents/InvoiceRecords.h"
 
 #include <QList>
 #include <QString>
+#include <vector>
 
 namespace taxinvoice {
 
@@ -39,10 +41,13 @@ struct DigitPlace {
 constexpr double kCopyRows = 35;
 constexpr double kDigitPitch = 2.47;
 // The form's digit boxes: 11 for the supply total, 10 for the tax total. A
-// total with more characters (its sign and point count) is not printed into
-// them at all: never a part of it.
+// total with more characters (its sign counts), or with a fraction (a box
+// holds a digit of its place), is not printed into them at all: never a part
+// of it, never rounded.
 constexpr int kSupplyBoxes = 11;
 constexpr int kTaxBoxes = 10;
+// Whether a total goes into that many digit boxes: whole, and no longer.
+bool FitsDigitBoxes(Decimal total, int boxes);
 // The supply total's characters from the box of the blank count: character j
 // at column 33 + 2.47 × (blank + j), so the last one falls into box 10; none
 // for a total of more than 11 characters.
@@ -52,8 +57,16 @@ QList<DigitPlace> SupplyDigitPlaces(const QString& supplyText, int blank);
 // a total of more than 10 characters.
 QList<DigitPlace> TaxDigitPlaces(const QString& taxText);
 // What the user is told before a sheet on that paper whose totals do not fit
-// their digit boxes, naming each such total; "" when both fit.
+// their digit boxes (FitsDigitBoxes; 0 always fits), naming each such total
+// and why; "" when both fit.
 QString DigitBoxesNotice(Decimal supply, Decimal tax, const QString& paper);
+
+// The totals of an invoice's lines as stored (what its paper prints; the
+// window's grid shows them rounded to the window's decimals).
+struct InvoiceTotals {
+    Decimal supply, tax;
+};
+InvoiceTotals StoredTotals(const std::vector<documents::TaxLine>& lines);
 
 // An amount with thousands separators, the empty text for 0: a whole amount
 // without decimals ("#,###"), any other with its decimals, never rounded away.

@@ -2,10 +2,11 @@
 // A printed paper read back figure by figure: the texts of a page as
 // pdftotext -bbox gives them, split at their blanks into runs (the print
 // font is fixed-pitch: a CP949 double-byte character is two advances wide),
-// against the form's rules as the print engine recorded them. Every run lies
-// inside one cell (no rule passes through it), no run overlaps another, and a
+// and the glyphs the print engine drew against the form's rules as it drew
+// them. No rule passes through a glyph, no run overlaps another, and a
 // figure read from its cell (its runs joined, the currency sign and the
 // thousands separators dropped) is the stored value.
+#include "InkOnPaper.h"
 #include "PdfText.h"
 #include "core/text/Decimal.h"
 #include "printing/modVBPrint.h"
@@ -15,33 +16,11 @@
 #include <QRectF>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace testsupport {
-
-// One rule of a form in points: a line, or one edge of a box.
-struct RuleSeg {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    bool vertical() const { return std::abs(x1 - x2) < 1e-6; }
-};
-
-// The rules a pass drew on a page (lines and the edges of boxes), in points,
-// moved by (dx, dy) points: the preview's form where the printer pass put its
-// data when the two passes' offsets differ.
-inline QList<RuleSeg> RulesOf(const printing::RecordedPass& pass, int page = 1, double dx = 0, double dy = 0)
-{
-    QList<RuleSeg> out;
-    for (const printing::DrawOp& op : pass.ops()) {
-        if (op.page != page) continue;
-        const double x1 = op.ptX1 + dx, y1 = op.ptY1 + dy, x2 = op.ptX2 + dx, y2 = op.ptY2 + dy;
-        if (op.kind == printing::OpKind::Line) {
-            if (std::abs(x1 - x2) < 1e-6 || std::abs(y1 - y2) < 1e-6) out << RuleSeg{x1, y1, x2, y2};
-        } else if (op.kind == printing::OpKind::Box) {
-            out << RuleSeg{x1, y1, x2, y1} << RuleSeg{x1, y2, x2, y2} << RuleSeg{x1, y1, x1, y2} << RuleSeg{x2, y1, x2, y2};
-        }
-    }
-    return out;
-}
 
 // A stretch of a word between its blanks (or one character of it), with its box.
 struct PrintedRun {
@@ -92,42 +71,34 @@ inline QList<PrintedRun> RunsOf(const PdfText& pdf, int page, const QList<QRectF
     return out;
 }
 
-// No rule passes through a run: half a point of slack across, and rules
-// touching a run's top or bottom by up to vSlack points (a line box is
-// taller than its ink) are not counted.
-inline ::testing::AssertionResult NoRuleCrossesAText(const QList<PrintedRun>& runs, const QList<RuleSeg>& rules,
-                                                     double vSlack = 2.0)
+// No rule of the form passes through a glyph the printer pass drew on page
+// 1: its glyphs' outlines against the strokes of the form's rules (formOps,
+// drawn at that resolution; page 1), moved by (dx, dy) points to where the
+// printer pass put its data. A line box reaching over a rule beside its
+// glyphs is no fault.
+inline ::testing::AssertionResult NoRuleThroughAGlyph(const printing::RecordedPass& printed, const QList<printing::DrawOp>& formOps,
+                                                      double dpi, double dx = 0, double dy = 0)
 {
-    QStringList faults;
-    for (const PrintedRun& r : runs) {
-        const QRectF in = r.box.adjusted(0.5, vSlack, -0.5, -vSlack);
-        if (in.width() <= 0 || in.height() <= 0) continue;
-        for (const RuleSeg& s : rules) {
-            bool through = false;
-            if (s.vertical()) {
-                const double top = std::min(s.y1, s.y2), bottom = std::max(s.y1, s.y2);
-                through = s.x1 > in.left() && s.x1 < in.right() && bottom > in.top() && top < in.bottom();
-            } else {
-                const double left = std::min(s.x1, s.x2), right = std::max(s.x1, s.x2);
-                through = s.y1 > in.top() && s.y1 < in.bottom() && right > in.left() && left < in.right();
-            }
-            if (through) {
-                faults << QStringLiteral("%1 (%2, %3 – %4, %5) crossed by the rule (%6, %7 – %8, %9)")
-                              .arg(r.text)
-                              .arg(r.box.left(), 0, 'f', 1)
-                              .arg(r.box.top(), 0, 'f', 1)
-                              .arg(r.box.right(), 0, 'f', 1)
-                              .arg(r.box.bottom(), 0, 'f', 1)
-                              .arg(s.x1, 0, 'f', 1)
-                              .arg(s.y1, 0, 'f', 1)
-                              .arg(s.x2, 0, 'f', 1)
-                              .arg(s.y2, 0, 'f', 1);
-                break;
-            }
-        }
-    }
+    const QStringList faults = GlyphsOnRules(GlyphInk(printed.texts(), 1), RuleStrokes(formOps, dpi, 1, dx, dy));
     if (faults.isEmpty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << faults.join(QLatin1Char('\n')).toStdString();
+}
+// The same against the rules the printer pass drew itself (a form on blank paper).
+inline ::testing::AssertionResult NoRuleThroughAGlyph(const printing::RecordedPass& printed)
+{
+    return NoRuleThroughAGlyph(printed, printed.ops(), printed.recording->dpi());
+}
+
+// A stationery's form as a printer draws it (its rules at full width, 600
+// dpi, from the page's corner): what the preview shows under the data, as
+// the paper carries it. Opens a pass of its own.
+inline QList<printing::DrawOp> FormOnPaper(const std::function<void()>& draw)
+{
+    auto rec = std::make_shared<printing::RecordingTarget>(true, 600);
+    printing::PrnInit(rec, QString(), 0, 0, 1, printing::vbInches);
+    draw();
+    printing::PrnClose();
+    return rec->ops();
 }
 
 // No two runs overlap by more than the slack across and vSlack down.

@@ -10,6 +10,7 @@
 #include "PrinterStandIn.h"
 
 #include "core/settings/ConfigKeys.h"
+#include "core/text/mdlCommonVL.h"
 #include "documents/DocumentParts.h"
 #include "printing/modVBPrint.h"
 
@@ -39,6 +40,10 @@ const Amounts kAmounts[] = {
     {"fifteen", "123456789012345", "999999999999999", "123456789012345", 0, false},
     {"negative", "-5", "246913578", "-1234567890", 0, false},
     {"decimals", "12.5", "98765432109.87", "1234567901373", 2, false},
+    // Stored with decimals finer than the setting (lowered after saving, or imported): printed as stored,
+    // the total in words only when it is whole.
+    {"finer", "12.5", "1000.5", "12506.25", 0, false},
+    {"finerWhole", "2.5", "1000.4", "2501", 0, false},
     {"longest", "1", "1200", "1200", 0, true},
 };
 
@@ -104,7 +109,7 @@ TEST_P(EstimateFigures, EveryFigureIsTheStoredOneInsideItsColumn)
     const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
     const printing::RecordedPass pr = rec.printerPasses().value(0);
     const QList<testsupport::PrintedRun> runs = testsupport::RunsOf(pdf, 1);
-    EXPECT_TRUE(testsupport::NoRuleCrossesAText(runs, testsupport::RulesOf(pr, 1)));
+    EXPECT_TRUE(testsupport::NoRuleThroughAGlyph(pr));
     EXPECT_TRUE(testsupport::NoTextOverlapsAnother(runs));
 
     // Line 1 in its row (7.8 to 8.6), the totals row (23.8 to 24.6): the columns of the design widths.
@@ -127,6 +132,8 @@ TEST_P(EstimateFigures, EveryFigureIsTheStoredOneInsideItsColumn)
     const std::optional<Decimal> read = testsupport::FigureValue(total.mid(open + 2, close - open - 2));
     ASSERT_TRUE(read.has_value()) << total.toStdString();
     EXPECT_EQ(read->toString().toStdString(), amount.toString().toStdString());
+    // The words are the stored total's (none for a total with a fraction).
+    EXPECT_EQ(total.left(open), AmountToKorean(amount.toString())) << total.toStdString();
     const QString dir = QStringLiteral(APP_TEST_BINARY_DIR "/prints");
     QDir().mkpath(dir);
     testsupport::RenderPdfPage(devices.lastFile(), 1, dir + QStringLiteral("/figures-estimate-") + QString::fromLatin1(a.name), 60);

@@ -455,6 +455,20 @@ TEST_F(EstimatePrintTest, ClosingThePreviewPrintsNothingAndTheMailDetailsReachIt
     }
 }
 
+TEST_F(EstimatePrintTest, ATotalTypedAndNotLeftIsStoredAndPrinted)
+{
+    // The print reads the estimate as stored; F7 in the total box leaves the
+    // box first, as a click on the button does, so the typed total is stored.
+    auto& w = estimateOf(1);
+    w.htField[4]->txtBox()->setFocus();
+    w.htField[4]->setText(QStringLiteral("2000"));
+    preview.answer({PreviewStandIn::Print});
+    QTest::keyClick(w.htField[4]->txtBox(), Qt::Key_F7);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT CAST(amount AS DOUBLE) FROM estimate_m")), QStringLiteral("2000"));
+    ASSERT_EQ(devices.files().size(), 1);
+    word(testsupport::ReadPdfText(devices.lastFile()), QStringLiteral("일금이천원정 (￦2,000)"));
+}
+
 TEST_F(EstimatePrintTest, ThePrintIsRefusedWithoutAnEstimateOrAPrinter)
 {
     auto& w = open();

@@ -13,6 +13,8 @@
 #include <QPrinter>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace printing;
 using testsupport::presenter;
 
@@ -715,6 +717,55 @@ TEST(PrintEngine, AFittedAbsoluteTextKeepsItsAlignment)
     EXPECT_EQ(t[0].text + t[1].text, QString(40, QChar(0xB098)));
 }
 
+TEST(PrintEngine, ALineReachingItsCellsRuleMovesTheLeastWayIn)
+{
+    // The clearance in rows of an inch pass, and the line heights of 10 and 11 points.
+    const double clear = kRuleClearance / 12, h11 = 11.0 / 12;
+    struct Case {
+        const char* name;
+        std::function<void()> print;
+        QStringList texts;
+        QList<double> rows;   // of each text's top
+        double col;
+        double size;
+    } cases[] = {
+        // The invoice's footer total on blank paper: its row 28 lies over its cell's top rule (28.125).
+        {"a figure below its cell's top", [] { PrintFigureInCell(QStringLiteral("￦14,850"), 15, 28, 6, {9.38, 28.125, 25.31, 29.985}, 11, true); },
+         {QStringLiteral("       ￦14,850")}, {28.125 + clear}, 6, 11},
+        // The stationery's receipt word of the lower copy over the frame the form draws 34.878 rows lower.
+        {"a text above its cell's bottom", [] { PrintTextInCell(QStringLiteral("영수"), 0, 64, 101, CellEdges{98.25, 27.045, 106.59, 29.985}.down(34.878), 11, true); },
+         {QStringLiteral("영수")}, {29.985 + 34.878 - clear - h11}, 101, 11},
+        // Two pieces move together.
+        {"two pieces below their cell's top", [] { PrintTextInCell(QStringLiteral("가나다라마바사아자차카타파하거"), 18, 6.4, 23, {22.5, 6.255, 44.06, 8.25}, 10); },
+         {QStringLiteral("가나다라마바사아자"), QStringLiteral("차카타파하거")}, {6.255 + clear, 6.255 + clear + 1}, 23, 10},
+        // Inside as placed: where its layout puts it.
+        {"a figure inside its cell", [] { PrintFigureInCell(QStringLiteral("1,200"), 13, 17.7, 62, {61.88, 17.145, 76.88, 19.125}, 10); },
+         {QStringLiteral("        1,200")}, {17.7}, 62, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rec = openPass(true);
+        PrnSetFont(10, 0);
+        c.print();
+        const QList<DrawOp> t = rec->texts();
+        ASSERT_EQ(t.size(), c.texts.size());
+        for (int i = 0; i < t.size(); ++i) {
+            EXPECT_EQ(t[i].text, c.texts[i]);
+            EXPECT_NEAR(t[i].y1 * 6, c.rows[i], kTol);
+            EXPECT_NEAR(t[i].x1 * 15, c.col, kTol);
+            EXPECT_EQ(t[i].fontSize, c.size);
+        }
+    }
+    // The same in centimetres: an amount whose line reaches its row's bottom rule.
+    auto rec = openPass(false, vbCentimeters);
+    PrintFigureInCell_abs(QStringLiteral("1,200"), 17.9, 8.3, {15.554, 7.8, 18, 8.6}, 10);
+    const QList<DrawOp> t = rec->texts();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_NEAR(t[0].y2, 8.6 - kRuleClearance * 2.54 / 72, kTol);
+    EXPECT_NEAR(t[0].x2, 17.9, kTol);
+    EXPECT_EQ(t[0].fontSize, 10);
+}
+
 // ---- figures kept whole inside their cells ---------------------------------------------------
 
 TEST(PrintEngine, AFigureIsNeverCutButFittedInsideItsCell)
@@ -740,7 +791,8 @@ TEST(PrintEngine, AFigureIsNeverCutButFittedInsideItsCell)
         {"a total longer than its bytes, larger in two lines", QStringLiteral("￦1,234,567,890,123"), 14, 64, 31, vatTotal, 11, false, 2},
         {"a seven-digit quantity", QStringLiteral("1,234,567"), 9, 17.7, 52, invoiceQty, 10, false, 1},
         {"fifteen digits and three decimals in lines", QStringLiteral("-123,456,789,012,345.123"), 9, 17.7, 52, invoiceQty, 10, false, 3},
-        {"the same in a band one line high", QStringLiteral("-123,456,789,012,345.123"), 10, 15.0, 62, halfQty, 10, false, 2},
+        // Two lines of the smallest size would reach its rules.
+        {"the same in a band one line high", QStringLiteral("-123,456,789,012,345.123"), 10, 15.0, 62, halfQty, 10, false, 1},
         {"a longer piece than the width", QStringLiteral("-123456789012345.123"), 10, 15.0, 62, halfQty, 10, false, 1},
     };
     for (const Case& c : cases) {
@@ -757,16 +809,16 @@ TEST(PrintEngine, AFigureIsNeverCutButFittedInsideItsCell)
             EXPECT_NEAR(t[0].y1 * 6, c.row, kTol);
             continue;
         }
-        // Whole, right-aligned at the field's end (or the cell's), between the cell's edges, smaller where it must be.
+        // Whole, right-aligned at the field's end (or the cell's inner edge), clear of the cell's rules, smaller where it must be.
         QString printed;
-        const double end = std::min(c.col + PrnTextWidth(QString(c.bytes, QLatin1Char(' '))) * 15, c.cell.right);
+        const double clear = kRuleClearance / 72;   // inches
+        const double end = std::min(c.col + PrnTextWidth(QString(c.bytes, QLatin1Char(' '))) * 15, c.cell.right - clear * 15);
         for (const DrawOp& op : t) {
             printed += op.text;
             EXPECT_NEAR(op.x2 * 15, end, 1e-3);
-            EXPECT_GE(op.x1 * 15, c.cell.left - kTol);
-            // Half a point of slack, as a placed text has.
-            EXPECT_GE(op.y1 * 6, c.cell.top - 6.0 / 144);
-            EXPECT_LE(op.y2 * 6, c.cell.bottom + 6.0 / 144);
+            EXPECT_GE(op.x1 * 15, c.cell.left + clear * 15 - kTol);
+            EXPECT_GE(op.y1 * 6, c.cell.top + clear * 6 - kTol);
+            EXPECT_LE(op.y2 * 6, c.cell.bottom - clear * 6 + kTol);
             EXPECT_TRUE(op.bold);
             EXPECT_LE(op.fontSize, c.size);
         }
@@ -777,20 +829,21 @@ TEST(PrintEngine, AFigureIsNeverCutButFittedInsideItsCell)
 
 TEST(PrintEngine, AnAbsoluteFigureKeepsItsAlignmentAndItsSign)
 {
-    // The estimate's amount column at 15 digits: right-aligned 0.1 cm before the table's edge.
+    // The estimate's amount column at 15 digits: right-aligned 0.1 cm before the table's edge, between the column's rules.
     auto rec = openPass(false, vbCentimeters, 1.5, 1);
-    PrintFigureInCell_abs(QStringLiteral("-123,456,789,012,345"), 17.9, 8.0, {15.654, 7.8, 17.9, 8.6}, 10);
-    PrintFigureInCell_abs(QStringLiteral("1,200"), 17.9, 8.8, {15.654, 8.6, 17.9, 9.4}, 10);
+    PrintFigureInCell_abs(QStringLiteral("-123,456,789,012,345"), 17.9, 8.0, {15.554, 7.8, 18, 8.6}, 10);
+    PrintFigureInCell_abs(QStringLiteral("1,200"), 17.9, 8.8, {15.554, 8.6, 18, 9.4}, 10);
     const QList<DrawOp> t = rec->texts();
     ASSERT_GE(t.size(), 2);
-    // Whole in its lines, each ending at 17.9, inside the column and the line.
+    // Whole in its lines, each ending at 17.9, inside the column and the line, clear of their rules.
+    const double clear = kRuleClearance * 2.54 / 72;   // cm
     QString figure;
     for (int i = 0; i + 1 < t.size(); ++i) {
         figure += t[i].text;
         EXPECT_NEAR(t[i].x2 - 1.5, 17.9, 1e-4);
-        EXPECT_GE(t[i].x1 - 1.5, 15.654 - kTol);
-        EXPECT_GE(t[i].y1 - 1, 7.8 - 0.02);
-        EXPECT_LE(t[i].y2 - 1, 8.6 + 0.02);
+        EXPECT_GE(t[i].x1 - 1.5, 15.554 + clear - kTol);
+        EXPECT_GE(t[i].y1 - 1, 7.8 + clear - kTol);
+        EXPECT_LE(t[i].y2 - 1, 8.6 - clear + kTol);
     }
     EXPECT_EQ(figure, QStringLiteral("-123,456,789,012,345"));
     // One that fits prints where its layout puts it.

@@ -3,6 +3,7 @@
 // their rules and labels through the recording target, their texts on the PDF
 // device, the footer settings and the trapped failures. The PDF pages are
 // kept in <build>/forms with a picture of each to look at.
+#include "InkOnPaper.h"
 #include "PdfText.h"
 #include "PrinterStandIn.h"
 #include "ScriptedPresenter.h"
@@ -10,13 +11,10 @@
 #include "core/AppState.h"
 #include "platform/SettingsStore.h"
 #include "printing/modPrintForm.h"
-#include "printing/PrintFonts.h"
 #include "printing/modVBPrint.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFontMetricsF>
-#include <QPainterPath>
 #include <QSet>
 #include <cmath>
 #include <functional>
@@ -83,55 +81,13 @@ public:
 // rules, whose strokes are as wide as they print. Answers one line a collision.
 QStringList collisions(const RecordingTarget& rec)
 {
-    struct Ink {
-        QRectF rect;
-        int op;
-        QString what;
-    };
-    QList<Ink> glyphs;
-    QList<Ink> strokes;
-    const QList<DrawOp>& ops = rec.ops();
-    for (int i = 0; i < ops.size(); ++i) {
-        const DrawOp& op = ops[i];
-        if (op.kind == OpKind::Text) {
-            const QFont f = MakePrintFont(op.fontName, op.fontSize, op.bold);
-            const QFontMetricsF fm(f);
-            const double k = kUnitsPerPoint;
-            for (int c = 0; c < op.text.size(); ++c) {
-                if (op.text.at(c).isSpace()) continue;
-                QPainterPath path;
-                path.addText(0, 0, f, op.text.mid(c, 1));
-                const QRectF r = path.boundingRect();
-                const double x = op.ptX1 + fm.horizontalAdvance(op.text.left(c)) / k;
-                const double base = op.ptY1 + fm.ascent() / k;
-                glyphs.append({QRectF(x + r.left() / k, base + r.top() / k, r.width() / k, r.height() / k), i,
-                               op.text.mid(c, 1) + QStringLiteral(" of \"") + op.text + QLatin1Char('"')});
-            }
-        } else if (op.kind == OpKind::Box || op.kind == OpKind::Line) {
-            const double w = op.drawWidth * 72.0 / rec.dpi();
-            QList<QLineF> edges;
-            const QPointF a(op.ptX1, op.ptY1), b(op.ptX2, op.ptY2);
-            if (op.kind == OpKind::Line || a.x() == b.x() || a.y() == b.y())
-                edges = {QLineF(a, b)};
-            else
-                edges = {QLineF(a.x(), a.y(), b.x(), a.y()), QLineF(b.x(), a.y(), b.x(), b.y()),
-                         QLineF(b.x(), b.y(), a.x(), b.y()), QLineF(a.x(), b.y(), a.x(), a.y())};
-            for (const QLineF& e : edges)
-                strokes.append({QRectF(e.p1(), e.p2()).normalized().adjusted(-w / 2, -w / 2, w / 2, w / 2), i,
-                                QStringLiteral("rule at (%1, %2)-(%3, %4) pt")
-                                    .arg(e.x1(), 0, 'f', 1).arg(e.y1(), 0, 'f', 1).arg(e.x2(), 0, 'f', 1)
-                                    .arg(e.y2(), 0, 'f', 1)});
-        }
-    }
+    const QList<testsupport::Ink> glyphs = testsupport::GlyphInk(rec.ops());
     QStringList out;
-    for (int i = 0; i < glyphs.size(); ++i) {
+    for (int i = 0; i < glyphs.size(); ++i)
         for (int j = i + 1; j < glyphs.size(); ++j)
             if (glyphs[i].op != glyphs[j].op && glyphs[i].rect.intersects(glyphs[j].rect))
                 out << glyphs[i].what + QStringLiteral(" touches ") + glyphs[j].what;
-        for (const Ink& s : strokes)
-            if (glyphs[i].rect.intersects(s.rect)) out << glyphs[i].what + QStringLiteral(" touches ") + s.what;
-    }
-    return out;
+    return out + testsupport::GlyphsOnRules(glyphs, testsupport::RuleStrokes(rec.ops(), rec.dpi()));
 }
 
 // Draws a form onto the PDF device; answers the file, kept and rendered as

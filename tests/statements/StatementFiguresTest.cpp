@@ -11,6 +11,7 @@
 #include "StatementFixture.h"
 
 #include "core/settings/ConfigKeys.h"
+#include "printing/modPrintForm.h"
 #include "printing/modVBPrint.h"
 #include "statements/FrmSlip_sale2.h"
 #include "statements/StatementPrint.h"
@@ -46,6 +47,10 @@ const Amounts kAmounts[] = {
     {"realistic", "1234567", "1000", "1234567890", "123456789", "98765432109", "876543210987", false},
     {"twelve", "12", "8230452675", "98765432109", "9876543210", "0", "108641975319", false},
     {"decimals", "12.5", "1234.56", "14029.09", "1402.91", "0.5", "15432.5", false, 2},
+    // Stored with decimals finer than the setting (lowered after saving, or imported): printed as stored.
+    {"finer", "2.5", "1001", "2502.5", "250.25", "0.5", "2753.25", false, 0},
+    {"finerFifteen", "-1.5", "73340888871131.667", "-110011333306697.5", "-11001133330669.75", "0",
+     "-121012466637367.25", false, 0},
     {"fifteen", "123456789012345", "999999999999999", "123456789012345", "12345678901234", "876543210987654",
      "-876543210987654", false},
     {"negative", "-5", "246913578", "-1234567890", "-123456789", "-1000", "-1358025679", false},
@@ -124,6 +129,9 @@ TEST_P(StatementFiguresTest, EveryFigureIsTheStoredOneInsideItsCell)
         ASSERT_TRUE(b.LoadPeriodLines());
         b.htbaln[0]->setText(QString::fromLatin1(a.prev));
         b.htbaln[1]->setText(QString::fromLatin1(a.cur));
+        // The batch's balances are typed, not stored: they print as their boxes hold them.
+        prev = Decimal::fromText(b.htbaln[0]->Text());
+        cur = Decimal::fromText(b.htbaln[1]->Text());
         b.PrintSale();
     } else {
         set("거래명세표_양식종류", c.paper == Paper::Full ? u("1") : u("0"));
@@ -138,7 +146,12 @@ TEST_P(StatementFiguresTest, EveryFigureIsTheStoredOneInsideItsCell)
     const printing::RecordedPass pv = rec.previewPasses()[0], pr = rec.printerPasses().value(0);
     const double dx = (pr.offsetX - pv.offsetX) * 72, dy = (pr.offsetY - pv.offsetY) * 72;
     const QList<testsupport::PrintedRun> runs = testsupport::RunsOf(pdf, 1);
-    EXPECT_TRUE(testsupport::NoRuleCrossesAText(runs, testsupport::RulesOf(pv, 1, dx, dy)));
+    // The stationery's rules as the paper carries them, where the printer pass put the data.
+    const QList<printing::DrawOp> form = testsupport::FormOnPaper([&] {
+        if (c.paper == Paper::Full) printing::Print_Form_DealList_A4All(0, 0);
+        else printing::Print_Form_DealList_A4Half(0, 0);
+    });
+    EXPECT_TRUE(testsupport::NoRuleThroughAGlyph(pr, form, 600, dx, dy));
     EXPECT_TRUE(testsupport::NoTextOverlapsAnother(runs));
 
     // The figures of the sheet, each in its cell (rows and columns of the upper copy, the lower 35 rows down).

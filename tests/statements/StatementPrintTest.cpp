@@ -11,6 +11,7 @@
 
 #include "controls/ZRText.h"
 #include "core/settings/ConfigKeys.h"
+#include "core/text/CKoreanString.h"
 #include "core/ui/PickWindows.h"
 #include "documents/DocumentParts.h"
 #include "masterdata/FrmOffice_save.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <algorithm>
 #include <QPushButton>
+#include <QTest>
 #include <cmath>
 
 using namespace statements;
@@ -134,7 +136,8 @@ TEST_F(StatementPrintTest, TheHalfSheetCarriesBothCopies)
         QStringList at;
     } items[] = {
         {"2024년 05월 21일07-0001", {u("3@16"), u("38@16")}},
-        {"5월분", {u("1@46"), u("36@46")}},
+        // Clear of the upper copy's title box below it.
+        {"5월분", {u("0.965@46"), u("36@46")}},
         {"123-45-67890", {u("5@27"), u("40@27")}},
         {"111-11-000001", {u("5@77.5"), u("40@77.5")}},
         {"벨란상사", {u("7@15"), u("42@15")}},
@@ -167,6 +170,20 @@ TEST_F(StatementPrintTest, TheHalfSheetCarriesBothCopies)
     preview.shown().value(0).page.save(dir + u("/half-preview.png"));
 }
 
+TEST_F(StatementPrintTest, ABalanceTypedAndNotLeftIsStoredAndPrinted)
+{
+    // The print reads the statement as stored; F6 in the balance box leaves the
+    // box first, as a click on the button does, so the typed balance is stored.
+    statementOf(1);
+    set("거래명세표_미수금인쇄", u("1"));
+    w->htbaln[0]->txtBox()->setFocus();
+    w->htbaln[0]->setText(u("1500"));
+    preview.answer({PreviewStandIn::Print});
+    QTest::keyClick(w->htbaln[0]->txtBox(), Qt::Key_F6);
+    EXPECT_EQ(value(u("SELECT CAST(prebaln AS DOUBLE) FROM sale_m")), u("1500"));
+    EXPECT_EQ(places(printerPass(), LPad(u("￦1,500"), 13)), (QStringList{u("30@79.5"), u("65@79.5")}));
+}
+
 TEST_F(StatementPrintTest, TheFullSheetWithBalancesPhoneAndMail)
 {
     statementOf(2);
@@ -188,7 +205,8 @@ TEST_F(StatementPrintTest, TheFullSheetWithBalancesPhoneAndMail)
     } items[] = {
         {"[송신T:02-555-1234 F:02-555-5678]", {u("5@80")}},
         {"2024년 05월 21일", {u("5.8@14.5")}},
-        {"계좌번호: 국민 123-456", {u("5.8@80")}},
+        // Kept clear of the sender's line above it.
+        {"계좌번호: 국민 123-456", {u("5.842@80")}},
         {"123-45-67890", {u("7.8@27")}},
         {"111-11-000001", {u("7.8@77.5")}},
         {"가나상사", {u("10@65.5")}},

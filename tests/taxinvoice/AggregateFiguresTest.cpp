@@ -78,7 +78,7 @@ TEST_P(AggregateFigures, EveryFigureIsTheStoredOneBetweenItsTicks)
     const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
     const printing::RecordedPass pr = rec.printerPasses().value(0);
     const QList<testsupport::PrintedRun> runs = testsupport::RunsOf(pdf, 1);
-    EXPECT_TRUE(testsupport::NoRuleCrossesAText(runs, testsupport::RulesOf(pr, 1)));
+    EXPECT_TRUE(testsupport::NoRuleThroughAGlyph(pr));
     EXPECT_TRUE(testsupport::NoTextOverlapsAnother(runs));
 
     DecimalSum twice;

@@ -10,6 +10,7 @@
 #include "PrinterStandIn.h"
 #include "TaxFixture.h"
 
+#include "printing/modPrintForm.h"
 #include "printing/modVBPrint.h"
 #include "core/text/mdlCommonVL.h"
 #include "taxinvoice/TaxPrint.h"
@@ -42,6 +43,10 @@ const Amounts kAmounts[] = {
     {"realistic", "1234567", "1000", "1234567890", "123456789", false},
     {"twelve", "12", "8230452675", "98765432109", "9876543210", false},
     {"decimals", "12.5", "1234.56", "14029.09", "1402.91", false, 2},
+    // Stored with decimals finer than the setting (lowered after saving, or imported): printed as stored,
+    // the totals' fractions kept out of the digit boxes.
+    {"finer", "2.5", "1001", "2502.5", "250.25", false, 0},
+    {"finerNines", "1", "999999999.999", "999999999.999", "99999999.999", false, 0},
     {"boxesOverflow", "1", "123456789012", "123456789012", "12345678901", false},
     {"fifteen", "123456789012345", "999999999999999", "123456789012345", "12345678901234", false},
     {"negative", "-5", "246913578", "-1234567890", "-123456789", false},
@@ -122,7 +127,7 @@ TEST_P(TaxFiguresTest, EveryFigureIsTheStoredOneInsideItsCell)
 
     const Decimal qty = dec(a.qty), price = dec(a.price), amount = dec(a.amount), tax = dec(a.tax);
     const QString supplyText = amount.toString(), taxText = tax.toString();
-    const bool supplyFits = supplyText.size() <= kSupplyBoxes, taxFits = taxText.size() <= kTaxBoxes;
+    const bool supplyFits = FitsDigitBoxes(amount, kSupplyBoxes), taxFits = FitsDigitBoxes(tax, kTaxBoxes);
     // A total its boxes cannot hold is told first, by amount and paper; nothing else is asked.
     if (supplyFits && taxFits) {
         EXPECT_EQ(presenter().texts(), devices.pdfSaved());
@@ -144,11 +149,18 @@ TEST_P(TaxFiguresTest, EveryFigureIsTheStoredOneInsideItsCell)
     const auto rect = [&](double r1, double r2, double c1, double c2) {
         return RowColRect(r1, r2, c1, c2, pr.offsetX, pr.offsetY);
     };
-    const QList<double> copies = c.blankPaper ? QList<double>{0} : QList<double>{0, 35};
+    // Each copy's cells where the form draws them: the lower copy 34.878 rows below the upper.
+    const QList<double> copies = c.blankPaper ? QList<double>{0} : QList<double>{0, printing::kTaxBillLowerCopyY * 6};
     QList<QRectF> boxAreas;
     for (const double k : copies) boxAreas << rect(14.25 + k, 16.125 + k, 31.875, 84.38);
     const QList<testsupport::PrintedRun> runs = testsupport::RunsOf(pdf, 1, boxAreas);
-    EXPECT_TRUE(testsupport::NoRuleCrossesAText(runs, testsupport::RulesOf(pv, 1, dx, dy)));
+    // Blank paper carries the form the printer pass drew; the stationery the form the preview shows.
+    if (c.blankPaper)
+        EXPECT_TRUE(testsupport::NoRuleThroughAGlyph(pr));
+    else
+        EXPECT_TRUE(testsupport::NoRuleThroughAGlyph(
+            pr, testsupport::FormOnPaper([] { printing::Print_Form_TaxBill(0, 0, printing::kTaxBillTaxInvoice, printing::kTaxBillBothCopies); }),
+            600, dx, dy));
     EXPECT_TRUE(testsupport::NoTextOverlapsAnother(runs));
 
     QList<FigureCell> figures;
@@ -158,7 +170,7 @@ TEST_P(TaxFiguresTest, EveryFigureIsTheStoredOneInsideItsCell)
                 << FigureCell{u("price") + copy, rect(17.145 + k, 19.125 + k, 61.88, 76.88), price}
                 << FigureCell{u("supply") + copy, rect(17.145 + k, 19.125 + k, 76.88, 93.75), amount}
                 << FigureCell{u("tax") + copy, rect(17.145 + k, 19.125 + k, 93.75, 111.56), tax}
-                << FigureCell{u("total") + copy, rect(28.0 + k, 29.985 + k, 9.38, 25.31), amount + tax}
+                << FigureCell{u("total") + copy, rect(28.125 + k, 29.985 + k, 9.38, 25.31), amount + tax}
                 << FigureCell{u("blank count") + copy, rect(14.25 + k, 16.125 + k, 24.98, 31.88),
                               supplyFits ? std::optional<Decimal>(Decimal::fromInt(kSupplyBoxes - supplyText.size())) : std::nullopt};
         // The totals box by box: the supply's last character in box 10, the tax's in box 20.

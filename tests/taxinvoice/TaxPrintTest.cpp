@@ -59,6 +59,11 @@ QList<DrawOp> textsOf(const RecordedPass& p, const QString& text)
 
 bool printed(const RecordedPass& p, const QString& text) { return !textsOf(p, text).isEmpty(); }
 
+// The stationery's footer row of the lower copy (29 + 35) would reach the
+// frame the form draws: its 11-point line stands clear of it instead, its
+// foot half a point above the frame at row 29.985 of the form's lower copy.
+const double kFooterLowerRow = 29.985 + printing::kTaxBillLowerCopyY * 6 - (printing::kRuleClearance + 11) / 12;
+
 // The rows a text was printed at, against the expected ones.
 ::testing::AssertionResult atRows(const QList<double>& rows, std::initializer_list<double> expected)
 {
@@ -225,6 +230,33 @@ TEST(TaxPrintRules, TotalsFillTheirDigitBoxesFromTheRight)
                 "이 금액은 칸에 인쇄되지 않습니다. 합계금액과 품목의 금액은 그대로 인쇄됩니다."));
 }
 
+TEST(TaxPrintRules, OnlyAWholeTotalOfItsBoxesGoesIntoThem)
+{
+    // A box holds the digit of its place: a fraction, or more characters than boxes, keeps a total out.
+    struct Case {
+        const char* total;
+        int boxes;
+        bool fits;
+    } cases[] = {
+        {"0", 11, true},          {"12345678901", 11, true}, {"-1234567890", 11, true}, {"123456789012", 11, false},
+        {"2502.5", 11, false},    {"250.25", 10, false},     {"999999999.999", 11, false}, {"1402.000", 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        EXPECT_EQ(FitsDigitBoxes(Decimal::fromText(u(c.total)), c.boxes), c.fits);
+    }
+    // Told by amount, as stored, and why.
+    EXPECT_EQ(DigitBoxesNotice(Decimal::fromText(u("2502.5")), Decimal::fromText(u("250.25")), u("세금계산서(백지)")),
+              u("세금계산서(백지)의 금액 칸에 들어가지 않는 금액이 있습니다.\r\n\r\n"
+                " - 공급가액 ￦2,502.5 : 소수점 이하가 있음 (칸에는 정수만)\r\n"
+                " - 세액 ￦250.25 : 소수점 이하가 있음 (칸에는 정수만)\r\n\r\n"
+                "이 금액은 칸에 인쇄되지 않습니다. 합계금액과 품목의 금액은 그대로 인쇄됩니다."));
+    EXPECT_EQ(DigitBoxesNotice(Decimal::fromText(u("999999999.999")), Decimal::fromText(u("99999999")), u("세금계산서(양식지)")),
+              u("세금계산서(양식지)의 금액 칸에 들어가지 않는 금액이 있습니다.\r\n\r\n"
+                " - 공급가액 ￦999,999,999.999 : 13자리 (칸 11개)\r\n\r\n"
+                "이 금액은 칸에 인쇄되지 않습니다. 합계금액과 품목의 금액은 그대로 인쇄됩니다."));
+}
+
 TEST(TaxPrintRules, AmountsAsTheLinesAndTheFooterPrintThem)
 {
     EXPECT_EQ(AmountText(Decimal()), QString());
@@ -265,12 +297,14 @@ TEST_F(TaxPrintTest, ThePreviewShowsTheFormAndThePrinterGetsTheDataForStationery
     EXPECT_EQ(textsOf(pv, u("공  급  자")).size(), 1);
     EXPECT_EQ(textsOf(pv, u("공급받는자")).size(), 1);
     EXPECT_FALSE(printed(pr, u("세 금 계 산 서(      )")));
-    // Each datum on both copies, the lower one 35 rows below; data on
-    // stationery in the engine's font, in the preview in the form's.
+    // Each datum on both copies, the lower one 35 rows below (lowerRow where
+    // that would reach the frame the form draws 34.878 rows below the upper
+    // one); data on stationery in the engine's font, in the preview in the form's.
     struct Item {
         const char* text;
         double row, col, size;
         bool bold;
+        double lowerRow = 0;
     } items[] = {
         {"003", 1.5, 97, 11, true},
         {"045", 1.5, 104.5, 11, true},
@@ -301,8 +335,8 @@ TEST_F(TaxPrintTest, ThePreviewShowsTheFormAndThePrinterGetsTheDataForStationery
         {"         1,200", 17.7, 95, 10, false},
         {"03-15", 19.7, 10, 10, false},
         {"==== 이 하 여 백 ====", 21.7, 20, 10, false},
-        {"영수", 29, 101, 11, true},
-        {"       ￦14,850", 29, 6, 11, true},
+        {"영수", 29, 101, 11, true, kFooterLowerRow},
+        {"       ￦14,850", 29, 6, 11, true, kFooterLowerRow},
     };
     for (const Item& it : items) {
         SCOPED_TRACE(it.text);
@@ -311,7 +345,7 @@ TEST_F(TaxPrintTest, ThePreviewShowsTheFormAndThePrinterGetsTheDataForStationery
         const RowCol upper = at(pr, ops[0]), lower = at(pr, ops[1]);
         EXPECT_NEAR(upper.row, it.row, kTol);
         EXPECT_NEAR(upper.col, it.col, kTol);
-        EXPECT_NEAR(lower.row, it.row + 35, kTol);
+        EXPECT_NEAR(lower.row, it.lowerRow ? it.lowerRow : it.row + 35, kTol);
         EXPECT_NEAR(lower.col, it.col, kTol);
         EXPECT_EQ(ops[0].fontSize, it.size);
         EXPECT_EQ(ops[0].bold, it.bold);
@@ -334,7 +368,7 @@ TEST_F(TaxPrintTest, ThePreviewShowsTheFormAndThePrinterGetsTheDataForStationery
     ASSERT_EQ(reg.size(), 2);
     EXPECT_FALSE(reg[0].bold);
     EXPECT_EQ(reg[0].fontName, u("돋움체"));
-    EXPECT_TRUE(atRows(rowsOf(pv, u("영수")), {29, 64}));
+    EXPECT_TRUE(atRows(rowsOf(pv, u("영수")), {29, kFooterLowerRow}));
     // After the sheet a new invoice starts, the buyer kept.
     EXPECT_TRUE(w->TaxCode().isEmpty());
     EXPECT_EQ(w->fbCust->code(), u("000003"));
@@ -459,7 +493,7 @@ TEST_F(TaxPrintTest, AnInvoiceWithoutVatIsDrawnOnTheInvoiceForm)
         const RowCol p = at(pr, op);
         if (std::abs(p.row - 14.7) < kTol) EXPECT_LT(p.col, 60) << op.text.toStdString();
     }
-    EXPECT_TRUE(atRows(rowsOf(pr, u("청구")), {29, 64}));
+    EXPECT_TRUE(atRows(rowsOf(pr, u("청구")), {29, kFooterLowerRow}));
     EXPECT_TRUE(printed(pr, u("      ￦100,000")));
 }
 
@@ -854,7 +888,8 @@ TEST_F(TaxPrintTest, EachTextAtTheLongestItsColumnAllowsStaysInItsCell)
     ASSERT_EQ(devices.files().size(), 1) << presenter().texts().join('|').toStdString();
     const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
     testsupport::ExpectTextsInTheirCells(pdf, {
-        testsupport::RowColCell("supplier's name", 0xBDC1, 50, 6.255, 8.25, 22.5, 44.06),   testsupport::RowColCell("supplier's representative", 0xB620, 10, 6.255, 8.25, 46.88, 59.06),
+        // From column 23 its cell holds three lines of 6 points clear of its rules: 47 syllables and the cut mark.
+        testsupport::RowColCell("supplier's name", 0xBDC1, 47, 6.255, 8.25, 22.5, 44.06),   testsupport::RowColCell("supplier's representative", 0xB620, 10, 6.255, 8.25, 46.88, 59.06),
         testsupport::RowColCell("supplier's address", 0xD58F, 30, 8.25, 10.125, 22.5, 59.06), testsupport::RowColCell("supplier's address 2", 0xB647, 20, 8.25, 10.125, 22.5, 59.06),
         testsupport::RowColCell("supplier's type", 0xC00D, 20, 10.125, 12.0, 22.5, 38.44),  testsupport::RowColCell("supplier's item", 0xAD6F, 20, 10.125, 12.0, 41.25, 59.06),
         testsupport::RowColCell("buyer's name", 0xC1B0, 50, 6.255, 8.25, 72.19, 94.69),     testsupport::RowColCell("buyer's representative", 0xCAE1, 10, 6.255, 8.25, 97.5, 111.56),
@@ -863,6 +898,8 @@ TEST_F(TaxPrintTest, EachTextAtTheLongestItsColumnAllowsStaysInItsCell)
         testsupport::RowColCell("remark", 0xC65E, -1, 13.1, 16.125, 84.38, 111.56),         testsupport::RowColCell("item", 0xCE61, -1, 17.145, 19.125, 15.94, 46.88),
         testsupport::RowColCell("unit", 0xCC71, -1, 17.145, 19.125, 46.88, 52.5),
     });
+    EXPECT_TRUE(testsupport::Joined(testsupport::WordsIn(pdf, 1, testsupport::RowColCell("", 0, 0, 6.255, 8.25, 22.5, 44.06).cell))
+                    .endsWith(printing::kCutMark));
     for (const auto& [text, c1, c2] : {std::tuple{"12345678901234567890", 22.5, 59.06}, std::tuple{"123456789012345", 72.19, 111.56}}) {
         const testsupport::PdfWord* n = pdf.find(u(text));
         ASSERT_NE(n, nullptr) << text;
