@@ -11,10 +11,12 @@
 #include "core/ui/modComboBox.h"
 #include "grid/modSpread60.h"
 #include "platform/SettingsStore.h"
+#include "statements/FrmSlip_sale2.h"
 #include "statements/SaleStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -552,4 +554,30 @@ TEST_F(SaleWindowTest, APreviousBalancePastFifteenDigitsIsRefusedByName)
     EXPECT_EQ(presenter().texts(), QStringList{tooLarge});
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sale_m")), QStringLiteral("0"));
     EXPECT_EQ(w->SlipCode(), QString());
+}
+
+// The batch statement makes 미수금 from 전미수 as it is typed: past 15 integer
+// digits (or past any number's range) 전미수 is told by its name at each
+// change and 미수금 stays as it was, instead of an overflow leaving the window.
+TEST_F(SaleWindowTest, TheBatchStatementsPreviousBalancePastFifteenDigitsIsToldByName)
+{
+    const QString tooLarge = QStringLiteral("전미수은(는) 15자리(999조)를 넘을 수 없습니다.");
+    statements::FrmSlip_sale2 b;
+    showActive(&b);
+    if (!b.chkAutoUncollect->isChecked()) b.chkAutoUncollect->click();
+    QLineEdit* previous = b.htbaln[0]->txtBox();
+    previous->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(previous, QStringLiteral("999999999999999"));
+    EXPECT_EQ(b.htbaln[1]->Text(), QStringLiteral("999999999999999"));
+    const struct {
+        const char* typed;
+        int told;
+    } more[] = {{"9", 1}, {"9999", 4}};
+    for (const auto& m : more) {
+        SCOPED_TRACE(m.typed);
+        presenter().reset();
+        QTest::keyClicks(previous, QString::fromLatin1(m.typed));
+        EXPECT_EQ(presenter().texts(), QStringList(m.told, tooLarge));
+        EXPECT_EQ(b.htbaln[1]->Text(), QStringLiteral("999999999999999"));
+    }
 }
