@@ -1,11 +1,14 @@
 #include "controls/DateBox.h"
 
 #include "controls/DatePeriod.h"
+#include "controls/EditMenu.h"
 #include "controls/FrmCalendar.h"
 #include "core/text/Today.h"
 #include "core/ui/VbKeys.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -157,26 +160,52 @@ bool DateBox::focusNextPrevChild(bool next)
     return QLineEdit::focusNextPrevChild(next);
 }
 
-void DateBox::dropEvent(QDropEvent* e)
+bool DateBox::takeWholeDate(const QString& text)
 {
-    // A drop brings no visit to the box, so the date check that leaving it
-    // runs would never see the text: a whole date goes in ("YYYY-MM-DD" or
-    // "YYYYMMDD"), anything else is refused with the beep.
-    if (isReadOnly() || !e->mimeData()->hasText()) {
-        e->ignore();
-        return;
-    }
-    const QString text = e->mimeData()->text().trimmed();
-    QDate d = dateperiod::ParseBoxText(text);
-    static const QRegularExpression eightDigits(QStringLiteral("^\\d{8}$"));
-    if (!d.isValid() && eightDigits.match(text).hasMatch()) d = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+    // The mask would spread a text over the box from the caret on, keeping
+    // the digits it does not reach ("26-02-03" at the start of 2025-01-01
+    // makes 2625-02-03, a date the check passes): a whole date goes in
+    // ("YYYY-MM-DD" or "YYYYMMDD") in place of the box's text, anything
+    // else is refused with the beep.
+    if (isReadOnly()) return false;
+    const QString t = text.trimmed();
+    QDate d = dateperiod::ParseBoxText(t);
+    static const QRegularExpression eightDigits(QStringLiteral("^[0-9]{8}$"));
+    if (!d.isValid() && eightDigits.match(t).hasMatch()) d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
     if (!d.isValid()) {
         QApplication::beep();
+        return false;
+    }
+    setText(dateperiod::DateText(d));
+    return true;
+}
+
+void DateBox::pasteText(const QString& text) { takeWholeDate(text); }
+
+void DateBox::dropEvent(QDropEvent* e)
+{
+    // A drop brings no visit to the box either, so the date check that
+    // leaving it runs would never see the text.
+    if (!e->mimeData()->hasText() || !takeWholeDate(e->mimeData()->text())) {
         e->ignore();
         return;
     }
     e->acceptProposedAction();
-    setText(dateperiod::DateText(d));
+}
+
+void DateBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        pasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void DateBox::contextMenuEvent(QContextMenuEvent* e)
+{
+    // The menu's Paste is checked as the paste keys are.
+    ExecEditMenu(this, e->globalPos(), [this] { pasteText(QGuiApplication::clipboard()->text()); });
 }
 
 bool DateBox::event(QEvent* e)
@@ -206,6 +235,11 @@ bool DateBox::handleKeyPress(QKeyEvent* k)
         if (code == 0) keyDownCancelled = true;
         else if (autoTab && code == vbkey::vbKeyDown) { moveFocus(true); return true; }
         else if (autoTab && code == vbkey::vbKeyUp) { moveFocus(false); return true; }
+    }
+    if (!keyDownCancelled && k->matches(QKeySequence::Paste)) {
+        pasteText(QGuiApplication::clipboard()->text());
+        k->accept();
+        return true;
     }
     const QString txt = k->text();
     if (txt.size() != 1 || k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {

@@ -42,6 +42,12 @@ public:
     bool moveFocus(bool next) { return focusNextPrevChild(next); }
     bool isChecking() const { return m_checking; }
 
+    // Text pasted into the box (the paste keys, the box's menu, the middle
+    // button's selection where the platform has one): a whole date
+    // ("YYYY-MM-DD" or "YYYYMMDD") replaces the box's text, anything else is
+    // refused with the beep, as a drop is.
+    void pasteText(const QString& text);
+
 signals:
     void KeyDown(int& KeyCode, int Shift);
     void KeyPress(int& KeyAscii);
@@ -53,8 +59,12 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool next) override;
     void dropEvent(QDropEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    // Puts a whole date in place of the box's text; false (with the beep) for any other text.
+    bool takeWholeDate(const QString& text);
     bool handleKeyPress(QKeyEvent* e);
     void setBase(const QColor& c);
     bool m_checking = false;

@@ -1,5 +1,6 @@
 #include "controls/ZRText.h"
 #include "controls/DesignProps.h"
+#include "controls/EditMenu.h"
 #include "core/AppError.h"
 #include "core/text/Cp949.h"
 #include "core/ui/MsgBox.h"
@@ -11,8 +12,6 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QMenu>
-#include <QRegularExpression>
 #include <QValidator>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -48,11 +47,7 @@ protected:
     {
         QPointer<ZRText> owner(m_owner);
         if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-            // The selection pasted with the middle button passes the box's rules as a paste does.
-            if (!isReadOnly()) {
-                deselect();
-                m_owner->insertChecked(QGuiApplication::clipboard()->text(QClipboard::Selection));
-            }
+            m_owner->pasteSelection(QGuiApplication::clipboard()->text(QClipboard::Selection));
             return;
         }
         QLineEdit::mouseReleaseEvent(e);
@@ -61,26 +56,17 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override
     {
         // The menu's Paste goes through the box's input rules, as Ctrl+V does.
-        QPointer<QMenu> menu = createStandardContextMenu();
-        if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-            paste->disconnect();
-            QPointer<ZRText> owner(m_owner);
-            connect(paste, &QAction::triggered, this, [owner] { if (owner) owner->pasteChecked(); });
-        }
-        menu->exec(e->globalPos());
-        delete menu.data();
+        QPointer<ZRText> owner(m_owner);
+        ExecEditMenu(this, e->globalPos(), [owner] { if (owner) owner->pasteChecked(); });
     }
     void dropEvent(QDropEvent* e) override
     {
-        // Dropped text lands where it is dropped and passes the box's rules as
-        // a paste does; the field's own drop would take it whole.
-        if (isReadOnly() || !e->mimeData()->hasText()) {
+        // The field's own drop would take the text whole, past the box's rules.
+        if (isReadOnly() || !e->mimeData()->hasText() || !m_owner->dropText(e->mimeData()->text(), e->position().toPoint())) {
             e->ignore();
             return;
         }
-        setCursorPosition(cursorPositionAt(e->position().toPoint()));
         e->acceptProposedAction();
-        m_owner->insertChecked(e->mimeData()->text());
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
@@ -470,38 +456,77 @@ bool ZRText::editingKey(QKeyEvent* e)
     return true;
 }
 
-void ZRText::pasteChecked()
+void ZRText::pasteChecked() { pasteText(QGuiApplication::clipboard()->text()); }
+
+void ZRText::pasteText(const QString& text)
 {
     if (m_edit->isReadOnly()) return;
-    insertChecked(QGuiApplication::clipboard()->text());
-}
-
-void ZRText::insertChecked(QString text)
-{
-    // A single-line box takes the first line.
-    const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
-    if (lineEnd >= 0) text.truncate(lineEnd);
-    QString kept;
+    const QString line = zrtext::FirstLine(text);
+    if (line.isEmpty()) return;
     if (m_settings.mode() == zrtext::Number) {
-        // A number goes in as its plain value (no separators); decimals only
-        // where the box shows them and the rest of the text has no point yet.
-        const std::optional<zrtext::Decimal> value = zrtext::ReadNumber(text);
-        if (!value) {
-            if (!text.isEmpty()) QApplication::beep();
+        // The box then holds one number, or the paste is refused whole.
+        const int start = m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition();
+        const std::optional<zrtext::Reformat> r =
+            zrtext::PasteNumber(m_settings, m_edit->text(), start, int(m_edit->selectedText().size()), line);
+        if (!r) {
+            QApplication::beep();
             return;
         }
-        const QString rest = m_edit->text().remove(std::max(0, m_edit->selectionStart()), int(m_edit->selectedText().size()));
-        const int decimals = rest.contains(QLatin1Char('.')) ? 0 : m_settings.decPlace;
-        kept = zrtext::NumberDisplay(value->rounded(decimals), decimals, false);
-    } else {
-        // Every other mode takes the characters it would take typed.
-        for (QChar ch : text) {
-            const zrtext::KeyVerdict v = zrtext::AcceptKey(m_settings, ch.unicode());
-            if (v.accepted && v.key >= 32) kept += QChar(static_cast<char16_t>(v.key));
-        }
-        if (kept.size() < text.size()) QApplication::beep();
+        putWhole(r->text, r->caret);
+        return;
     }
-    insertTyped(kept);
+    insertTyped(typedPart(line));
+}
+
+void ZRText::pasteSelection(const QString& text)
+{
+    if (m_edit->isReadOnly()) return;
+    m_edit->deselect();
+    pasteText(text);
+}
+
+bool ZRText::dropText(const QString& text, const QPoint& at)
+{
+    if (m_edit->isReadOnly()) return false;
+    const QString line = zrtext::FirstLine(text);
+    const int mode = m_settings.mode();
+    if (mode == zrtext::Number || mode == zrtext::Digits) {
+        // A box that holds one number takes a dropped one in its place.
+        std::optional<QString> taken;
+        if (mode == zrtext::Number) taken = zrtext::DropNumber(m_settings, line);
+        else if (const QString digits = typedPart(line); !digits.isEmpty() && !zrtext::ExceedsBytes(digits, m_settings.maxLength))
+            taken = digits;
+        if (!taken) {
+            QApplication::beep();
+            return false;
+        }
+        putWhole(*taken, int(taken->size()));
+        return true;
+    }
+    // Other text lands where it is dropped, as far as the box's rules take it.
+    m_edit->setCursorPosition(m_edit->cursorPositionAt(at));
+    insertTyped(typedPart(line));
+    return true;
+}
+
+QString ZRText::typedPart(const QString& text) const
+{
+    // The characters the box would take typed.
+    QString kept;
+    for (QChar ch : text) {
+        const zrtext::KeyVerdict v = zrtext::AcceptKey(m_settings, ch.unicode());
+        if (v.accepted && v.key >= 32) kept += QChar(static_cast<char16_t>(v.key));
+    }
+    if (kept.size() < text.size()) QApplication::beep();
+    return kept;
+}
+
+void ZRText::putWhole(const QString& text, int caret)
+{
+    // As an edit of the field (Ctrl+Z takes it back), replacing all it held.
+    m_edit->selectAll();
+    m_edit->insert(text);
+    m_edit->setCursorPosition(std::clamp(caret, 0, int(m_edit->text().size())));
 }
 
 std::optional<int> ZRText::pressCharacter(int key)

@@ -77,6 +77,16 @@ public:
 
     QString FormatTime(const QString& sTime) const { return zrtext::FormatTime(sTime); }
 
+    // Text that arrives whole, through the box's rules as the paste keys and
+    // the field's menu bring the clipboard's: a number box takes it only when
+    // it then holds one number (zrtext::PasteNumber) and refuses it whole
+    // otherwise (the beep); any other box takes the characters it would take
+    // typed, at the caret.
+    void pasteText(const QString& text);
+    // What the middle button does with the selection's text: pasted at the
+    // caret with nothing selected (where the platform has a selection).
+    void pasteSelection(const QString& text);
+
     bool AutoTab() const { return m_autoTab; }
     void setAutoTab(bool on) { m_autoTab = on; }
     int Appearance() const { return m_appearance; }
@@ -139,11 +149,17 @@ private:
     void insertTyped(const QString& chars);
     // The standard editing keys (select all, copy, cut, paste); true when the key was one.
     bool editingKey(QKeyEvent* e);
-    // Pastes the clipboard's text as far as the box's input rules take it.
+    // Pastes the clipboard's text (pasteText).
     void pasteChecked();
-    // Inserts text that arrives whole (a paste, a drop, the middle button's
-    // selection) at the caret, as far as the box's input rules take it.
-    void insertChecked(QString text);
+    // A drop at a point of the field: a number box (and a box of digits)
+    // takes a dropped number in place of its text or refuses it; any other
+    // box takes what it would take typed where it is dropped. False when
+    // refused.
+    bool dropText(const QString& text, const QPoint& at);
+    // The characters of a text the box would take typed (a beep when some are refused).
+    QString typedPart(const QString& text) const;
+    // Replaces the whole text as one edit and puts the caret.
+    void putWhole(const QString& text, int caret);
     void applyByteCut();
     void moveFocus(bool next);
     void layoutBox();

@@ -1,6 +1,7 @@
 #include "controls/ZRTextRules.h"
 #include "core/AppError.h"
 #include "core/text/Cp949.h"
+#include "core/text/Decimal.h"
 #include "core/ui/MsgBox.h"
 
 #include <QRegularExpression>
@@ -181,6 +182,66 @@ QString ReadOut(const Settings& s, const QString& shown)
     if (!s.liveNumber()) return shown;
     const auto d = ReadNumber(shown);
     return d ? NumberDisplay(*d, s.decPlace, false) : shown;
+}
+
+QString FirstLine(const QString& text)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("[\\r\\n]"));
+    const qsizetype end = text.indexOf(lineEnd);
+    return end < 0 ? text : text.left(end);
+}
+
+std::optional<Reformat> PasteNumber(const Settings& s, const QString& shown, int selStart, int selLength,
+                                    const QString& pasted)
+{
+    // The shown text without its separators, the selection mapped onto it.
+    selStart = std::clamp(selStart, 0, int(shown.size()));
+    selLength = std::clamp(selLength, 0, int(shown.size()) - selStart);
+    const auto plain = [](const QString& t) { return QString(t).remove(QLatin1Char(',')); };
+    const QString before = plain(shown.left(selStart));
+    const QString after = plain(shown.mid(selStart + selLength));
+    const QString add = FirstLine(pasted).trimmed();
+    const QString result = before + add + after;
+    if (!IsNumberText(result)) return std::nullopt;
+    const std::optional<Decimal> value = ReadNumber(result);
+    if (!value) return std::nullopt;
+
+    // Decimals beyond the box's are taken only when they are zeros.
+    const int n = std::max(0, s.decPlace);
+    if (value->fracDigits.size() > n && value->fracDigits.mid(n).contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        return std::nullopt;
+    const int decimals = s.liveNumber() ? n : std::min(int(value->fracDigits.size()), n);
+    const QString text = NumberDisplay(*value, decimals, s.liveNumber());
+    if (s.mode() == Number && ExceedsBytes(text, s.maxLength)) return std::nullopt;
+
+    // The caret behind the pasted part: as many integer digits after it as in
+    // the result (leading zeros and separators change only what lies before),
+    // or as many decimals before it.
+    const QString head = before + add;
+    const int point = int(result.indexOf(QLatin1Char('.')));
+    int caret = 0;
+    if (point >= 0 && head.size() > point) {
+        const int decimalsBefore = int(head.mid(point + 1).count(QRegularExpression(QStringLiteral("[0-9]"))));
+        const int shownPoint = int(text.indexOf(QLatin1Char('.')));
+        caret = shownPoint < 0 ? int(text.size()) : shownPoint + 1 + decimalsBefore;
+    } else {
+        const QString intTail = point >= 0 ? result.mid(head.size(), point - head.size()) : result.mid(head.size());
+        int digitsAfter = int(intTail.count(QRegularExpression(QStringLiteral("[0-9]"))));
+        const int shownPoint = int(text.indexOf(QLatin1Char('.')));
+        caret = shownPoint < 0 ? int(text.size()) : shownPoint;
+        while (caret > 0 && digitsAfter > 0) {
+            --caret;
+            if (text.at(caret).isDigit()) --digitsAfter;
+        }
+    }
+    return Reformat{text, std::clamp(caret, 0, int(text.size()))};
+}
+
+std::optional<QString> DropNumber(const Settings& s, const QString& dropped)
+{
+    const std::optional<Reformat> r = PasteNumber(s, QString(), 0, 0, dropped);
+    if (!r) return std::nullopt;
+    return r->text;
 }
 
 QString FormatTelNo(const QString& text)

@@ -67,6 +67,26 @@ std::optional<Reformat> LiveReformat(const QString& text, int caret, int decPlac
 // What the box's Text property answers for the shown text.
 QString ReadOut(const Settings& s, const QString& shown);
 
+// The first line of a text that arrives whole (a single-line box takes no more).
+QString FirstLine(const QString& text);
+
+// Text pasted into a number box (the paste keys, the field's menu, the middle
+// button's selection): it replaces the selection [selStart, selStart +
+// selLength) of the shown text, which is read without the box's own "," (its
+// first line, blanks around it dropped). The result must be one number
+// (IsNumberText of core/text/Decimal.h, the language a store reads) with no
+// more decimals than the box shows, unless the surplus is zeros, and must fit
+// MaxLength as the box shows it: it is then the new text, shown as the box
+// shows a number (grouped with ShowSeparate, else plain), with the caret
+// behind the pasted part. Nothing for any other result: the paste is
+// refused, never read as a part of itself or rounded into another number.
+std::optional<Reformat> PasteNumber(const Settings& s, const QString& shown, int selStart, int selLength,
+                                    const QString& pasted);
+// A drop onto a number box replaces its text: the dropped text when it is one
+// number the box takes whole (as PasteNumber into an empty box), shown as the
+// box shows it; nothing otherwise.
+std::optional<QString> DropNumber(const Settings& s, const QString& dropped);
+
 // Telephone completion: 0212345678 → 02-1234-5678, 01012345678 → 010-1234-5678 …
 // A number whose middle group would be negative reports the error and keeps its digits.
 QString FormatTelNo(const QString& text);

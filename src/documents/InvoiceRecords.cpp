@@ -4,10 +4,15 @@
 #include "core/db/MasterRefs.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
+#include "core/ui/MsgBox.h"
 #include "documents/DocumentParts.h"
 #include "documents/DocumentUnits.h"
+#include "grid/NumberCellInput.h"
 
 #include <QStringList>
+
+#include <cstdint>
+#include <limits>
 
 namespace documents {
 
@@ -58,6 +63,37 @@ long BoxNumber(const QString& text)
     QString t = text;
     t.remove(QLatin1Char(' '));
     return long(LeadingNumber(t));
+}
+
+std::optional<long> NumberOfBox(const QString& text, const QString& field)
+{
+    constexpr long kMax = std::numeric_limits<std::int32_t>::max();
+    const double v = LeadingNumber(QString(text).remove(QLatin1Char(' ')));
+    if (v >= 0 && v <= double(kMax)) return long(v);
+    ShowInfoMsg(spread::NumberOutOfRangeText(field, 0, double(kMax)));
+    return std::nullopt;
+}
+
+std::optional<BoxNumbers> NumbersOfBoxes(const QString& book, const QString& number, const QString& serial)
+{
+    BoxNumbers n;
+    const std::pair<const QString*, long*> boxes[] = {{&serial, &n.serial}, {&book, &n.book}, {&number, &n.number}};
+    const int index[] = {2, 0, 1};
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<long> v = NumberOfBox(*boxes[i].first, NumberBoxName(index[i]));
+        if (!v) return std::nullopt;
+        *boxes[i].second = *v;
+    }
+    return n;
+}
+
+QString NumberBoxName(int index)
+{
+    switch (index) {
+    case 0: return QStringLiteral("권");
+    case 1: return QStringLiteral("호");
+    default: return QStringLiteral("일련번호");
+    }
 }
 
 // ---- records ----------------------------------------------------------------------------

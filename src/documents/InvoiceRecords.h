@@ -56,6 +56,17 @@ QString SerialText(long serial);
 QString BookText(long n);
 // A box read as a number: blanks skipped, the leading number, 0 for none.
 long BoxNumber(const QString& text);
+// The number of a serial, book or number box as its column (INT) takes it:
+// BoxNumber, or nothing after the refusal by the box's name ("「권」에는 0 ~
+// 2,147,483,647 사이의 수만 입력할 수 있습니다.") when it is larger.
+std::optional<long> NumberOfBox(const QString& text, const QString& field);
+// The boxes' names, by index: 0 book "권", 1 number "호", 2 serial "일련번호".
+QString NumberBoxName(int index);
+// The three boxes' numbers, the serial's first: nothing once one is refused.
+struct BoxNumbers {
+    long book = 0, number = 0, serial = 0;
+};
+std::optional<BoxNumbers> NumbersOfBoxes(const QString& book, const QString& number, const QString& serial);
 
 // Numbers (prefix: date yymmdd + user code) and inserts the header while its
 // office and customer exist; the code stored or "" (*overflow: the serial of

@@ -7,9 +7,9 @@ namespace spread {
 
 NumberEntry JudgeNumberEntry(const QString& text)
 {
-    if (zrtext::ReadNumber(text)) return NumberEntry::Number;
-    // The start of a number: blanks around, digits and separators, one point,
-    // one sign before or after.
+    if (IsNumberText(text)) return NumberEntry::Number;
+    // The start of a number: blanks around, digits and separators (in their
+    // places only once the number is whole), one point, one sign before or after.
     const QString t = QString(text).remove(QLatin1Char(',')).trimmed();
     int signs = 0, points = 0;
     for (qsizetype i = 0; i < t.size(); ++i) {
@@ -31,6 +31,8 @@ NumberEntry JudgeNumberEntry(const QString& text)
 std::optional<QString> NumberCellValue(const QString& text)
 {
     if (text.trimmed().isEmpty()) return QString();
+    // The language the number boxes take whole and a store reads.
+    if (!IsNumberText(text)) return std::nullopt;
     const std::optional<zrtext::Decimal> d = zrtext::ReadNumber(text);
     if (!d) return std::nullopt;
     return zrtext::NumberDisplay(*d, int(d->fracDigits.size()), false);

@@ -4,7 +4,7 @@
 // thousands separators and blanks around them. A typed or pasted character
 // that can never make a number (a letter, a Hangul syllable, a blank inside,
 // a second sign or point) is refused with a beep; an edit that ends on no
-// number ("-", ".") is not taken, and the cell keeps its value; a number
+// number ("-", ".", "1,2,3") is not taken, and the cell keeps its value; a number
 // outside the cell's range is not taken either, and the user is told so.
 #include <QString>
 #include <QValidator>
@@ -14,8 +14,8 @@ namespace spread {
 
 enum class NumberEntry {
     Refused,   // can never become a number
-    Partial,   // empty, or the start of a number ("-", ".", "1.")
-    Number,    // a number (zrtext::ReadNumber)
+    Partial,   // empty, or the start of a number ("-", ".", "1,23")
+    Number,    // a number (IsNumberText of core/text/Decimal.h)
 };
 
 // The verdict on the text of a number cell's editor.

@@ -208,18 +208,8 @@ void WarnInvalidRegNo(QObject* context, ZRText* box)
 
 std::optional<Decimal> NumberForSave(ZRText* box, const QString& field)
 {
-    std::optional<Decimal> value;
-    try {
-        value = Decimal::forField(box->Text(), field);
-    } catch (const AppError& e) {
-        // Refused (13), or a number past any column's range (6). A hidden
-        // box (the purchase price) keeps its text out of the message.
-        const bool hidden = !box->PasswordChar().isEmpty();
-        if (e.number() != 13) ShowInfoMsg(AmountTooLargeText(field));
-        else if (!hidden) ShowInfoMsg(e.description());
-        else ShowInfoMsg(QStringLiteral("「") + field + QStringLiteral("」에 숫자가 아닌 값이 입력되었습니다."));
-    }
-    if (value && !CheckAmountFits(field, *value)) value.reset();
+    // A hidden box (the purchase price) keeps its text out of the message.
+    const std::optional<Decimal> value = AmountForField(box->Text(), field, box->PasswordChar().isEmpty());
     if (!value) box->setFocus(Qt::OtherFocusReason);
     return value;
 }

@@ -55,6 +55,7 @@ void ConversionDialog::buildCommonBoxes(int top)
     for (int i = 0; i < 3; ++i) {
         htInputNo[i] = new ZRText(this);
         MakeCtlArrayMember(htInputNo[i], QStringLiteral("htInputNo"), i);
+        htInputNo[i]->setAcceptType(zrtext::Digits);   // digits alone, however they come
         htInputNo[i]->setAlignment(Qt::AlignCenter);
         PlaceTwips(htInputNo[i], boxX[i], boxY[i], boxW[i], 300);
         connect(htInputNo[i], &ZRText::LostFocus, this, [this, i] { numberBoxLeft(i); });
@@ -73,8 +74,9 @@ void ConversionDialog::buildCommonBoxes(int top)
 void ConversionDialog::numberBoxLeft(int index)
 {
     ZRText* box = htInputNo[index];
-    const long n = documents::BoxNumber(box->Text());
-    box->setText(index == 2 ? documents::SerialText(n) : documents::BookText(n));
+    // A number past its column is refused by the box's name and stays for correcting.
+    const std::optional<long> n = documents::NumberOfBox(box->Text(), documents::NumberBoxName(index));
+    if (n) box->setText(index == 2 ? documents::SerialText(*n) : documents::BookText(*n));
 }
 
 void ConversionDialog::NewTaxNumber(long ocode)
@@ -89,13 +91,16 @@ void ConversionDialog::NewTaxNumber(long ocode)
     }
 }
 
-InvoiceDraft ConversionDialog::draftFromBoxes() const
+std::optional<InvoiceDraft> ConversionDialog::draftFromBoxes() const
 {
+    const std::optional<documents::BoxNumbers> numbers =
+        documents::NumbersOfBoxes(htInputNo[0]->Text(), htInputNo[1]->Text(), htInputNo[2]->Text());
+    if (!numbers) return std::nullopt;
     InvoiceDraft d;
     d.issueDate = hdField0->Text();
-    d.taxsn = documents::BoxNumber(htInputNo[2]->Text());
-    d.bookno = documents::BoxNumber(htInputNo[0]->Text());
-    d.issueno = documents::BoxNumber(htInputNo[1]->Text());
+    d.taxsn = numbers->serial;
+    d.bookno = numbers->book;
+    d.issueno = numbers->number;
     d.bigo = txtInput0->toPlainText();
     d.recved = optRecv[0]->isChecked() ? 0 : 1;
     return d;

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -36,7 +38,8 @@ protected:
     // The boxes of the dialog's lower part, from its top y (twips).
     void buildCommonBoxes(int top);
     // The draft of the boxes; the caller adds office, customer and the line.
-    InvoiceDraft draftFromBoxes() const;
+    // Nothing when a number box's number is refused (told by its name).
+    std::optional<InvoiceDraft> draftFromBoxes() const;
     // Makes the invoice and links the selected statements (one unit of
     // work); a failure is told with what the database holds and the dialog
     // stays. An outcome the server could not be asked about is asked again

@@ -81,7 +81,9 @@ bool FrmSaleSumToTax::MakeTaxInvoice(int index)
         fbCust->txtName()->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    InvoiceDraft d = draftFromBoxes();
+    const std::optional<InvoiceDraft> boxes = draftFromBoxes();
+    if (!boxes) return false;
+    InvoiceDraft d = *boxes;
     d.ocode = CmbGetData(cboBPlace, 0);
     d.ccode = fbCust->code();
     // Exactly the statements summed, each only while no other conversion took

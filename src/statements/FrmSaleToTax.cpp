@@ -57,7 +57,9 @@ bool FrmSaleToTax::MakeTaxInvoice()
         const QString key = GetCellText(sp, cKey, r);
         if (!key.isEmpty() && key != QStringLiteral("0")) ++lines;
     }
-    InvoiceDraft d = draftFromBoxes();
+    const std::optional<InvoiceDraft> boxes = draftFromBoxes();
+    if (!boxes) return false;
+    InvoiceDraft d = *boxes;
     d.ocode = CmbGetData(m_sale->cboBPlace[0], 0);
     d.ccode = m_sale->fbCust->code();
     // What the dialog shows of the statement: the invoice is made from the

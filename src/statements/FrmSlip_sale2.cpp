@@ -7,6 +7,7 @@
 #include "controls/ucFindBox.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/AmountLimit.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/LeadingNumber.h"
@@ -322,8 +323,23 @@ bool FrmSlip_sale2::LoadPeriodLines()
 void FrmSlip_sale2::CalcCurBaln()
 {
     if (!chkAutoUncollect->isChecked()) return;
-    const Decimal prev = Decimal::fromText(htbaln[0]->Text());
-    htbaln[1]->setText(FormatNum(prev + tagNumber(2), g_nDecAmount, true, true));
+    // 전미수 as far as it is typed; one past the amount columns' 15 integer
+    // digits is told by its name and leaves 미수금 as it was.
+    std::optional<Decimal> prev;
+    try {
+        prev = Decimal::fromText(htbaln[0]->Text());
+    } catch (const AppError&) {
+        // beyond any amount
+    }
+    if (!prev || !AmountFits(*prev)) {
+        ShowInfoMsg(AmountTooLargeText(QStringLiteral("전미수")));
+        return;
+    }
+    DecimalSum balance;
+    balance += *prev;
+    balance += tagNumber(2);
+    if (!balance.fitsDecimal() || !CheckAmountFits(QStringLiteral("미수금"), balance.value())) return;
+    htbaln[1]->setText(FormatNum(balance.value(), g_nDecAmount, true, true));
 }
 
 void FrmSlip_sale2::OpenPrintOptions()

@@ -7,6 +7,7 @@
 #include "controls/ZRText.h"
 #include "controls/ucFindBox.h"
 #include "core/AppError.h"
+#include "core/db/AmountLimit.h"
 #include "core/ui/MsgBox.h"
 #include "documents/DocumentForm.h"
 #include "statements/FrmSlip_sale_Common.h"
@@ -33,16 +34,9 @@ void FrmSlip_sale::selectVatOption(int index)
 namespace {
 
 // The previous balance as the header stores it: the whole text must be a
-// number, never read as a part or as 0; a refusal is reported, named.
-std::optional<Decimal> previousBalance(const ZRText* box, const QString& procedure)
-{
-    try {
-        return Decimal::forField(box->Text(), QStringLiteral("전미수"));
-    } catch (const AppError& e) {
-        ReportError(e, procedure, UnitKind::Form, kUnit);
-        return std::nullopt;
-    }
-}
+// number that fits the column, never read as a part or as 0; a refusal is
+// told by the field's name.
+std::optional<Decimal> previousBalance(const ZRText* box) { return AmountForField(box->Text(), QStringLiteral("전미수")); }
 
 } // namespace
 
@@ -64,7 +58,7 @@ void FrmSlip_sale::balanceLeft(int index)
 {
     if (m_sSlipCode.isEmpty()) {
         if (index == 0 && chkAutoUncollect->isChecked()) {
-            const std::optional<Decimal> previous = previousBalance(htbaln[0], QStringLiteral("htbaln_LostFocus"));
+            const std::optional<Decimal> previous = previousBalance(htbaln[0]);
             if (previous) htbaln[1]->setText((*previous + grandTotal()).toString());
         }
         return;

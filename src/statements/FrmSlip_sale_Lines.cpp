@@ -153,8 +153,12 @@ bool FrmSlip_sale::saveFirstLine(int row, const SaleLine& line)
     h.ccode = fbCust->code();
     h.dealdate = hdField0->Text();
     h.bigo = lblBigo->text();
-    h.prebaln = Decimal::forField(htbaln[0]->Text(), QStringLiteral("전미수"));
-    h.curbaln = Decimal::forField(htbaln[1]->Text(), QStringLiteral("미수금"));
+    const std::optional<Decimal> previous = AmountForField(htbaln[0]->Text(), QStringLiteral("전미수"));
+    if (!previous) return false;
+    const std::optional<Decimal> current = AmountForField(htbaln[1]->Text(), QStringLiteral("미수금"));
+    if (!current) return false;
+    h.prebaln = *previous;
+    h.curbaln = *current;
     // The balance that follows the lines starts at the previous one plus this line.
     if (chkAutoUncollect->isChecked()) {
         DecimalSum balance;

@@ -80,12 +80,15 @@ bool SaleHeaderValue(const QString& column, const QString& value, bool quoted, d
         literal = q(value);
         if (column == QStringLiteral("ccode")) refs << MasterRef{QStringLiteral("customer"), QStringLiteral("code"), literal};
     } else {
-        const Decimal d = Decimal::forField(value, column == QStringLiteral("prebaln")   ? QStringLiteral("전미수")
-                                                   : column == QStringLiteral("curbaln") ? QStringLiteral("미수금")
-                                                                                         : column);
-        if (column == QStringLiteral("prebaln") && !CheckAmountFits(QStringLiteral("전미수"), d)) return false;
-        if (column == QStringLiteral("curbaln") && !CheckAmountFits(QStringLiteral("미수금"), d)) return false;
-        literal = n(d);
+        // The balances are the user's: a refusal is told by the field's name.
+        const bool prebaln = column == QStringLiteral("prebaln");
+        if (prebaln || column == QStringLiteral("curbaln")) {
+            const std::optional<Decimal> d = AmountForField(value, prebaln ? QStringLiteral("전미수") : QStringLiteral("미수금"));
+            if (!d) return false;
+            literal = n(*d);
+        } else {
+            literal = n(Decimal::forField(value, column));
+        }
         if (column == QStringLiteral("ocode")) refs << MasterRef{QStringLiteral("office"), QStringLiteral("code"), literal};
     }
     values << qMakePair(column, literal);

@@ -58,9 +58,10 @@ documents::ColumnValues SaleLineValues(const SaleLine& line);
 
 // A header column written with a value: quoted text, or a number whose text
 // must be one whole. values and refs receive the column's literal and the
-// master record it names (a customer, an office); false when the value is
-// refused (a balance of more than 15 integer digits: told; a number that is
-// not one: AppError 13 naming the field).
+// master record it names (a customer, an office); false when a balance is
+// refused (no number, or more than 15 integer digits: told by the field's
+// name). Any other column's text that is no number throws AppError 13 naming
+// the column.
 bool SaleHeaderValue(const QString& column, const QString& value, bool quoted, documents::ColumnValues& values,
                      QList<MasterRef>& refs);
 

@@ -23,10 +23,10 @@ struct MailLine {
     QString qty, price, supply, vat;
 };
 
-// The invoice as the window shows it.
+// The invoice as the window shows it, its numbers as stored.
 struct MailInvoice {
     QString supplierNo;                  // as shown (the office's compsn)
-    QString bookNo, issueNo, serialNo;   // as shown (the serial with its blanks)
+    QString bookNo, issueNo, serialNo;   // as stored, written as the boxes show them (the serial with its blanks)
     QString buyerNo, buyerName, ceo, addr1, addr2, bizType, bizItem;
     QString issueDate;                   // "YYYY-MM-DD"
     QString blankCount;                  // as shown

@@ -82,11 +82,13 @@ void FrmSlip_tax::dateLeft()
 void FrmSlip_tax::numberBoxLeft(int index)
 {
     ZRText* box = htInputNo[index];
-    const long n = BoxNumber(box->Text());
-    box->setText(index == 2 ? SerialText(n) : BookText(n));
+    // A number past its column is refused by the box's name and stays for correcting.
+    const std::optional<long> n = NumberOfBox(box->Text(), NumberBoxName(index));
+    if (!n) return;
+    box->setText(index == 2 ? SerialText(*n) : BookText(*n));
     if (m_sTaxCode.isEmpty() || !box->bChanged()) return;
     static const char* cols[] = {"bookno", "issueno", "taxsn"};
-    if (UpdateTaxField(u(cols[index]), QString::number(n), false) && index == 2) setListCell(lSerial, QString::number(n));
+    if (UpdateTaxField(u(cols[index]), QString::number(*n), false) && index == 2) setListCell(lSerial, QString::number(*n));
 }
 
 void FrmSlip_tax::officeClicked()

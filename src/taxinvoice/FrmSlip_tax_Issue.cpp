@@ -104,6 +104,17 @@ void FrmSlip_tax::IssueETaxMail()
         return;
     }
     MailInvoice inv = mailInvoice();
+    // The service mails the serial, book and number the invoice is stored
+    // with: a box shows a number of its own until it is left.
+    TaxHeader stored;
+    switch (ReadTaxHeader(m_sTaxCode, stored)) {
+    case ReadResult::Failed: return;   // the database layer has told it
+    case ReadResult::Missing: ShowInfoMsg(kNothing); return;
+    case ReadResult::Found: break;
+    }
+    inv.bookNo = BookText(stored.bookno);
+    inv.issueNo = BookText(stored.issueno);
+    inv.serialNo = SerialText(stored.taxsn);
     if (Decimal::fromText(inv.vatTotal).isZero()) {
         ShowInfoMsg(QStringLiteral("면세 계산서는 전자세금계산서를 발행할 수 없습니다."));
         return;
@@ -224,9 +235,6 @@ MailInvoice FrmSlip_tax::mailInvoice() const
     const Spread& sp = const_cast<FrmSlip_tax*>(this)->detail();
     MailInvoice inv;
     inv.supplierNo = lblDispFr[0]->text();
-    inv.bookNo = htInputNo[0]->Text();
-    inv.issueNo = htInputNo[1]->Text();
-    inv.serialNo = htInputNo[2]->Text();
     inv.buyerNo = lblDispTo[0]->text();
     inv.buyerName = fbCust->Text();
     inv.ceo = lblDispTo[1]->text();

@@ -271,6 +271,7 @@ void FrmSlip_tax::buildPaper()
     for (int i = 0; i < 3; ++i) {
         htInputNo[i] = new ZRText(picPaper);
         MakeCtlArrayMember(htInputNo[i], QStringLiteral("htInputNo"), i);
+        htInputNo[i]->setAcceptType(zrtext::Digits);   // digits alone, however they come
         htInputNo[i]->setAlignment(Qt::AlignCenter);
         htInputNo[i]->setFont(DocFont("굴림체", 8));
         htInputNo[i]->setText(QStringLiteral("0"));

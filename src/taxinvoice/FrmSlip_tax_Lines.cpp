@@ -141,10 +141,12 @@ bool FrmSlip_tax::SaveDetail(int row)
 
 bool FrmSlip_tax::saveFirstLine(int row, const TaxLine& line)
 {
+    const std::optional<BoxNumbers> numbers = NumbersOfBoxes(htInputNo[0]->Text(), htInputNo[1]->Text(), htInputNo[2]->Text());
+    if (!numbers) return false;
     TaxHeader h;
-    h.taxsn = BoxNumber(htInputNo[2]->Text());
-    h.bookno = BoxNumber(htInputNo[0]->Text());
-    h.issueno = BoxNumber(htInputNo[1]->Text());
+    h.taxsn = numbers->serial;
+    h.bookno = numbers->book;
+    h.issueno = numbers->number;
     h.ocode = CmbGetData(cboBPlace[0], 0);
     h.part = m_nSide;
     h.immd = 1;

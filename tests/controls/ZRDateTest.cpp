@@ -1,3 +1,4 @@
+#include "ControlsTestHelpers.h"
 #include "WidgetTestUtil.h"
 #include "ScriptedPresenter.h"
 
@@ -9,6 +10,7 @@
 #include "core/ui/VbKeys.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -376,4 +378,49 @@ TEST(ZRDate, FocusEffectAndProperties)
     EXPECT_TRUE(loaded.FocusEffect());
     EXPECT_EQ(loaded.BackColor(), 0x00FFFF);
     EXPECT_TRUE(loaded.AutoTab());
+}
+
+// Text that arrives whole in a date box — dropped, pasted with the keys, with
+// the box's menu or with the middle button — is one whole date that replaces
+// the box's text, or it is refused with the beep and the box keeps its date:
+// the mask would otherwise spread it from the caret on, keeping the digits it
+// does not reach ("26-02-03" at the start of 2025-01-01 made 2625-02-03, a
+// date no check refuses).
+TEST(ZRDate, ADateArrivingWholeIsTakenWholeOrRefused)
+{
+    enum Path { Drop, Paste, Menu, Middle };
+    const char* const pathNames[] = {"drop", "paste keys", "menu", "middle button"};
+    const struct {
+        const char* input;
+        const char* shown;
+    } cases[] = {
+        {"2024-03-05", "2024-03-05"}, {" 20240305 ", "2024-03-05"}, {"26-02-03", "2025-01-01"}, {"26", "2025-01-01"},
+        {"2024-02-30", "2025-01-01"}, {"2024가나", "2025-01-01"},   {"", "2025-01-01"},
+    };
+    for (int path = Drop; path <= Middle; ++path) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(pathNames[path]) + " " + c.input);
+            presenter().reset();
+            Host<ZRDate> h;
+            h.ctl->SetText(QStringLiteral("2025-01-01"));
+            DateBox* box = h.box();
+            const QString input = QString::fromUtf8(c.input);
+            if (path == Drop) {
+                controlstest::dropText(box, input, QPoint(2, box->height() / 2));
+            } else {
+                box->setFocus(Qt::TabFocusReason);
+                box->setCursorPosition(0);
+                if (path == Paste) {
+                    QApplication::clipboard()->setText(input);
+                    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                } else if (path == Menu) {
+                    EXPECT_TRUE(controlstest::pasteWithMenu(box, input));
+                } else {
+                    controlstest::middleButtonPaste(box, input, [box](const QString& t) { box->pasteText(t); });
+                }
+            }
+            EXPECT_EQ(box->shownText().toStdString(), c.shown);
+            EXPECT_EQ(presenter().count(), 0);
+        }
+    }
 }

@@ -1,6 +1,8 @@
 // The text box's input rules, driven without any window.
 #include "ScriptedPresenter.h"
 #include "controls/ZRTextRules.h"
+#include "core/AppError.h"
+#include "core/text/Decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -230,4 +232,78 @@ TEST(ZRTextRules, CompletionOnLeaving)
     text.maxLength = 4;
     EXPECT_EQ(CompleteOnLeave(text, QStringLiteral("가나다")), QStringLiteral("가나"));
     EXPECT_TRUE(presenter().last().text.contains(QStringLiteral("현재 입력된 길이는 6 이며, 최대입력 길이는 4 입니다.")));
+}
+
+// One reading everywhere: a text that a number box takes whole (dropped, or
+// pasted over its whole text) is exactly a text a store takes from a field
+// (Decimal::forField), and to the same value; everything else both refuse.
+TEST(ZRTextRules, ABoxTakesWholeWhatAStoreReads)
+{
+    const char* texts[] = {"1500", "1,500", " -1,234,567.125 ", "5-", "+7", ".5", "12.", "0", "007",
+                           "1,2,3", "12,34", "1,2345", ",123", "1,234,", "1e3", "1E+3", "- 5", "1 2", "12abc",
+                           "--5", "-5-", "1.2.3", "-", ".", "₩1,000", "１２", "12원"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        const QString text = QString::fromUtf8(t);
+        const std::optional<QString> taken = DropNumber(numberBox(3, false), text);
+        std::optional<QString> stored;
+        try {
+            stored = ::Decimal::forField(text, QStringLiteral("단가")).toString(3);
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), 13);
+        }
+        EXPECT_EQ(taken.has_value(), stored.has_value());
+        if (taken && stored) EXPECT_EQ(::Decimal::forField(*taken, QStringLiteral("단가")).toString(3), *stored);
+    }
+}
+
+// A paste into a number box leaves one number or is refused whole, never
+// read as a part of itself or rounded into another number; a drop replaces
+// the box's text.
+TEST(ZRTextRules, APasteLeavesOneNumberOrNothing)
+{
+    struct Case {
+        Settings box;
+        const char* shown;
+        int selStart, selLength;
+        const char* pasted;
+        const char* want;   // nullptr: refused
+        int caret;
+    } cases[] = {
+        {numberBox(0), "0", 0, 1, "1500", "1,500", 5},           // over the selected "0"
+        {numberBox(0), "1,234", 5, 0, "5", "12,345", 6},         // at the end, as typed
+        {numberBox(0), "1,234", 0, 0, "-", "-1,234", 1},
+        {numberBox(0), "1,234", 2, 0, "9", "19,234", 3},
+        {numberBox(0), "0", 1, 0, "5", "5", 1},                  // the leading zero goes
+        {numberBox(0), "0", 0, 1, "2.5", nullptr, 0},            // would round to 3
+        {numberBox(0), "0", 0, 1, "1500.00", "1,500", 5},        // zeros lost, the number kept
+        {numberBox(0), "0", 0, 1, " 42 \r\nmore", "42", 2},
+        {numberBox(0), "0", 0, 1, "1,2,3", nullptr, 0},
+        {numberBox(0), "0", 0, 1, "1e3", nullptr, 0},
+        {numberBox(0), "0", 0, 1, "12abc", nullptr, 0},
+        {numberBox(0), "1,234", 5, 0, ",567", nullptr, 0},
+        {numberBox(2), "12.00", 3, 0, "0.75", nullptr, 0},       // a second point
+        {numberBox(2), "12.50", 2, 0, "-3", nullptr, 0},         // a sign inside
+        {numberBox(2), "12.50", 5, 0, "7", nullptr, 0},          // a third decimal
+        {numberBox(2), "12.50", 0, 5, "0.75", "0.75", 4},
+        {numberBox(2), "12.00", 3, 2, "75", "12.75", 5},
+        {numberBox(2), "12.00", 2, 0, "5", "125.00", 3},
+        {numberBox(0, false), "12", 2, 0, "000", "12000", 5},
+        {numberBox(0, false), "0", 0, 1, "1,500", "1500", 4},
+        {numberBox(1, false), "0", 0, 1, "2.50", "2.5", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + " <- " + c.pasted);
+        const std::optional<Reformat> r = PasteNumber(c.box, QString::fromUtf8(c.shown), c.selStart, c.selLength,
+                                                      QString::fromUtf8(c.pasted));
+        ASSERT_EQ(r.has_value(), c.want != nullptr);
+        if (!r) continue;
+        EXPECT_EQ(r->text, QString::fromUtf8(c.want));
+        EXPECT_EQ(r->caret, c.caret);
+    }
+    // A number wider than MaxLength shows is refused, not cut.
+    Settings narrow = numberBox(0);
+    narrow.maxLength = 5;
+    EXPECT_EQ(DropNumber(narrow, QStringLiteral("9999")), std::optional<QString>(QStringLiteral("9,999")));
+    EXPECT_EQ(DropNumber(narrow, QStringLiteral("12345")), std::nullopt);
 }

@@ -13,6 +13,8 @@
 #include <memory>
 
 using controlstest::commitText;
+using controlstest::dropText;
+using controlstest::middleButtonPaste;
 using controlstest::typeText;
 using testsupport::presenter;
 
@@ -386,8 +388,7 @@ TEST_F(ZRTextTest, CharactersTheDatabaseCannotHoldAreRefused)
     EXPECT_EQ(box[0]->shownText(), QStringLiteral("xy글"));
 
     enter(box[1]);
-    QApplication::clipboard()->setText(QStringLiteral("가") + emoji + QChar(0) + QStringLiteral("나₩ㆍ"));
-    box[1]->txtBox()->paste();   // as the field's menu pastes
+    EXPECT_TRUE(controlstest::pasteWithMenu(box[1]->txtBox(), QStringLiteral("가") + emoji + QChar(0) + QStringLiteral("나₩ㆍ")));
     EXPECT_EQ(box[1]->shownText(), QStringLiteral("가나₩ㆍ"));
     EXPECT_EQ(presenter().count(), 0);
 }
@@ -433,7 +434,7 @@ TEST_F(ZRTextTest, PastedTextPassesTheBoxsRules)
     } cases[] = {
         {{{"AcceptType", 1}, {"ShowSeparate", true}}, "5", "1,234,000", "1,234,000"},
         {{{"AcceptType", 1}, {"ShowSeparate", true}, {"DecPlace", 2}}, "", "12.5", "12.50"},
-        {{{"AcceptType", 1}, {"ShowSeparate", true}}, "", "-3.6", "-4"},
+        {{{"AcceptType", 1}, {"ShowSeparate", true}}, "", "-3.6", ""},      // would be rounded: refused
         {{{"AcceptType", 1}, {"ShowSeparate", true}}, "77", "abc", "77"},   // no number: refused whole
         {{{"AcceptType", 3}}, "", "02-123-4567", "021234567"},
         {{{"AcceptType", 2}, {"ConvertCase", 1}}, "", "ab1c", "ABC"},
@@ -453,4 +454,83 @@ TEST_F(ZRTextTest, PastedTextPassesTheBoxsRules)
         EXPECT_EQ(b->shownText().toStdString(), c.shown);
         delete b;
     }
+}
+
+// Text that arrives whole in a box that holds one number — dropped, pasted
+// with the keys, the field's menu or the middle button — leaves one number or is refused
+// with the beep, never a different number: a drop replaces the text (it
+// lands nowhere inside it), a paste goes where the caret is (or over the
+// selection) only when the box then holds one number the box can show whole.
+TEST_F(ZRTextTest, ANumberArrivingWholeLeavesOneNumberOrIsRefused)
+{
+    enum Path { Drop, Paste, Menu, Middle };
+    const QVariantMap price{{"AcceptType", 1}, {"ShowSeparate", true}};   // a new product's 매출가
+    const QVariantMap decimals{{"AcceptType", 1}, {"ShowSeparate", true}, {"DecPlace", 2}};
+    const QVariantMap digits{{"AcceptType", 6}};                           // an invoice's book number
+    const struct {
+        const QVariantMap& kind;
+        const char* before;
+        int caret;   // -1: the whole text selected, as entering the box leaves it
+        Path path;
+        const char* input;
+        const char* shown;
+    } cases[] = {
+        {price, "0", 0, Drop, "1500", "1,500"},
+        {price, "0", 0, Drop, "2.5", "0"},
+        {price, "0", 0, Drop, "1,2,3", "0"},
+        {price, "0", 0, Drop, "1e3", "0"},
+        {price, "0", 0, Drop, "-3", "-3"},
+        {price, "0", -1, Paste, "1500", "1,500"},
+        {price, "0", 1, Paste, "1500", "1,500"},
+        {price, "1,234", 5, Paste, "5", "12,345"},
+        {price, "0", -1, Paste, "2.5", "0"},
+        {price, "0", -1, Menu, "1500", "1,500"},
+        {price, "0", -1, Menu, "2.5", "0"},
+        {price, "0", 1, Middle, "2.5", "0"},
+        {price, "0", 1, Middle, "1,500", "1,500"},
+        {price, "2,025", 0, Middle, "26-02-03", "2,025"},
+        {decimals, "12.50", 0, Drop, "0.75", "0.75"},
+        {decimals, "12.50", 0, Drop, "1.234", "12.50"},
+        {decimals, "12.50", 0, Drop, "가나", "12.50"},
+        {decimals, "12.00", 3, Paste, "0.75", "12.00"},   // after "12.": no second point
+        {decimals, "12.50", 2, Paste, "-3", "12.50"},     // no sign inside a number
+        {decimals, "12.50", -1, Paste, "2.5", "2.50"},
+        {decimals, "12.00", 3, Menu, "0.75", "12.00"},
+        {decimals, "12.00", 3, Middle, "0.75", "12.00"},
+        {decimals, "12.00", 3, Middle, "75", "12.75"},
+        {digits, "001", 0, Drop, "가나9", "9"},
+        {digits, "001", 0, Drop, "abc", "001"},
+        {digits, "001", -1, Paste, "12abc", "12"},
+        {digits, "001", 3, Middle, "2가", "0012"},
+    };
+    const char* const pathNames[] = {"drop", "paste keys", "menu", "middle button"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(pathNames[c.path]) + " " + c.input + " into " + c.before);
+        auto* b = new ZRText(host.get());
+        host->layout()->addWidget(b);
+        b->ReadProperties(c.kind);
+        b->setText(QString::fromUtf8(c.before));
+        ASSERT_EQ(b->shownText(), QString::fromUtf8(c.before));
+        QLineEdit* field = b->txtBox();
+        const QString input = QString::fromUtf8(c.input);
+        if (c.path == Drop) {
+            // Onto the left end of the field: no visit, so no completion either.
+            const bool taken = dropText(field, input, QPoint(2, field->height() / 2));
+            EXPECT_EQ(taken, b->shownText() != QString::fromUtf8(c.before));
+        } else {
+            enter(b);
+            if (c.caret >= 0) field->setCursorPosition(c.caret);
+            if (c.path == Paste) {
+                QApplication::clipboard()->setText(input);
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            } else if (c.path == Menu) {
+                EXPECT_TRUE(controlstest::pasteWithMenu(field, input));
+            } else {
+                middleButtonPaste(field, input, [b](const QString& t) { b->pasteSelection(t); });
+            }
+        }
+        EXPECT_EQ(b->shownText().toStdString(), c.shown);
+        delete b;
+    }
+    EXPECT_EQ(presenter().count(), 0);
 }

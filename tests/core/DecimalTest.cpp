@@ -66,14 +66,20 @@ TEST(Decimal, FromTextReadsTheLeadingNumber)
     EXPECT_THROW(Decimal::fromText(u"99999999999999999999"), AppError);
 }
 
+// A field takes a number in the one language the number boxes take whole:
+// separators only between groups of three, no exponent, one sign before or
+// after the digits.
 TEST(Decimal, AFieldTakesAWholeNumberOrRefusesNamingItself)
 {
     struct Case {
         const char* text;
         const char* value;   // nullptr: refused
     } cases[] = {
-        {"12", "12"}, {" -1,234.5 ", "-1234.5"}, {"+7", "7"}, {"", "0"}, {"   ", "0"},
+        {"12", "12"}, {" -1,234.5 ", "-1234.5"}, {"+7", "7"}, {"", "0"}, {"   ", "0"}, {"1,234,567", "1234567"},
+        {"5-", "-5"}, {".5", "0.5"}, {"12.", "12"}, {"0.0005", "0.001"},
         {"12abc", nullptr}, {"abc", nullptr}, {"- 5", nullptr}, {"1 2", nullptr}, {"-", nullptr}, {"12원", nullptr},
+        {"1e3", nullptr}, {"1.5E-2", nullptr}, {"1,2,3", nullptr}, {"12,34", nullptr}, {"1,2345", nullptr},
+        {",123", nullptr}, {"1,234.5,6", nullptr}, {"-5-", nullptr}, {"１２", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -90,12 +96,16 @@ TEST(Decimal, AFieldTakesAWholeNumberOrRefusesNamingItself)
             EXPECT_EQ(e.description(), QStringLiteral("「수량」에 숫자가 아닌 값이 입력되었습니다: ") + text);
         }
     }
-    // A number too large is an overflow, as everywhere else.
-    try {
-        Decimal::forField(QStringLiteral("99999999999999999999"), QStringLiteral("수량"));
-        ADD_FAILURE() << "taken";
-    } catch (const AppError& e) {
-        EXPECT_EQ(e.number(), 6);
+    // A number too large is an overflow, told by the field's name.
+    for (const char* tooLarge : {"99999999999999999999", "9,223,372,036,854,776", "-9223372036854776"}) {
+        SCOPED_TRACE(tooLarge);
+        try {
+            Decimal::forField(QString::fromLatin1(tooLarge), QStringLiteral("수량"));
+            ADD_FAILURE() << "taken";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), 6);
+            EXPECT_EQ(e.description(), QStringLiteral("수량은(는) 15자리(999조)를 넘을 수 없습니다."));
+        }
     }
 }
 

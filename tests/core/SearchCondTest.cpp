@@ -32,6 +32,11 @@ TEST(SearchCondTest, MatchCondPerOperatorWithQuoting)
         {QStringLiteral("="), QStringLiteral("a'b") + QChar(0) + QStringLiteral("cut"), QStringLiteral(" = 'a''b'")},
         {QStringLiteral("~"), QStringLiteral("x"), QString()},
         {QString(), QStringLiteral("x"), QString()},
+        // A word with a character CP949 lacks is in no stored text: no row matches.
+        {QStringLiteral("*s*"), QStringLiteral("가😀"), QStringLiteral(" LIKE NULL")},
+        {QStringLiteral("="), QStringLiteral("ᄒᆞᆫ"), QStringLiteral(" LIKE NULL")},
+        {QStringLiteral("~"), QStringLiteral("😀"), QString()},
+        {QStringLiteral("="), QStringLiteral("a") + QChar(0) + QStringLiteral("😀"), QStringLiteral(" = 'a'")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.op + QLatin1Char(' ') + c.value).toStdString());
@@ -375,4 +380,35 @@ TEST_F(SearchedRecordsetTest, WithoutTermsTheServerLimitsAndAFailureAnswersMinus
         return s;
     }(), 5), -1);
     EXPECT_FALSE(rs);
+}
+
+// A search word with a character CP949 lacks (an emoji, old Hangul) finds
+// nothing, in every term and operator, without a failure or a box: no stored
+// text can hold it, and the statement carries no such character.
+TEST_F(SearchedRecordsetTest, AWordTheDatabaseCannotHoldFindsNothingQuietly)
+{
+    const QStringList words = {QStringLiteral("내😀"), QStringLiteral("😀"), QStringLiteral("ᄒᆞᆫ상사")};
+    for (const QString& word : words) {
+        for (const QString& op : SearchTypeItems()) {
+            SCOPED_TRACE((word + QLatin1Char(' ') + op).toStdString());
+            presenter().reset();
+            TextSearch search;
+            search.add(QStringLiteral("code,name"), word, op);
+            const QString sql = QStringLiteral("SELECT code") + search.selectList() + QStringLiteral(" FROM t WHERE ")
+                + search.condition();
+            RecordsetPtr rs;
+            EXPECT_EQ(GetSearchedRecordset(rs, sql, search, 5), 0);
+            ASSERT_TRUE(rs);
+            EXPECT_EQ(presenter().count(), 0) << presenter().texts().join(QLatin1Char('|')).toStdString();
+        }
+    }
+    // Beside a term that finds rows, it takes none away.
+    TextSearch search;
+    search.add(QStringLiteral("name"), QStringLiteral("😀"), QStringLiteral("*s*"));
+    search.add(QStringLiteral("name"), QStringLiteral("내외"), QStringLiteral("s*"));
+    RecordsetPtr rs;
+    EXPECT_EQ(GetSearchedRecordset(rs, QStringLiteral("SELECT code") + search.selectList() + QStringLiteral(" FROM t WHERE ")
+                                           + search.condition() + QStringLiteral(" ORDER BY code"),
+                                   search, -1),
+              4);
 }

@@ -663,7 +663,8 @@ TEST_F(EstimateTest, NumberCellsTakeOnlyNumbersAndTheStoresRefuseOthersNamingThe
         {3, "- 5", "1.000|1200.000|1200.000"},
         {5, "원", "1.000|1200.000|1200.000"},
         {3, "2abc", "2.000|1200.000|2400.000"},
-        {5, "1,5o0", "2.000|150.000|300.000"},
+        {5, "1,5o0", "2.000|1200.000|2400.000"},   // "1,50": a separator out of its place makes no number
+        {5, "15o0", "2.000|150.000|300.000"},
     };
     for (const Typed& t : typed) {
         SCOPED_TRACE(t.text);

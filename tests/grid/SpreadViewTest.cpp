@@ -318,11 +318,14 @@ TEST(SpreadView, ANumberCellRefusesWhatIsNoNumberTypedOrPasted)
         {"-5", false, "-5", "-5"},
         {"5-", false, "5-", "-5"},
         {"1,234", false, "1,234", "1234"},
+        {"1,2,3", false, "1,2,3", "7"},   // separators out of place: no number, as a box and a store read it
         {"1.2.3", false, "1.23", "1"},  // a second point is refused; no decimals
         {"--5", false, "-5", "-5"},
         {"-", false, "-", "7"},
         {" 12", false, " 12", "12"},
         {"1,234", true, "1234", "1234"},
+        {"1,2,3", true, "7", "7"},
+        {"1e3", true, "7", "7"},
         {" 42 \nand more", true, "42", "42"},
         {"5-", true, "-5", "-5"},
         {"12abc", true, "7", "7"},

@@ -1,6 +1,6 @@
 // Text searches match whole characters: the server's LIKE on CP949 bytes also
 // matches across two syllables and in a syllable's trail byte, and typed "%"
-// and "_" would be wildcards. Every list, pick window and look-up lists or
+// and "_" would be wildcards; a word with a character CP949 lacks finds nothing. Every list, pick window and look-up lists or
 // picks only the rows confirmed on their decoded text, and its row limit
 // counts those rows. Against the real server.
 #include "ListTestHelpers.h"
@@ -193,6 +193,9 @@ TEST_F(CharacterSearchTest, AFalseMatchIsNeverPickedAndATrueOneStillIsSilently)
         {false, "만", QString()},
         {false, "구리", QStringLiteral("000001")},
         {false, "M3", QStringLiteral("000001")},
+        // A word with a character the database cannot hold finds nothing, as any word that matches nothing.
+        {true, "상사😀", QString()},
+        {false, "구리😀", QString()},
     };
     for (const Pick& p : picks) {
         SCOPED_TRACE(p.word);
@@ -221,14 +224,15 @@ TEST_F(CharacterSearchTest, AFalseMatchIsNeverPickedAndATrueOneStillIsSilently)
     lay->addWidget(box);
     lay->addWidget(new QLineEdit(&window));
     showActive(&window);
-    for (const Pick& p : {picks[0], picks[1]}) {
+    for (const Pick& p : {picks[0], picks[1], picks[6]}) {
         SCOPED_TRACE(p.word);
         presenter().reset();
         box->setText(QString::fromUtf8(p.word));
         box->txtName()->setFocus();
         QTest::keyClick(box->txtName(), Qt::Key_Return);
         EXPECT_EQ(box->code(), p.code);
-        EXPECT_EQ(presenter().count(), p.code.isEmpty() ? 1 : 0);
+        EXPECT_EQ(presenter().texts(), p.code.isEmpty() ? QStringList{QStringLiteral("검색한 거래처이(가) 등록되어 있지 않습니다.")}
+                                                        : QStringList());
     }
     QApplication::processEvents();
     EXPECT_EQ(shown, 0);

@@ -131,6 +131,41 @@ TEST_F(InputPathsTest, PricesTakeNumbersOnlyAndTheSaveStoresNothingElse)
     }
 }
 
+// A new product's 매출가 shows "0", right-aligned: a number dropped onto it
+// (at its left end, before the "0") or pasted over it is the price stored; a
+// text that is no number the box can show whole is refused and the price
+// stays 0, never a different number.
+TEST_F(InputPathsTest, TheNewProductsPriceTakesANumberWholeOrRefusesIt)
+{
+    struct Case {
+        Path path;
+        const char* input;
+        const char* stored;
+    } cases[] = {
+        {Dropped, "1500", "1500.000"}, {Dropped, "2.5", "0.000"},    {Dropped, "1,500", "1500.000"},
+        {Dropped, "1,2,3", "0.000"},   {Pasted, "1500", "1500.000"}, {Pasted, "2.5", "0.000"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(kPathNames[c.path]) + " " + c.input);
+        presenter().reset();
+        const QString name = QStringLiteral("새상품%1").arg(++n);
+        auto w = std::make_unique<FrmProd_save>();
+        w->SetFormMode(pick::kModeNew, QStringLiteral("0001"), nullptr, name);
+        showActive(w.get());
+        QLineEdit* price = w->field(6)->txtBox();
+        ASSERT_EQ(price->text(), QStringLiteral("0"));
+        if (c.path == Dropped) controlstest::dropText(price, u(c.input), QPoint(2, price->height() / 2));
+        else put(price, c.path, u(c.input));
+        save(*w);
+        EXPECT_EQ(refusal(), QString());
+        EXPECT_EQ(db.value(QStringLiteral("SELECT d.saleprice FROM product_m p JOIN product_d d ON d.pcode = p.code "
+                                          "WHERE p.name = '%1'")
+                               .arg(name)),
+                  u(c.stored));
+    }
+}
+
 // The office's business number (digits alone) and telephone (digits alone,
 // completed when left): whatever the path, only digits enter; a number that
 // never left its box is stored as leaving it would have written it.
@@ -182,8 +217,8 @@ TEST_F(InputPathsTest, TheOfficeSaveRefusesABusinessNumberThatIsNoNumber)
 }
 
 // The customer's anniversary (a date box, empty allowed): its mask takes
-// digits alone; a drop takes a whole date or nothing; a save with a date half
-// entered tells the date message and stores nothing.
+// typed digits alone; a paste or a drop takes a whole date or nothing; a save
+// with a date half entered tells the date message and stores nothing.
 TEST_F(InputPathsTest, TheDateBoxStoresWholeDatesOnly)
 {
     const QString refused = dateperiod::InvalidDateMessage();
@@ -193,9 +228,9 @@ TEST_F(InputPathsTest, TheDateBoxStoresWholeDatesOnly)
     } cases[] = {
         {"20240105", {{{"2024-01-05", ""}, {"2024-01-05", ""}, {"2024-01-05", ""}, {"2024-01-05", ""}}}},
         {"2024-01-05", {{{"2024-01-05", ""}, {"2024-01-05", ""}, {"2024-01-05", ""}, {"2024-01-05", ""}}}},
-        {"2024가나", {{{"-", refused}, {"-", refused}, {"-", refused}, {"", ""}}}},
+        {"2024가나", {{{"-", refused}, {"", ""}, {"-", refused}, {"", ""}}}},
         {"abc가나", {{{"", ""}, {"", ""}, {"", ""}, {"", ""}}}},
-        {"20241345", {{{"-", refused}, {"-", refused}, {"-", refused}, {"", ""}}}},
+        {"20241345", {{{"-", refused}, {"", ""}, {"-", refused}, {"", ""}}}},
     };
     int n = 0;
     for (const Case& c : cases) {

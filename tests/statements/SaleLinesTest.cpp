@@ -231,28 +231,33 @@ TEST_F(StatementTest, QuantityAndPriceCellsTakeOnlyNumbersAndTheStoreRefusesOthe
     }
     EXPECT_TRUE(presenter().boxes().isEmpty()) << presenter().texts().join(QStringLiteral(" / ")).toStdString();
 
-    // A header number handed over as text that is no number is refused with
-    // the field named, and nothing is written.
+    // A header number handed over as text that is no number, or a number past
+    // the column's 15 integer digits, is refused with the field named in a
+    // plain information box, and nothing is written.
+    const QString notANumber = QStringLiteral("「전미수」에 숫자가 아닌 값이 입력되었습니다: ");
+    const QString tooLarge = QStringLiteral("전미수은(는) 15자리(999조)를 넘을 수 없습니다.");
     struct Field {
         const char* text;
         bool stored;
         const char* prebaln;
+        bool large = false;   // refused as too large, else as no number
     } fields[] = {
         {"12abc", false, "0"}, {"abc", false, "0"}, {"- 5", false, "0"}, {"1 2", false, "0"},
-        {" 1,200 ", true, "1200"}, {"-5", true, "-5"}, {"", true, "0"},
+        {"1e3", false, "0"}, {"1,2,3", false, "0"},
+        {"1000000000000000", false, "0", true}, {"99999999999999999999", false, "0", true},
+        {" 1,200 ", true, "1200"}, {"-5", true, "-5"}, {"5-", true, "-5"}, {"", true, "0"},
     };
     for (const Field& f : fields) {
         SCOPED_TRACE(f.text);
         presenter().reset();
+        w->UpdateSaleField(QStringLiteral("prebaln"), QStringLiteral("0"), false);
         EXPECT_EQ(w->UpdateSaleField(QStringLiteral("prebaln"), QString::fromUtf8(f.text), false), f.stored);
         EXPECT_EQ(value(QStringLiteral("SELECT CAST(prebaln AS DOUBLE) FROM sale_m")), QString::fromUtf8(f.prebaln));
         if (f.stored) {
             EXPECT_EQ(presenter().count(), 0);
         } else {
-            ASSERT_EQ(presenter().count(), 1);
-            EXPECT_TRUE(presenter().last().text.contains(QStringLiteral("「전미수」에 숫자가 아닌 값이 입력되었습니다: ")
-                                                         + QString::fromUtf8(f.text)))
-                << presenter().last().text.toStdString();
+            EXPECT_EQ(presenter().texts(), QStringList{f.large ? tooLarge : notANumber + QString::fromUtf8(f.text)});
+            EXPECT_EQ(presenter().last().style & 0xF0, msg::vbInformation);
         }
     }
 }

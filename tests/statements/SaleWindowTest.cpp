@@ -11,12 +11,15 @@
 #include "core/ui/modComboBox.h"
 #include "grid/modSpread60.h"
 #include "platform/SettingsStore.h"
+#include "statements/FrmSlip_sale2.h"
 #include "statements/SaleStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace sttest;
 
@@ -518,4 +521,66 @@ TEST_F(SaleWindowTest, FailedWritesAreReportedOnceAndNothingIsTakenForStored)
     w->NewSlip();
     EXPECT_FALSE(w->UpdateSaleField(QStringLiteral("bigo"), QStringLiteral("x"), true));
     EXPECT_EQ(presenter().texts(), QStringList{QStringLiteral("전표코드 정의 오류입니다.")});
+}
+
+// 전미수 past the amount columns' 15 integer digits, typed into its box: told
+// by its name in a plain box when the box is left (and 미수금 is not made
+// from it), and again when the first line would store it: nothing is stored.
+TEST_F(SaleWindowTest, APreviousBalancePastFifteenDigitsIsRefusedByName)
+{
+    const QString tooLarge = QStringLiteral("전미수은(는) 15자리(999조)를 넘을 수 없습니다.");
+    open();
+    w->chkAutoUncollect->click();
+    pickCustomer(QStringLiteral("000001"), QStringLiteral("가나상사"));
+    const struct {
+        const char* typed;
+        bool refused;
+        const char* balance;   // 미수금 afterwards
+    } cases[] = {
+        {"1000000000000000", true, "0"},
+        {"99999999999999999999", true, "0"},
+        {"999999999999999", false, "999999999999999"},
+        {"1234567890123456", true, "999999999999999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        presenter().reset();
+        w->htbaln[0]->txtBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w->htbaln[0]->txtBox(), QString::fromLatin1(c.typed));
+        w->htbaln[1]->txtBox()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(presenter().texts(), c.refused ? QStringList{tooLarge} : QStringList());
+        EXPECT_EQ(w->htbaln[1]->Text(), QString::fromLatin1(c.balance));
+    }
+    // The first line would store the header with it.
+    presenter().reset();
+    typeLine();
+    EXPECT_EQ(presenter().texts(), QStringList{tooLarge});
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sale_m")), QStringLiteral("0"));
+    EXPECT_EQ(w->SlipCode(), QString());
+}
+
+// The batch statement makes 미수금 from 전미수 as it is typed: past 15 integer
+// digits (or past any number's range) 전미수 is told by its name at each
+// change and 미수금 stays as it was, instead of an overflow leaving the window.
+TEST_F(SaleWindowTest, TheBatchStatementsPreviousBalancePastFifteenDigitsIsToldByName)
+{
+    const QString tooLarge = QStringLiteral("전미수은(는) 15자리(999조)를 넘을 수 없습니다.");
+    statements::FrmSlip_sale2 b;
+    showActive(&b);
+    if (!b.chkAutoUncollect->isChecked()) b.chkAutoUncollect->click();
+    QLineEdit* previous = b.htbaln[0]->txtBox();
+    previous->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(previous, QStringLiteral("999999999999999"));
+    EXPECT_EQ(b.htbaln[1]->Text(), QStringLiteral("999999999999999"));
+    const struct {
+        const char* typed;
+        int told;
+    } more[] = {{"9", 1}, {"9999", 4}};
+    for (const auto& m : more) {
+        SCOPED_TRACE(m.typed);
+        presenter().reset();
+        QTest::keyClicks(previous, QString::fromLatin1(m.typed));
+        EXPECT_EQ(presenter().texts(), QStringList(m.told, tooLarge));
+        EXPECT_EQ(b.htbaln[1]->Text(), QStringLiteral("999999999999999"));
+    }
 }

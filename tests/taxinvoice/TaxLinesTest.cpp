@@ -5,6 +5,7 @@
 // the proposal when the year or the side changes.
 #include "DocumentWrites.h"
 #include "TaxFixture.h"
+#include "controls/ControlsTestHelpers.h"
 
 #include "core/db/cMySQL.h"
 #include "core/ui/modComboBox.h"
@@ -12,10 +13,12 @@
 #include "taxinvoice/TaxStore.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace taxtest;
 
@@ -283,4 +286,59 @@ TEST_F(TaxTest, UnregisteredAndCancelledProductsAndTheBaseQuantity)
     typeAt(3, 2, QStringLiteral("없는것"));
     EXPECT_EQ(cell(3, 2), QString());
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM taxlist_d")), QStringLiteral("1"));
+}
+
+// The serial, book and number boxes take digits alone, however they come —
+// typed, pasted, composed by the input method, dropped (a drop takes the
+// dropped number's digits in place of the box's text); leaving the box
+// stores its number. A number past its column (INT) is refused by the box's
+// name and stays for correcting; nothing is stored.
+TEST_F(TaxTest, TheNumberBoxesTakeDigitsAloneWhateverThePath)
+{
+    TodayOverride today(QDate(2024, 3, 5));
+    const QString code = QStringLiteral("240305070001");
+    invoice(code, QStringLiteral("2024-03-05"), QStringLiteral("000001"), 1, 1, 1, 5, 2, 10);
+    open();
+    ASSERT_TRUE(w->LoadTax(code));
+    enum Path { Typed, Pasted, Composed, Dropped };
+    const char* const pathNames[] = {"typed", "pasted", "composed", "dropped"};
+    const char* const columns[] = {"bookno", "issueno", "taxsn"};
+    const QString tooLarge = QStringLiteral("「권」에는 0 ~ 2,147,483,647 사이의 수만 입력할 수 있습니다.");
+    const struct {
+        int box;
+        Path path;
+        const char* input;
+        const char* shown;    // after leaving the box
+        const char* stored;   // the box's column
+        bool told = false;
+    } cases[] = {
+        {0, Typed, "12abc", "012", "12"},
+        {0, Pasted, "3x4", "034", "34"},
+        {0, Dropped, "가나9", "009", "9"},
+        {0, Dropped, "abc", "009", "9"},
+        {1, Composed, "가7", "007", "7"},
+        {1, Pasted, "가나", "007", "7"},
+        {2, Pasted, " 0 0 0 0 7 7 ", " 0 0 0 0 7 7 ", "77"},
+        {2, Typed, "1234567", " 1 2 3 4 5 6 7 ", "1234567"},
+        {0, Typed, "99999999999", "99999999999", "9", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(pathNames[c.path]) + " " + c.input + " into box " + std::to_string(c.box));
+        presenter().reset();
+        QLineEdit* field = w->htInputNo[c.box]->txtBox();
+        const QString input = QString::fromUtf8(c.input);
+        if (c.path == Dropped) controlstest::dropText(field, input, QPoint(2, field->height() / 2));
+        field->setFocus(Qt::TabFocusReason);
+        if (c.path == Typed) controlstest::typeText(field, input);
+        else if (c.path == Composed) controlstest::commitText(field, input);
+        else if (c.path == Pasted) {
+            QApplication::clipboard()->setText(input);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
+        w->txtInput0->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(w->htInputNo[c.box]->Text().toStdString(), c.shown);
+        EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM taxlist_m WHERE code = '%2'").arg(QString::fromLatin1(columns[c.box]), code)),
+                  QString::fromUtf8(c.stored));
+        EXPECT_EQ(presenter().texts(), c.told ? QStringList{tooLarge} : QStringList());
+    }
 }

@@ -9,6 +9,7 @@
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
 #include "ServiceFixtures.h"
+#include "controls/ControlsTestHelpers.h"
 
 #include "core/ETaxDB.h"
 #include "core/settings/ConfigKeys.h"
@@ -16,6 +17,7 @@
 #include "taxinvoice/ETaxMail.h"
 
 #include <QCursor>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -279,6 +281,24 @@ TEST_F(MailIssueTest, TheServiceReceivesTheRowAndTheInvoiceIsMarked)
     EXPECT_EQ(o.prints, QStringList{u("1|0|1|0")}) << "no paper copy unless asked";
     EXPECT_EQ(o.TaxCode(), QString()) << "a new invoice";
     EXPECT_EQ(o.fbCust->code(), u("000001")) << "keeping the buyer";
+}
+
+// The service mails the serial, book and number the invoice is stored with,
+// not what a box shows before it is left: a number dropped onto a box gives
+// it no visit, so nothing stores it.
+TEST_F(MailIssueTest, TheServiceMailsTheStoredNumbers)
+{
+    store({{1, "볼펜"}});
+    ObservedTax& o = openObserved();
+    ASSERT_TRUE(o.LoadTax(kCode));
+    QLineEdit* book = o.htInputNo[0]->txtBox();
+    controlstest::dropText(book, u("가나9"), QPoint(2, book->height() / 2));
+    ASSERT_EQ(o.htInputNo[0]->Text(), u("9"));
+    presenter().reset();
+    o.PrintTax(1);
+    ASSERT_EQ(published(), 1) << presenter().texts().join(u("\n")).toStdString();
+    EXPECT_EQ(column(u("CONCAT_WS('|', volume, pageName, serialNum)")), u("003|007|000012"));
+    EXPECT_EQ(value(QStringLiteral("SELECT bookno FROM taxlist_m WHERE code = '%1'").arg(kCode)), u("3"));
 }
 
 TEST_F(MailIssueTest, SettingsAndTheClaimShapeTheRow)

@@ -7,16 +7,23 @@
 
 #include <QString>
 #include <initializer_list>
+#include <optional>
 
 inline constexpr int kAmountIntegerDigits = 15;
 
 // Whether a value fits a DECIMAL(18,3) column (three decimals are what Decimal holds).
 bool AmountFits(Decimal value);
 
-// "<field>은(는) 15자리(999조)를 넘을 수 없습니다." (information box) when the
-// value does not fit; answers whether it fits.
+// AmountTooLargeText (information box) when the value does not fit; answers
+// whether it fits.
 bool CheckAmountFits(const QString& field, Decimal value);
-QString AmountTooLargeText(const QString& field);
+
+// The amount a store takes from a field's text (a box's Text()): the whole
+// text must be a number (Decimal::forField; blank is 0) that fits the column.
+// Otherwise the refusal is told by the field's name in an information box
+// ("「전미수」에 숫자가 아닌 값이 입력되었습니다: 12abc", without the text
+// when showText is off, or AmountTooLargeText) and the answer is empty.
+std::optional<Decimal> AmountForField(QStringView text, const QString& field, bool showText = true);
 
 // The values of a row with their field names (UTF-8), checked in order: the
 // first that does not fit is told as above; answers whether all fit.

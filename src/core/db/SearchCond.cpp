@@ -23,8 +23,28 @@ const QStringList& SearchTypeItems()
     return items;
 }
 
+namespace {
+
+bool knownOperator(const QString& op)
+{
+    return op == QStringLiteral("*s*") || op == QStringLiteral("s*") || op == QStringLiteral("*s") || op == QStringLiteral("=");
+}
+
+// Whether the database can hold the word as the statement would carry it
+// (quoting cuts it at a NUL). A word with a character CP949 lacks is in no
+// stored text, and the statement could not carry it.
+bool storable(const QString& word)
+{
+    const qsizetype nul = word.indexOf(QChar(0));
+    return cp949::firstUnencodable(nul < 0 ? word : word.left(nul)) < 0;
+}
+
+} // namespace
+
 QString MakeMatchCond(const QString& sOperator, const QString& sValue)
 {
+    // A word no stored text can hold matches no row (NULL is no match).
+    if (!storable(sValue)) return knownOperator(sOperator) ? QStringLiteral(" LIKE NULL") : QString();
     // In a LIKE pattern "%", "_" and a backslash are escaped, so that each is
     // matched as itself; "=" knows no wildcards.
     const bool like = sOperator != QStringLiteral("=");
@@ -90,6 +110,7 @@ QString ExactMatchCond(const QString& sColumn, const QString& sOperator, const Q
     QString word = sValue;
     const qsizetype nul = word.indexOf(QChar(0));
     if (nul >= 0) word.truncate(nul);
+    if (!storable(word)) return knownOperator(sOperator) ? QStringLiteral("FALSE") : QString();
     QString pattern;
     QString op = QStringLiteral(" LIKE ");
     if (sOperator == QStringLiteral("*s*")) pattern = QLatin1Char('%') + LikeLiteral(word) + QLatin1Char('%');

@@ -30,7 +30,9 @@ const QStringList& SearchTypeItems();
 
 // The condition tail of an operator for a value (quoted with CnvSQLData); "%",
 // "_" and "\" in the value are matched as themselves. An unknown operator
-// answers "".
+// answers "". A value with a character CP949 lacks can be in no stored text:
+// its tail (" LIKE NULL") matches no row, so such a search finds nothing,
+// without a failure, and the list tells it as any search that finds nothing.
 QString MakeMatchCond(const QString& sOperator, const QString& sValue);
 
 // The condition on one column ("col LIKE '%v%'") or, for a comma-separated
@@ -93,7 +95,8 @@ private:
 // an operator's word on whole characters, under the column's letter-case rule
 // (the server picks the branch of the column's collation once, when it plans
 // the statement). The word goes in as a hexadecimal literal, its "%", "_" and
-// "\" escaped for LIKE; an unknown operator answers "".
+// "\" escaped for LIKE; an unknown operator answers "", a word with a
+// character CP949 lacks "FALSE".
 QString ExactMatchCond(const QString& sColumn, const QString& sOperator, const QString& sValue);
 
 // Runs a list statement (without a LIMIT clause) whose rows must pass a text

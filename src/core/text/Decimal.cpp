@@ -2,6 +2,8 @@
 
 #include "core/AppError.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 
@@ -218,18 +220,34 @@ Decimal Decimal::fromText(QStringView text)
 
 Decimal Decimal::forField(QStringView text, const QString& field)
 {
-    if (text.trimmed().isEmpty()) return Decimal();
-    if (const auto d = parse(text)) return *d;
-    const Reading rd = readNumber(text);
-    bool whole = rd.number;
-    for (qsizetype i = rd.end; whole && i < text.size(); ++i) whole = text[i].isSpace();
-    if (whole) overflow("Decimal::forField");   // a number, but out of range
-    throw AppError(13, NotANumberText(field, text), QStringLiteral("Decimal::forField"));
+    const QStringView t = text.trimmed();
+    if (t.isEmpty()) return Decimal();
+    if (!IsNumberText(t)) throw AppError(13, NotANumberText(field, text), QStringLiteral("Decimal::forField"));
+    // A sign after the digits reads as one before them.
+    const QChar last = t.back();
+    const bool signAfter = last == u'-' || last == u'+';
+    if (const auto d = parse(signAfter ? QString(last) + t.chopped(1).toString() : t.toString())) return *d;
+    throw AppError(6, AmountTooLargeText(field), QStringLiteral("Decimal::forField"));   // a number, but out of range
+}
+
+bool IsNumberText(QStringView text)
+{
+    // ASCII digits alone: \d would take the digits of any script.
+    static const QRegularExpression re(QStringLiteral("^([+-]?)([0-9]{1,3}(?:,[0-9]{3})+|[0-9]*)(?:\\.([0-9]*))?([+-]?)$"));
+    const QRegularExpressionMatch m = re.match(text.trimmed().toString());
+    if (!m.hasMatch()) return false;
+    if (m.capturedLength(1) > 0 && m.capturedLength(4) > 0) return false;   // one sign
+    return m.capturedLength(2) + m.capturedLength(3) > 0;                    // a digit
 }
 
 QString NotANumberText(const QString& field, QStringView text)
 {
     return QStringLiteral("「") + field + QStringLiteral("」에 숫자가 아닌 값이 입력되었습니다: ") + text.toString();
+}
+
+QString AmountTooLargeText(const QString& field)
+{
+    return field + QStringLiteral("은(는) 15자리(999조)를 넘을 수 없습니다.");
 }
 
 Decimal Decimal::fromDouble(double value)

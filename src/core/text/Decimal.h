@@ -54,10 +54,11 @@ public:
     static Decimal fromText(QStringView text);
 
     // A number handed to a store for one of its fields: the whole text must be
-    // a number (parse); blank text is 0. Anything else ("12abc", "abc", "- 5")
-    // is refused, never read as a part or as 0: AppError 13 whose description
-    // names the field and the text (NotANumberText). A number out of range
-    // throws AppError 6.
+    // a number as the number boxes take one whole (IsNumberText); blank text
+    // is 0. Anything else ("12abc", "abc", "- 5", "1e3", "1,2,3") is refused,
+    // never read as a part or as 0: AppError 13 whose description names the
+    // field and the text (NotANumberText). A number out of range throws
+    // AppError 6 whose description names the field (AmountTooLargeText).
     static Decimal forField(QStringView text, const QString& field);
 
     // A double through its 15-digit decimal text (what RoundNum does to drop
@@ -135,6 +136,17 @@ private:
     __int128 m_units = 0;
 };
 
+// Whether a text is one number as a box takes it whole (pasted, dropped) and
+// a store takes it from a box: blanks around it; one sign, before or after
+// the digits; the integer digits plain or grouped in threes by "," (every
+// group, none misplaced); one optional "." with the decimals after it; at
+// least one digit. No exponent, no blank inside: "1,234.5", "-12", "5-" and
+// ".5" are numbers, "1,2,3", "12,34", "1e3", "- 5" and "12abc" are not.
+bool IsNumberText(QStringView text);
+
 // The refusal of a field's text that is not a number:
 // "「field」에 숫자가 아닌 값이 입력되었습니다: text".
 QString NotANumberText(const QString& field, QStringView text);
+// The refusal of a field's number past the amount columns' 15 integer digits:
+// "field은(는) 15자리(999조)를 넘을 수 없습니다.".
+QString AmountTooLargeText(const QString& field);
