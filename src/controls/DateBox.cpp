@@ -184,9 +184,15 @@ void DateBox::pasteText(const QString& text) { takeWholeDate(text); }
 
 void DateBox::dropEvent(QDropEvent* e)
 {
-    // A drop brings no visit to the box either, so the date check that
-    // leaving it runs would never see the text.
-    if (!e->mimeData()->hasText() || !takeWholeDate(e->mimeData()->text())) {
+    // A drop brings no visit to the box by itself, so the date check that
+    // leaving it runs would never see the text: the box takes the focus
+    // first, and leaving it checks and saves the date as after typing.
+    if (!e->mimeData()->hasText()) {
+        e->ignore();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    if (!takeWholeDate(e->mimeData()->text())) {
         e->ignore();
         return;
     }

@@ -500,10 +500,14 @@ bool ZRText::dropText(const QString& text, const QPoint& at)
             QApplication::beep();
             return false;
         }
+        // The box the text was dropped on is the one being edited: leaving it
+        // saves what it now holds, as after typing.
+        m_edit->setFocus(Qt::MouseFocusReason);
         putWhole(*taken, int(taken->size()));
         return true;
     }
     // Other text lands where it is dropped, as far as the box's rules take it.
+    m_edit->setFocus(Qt::MouseFocusReason);
     m_edit->setCursorPosition(m_edit->cursorPositionAt(at));
     insertTyped(typedPart(line));
     return true;

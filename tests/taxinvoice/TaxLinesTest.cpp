@@ -327,8 +327,9 @@ TEST_F(TaxTest, TheNumberBoxesTakeDigitsAloneWhateverThePath)
         presenter().reset();
         QLineEdit* field = w->htInputNo[c.box]->txtBox();
         const QString input = QString::fromUtf8(c.input);
+        // A drop gives the box the focus by itself: leaving it saves what it took.
         if (c.path == Dropped) controlstest::dropText(field, input, QPoint(2, field->height() / 2));
-        field->setFocus(Qt::TabFocusReason);
+        else field->setFocus(Qt::TabFocusReason);
         if (c.path == Typed) controlstest::typeText(field, input);
         else if (c.path == Composed) controlstest::commitText(field, input);
         else if (c.path == Pasted) {
