@@ -86,9 +86,13 @@ bool EnterInLineGrid(spread::SpreadView* view, bool& enterFlag)
         }
     }
     if (!guard) return false;
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QApplication::sendEvent(view, &tab);
-    return bool(guard);
+    // The grid itself moves on: a Tab key sent to it while a question's box
+    // has left the window inactive would move the focus to the next control.
+    view->moveAsTab(true);
+    if (!guard) return false;
+    // Enter's move is done: a later click or arrow in the row is the user's own.
+    enterFlag = false;
+    return true;
 }
 
 Decimal CellNumber(const spread::Spread& sp, int col, int row)

@@ -41,8 +41,9 @@ QFont DocFont(const char* family, double points, bool bold = false);
 // begins and ends, so that Enter on an empty cell reaches the window's
 // edit-end handling), with enterFlag raised between the edit's begin and its
 // end; then the grid moves on as Tab does (its leave-cell handling decides
-// where). Answers false when the grid went away meanwhile. A locked cell only
-// moves on.
+// where), also when a question asked at the edit's end left the window
+// inactive, and enterFlag is lowered again. Answers false when the grid went
+// away meanwhile. A locked cell only moves on.
 bool EnterInLineGrid(spread::SpreadView* view, bool& enterFlag);
 
 // The number a grid cell holds (0 for an empty cell); -2 for the active

@@ -193,7 +193,8 @@ private:
     bool m_shownOnce = false;
     // The text a header field had when it got the focus.
     QString m_entryValue;
-    // Grid state: the cell's text when its edit began, the Enter and Up flags.
+    // Grid state: the cell's text when its edit began, the Enter flag (up from
+    // Enter in the grid until its move is done) and the Up flag.
     QString m_cellEntryText;
     bool m_bEnterKey = false;
     bool m_bUpKey = false;

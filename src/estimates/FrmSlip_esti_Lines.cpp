@@ -492,6 +492,8 @@ void FrmSlip_esti::onGridKeyDown(int& keyCode)
         m_bUpKey = false;
         m_bEnterKey = true;
         gridEnter();
+        // Enter's move is done: a later click or arrow in the row is the user's own.
+        m_bEnterKey = false;
         break;
     case vbkey::vbKeyUp: m_bUpKey = sp.activeRow() == sp.maxRows() && sp.activeCol() != kQnt; break;
     default: m_bUpKey = false; break;

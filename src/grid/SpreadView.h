@@ -70,6 +70,10 @@ public:
     QLineEdit* editor() const { return m_editor; }
     // Ends a running edit (commit or drop) as leaving the cell would.
     void finishEdit(bool commit);
+    // Moves the active cell as Tab (forward) or Shift+Tab does, Advance at the
+    // grid's ends, wherever the focus is meanwhile: a move a window makes
+    // after a question, while the box still holds the window's activation.
+    void moveAsTab(bool forward) { tabMove(forward); }
 
     // The colours a cell is painted with (for the delegate and the tests).
     QColor cellBackColor(int col, int row, bool selected) const;

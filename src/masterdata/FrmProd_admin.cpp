@@ -87,6 +87,7 @@ FrmProd_admin::FrmProd_admin(QWidget* parent)
     QPalette red = btnPClsDel->palette();
     red.setColor(QPalette::ButtonText, Qt::red);
     btnPClsDel->setPalette(red);
+    btnPClsDel->setFixedWidth(TwipsToPx(1000));   // as wide as the strip's other buttons
     addBottomBeforeSearch(btnPClsDel);
     auto* line = new QFrame;
     line->setFrameShape(QFrame::VLine);
@@ -99,6 +100,10 @@ FrmProd_admin::FrmProd_admin(QWidget* parent)
     txtBasicUnit->setFixedWidth(TwipsToPx(700));
     txtBasicUnit->installEventFilter(this);
     addBottomBeforeSearch(txtBasicUnit);
+    // The class grid's controls share the strip with the product list's: they
+    // stand closer, so that all fit the width the window opens at in the main
+    // window (the search word takes what is left).
+    pnlBottom->layout()->setSpacing(TwipsToPx(45));
     btnQuery->setObjectName(QStringLiteral("btnPQuery"));
     btnRecDel->setObjectName(QStringLiteral("btnProdDel"));
     btnRecDel->setToolTip(QStringLiteral("품목삭제"));

@@ -3,6 +3,7 @@
 // starts the cell's edit), the rest the cell's editor, Enter ends it.
 #include "grid/SpreadView.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -26,6 +27,37 @@ inline void typeIntoCell(spread::SpreadView* v, int col, int row, const QString&
 {
     v->spread().setActiveCell(col, row);
     typeIntoGrid(v, text, enter);
+}
+
+// Types where the keyboard focus is, key by key as a user does (the first
+// key into a grid opens the cell's editor, which then has the focus), and,
+// with enter, ends with Enter there. Nothing is typed when no widget has the
+// focus (the test then fails on what was not stored).
+inline void typeAtFocus(const QString& text, bool enter = true)
+{
+    for (QChar ch : text) {
+        QWidget* to = QApplication::focusWidget();
+        if (!to) return;
+        const Qt::Key key = ch.unicode() < 0x80 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, to, key, QString(ch), Qt::NoModifier);
+    }
+    if (enter && QApplication::focusWidget()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// A click of the left mouse button on a cell of a grid.
+inline void clickCell(spread::SpreadView* v, int col, int row)
+{
+    const QRect cell = v->visualRect(v->spread().index(row - 1, col - 1));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+// The window takes the activation back, as the desktop gives it after a box;
+// false when it could not.
+[[nodiscard]] inline bool activateAgain(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
 } // namespace testsupport

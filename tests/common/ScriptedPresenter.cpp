@@ -1,9 +1,27 @@
 #include "ScriptedPresenter.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
 namespace testsupport {
 
 int ScriptedPresenter::showBox(const msg::BoxRequest& req)
 {
+    std::unique_ptr<QWidget> box;
+    if (m_takeActivation) {
+        box = std::make_unique<QWidget>();
+        box->setWindowTitle(req.title);
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->resize(320, 160);
+        box->show();
+        QApplication::setActiveWindow(box.get());
+        box->activateWindow();
+        box->setFocus(Qt::ActiveWindowFocusReason);
+        if (!QTest::qWaitForWindowActive(box.get())) ADD_FAILURE() << "the box did not take the activation";
+    }
     if (onBox) onBox(req);
     const int a = m_boxAnswers.isEmpty() ? msg::defaultAnswer(req.style) : m_boxAnswers.takeFirst();
     Shown s;
@@ -44,6 +62,7 @@ void ScriptedPresenter::reset()
     m_boxAnswers.clear();
     m_promptAnswers.clear();
     onBox = nullptr;
+    m_takeActivation = false;
 }
 
 QList<Shown> ScriptedPresenter::boxes() const

@@ -34,6 +34,11 @@ public:
     void answerPrompt(std::optional<QString> text) { m_promptAnswers.append(std::move(text)); }
     // Called for each box before it is answered (tests may inspect widgets then).
     std::function<void(const msg::BoxRequest&)> onBox;
+    // While on, each box is answered in a window of its own that takes the
+    // activation, and with it the keyboard focus, from the window that asked,
+    // as a real box does; that window stays inactive after the answer until
+    // the test activates it again, as the desktop does a moment later.
+    void setBoxesTakeActivation(bool on) { m_takeActivation = on; }
 
     const QList<Shown>& shown() const { return m_shown; }
     QList<Shown> boxes() const;
@@ -45,6 +50,7 @@ private:
     QList<Shown> m_shown;
     QList<int> m_boxAnswers;
     QList<std::optional<QString>> m_promptAnswers;
+    bool m_takeActivation = false;
 };
 
 // The presenter installed for the running test; reset before every test.

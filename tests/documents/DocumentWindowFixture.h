@@ -4,7 +4,9 @@
 // customers 000001 "가나상사" (VAT separate) and 000002 "다라상회" (VAT
 // included), the login state of user "07" with whole-number amounts,
 // scripted pick windows, the window opened as the menu opens it, typing into
-// its line grid `spDetl` as a user does, and the placing of its paper's controls.
+// its line grid `spDetl` as a user does, the keys and clicks right after the
+// product question, and the placing of its paper's controls.
+#include "AfterQuestion.h"
 #include "GridTyping.h"
 #include "PickStandIns.h"
 #include "ScriptedPresenter.h"
@@ -104,6 +106,17 @@ protected:
     }
     // Enter on the active cell without typing.
     void enter() { QTest::keyClick(gridKeyTarget(w->spDetl), Qt::Key_Return); }
+
+    // Case c of AfterQuestion.h, the lines above its row typed as product
+    // "사과" at 1000. Run it under ASSERT_NO_FATAL_FAILURE.
+    void keysAfterQuestion(const AfterQuestion& c, ItemColumns cols)
+    {
+        for (int r = 1; r < c.row; ++r) {
+            nextProduct(QStringLiteral("000010"), QStringLiteral("사과"), QString(), QStringLiteral("1000"));
+            typeAt(cols.item, r, QStringLiteral("사과"));
+        }
+        TypeAfterQuestion(c, picks, w.get(), w->spDetl, cols);
+    }
 
     // Each of the paper's controls lies inside the window's paper picture
     // `picPaper` and covers none of the others.

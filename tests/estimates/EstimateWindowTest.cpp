@@ -1,6 +1,8 @@
 // The estimate window driven as a user drives it, against the real server:
-// the header, the line grid, the saves as fields and cells are left, the
-// deletes and the loading of a saved estimate.
+// the header, the line grid, the saves as fields and cells are left, keys and
+// clicks right after the product question, the deletes and the loading of a
+// saved estimate.
+#include "AfterQuestion.h"
 #include "EstimateFixture.h"
 
 #include "core/db/RowWrite.h"
@@ -695,3 +697,32 @@ TEST_F(EstimateTest, NumberCellsTakeOnlyNumbersAndTheStoresRefuseOthersNamingThe
             << presenter().last().text.toStdString();
     }
 }
+
+using testsupport::AfterQuestion;
+
+// After the product question: the keys and the click land in the cell the
+// user meant.
+class KeysAfterTheQuestion : public EstimateTest, public ::testing::WithParamInterface<AfterQuestion> {};
+
+TEST_P(KeysAfterTheQuestion, LandInTheCellTheUserMeant)
+{
+    const AfterQuestion& c = GetParam();
+    auto& w = open();
+    chooseCustomer(QStringLiteral("한빛상사"));
+    for (int r = 1; r < c.row; ++r) typeCell(1, r, QStringLiteral("너트"));
+    testsupport::PickStandIns picks;
+    // The product the edit window saves when the question is answered Yes.
+    product(QStringLiteral("000050"), QStringLiteral("배송비"), QString(), QStringLiteral("0001"), {1}, 0, QStringLiteral("2000"));
+    ASSERT_NO_FATAL_FAILURE(testsupport::TypeAfterQuestion(c, picks, &w, w.spList, {1, 3, 5}));
+    EXPECT_EQ(line("CONCAT_WS('|', pcode, pname, unit, CAST(qnt AS DOUBLE), CAST(price AS DOUBLE), CAST(amount AS DOUBLE))",
+                   kCode1, c.row),
+              QString::fromUtf8(c.line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Estimate, KeysAfterTheQuestion,
+    ::testing::Values(AfterQuestion{"KeysAfterNoOnTheFirstLine", 1, msg::vbNo, false, "5", "000000|배송비||5|0|0"},
+                      AfterQuestion{"ClickAfterNoOnTheThirdLine", 3, msg::vbNo, true, "3000", "000000|배송비||1|3000|3000"},
+                      AfterQuestion{"KeysAfterYesOnTheThirdLine", 3, msg::vbYes, false, "5", "000050|배송비|회|5|2000|10000"},
+                      AfterQuestion{"ClickAfterYesOnTheFirstLine", 1, msg::vbYes, true, "2500", "000050|배송비|회|1|2500|2500"}),
+    testsupport::AfterQuestionName);

@@ -1,5 +1,7 @@
-// Every registered window (RegisteredWindows.h): no visible control lies over
-// another of the same parent, unless the list below says why it must.
+// Every registered window (RegisteredWindows.h), at its design size and each
+// child window once more at the size it opens at in the main window: no
+// visible control lies over another of the same parent, unless the list
+// below says why it must.
 #include "RegisteredWindows.h"
 
 #include <QAbstractButton>
@@ -78,7 +80,7 @@ class ControlOverlap : public shelltest::RegisteredWindows {};
 // Controls that lie over another on purpose, and why. Each must still be met
 // (a stale entry fails).
 struct Exception {
-    const char* window;   // the window's name (its "document shown" pass included)
+    const char* window;   // the window's name (its "document shown" and "in the main window" passes included)
     const char* first;    // the two controls, in their parent's order
     const char* second;
     const char* reason;
@@ -93,24 +95,24 @@ TEST_F(ControlOverlap, NoVisibleControlLiesOverAnotherOfItsParent)
 {
     QStringList report;
     QSet<int> excused;
-    forEachWindow(
-        [&](const QString& name, QWidget* w) {
-            for (const Overlap& o : overlapsIn(w)) {
-                bool excepted = false;
-                for (int i = 0; i < int(std::size(kExceptions)); ++i) {
-                    const Exception& e = kExceptions[i];
-                    if (name.section(QLatin1Char(' '), 0, 0) == QLatin1String(e.window) && o.first == QLatin1String(e.first)
-                        && o.second == QLatin1String(e.second)) {
-                        excused.insert(i);
-                        excepted = true;
-                    }
+    const auto look = [&](const QString& name, QWidget* w) {
+        for (const Overlap& o : overlapsIn(w)) {
+            bool excepted = false;
+            for (int i = 0; i < int(std::size(kExceptions)); ++i) {
+                const Exception& e = kExceptions[i];
+                if (name.section(QLatin1Char(' '), 0, 0) == QLatin1String(e.window) && o.first == QLatin1String(e.first)
+                    && o.second == QLatin1String(e.second)) {
+                    excused.insert(i);
+                    excepted = true;
                 }
-                if (!excepted)
-                    report << QStringLiteral("%1: in %2, %3 %4 and %5 %6")
-                                  .arg(name, o.parent, o.first, rectText(o.a), o.second, rectText(o.b));
             }
-        },
-        report);
+            if (!excepted)
+                report << QStringLiteral("%1: in %2, %3 %4 and %5 %6")
+                              .arg(name, o.parent, o.first, rectText(o.a), o.second, rectText(o.b));
+        }
+    };
+    forEachWindow(look, report);
+    forEachChildInMain(look, report);
     EXPECT_TRUE(report.isEmpty()) << report.size() << " overlapping:\n" << report.join(QLatin1Char('\n')).toStdString();
     for (int i = 0; i < int(std::size(kExceptions)); ++i)
         EXPECT_TRUE(excused.contains(i)) << "no longer overlapping, the exception can go: " << kExceptions[i].window << "/"

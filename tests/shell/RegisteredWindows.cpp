@@ -2,11 +2,14 @@
 
 #include "estimates/FrmSlip_esti.h"
 #include "shell/AppMain.h"
+#include "shell/MenuTable.h"
+#include "shell/frmMain.h"
 #include "statements/FrmSlip_sale.h"
 #include "taxinvoice/FrmSlip_tax.h"
 
 #include <QFontDatabase>
 #include <QHash>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -53,6 +56,24 @@ QString ControlPath(const QWidget* w, const QWidget* top)
 
 bool ShownIn(const QWidget* w, const QWidget* top) { return w->isVisibleTo(top) && w->width() > 0 && w->height() > 0; }
 
+namespace {
+
+// Lists and reports fill when asked: their query button is pressed.
+void pressQuery(QWidget* w)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text().startsWith(QStringLiteral("조회")) && b->isVisible() && b->isEnabled()) b->click();
+}
+
+// With TEXTROOM_SHOTS=<folder>, a picture of the window as <file>.png there.
+void keepPicture(QWidget* w, const QString& file)
+{
+    if (w && qEnvironmentVariableIsSet("TEXTROOM_SHOTS"))
+        w->grab().save(qEnvironmentVariable("TEXTROOM_SHOTS") + QLatin1Char('/') + file + QStringLiteral(".png"));
+}
+
+} // namespace
+
 void RegisteredWindows::forEachWindow(const std::function<void(const QString& name, QWidget* w)>& look, QStringList& report)
 {
     const QString doc = QStringLiteral("888888008888");
@@ -82,9 +103,7 @@ void RegisteredWindows::forEachWindow(const std::function<void(const QString& na
         w->setWindowState(w->windowState() & ~Qt::WindowMaximized);
         w->show();
         QApplication::processEvents();
-        // Lists and reports fill when asked: their query button is pressed.
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->text().startsWith(QStringLiteral("조회")) && b->isVisible() && b->isEnabled()) b->click();
+        pressQuery(w);
         QApplication::processEvents();
         if (w) look(name, w);
         // The document windows once more with the document of the widest values.
@@ -93,12 +112,60 @@ void RegisteredWindows::forEachWindow(const std::function<void(const QString& na
             QApplication::processEvents();
             look(name + QStringLiteral(" (document shown)"), w);
         }
-        if (w && qEnvironmentVariableIsSet("TEXTROOM_SHOTS"))
-            w->grab().save(qEnvironmentVariable("TEXTROOM_SHOTS") + QLatin1Char('/') + name + QStringLiteral(".png"));
+        keepPicture(w, name);
         forms::unload(w);
         delete w.data();
         QApplication::processEvents();
     }
+}
+
+void RegisteredWindows::forEachChildInMain(const std::function<void(const QString& name, QWidget* w)>& look,
+                                           QStringList& report)
+{
+    const shell::MainHooks hooks = shell::mainHooks();
+    shell::mainHooks() = shell::MainHooks{};
+    shell::mainHooks().PassAuthority = [](const QString&, const QString&) { return true; };
+    // A window that opens another over itself at its opening gets it closed.
+    QTimer modals;
+    QObject::connect(&modals, &QTimer::timeout, [] {
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    modals.start(20);
+    QPointer<shell::frmMain> main = new shell::frmMain;
+    main->setAttribute(Qt::WA_DeleteOnClose, false);
+    main->showMaximized();
+    QApplication::processEvents();
+
+    // The commands of the menus and the toolbar that open a child window.
+    QList<std::pair<QString, std::function<void()>>> commands;
+    for (const shell::MenuItemDef& it : shell::menuItems())
+        if (it.cmd == shell::MenuCmd::Child)
+            commands.append({QString::fromUtf8(it.window), [&main, name = QString::fromUtf8(it.name)] { main->RunMenuItem(name); }});
+    for (const shell::ToolButtonDef& b : shell::toolButtons())
+        if (*b.item == 0 && b.cmd == shell::MenuCmd::Child)
+            commands.append({QString::fromUtf8(b.window), [&main, index = b.index] { main->RunToolButton(index); }});
+
+    for (const auto& [name, run] : commands) {
+        if (!winreg::hasFactory(name) || before.contains(name, Qt::CaseInsensitive)) continue;
+        presenter().reset();
+        run();
+        QApplication::processEvents();
+        QPointer<QWidget> w = main ? main->loadedWindow(name) : nullptr;
+        if (!w || !qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            report << name + QStringLiteral(": not opened as a child of the main window");
+            continue;
+        }
+        pressQuery(w);
+        QApplication::processEvents();
+        if (w) look(name + QStringLiteral(" (in the main window)"), w);
+        keepPicture(w, name + QStringLiteral("_main"));
+        forms::unload(w);
+        delete w.data();
+        QApplication::processEvents();
+    }
+    delete main.data();
+    QApplication::processEvents();
+    shell::mainHooks() = hooks;
 }
 
 void RegisteredWindows::SetUp()

@@ -4,7 +4,8 @@
 // NanumGothic as the setup script installs it), on a database holding the
 // widest usual values: each window is looked at empty (its list queried), the
 // document windows once more with a document shown, and every window another
-// opens modally over itself on the way.
+// opens modally over itself on the way; and each child window once more as the
+// main window's menus open it, at the size it opens at there.
 #include "ScriptedPresenter.h"
 #include "TestDb.h"
 
@@ -47,6 +48,14 @@ protected:
     // FrmCust_save". A window that cannot be made is added to `report`.
     // TEXTROOM_SHOTS=<folder> keeps a picture of each window to look at.
     void forEachWindow(const std::function<void(const QString& name, QWidget* w)>& look, QStringList& report);
+    // Opens each child window of the main window's menus and toolbar as they
+    // open it (the rights check passing), in the main window at the size the
+    // program opens it (maximised), and hands it to `look` at the size it
+    // opens at there, named "FrmProd_admin (in the main window)". A window
+    // the command does not open is added to `report`; windows that open
+    // another over themselves get it closed. TEXTROOM_SHOTS keeps a picture
+    // of each, named with "_main".
+    void forEachChildInMain(const std::function<void(const QString& name, QWidget* w)>& look, QStringList& report);
     testsupport::TestDb db{QString(), true};
     QStringList before;
     shell::MainHooks saved;

@@ -1,7 +1,8 @@
 // Typing a statement into the line grid as a user does, against the real
 // server: the header with the first line, each line saved as typed, VAT in
 // the three modes and the rounding rules, lines keeping their mode, the Enter
-// paths, the re-edit question and the VAT option switch.
+// paths, keys and clicks right after the product question, the re-edit
+// question and the VAT option switch.
 #include "StatementFixture.h"
 
 #include "core/settings/ConfigKeys.h"
@@ -286,6 +287,27 @@ TEST_F(StatementTest, EnterPathsOfTheGrid)
     QTest::keyClick(w->spDetl, Qt::Key_Tab);
     EXPECT_EQ(active(), QPoint(2, 2));
 }
+
+using testsupport::AfterQuestion;
+
+// After the product question: the keys and the click land in the cell the
+// user meant, and nothing reaches the balances.
+class KeysAfterTheQuestion : public StatementTest, public ::testing::WithParamInterface<AfterQuestion> {};
+
+TEST_P(KeysAfterTheQuestion, LandInTheCellTheUserMeant)
+{
+    const AfterQuestion& c = GetParam();
+    open();
+    pickCustomer(QStringLiteral("000001"), QStringLiteral("가나상사"));   // VAT separate
+    ASSERT_NO_FATAL_FAILURE(keysAfterQuestion(c, {2, 4, 5}));
+    EXPECT_EQ(line(db, w->SlipCode(), c.row), QString::fromUtf8(c.line));
+    EXPECT_EQ(value(QStringLiteral("SELECT CONCAT_WS('|', CAST(prebaln AS DOUBLE), CAST(curbaln AS DOUBLE)) FROM sale_m")),
+              QStringLiteral("0|0"));
+    EXPECT_EQ(w->htbaln[0]->Text(), QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statement, KeysAfterTheQuestion, ::testing::ValuesIn(testsupport::VatLineCases()),
+                         testsupport::AfterQuestionName);
 
 TEST_F(StatementTest, ChangingALineAboveTheLastSavedOneAsksFirst)
 {

@@ -1,8 +1,9 @@
 // Typing an invoice into the tax-invoice window against the real server: the
 // header with its numbers inserted with the first line, lines saved in any row,
 // VAT per mode and rule (typed supplies too), RecalcVAT's answers, the header
-// fields stored one column at a time, the quoting of taxtype and recved, and
-// the proposal when the year or the side changes.
+// fields stored one column at a time, the quoting of taxtype and recved, the
+// proposal when the year or the side changes, and keys and clicks right after
+// the product question.
 #include "DocumentWrites.h"
 #include "TaxFixture.h"
 #include "controls/ControlsTestHelpers.h"
@@ -343,3 +344,22 @@ TEST_F(TaxTest, TheNumberBoxesTakeDigitsAloneWhateverThePath)
         EXPECT_EQ(presenter().texts(), c.told ? QStringList{tooLarge} : QStringList());
     }
 }
+
+using testsupport::AfterQuestion;
+
+// After the product question: the keys and the click land in the cell the
+// user meant.
+class KeysAfterTheQuestion : public TaxTest, public ::testing::WithParamInterface<AfterQuestion> {};
+
+TEST_P(KeysAfterTheQuestion, LandInTheCellTheUserMeant)
+{
+    const AfterQuestion& c = GetParam();
+    TodayOverride today(QDate(2024, 3, 5));
+    open();
+    pickCustomer(QStringLiteral("000001"), QStringLiteral("가나상사"));   // VAT separate
+    ASSERT_NO_FATAL_FAILURE(keysAfterQuestion(c, {3, 5, 6}));
+    EXPECT_EQ(line(w->TaxCode(), c.row).section(QLatin1Char('|'), 1), QString::fromUtf8(c.line));
+}
+
+INSTANTIATE_TEST_SUITE_P(TaxInvoice, KeysAfterTheQuestion, ::testing::ValuesIn(testsupport::VatLineCases()),
+                         testsupport::AfterQuestionName);
