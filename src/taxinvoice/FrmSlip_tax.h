@@ -18,6 +18,7 @@
 #include "grid/modFormIni.h"
 
 #include <QPoint>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -227,6 +228,8 @@ private:
     // figures of the stored lines, read by each print: these figures and
     // their totals print (the grid shows them rounded to the window's decimals).
     std::vector<documents::TaxLine> m_printLines;
+    // The book, number and serial a print prints, as stored, written as the boxes show them.
+    QStringList m_printNumbers;
 
     QString m_sTaxCode;
     bool m_bPurchaseLayout = false;

@@ -147,6 +147,8 @@ void FrmSlip_tax::printOnPaper()
     }
     // The grid's lines (those with a number), each with the figures of the stored line of its number.
     const std::vector<TaxLine> lines = ReadTaxLines(m_sTaxCode);
+    // The serial, book and number as stored (a box shows a number of its own until it is left).
+    m_printNumbers = {BookText(stored.bookno), BookText(stored.issueno), SerialText(stored.taxsn).trimmed()};
     const spread::Spread& sp = detail();
     m_printLines.clear();
     for (int r = 1; r <= sp.dataRowCnt(); ++r) {
@@ -262,12 +264,12 @@ void FrmSlip_tax::PrnPGHeader()
         layoutStep(proc, [&] {
             if (m_nPrintBookNo != 1) return;
             // The book number left of "권", the number left of "호".
-            PrintFigureInCell(htInputNo[0]->Text(), 0, y + 1.5, 97, cell(95.63, 1.125, 100.8, 2.625), 11, true);
-            PrintFigureInCell(htInputNo[1]->Text(), 0, y + 1.5, 104.5, cell(103.6, 1.125, 108.6, 2.625), 11, true);
+            PrintFigureInCell(m_printNumbers.value(0), 0, y + 1.5, 97, cell(95.63, 1.125, 100.8, 2.625), 11, true);
+            PrintFigureInCell(m_printNumbers.value(1), 0, y + 1.5, 104.5, cell(103.6, 1.125, 108.6, 2.625), 11, true);
         });
         layoutStep(proc, [&] {
             if (m_nPrintSerial == 1)
-                PrintFigureInCell(htInputNo[2]->Text().trimmed(), 0, y + 3, 97, cell(95.63, 2.625, 111.56, 4.125), 11, true);
+                PrintFigureInCell(m_printNumbers.value(2), 0, y + 3, 97, cell(95.63, 2.625, 111.56, 4.125), 11, true);
         });
         layoutStep(proc, [&] { PrnSetFont(14, -1); });
         layoutStep(proc, [&] {

@@ -415,6 +415,24 @@ TEST_F(TaxPrintTest, NothingSavedOrNoPrinterStopsBeforeThePreview)
     EXPECT_TRUE(preview.shown().isEmpty());
 }
 
+// The serial, book and number print as stored: a box still being typed in
+// (its number not yet saved) does not reach the paper.
+TEST_F(TaxPrintTest, TheNumbersPrintAsStored)
+{
+    standardInvoice();
+    show();
+    w->htInputNo[0]->setText(u("099"));
+    w->htInputNo[1]->setText(u("098"));
+    w->htInputNo[2]->setText(u(" 0 0 0 0 9 7 "));
+    printWith(PreviewStandIn::Print);
+    for (const RecordedPass& pass : {previewPass(), printerPass()}) {
+        EXPECT_TRUE(atRows(rowsOf(pass, u("003")), {1.5, 36.5}));
+        EXPECT_TRUE(atRows(rowsOf(pass, u("045")), {1.5, 36.5}));
+        EXPECT_TRUE(atRows(rowsOf(pass, u("0 0 0 0 1 2")), {3, 38}));
+        for (const char* shown : {"099", "098", "0 0 0 0 9 7"}) EXPECT_FALSE(printed(pass, u(shown))) << shown;
+    }
+}
+
 TEST_F(TaxPrintTest, UpperCopyAloneForTheSettingOrAMailIssuedInvoice)
 {
     // "세금계산서_윗면만인쇄": the supplier's copy alone, on stationery.
