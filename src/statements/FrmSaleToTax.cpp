@@ -11,7 +11,10 @@
 #include "grid/Spread.h"
 #include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
+#include "core/ui/MsgBox.h"
 #include "statements/FrmSlip_sale.h"
+#include "statements/SaleStore.h"
+#include "statements/SaleToTax.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -21,6 +24,30 @@ namespace statements {
 namespace {
 // The statement grid's columns the invoice takes.
 enum : int { cKey = 1, cItem, cUnit, cQty, cPrice, cSupply, cVat, cSupplySum, cVatSum };
+
+// A stored figure as a number cell of that many decimals holds it.
+Decimal asShown(Decimal v, int decimals) { return v.round(qBound(0, decimals, Decimal::kScale), RoundRule::HalfAway); }
+
+// Whether the statement grid shows exactly these stored lines, each in the
+// row of its number, at the window's decimals (a cell holds a figure rounded
+// to its column's decimals, so a finer stored figure shows rounded).
+bool GridShowsLines(const spread::Spread& sp, const std::vector<SaleLine>& lines)
+{
+    int shown = 0;
+    for (int r = 1; r <= sp.maxRows(); ++r) {
+        const QString key = GetCellText(sp, cKey, r);
+        if (!key.isEmpty() && key != QStringLiteral("0")) ++shown;
+    }
+    if (shown != int(lines.size())) return false;
+    for (const SaleLine& l : lines) {
+        const int r = int(l.seq);
+        if (sp.text(cItem, r) != l.pname || sp.text(cUnit, r) != l.unit || sp.decimal(cQty, r) != asShown(l.qnt, g_nDecQty)
+            || sp.decimal(cPrice, r) != asShown(l.price, g_nDecPrice) || sp.decimal(cSupply, r) != asShown(l.amount, g_nDecAmount)
+            || sp.decimal(cVat, r) != asShown(l.tax, g_nDecAmount))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 FrmSaleToTax::FrmSaleToTax(QWidget* parent) : ConversionDialog(parent)
@@ -50,30 +77,20 @@ void FrmSaleToTax::Load(FrmSlip_sale* sale)
 bool FrmSaleToTax::MakeTaxInvoice()
 {
     if (!m_sale) return false;
-    const spread::Spread& sp = m_sale->detail();
-    // The statement's lines: every row with a stored line key (the entry row's is "0").
-    int lines = 0;
-    for (int r = 1; r <= sp.maxRows(); ++r) {
-        const QString key = GetCellText(sp, cKey, r);
-        if (!key.isEmpty() && key != QStringLiteral("0")) ++lines;
-    }
     const std::optional<InvoiceDraft> boxes = draftFromBoxes();
     if (!boxes) return false;
     InvoiceDraft d = *boxes;
     d.ocode = CmbGetData(m_sale->cboBPlace[0], 0);
     d.ccode = m_sale->fbCust->code();
-    // What the dialog shows of the statement: the invoice is made from the
-    // stored lines only while they are these.
-    const std::optional<Decimal> supply = Decimal::parse(GetCellText(sp, cSupplySum, 1));
-    const std::optional<Decimal> vat = Decimal::parse(GetCellText(sp, cVatSum, 1));
-    d.amount = supply.value_or(Decimal());
-    d.tax = vat.value_or(Decimal());
-    d.pname = ConversionItemName(GetCellText(sp, cItem, 1), lines);
-    if (lines == 1) {
-        d.unit = GetCellText(sp, cUnit, 1);
-        d.qnt = Decimal::fromText(GetCellText(sp, cQty, 1));
-        d.price = Decimal::fromText(GetCellText(sp, cPrice, 1));
+    // The statement's stored lines, as exact as they are stored (the grid
+    // shows them at the window's decimals), only while the grid shows them:
+    // the invoice is then made from them while they are still these.
+    const std::vector<SaleLine> stored = ReadSaleLines(m_sale->SlipCode());
+    if (!GridShowsLines(m_sale->detail(), stored)) {
+        ShowInfoMsg(StatementsChangedText());
+        return false;
     }
+    DraftFromLines(d, stored);
     // The invoice and the statement's link are one unit of work.
     documents::StoredDocument& shown = m_sale->document();
     if (!makeInvoice(d, OneStatement(m_sale->SlipCode(), shown.revision(), shown.identity()))) return false;

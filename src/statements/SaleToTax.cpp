@@ -68,6 +68,27 @@ MakeResult InsertConvertedInvoice(const InvoiceDraft& d, int amountDecimals, QSt
     return documents::InsertTaxLine(code, l) ? MakeResult::Made : MakeResult::LineFailed;
 }
 
+bool DraftFromLines(InvoiceDraft& d, const std::vector<SaleLine>& lines)
+{
+    if (lines.empty() || !documents::TotalsOutOfRange(lines).isEmpty()) return false;
+    Decimal amount, tax;
+    for (const SaleLine& l : lines) {
+        amount += l.amount;
+        tax += l.tax;
+    }
+    d.pname = ConversionItemName(lines.front().pname, long(lines.size()));
+    d.amount = amount;
+    d.tax = tax;
+    d.unit.clear();
+    d.qnt = d.price = Decimal();
+    if (lines.size() == 1) {
+        d.unit = lines.front().unit;
+        d.qnt = lines.front().qnt;
+        d.price = lines.front().price;
+    }
+    return true;
+}
+
 StatementSelection OneStatement(const QString& slip, long revision, qint64 ident)
 {
     return [slip, revision, ident](InvoiceDraft& d, QStringList& slips) {
@@ -83,21 +104,8 @@ StatementSelection OneStatement(const QString& slip, long revision, qint64 ident
         if (!same) return MakeResult::StatementsChanged;
         const std::vector<SaleLine> lines = ReadSaleLines(slip);
         if (lines.empty()) return MakeResult::NoStatements;
-        if (!documents::TotalsOutOfRange(lines).isEmpty()) return MakeResult::TotalTooLarge;
-        Decimal amount, tax;
-        for (const SaleLine& l : lines) {
-            amount += l.amount;
-            tax += l.tax;
-        }
         InvoiceDraft stored = d;
-        stored.pname = ConversionItemName(lines.front().pname, long(lines.size()));
-        stored.amount = amount;
-        stored.tax = tax;
-        if (lines.size() == 1) {
-            stored.unit = lines.front().unit;
-            stored.qnt = lines.front().qnt;
-            stored.price = lines.front().price;
-        }
+        if (!DraftFromLines(stored, lines)) return MakeResult::TotalTooLarge;
         if (stored.pname != d.pname || stored.amount != d.amount || stored.tax != d.tax || stored.unit != d.unit
             || stored.qnt != d.qnt || stored.price != d.price)
             return MakeResult::StatementsChanged;

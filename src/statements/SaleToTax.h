@@ -8,10 +8,12 @@
 #include "core/db/UnitOfWork.h"
 #include "core/text/Decimal.h"
 #include "documents/InvoiceRecords.h"
+#include "statements/SaleStore.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace statements {
 
@@ -55,6 +57,12 @@ enum class MakeResult {
 // invoice's code. Runs inside the conversion's unit of work, which undoes
 // the header when the line fails.
 MakeResult InsertConvertedInvoice(const InvoiceDraft& d, int amountDecimals, QString& code);
+
+// The invoice line made of a statement's stored lines: the first line's
+// item (" 외 n건" for n more), their supply and tax sums, and for a single
+// line its unit, quantity and price. False (the draft as it was) for no line
+// or sums the program cannot hold.
+bool DraftFromLines(InvoiceDraft& d, const std::vector<SaleLine>& lines);
 
 // The statements a conversion links, read inside its unit of work (again
 // when the unit runs again): fills slips and completes the draft; anything

@@ -281,6 +281,29 @@ TEST_F(SaleToTaxTest, TheIssueButtonsConvertOnceLinkAndHandTheInvoiceOver)
     EXPECT_EQ(TaxWindowStandIn::calls.last(), again + u("/1"));
 }
 
+// A statement stored with decimals finer than the window shows (a setting
+// lowered after saving, imported data) is no changed statement: its invoice
+// takes the stored figures.
+TEST_F(SaleToTaxTest, AStatementFinerThanTheWindowShowsBecomesAnInvoiceOfItsStoredFigures)
+{
+    registerTaxStandIn();
+    statement(u("240521070001"), u("2024-05-21"), {{"A", "EA", 3, 1000, 3000, 300}});
+    db.exec("UPDATE sale_d SET qnt = 2.5, price = 1001, amount = 2502.5, tax = 250.25");
+    open();
+    ASSERT_TRUE(w->LoadSale(u("240521070001")));
+    ASSERT_EQ(cell(6, 1), u("2503"));   // shown at the window's whole-number decimals
+    onDialog([](QDialog& d) {
+        d.findChild<QPushButton*>(u("btnPrint"))->click();
+        if (d.isVisible()) d.findChild<QPushButton*>(u("btnClose"))->click();   // refused: the dialog stays
+    });
+    w->IssueTaxInvoice(1);
+    EXPECT_TRUE(presenter().boxes().isEmpty()) << presenter().texts().join('|').toStdString();
+    const QString code = row(u("SELECT code FROM taxlist_m"));
+    ASSERT_FALSE(code.isEmpty());
+    EXPECT_EQ(line(code), u("1|05-21|A|EA|2.5|1001|2502.5|250.25"));
+    EXPECT_EQ(linkOf(u("240521070001")), code);
+}
+
 TEST_F(SaleToTaxTest, AStatementConvertedMeanwhileKeepsItsInvoice)
 {
     registerTaxStandIn();
@@ -467,3 +490,4 @@ TEST_F(SaleToTaxTest, AWindowLoadedBeforeAnotherUsersConversionOrInvoiceDeleteIs
         EXPECT_EQ(row(u("SELECT CONCAT(CAST(qnt AS SIGNED), ':', CAST(amount AS SIGNED)) FROM sale_d")), u("7:7000"));
     }
 }
+
