@@ -78,7 +78,8 @@ Decimal GetCashBookPrevBaln(const QString& sStartDate, int nType, long nDetail, 
         if (nType > 0) sql += QStringLiteral(" AND ctype = ") + QString::number(nType);
         if (nDetail > 0) sql += QStringLiteral(" AND subcode = ") + QString::number(nDetail);
         const QString acnt = sAcntName.trimmed();
-        if (!acnt.isEmpty()) sql += QStringLiteral(" AND acntname = '") + CnvSQLData(acnt) + QLatin1Char('\'');
+        // An account name with a character CP949 lacks is no stored name: its condition matches no row.
+        if (!acnt.isEmpty()) sql += QStringLiteral(" AND acntname") + MakeMatchCond(QStringLiteral("="), acnt);
         const QString sum = GetSQLResult(sql);
         if (sum.trimmed().isEmpty()) return Decimal();
         // The server's sum of DECIMAL columns is decimal text: read it exactly

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -197,6 +198,18 @@ void DateBox::dropEvent(QDropEvent* e)
         return;
     }
     e->acceptProposedAction();
+}
+
+void DateBox::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (e->commitString().size() <= 1) {
+        QLineEdit::inputMethodEvent(e);
+        return;
+    }
+    // Several characters committed at once, as a paste.
+    QInputMethodEvent rest(e->preeditString(), e->attributes());
+    takeWholeDate(e->commitString());
+    QLineEdit::inputMethodEvent(&rest);
 }
 
 void DateBox::mouseReleaseEvent(QMouseEvent* e)

@@ -45,7 +45,8 @@ public:
     // Text pasted into the box (the paste keys, the box's menu, the middle
     // button's selection where the platform has one): a whole date
     // ("YYYY-MM-DD" or "YYYYMMDD") replaces the box's text, anything else is
-    // refused with the beep, as a drop is.
+    // refused with the beep, as a drop is. An input method's commit of
+    // several characters is taken so too; one character is typed.
     void pasteText(const QString& text);
 
 signals:
@@ -59,6 +60,7 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool next) override;
     void dropEvent(QDropEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 

@@ -584,6 +584,15 @@ void ZRText::editInputMethod(QInputMethodEvent* e)
 {
     QPointer<ZRText> self(this);
     const QString commit = e->commitString();
+    if (commit.size() > 1) {
+        // Several characters at once arrive whole, as a paste does: a number
+        // box holds one number afterwards or refuses them whole, where key by
+        // key "0.75" would become 75. One character (a composed syllable) is typed.
+        QInputMethodEvent rest(e->preeditString(), e->attributes());
+        pasteText(commit);
+        if (self) m_edit->baseInputMethod(&rest);
+        return;
+    }
     QString kept;
     for (QChar ch : commit) {
         const std::optional<int> judged = pressCharacter(ch.unicode());

@@ -703,7 +703,7 @@ FittedText FitFigureToBox(const QString& sText, double fWidth, double fHeight, d
 }
 
 void PrintTextInCell(const QString& sText, int nBytes, double fRow, double fCol, const CellEdges& cell, int nFontSize,
-                     bool bBold, double fMinOneLine)
+                     bool bBold, double fMinOneLine, bool bFitFromEdge)
 {
     if (previewPastFirstPage()) return;
     PrintTarget& t = target();
@@ -720,8 +720,9 @@ void PrintTextInCell(const QString& sText, int nBytes, double fRow, double fCol,
         else PrintText(row, fCol, sText, 0, bBold);
         return;
     }
-    const FittedText f = FitTextToBox(sText, room, in.bottom - in.top, size, pass().printer && bBold, fMinOneLine);
-    printFitted(f, fCol / 15.0, in.top, in.bottom, 0, bBold, size);
+    const double x = bFitFromEdge ? in.left : fCol / 15.0;
+    const FittedText f = FitTextToBox(sText, in.right - x, in.bottom - in.top, size, pass().printer && bBold, fMinOneLine);
+    printFitted(f, x, in.top, in.bottom, 0, bBold, size);
 }
 
 void PrintTextInCell_abs(const QString& sText, int nBytes, double x, double y, const CellEdges& cell, int nFontSize,

@@ -174,9 +174,11 @@ struct CellEdges {
 };
 
 // As PrintText (nBytes 0, left-aligned at the column) or PrintCellText
-// (pieces of nBytes) when the text fits.
+// (pieces of nBytes) when the text fits. With bFitFromEdge its fitted lines
+// start at the cell's inner left edge instead of the column, so that a text
+// placed a little in from its rule has the cell's whole width when fitted.
 void PrintTextInCell(const QString& sText, int nBytes, double fRow, double fCol, const CellEdges& cell, int nFontSize = 0,
-                     bool bBold = false, double fMinOneLine = 0);
+                     bool bBold = false, double fMinOneLine = 0, bool bFitFromEdge = false);
 // As PrintText_abs (nBytes 0; alignment 0 left at x, 1 centred on x, 2 right
 // at x) or PrintCellText_abs (pieces of nBytes, left at x) when the text fits.
 void PrintTextInCell_abs(const QString& sText, int nBytes, double x, double y, const CellEdges& cell, int nFontSize = 0,

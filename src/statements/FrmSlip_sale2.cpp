@@ -164,6 +164,9 @@ FrmSlip_sale2::FrmSlip_sale2(QWidget* parent) : QDialog(parent)
         fbCust->txtName()->setFocus(Qt::TabFocusReason);
     });
     connect(htbaln[0], &ZRText::Change, this, &FrmSlip_sale2::CalcCurBaln);
+    connect(htbaln[1], &ZRText::Change, this, [this] {
+        if (!m_fillingBalance) m_autoBalance.reset();
+    });
     connect(chkAutoUncollect, &QCheckBox::clicked, this, [this](bool on) {
         if (!isVisible()) return;
         cfg::Save(QString::fromUtf8(cfg::kSaleReceivable2), on ? QStringLiteral("1") : QStringLiteral("0"));
@@ -261,6 +264,7 @@ void FrmSlip_sale2::ClearTotals()
     list().setMaxRows(0);
     m_lines.clear();
     for (ZRText* b : htbaln) b->setText(QStringLiteral("0"));
+    m_autoBalance.reset();
 }
 
 Decimal FrmSlip_sale2::tagNumber(int i) const { return Decimal::fromText(lblDispTot[i]->property("tag").toString()); }
@@ -339,7 +343,10 @@ void FrmSlip_sale2::CalcCurBaln()
     balance += *prev;
     balance += tagNumber(2);
     if (!balance.fitsDecimal() || !CheckAmountFits(QStringLiteral("미수금"), balance.value())) return;
-    htbaln[1]->setText(FormatNum(balance.value(), g_nDecAmount, true, true));
+    m_fillingBalance = true;
+    htbaln[1]->setText(balance.value().toString());
+    m_fillingBalance = false;
+    m_autoBalance = balance.value();
 }
 
 void FrmSlip_sale2::OpenPrintOptions()
@@ -392,7 +399,7 @@ void FrmSlip_sale2::PrintSale()
         AddStoredLine(sheet, shown + QLatin1Char(' ') + sp.text(cItem, r), l);
     }
     sheet.prevBalance = htbaln[0]->Text();
-    sheet.curBalance = htbaln[1]->Text();
+    sheet.curBalance = m_autoBalance ? m_autoBalance->toString() : htbaln[1]->Text();
     sheet.seal = picSign->pixmap().toImage();
     sheet.accountLabel = false;
 

@@ -8,6 +8,7 @@
 #include "documents/DocumentLines.h"
 
 #include <QDialog>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -75,6 +76,11 @@ private:
     // The figures of the last query's lines as read, row by row of the grid:
     // the print takes them (the grid shows them rounded to the window's decimals).
     std::vector<documents::DocumentLine> m_lines;
+    // The current balance 미수계산 made (전미수 + the lines' total), exact,
+    // while its box holds it: the box shows it at the window's decimals, the
+    // paper prints it whole. Typing in the box drops it.
+    std::optional<Decimal> m_autoBalance;
+    bool m_fillingBalance = false;
 };
 
 } // namespace statements

@@ -279,7 +279,8 @@ void FrmSlip_tax::PrnPGHeader()
         layoutStep(proc, [&] { PrnSetFont(10, -1); });
         layoutStep(proc, [&] {
             if (m_nPrintSupplier != 1) return;
-            PrintTextInCell(frName, 18, y + 6.6, 23, cell(22.5, 6.255, 44.06, 8.25));
+            // A name too long for its two pieces takes the cell's whole width: 50 syllables fit.
+            PrintTextInCell(frName, 18, y + 6.6, 23, cell(22.5, 6.255, 44.06, 8.25), 0, false, 0, true);
             // The representative left of the form's "(인)".
             PrintTextInCell(fr[1], 10, y + 6.6, 47.5, cell(46.88, 6.255, kSealMarkCol, 8.25));
         });

@@ -110,6 +110,34 @@ TEST_F(CashBookLinkTest, CarriedBalanceCountsTheEarlierLinesOfItsConditions)
     EXPECT_EQ(presenter().count(), 0);
 }
 
+// The account is compared whole, as typed: quotes, backslashes and wildcards
+// stand for themselves, and a name with a character CP949 lacks (which no
+// stored name can hold) carries nothing, without a word.
+TEST_F(CashBookLinkTest, CarriedBalanceOfAnOddAccountName)
+{
+    lines({
+        {"2024-01-05", "식대", "0", "30"},
+        {"2024-01-06", "it's", "0", "7"},
+        {"2024-01-07", "a\\b", "0", "11"},
+        {"2024-01-08", "100%", "0", "13"},
+        {"2024-01-09", "a_b", "0", "17"},
+    });
+    const struct {
+        const char* account;
+        const char* want;
+    } cases[] = {
+        {"식대😀", "0"},  {"😀", "0"},      {"们", "0"},     {"ş식대", "0"}, {"\u1100식대", "0"},
+        {"it's", "-7"},  {"a\\b", "-11"}, {"100%", "-13"}, {"%", "0"},     {"a_b", "-17"},
+        {"a%b", "0"},    {"_", "0"},       {"식대", "-30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account);
+        presenter().reset();
+        EXPECT_EQ(cashbook::GetCashBookPrevBaln(u("2024-02-01"), 0, 0, u(c.account), 0).toString(), u(c.want));
+        EXPECT_EQ(presenter().texts(), QStringList());
+    }
+}
+
 TEST_F(CashBookLinkTest, CarriedBalanceIsExactInOneStatement)
 {
     lines({

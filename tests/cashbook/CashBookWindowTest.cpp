@@ -449,9 +449,14 @@ TEST_F(CashBookWindowTest, FiltersNarrowTheLinesButNotTheCarriedBalance)
         {"payments only", 1, "", {u("식대"), u("야근식대"), u("통신비")}, {u("920"), u("915"), u("908"), u("899")}},
         {"account contained, balance exact", 2, "식대", {u("식대"), u("야근식대")}, {u("-30"), u("-35"), u("-42")}},
         {"across characters", 2, "탄", {}, {u("0")}},
+        // Characters CP949 lacks are in no stored name: nothing found, nothing failed.
+        {"an emoji", 2, "식대😀", {}, {u("0")}},
+        {"a conjoining jamo", 2, "\u1100식대", {}, {u("0")}},
+        {"a Chinese character", 2, "们", {}, {u("0")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        presenter().reset();
         w->cmbAcnt->setEditText(u(c.account));
         w->hmDate->SetText1(u("2024-03-01"));
         w->hmDate->SetText2(u("2024-03-31"));
@@ -461,6 +466,7 @@ TEST_F(CashBookWindowTest, FiltersNarrowTheLinesButNotTheCarriedBalance)
         for (int r = 1; r < w->list().maxRows(); ++r) balances << w->list().text(Balance, r);
         EXPECT_EQ(accounts, c.accounts);
         EXPECT_EQ(balances, c.balances);
+        EXPECT_EQ(presenter().texts(), QStringList());
     }
 }
 

@@ -42,6 +42,18 @@ inline void commitText(QWidget* w, const QString& text)
     }
 }
 
+// Several characters the input method commits at once (a word it
+// completes, a number typed on a phone-style pad): their pre-edit, then one
+// commit of them all.
+inline void commitWhole(QWidget* w, const QString& text)
+{
+    QInputMethodEvent pre(text, {});
+    QApplication::sendEvent(w, &pre);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(w, &commit);
+}
+
 // Drops text onto a field at a point, as a drag from another program ends:
 // the field gets no focus. Answers whether the drop was taken.
 inline bool dropText(QWidget* field, const QString& text, QPoint at)

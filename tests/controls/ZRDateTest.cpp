@@ -424,3 +424,30 @@ TEST(ZRDate, ADateArrivingWholeIsTakenWholeOrRefused)
         }
     }
 }
+
+// An input method's commit of several characters at once is taken as a paste
+// (the table above): one whole date in place of the box's text, or refused
+// whole. A commit of one character is typed: the digit takes the place of
+// the one at the caret.
+TEST(ZRDate, ACommitOfSeveralCharactersIsTakenAsAPaste)
+{
+    const struct {
+        const char* commit;
+        const char* shown;
+    } cases[] = {
+        {"2024-03-05", "2024-03-05"}, {"20240305", "2024-03-05"}, {"26-02-03", "2025-01-01"}, {"26", "2025-01-01"},
+        {"2024-02-30", "2025-01-01"}, {"2024가나", "2025-01-01"},  {"7", "7025-01-01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commit);
+        presenter().reset();
+        Host<ZRDate> h;
+        h.ctl->SetText(QStringLiteral("2025-01-01"));
+        DateBox* box = h.box();
+        box->setFocus(Qt::TabFocusReason);
+        box->setCursorPosition(0);
+        controlstest::commitWhole(box, QString::fromUtf8(c.commit));
+        EXPECT_EQ(box->shownText().toStdString(), c.shown);
+        EXPECT_EQ(presenter().count(), 0);
+    }
+}

@@ -13,6 +13,7 @@
 #include <memory>
 
 using controlstest::commitText;
+using controlstest::commitWhole;
 using controlstest::dropText;
 using controlstest::middleButtonPaste;
 using controlstest::typeText;
@@ -44,6 +45,15 @@ protected:
     void leaveTo(ZRText* other) { enter(other); }
 
     QWidget* focused() const { return QApplication::focusWidget(); }
+    // A further box of that design in the window, the text written by its host.
+    ZRText* addBox(const QVariantMap& design, const char* text)
+    {
+        auto* b = new ZRText(host.get());
+        host->layout()->addWidget(b);
+        b->ReadProperties(design);
+        b->setText(QString::fromUtf8(text));
+        return b;
+    }
     void numberBox(ZRText* b, int dec, bool separate = true)
     {
         b->ReadProperties({{"AcceptType", 1}, {"ShowSeparate", separate}, {"DecPlace", dec}});
@@ -443,10 +453,7 @@ TEST_F(ZRTextTest, PastedTextPassesTheBoxsRules)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clipboard);
-        auto* b = new ZRText(host.get());
-        host->layout()->addWidget(b);
-        b->ReadProperties(c.design);
-        b->setText(QString::fromUtf8(c.before));
+        ZRText* b = addBox(c.design, c.before);
         enter(b);
         QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
         QTest::keyClick(b->txtBox(), Qt::Key_A, Qt::ControlModifier);
@@ -506,10 +513,7 @@ TEST_F(ZRTextTest, ANumberArrivingWholeLeavesOneNumberOrIsRefused)
     const char* const pathNames[] = {"drop", "paste keys", "menu", "middle button"};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(pathNames[c.path]) + " " + c.input + " into " + c.before);
-        auto* b = new ZRText(host.get());
-        host->layout()->addWidget(b);
-        b->ReadProperties(c.kind);
-        b->setText(QString::fromUtf8(c.before));
+        ZRText* b = addBox(c.kind, c.before);
         ASSERT_EQ(b->shownText(), QString::fromUtf8(c.before));
         QLineEdit* field = b->txtBox();
         const QString input = QString::fromUtf8(c.input);
@@ -531,6 +535,62 @@ TEST_F(ZRTextTest, ANumberArrivingWholeLeavesOneNumberOrIsRefused)
         }
         EXPECT_EQ(b->shownText().toStdString(), c.shown);
         delete b;
+    }
+    EXPECT_EQ(presenter().count(), 0);
+}
+
+// An input method's commit of several characters at once arrives whole, as a
+// paste does (the table above): pasted with the keys or committed, the same
+// text leaves the box the same, one number or refused whole. A commit of one
+// character is typed, which for these boxes a paste of it matches.
+TEST_F(ZRTextTest, ACommitOfSeveralCharactersIsTakenAsAPaste)
+{
+    const QVariantMap price{{"AcceptType", 1}, {"ShowSeparate", true}};
+    const QVariantMap decimals{{"AcceptType", 1}, {"ShowSeparate", true}, {"DecPlace", 2}};
+    const QVariantMap digits{{"AcceptType", 6}};
+    const QVariantMap text{{"MaxLength", 6}};
+    const struct {
+        const QVariantMap& kind;
+        const char* before;
+        int caret;   // -1: the whole text selected, as entering the box leaves it
+        const char* input;
+        const char* shown;
+    } cases[] = {
+        {decimals, "", -1, "0.75", "0.75"},
+        {decimals, "", -1, "-1,234.5", "-1,234.50"},
+        {decimals, "", -1, "1e3", ""},
+        {decimals, "", -1, "1,2,3", ""},
+        {decimals, "", -1, "1.234", ""},
+        {decimals, "12.50", -1, "0.75", "0.75"},
+        {decimals, "12.00", 3, "0.75", "12.00"},
+        {decimals, "12.00", 3, "75", "12.75"},
+        {price, "1,234", 5, "56", "123,456"},
+        {price, "1,234", 5, "5", "12,345"},
+        {price, "0", -1, "1,500", "1,500"},
+        {price, "2,025", 0, "26-02-03", "2,025"},
+        {digits, "001", -1, "12abc", "12"},
+        // Six bytes at the most: what is put in is cut, never the text after it.
+        {text, "가나", 1, "다라마", "가다나"},
+        {text, "가나", 1, "다", "가다나"},
+    };
+    for (const bool committed : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(committed ? "committed " : "pasted ") + c.input + " into " + c.before);
+            ZRText* b = addBox(c.kind, c.before);
+            ASSERT_EQ(b->shownText(), QString::fromUtf8(c.before));
+            QLineEdit* field = b->txtBox();
+            enter(b);
+            if (c.caret >= 0) field->setCursorPosition(c.caret);
+            const QString input = QString::fromUtf8(c.input);
+            if (committed) {
+                commitWhole(field, input);
+            } else {
+                QApplication::clipboard()->setText(input);
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            }
+            EXPECT_EQ(b->shownText().toStdString(), c.shown);
+            delete b;
+        }
     }
     EXPECT_EQ(presenter().count(), 0);
 }

@@ -16,7 +16,10 @@
 #include "statements/FrmSlip_sale2.h"
 #include "statements/StatementPrint.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace statements;
 using testsupport::FigureCell;
@@ -37,24 +40,32 @@ struct Amounts {
     const char* price;
     const char* amount;
     const char* vat;
-    const char* prev;   // the balance boxes
+    const char* prev;   // the stored balances
     const char* cur;
     bool longest;       // every text at its column's longest too
-    int decimals = 0;   // of quantities, prices and amounts
+    int decimals;       // of quantities, prices and amounts
+    // The batch window's balances: 전미수 as typed with 미수계산 ticked, and the
+    // 미수금 that makes of it and the line (전미수 + supply + VAT), written out.
+    const char* batchPrev;
+    const char* batchCur;
 };
 
 const Amounts kAmounts[] = {
-    {"realistic", "1234567", "1000", "1234567890", "123456789", "98765432109", "876543210987", false},
-    {"twelve", "12", "8230452675", "98765432109", "9876543210", "0", "108641975319", false},
-    {"decimals", "12.5", "1234.56", "14029.09", "1402.91", "0.5", "15432.5", false, 2},
+    {"realistic", "1234567", "1000", "1234567890", "123456789", "98765432109", "876543210987", false, 0, "98765432109",
+     "100123456788"},
+    {"twelve", "12", "8230452675", "98765432109", "9876543210", "0", "108641975319", false, 0, "0", "108641975319"},
+    {"decimals", "12.5", "1234.56", "14029.09", "1402.91", "0.5", "15432.5", false, 2, "0.5", "15432.5"},
     // Stored with decimals finer than the setting (lowered after saving, or imported): printed as stored.
-    {"finer", "2.5", "1001", "2502.5", "250.25", "0.5", "2753.25", false, 0},
+    {"finer", "2.5", "1001", "2502.5", "250.25", "0.5", "2753.25", false, 0, "1235", "3987.75"},
     {"finerFifteen", "-1.5", "73340888871131.667", "-110011333306697.5", "-11001133330669.75", "0",
-     "-121012466637367.25", false, 0},
+     "-121012466637367.25", false, 0, "0", "-121012466637367.25"},
+    {"finerThirteen", "5", "181818182766.359", "909090913831.795", "90909091383.18", "1235", "1000000006449.975", false,
+     0, "1235", "1000000006449.975"},
     {"fifteen", "123456789012345", "999999999999999", "123456789012345", "12345678901234", "876543210987654",
-     "-876543210987654", false},
-    {"negative", "-5", "246913578", "-1234567890", "-123456789", "-1000", "-1358025679", false},
-    {"longest", "12", "1200", "14400", "1440", "1000", "16840", true},
+     "-876543210987654", false, 0, "-876543210987654", "-740740743074075"},
+    {"negative", "-5", "246913578", "-1234567890", "-123456789", "-1000", "-1358025679", false, 0, "-1000",
+     "-1358025679"},
+    {"longest", "12", "1200", "14400", "1440", "1000", "16840", true, 0, "1000", "16840"},
 };
 
 struct Case {
@@ -119,19 +130,13 @@ TEST_P(StatementFiguresTest, EveryFigureIsTheStoredOneInsideItsCell)
     Decimal prev = dec(a.prev), cur = dec(a.cur);
     if (c.paper == Paper::Batch) {
         FrmSlip_sale2 b;
-        showActive(&b);
-        b.htDate->SetText1(u("2024-05-01"));
-        b.htDate->SetText2(u("2024-05-31"));
-        b.hdField0->SetText(u("2024-05-31"));
-        b.fbCust->setText(u("가나상사"));
-        b.fbCust->setCode(u("000001"));
-        b.ShowBuyer();
-        ASSERT_TRUE(b.LoadPeriodLines());
-        b.htbaln[0]->setText(QString::fromLatin1(a.prev));
-        b.htbaln[1]->setText(QString::fromLatin1(a.cur));
-        // The batch's balances are typed, not stored: they print as their boxes hold them.
-        prev = Decimal::fromText(b.htbaln[0]->Text());
-        cur = Decimal::fromText(b.htbaln[1]->Text());
+        ASSERT_TRUE(sttest::QueryBatchOfMay(b));
+        // The batch's balances are not stored: 전미수 is typed, 미수금 follows it.
+        if (!b.chkAutoUncollect->isChecked()) b.chkAutoUncollect->click();
+        b.htbaln[0]->txtBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(b.htbaln[0]->txtBox(), QString::fromLatin1(a.batchPrev));
+        prev = dec(a.batchPrev);
+        cur = dec(a.batchCur);
         b.PrintSale();
     } else {
         set("거래명세표_양식종류", c.paper == Paper::Full ? u("1") : u("0"));

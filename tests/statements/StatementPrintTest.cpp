@@ -371,6 +371,50 @@ TEST_F(StatementPrintTest, TheBatchStatementInterleavesADaysLinesAndPrintsItsHal
     EXPECT_EQ(presenter().last().text, u("인쇄할 내용이 없습니다. 먼저 자료를 조회하세요."));
 }
 
+// With 미수계산 the batch's 미수금 is 전미수 + the lines' total, exact: its box
+// shows it at the window's decimals, the paper prints it whole. A 미수금 typed
+// over it is the one printed, until 전미수 changes again.
+TEST_F(StatementPrintTest, TheBatchPrintsItsAutomaticBalanceWholeAndATypedOneAsTyped)
+{
+    db.execText(u("INSERT INTO sale_m (code, ocode, ccode, dealdate, taxlistno) VALUES ('240503070001', 1, '000001', '2024-05-03', '')"));
+    db.execText(u("INSERT INTO sale_d (code, seq, pname, unit, qnt, price, amount, tax) VALUES "
+                  "('240503070001', 1, 'A1', 'EA', 2.5, 1001, 2502.5, 250.25)"));
+    g_nDecAmount = 0;
+    set("거래명세표_미수금인쇄", u("1"));
+    FrmSlip_sale2 b;
+    ASSERT_TRUE(sttest::QueryBatchOfMay(b));
+    if (!b.chkAutoUncollect->isChecked()) b.chkAutoUncollect->click();
+    const auto typeInto = [](ZRText* box, const char* text) {
+        box->txtBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box->txtBox(), QString::fromLatin1(text));
+    };
+    const struct {
+        int box;   // 0 전미수, 1 미수금
+        const char* typed;
+        const char* shown;     // 미수금's box
+        const char* printed;   // 미수금 on both copies
+    } steps[] = {
+        {0, "1235", "3988", "￦3,987.75"},
+        {1, "4000", "4000", "￦4,000"},
+        {0, "1000", "3753", "￦3,752.75"},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.typed);
+        presenter().reset();
+        typeInto(b.htbaln[st.box], st.typed);
+        EXPECT_EQ(b.htbaln[1]->Text(), QString::fromLatin1(st.shown));
+        preview.answer({PreviewStandIn::Print});
+        b.PrintSale();
+        ASSERT_FALSE(rec.printerPasses().isEmpty());
+        const RecordedPass pr = rec.printerPasses().last();
+        QStringList printed;
+        for (const DrawOp& op : pr.texts())
+            if (std::abs(at(pr, op).col - 100) < kTol) printed << op.text.trimmed();
+        EXPECT_EQ(printed, QStringList(2, u(st.printed)));
+        EXPECT_EQ(presenter().texts(), devices.pdfSaved()) << "nothing told";
+    }
+}
+
 // ---- every paper with the shipped settings ---------------------------------------------------
 
 namespace {
@@ -413,14 +457,7 @@ TEST_F(StatementPrintTest, EveryStatementPaperPutsItsDataWhereThePreviewShowsIt)
             w->PrintSale();
         } else {
             FrmSlip_sale2 b;
-            showActive(&b);
-            b.htDate->SetText1(u("2024-05-01"));
-            b.htDate->SetText2(u("2024-05-31"));
-            b.hdField0->SetText(u("2024-05-31"));
-            b.fbCust->setText(u("가나상사"));
-            b.fbCust->setCode(u("000001"));
-            b.ShowBuyer();
-            ASSERT_TRUE(b.LoadPeriodLines());
+            ASSERT_TRUE(sttest::QueryBatchOfMay(b));
             b.PrintSale();
         }
         ASSERT_EQ(devices.files().size(), before + 1) << presenter().texts().join('|').toStdString();

@@ -5,6 +5,7 @@
 // refusals, the hand-off from other windows, and the PDF of a blank-paper
 // sheet read back with pdftotext (every datum inside its cell of the form).
 #include "TaxFixture.h"
+#include "FiguresOnPaper.h"
 #include "GridPreviewStandIn.h"
 #include "PdfText.h"
 #include "PreviewStandIn.h"
@@ -127,6 +128,18 @@ protected:
         w->Refresh_Sheet(kCode);
         list().setActiveCell(1, 1);
         ASSERT_TRUE(w->LoadTax(kCode));
+    }
+    // The standard invoice made anew with that e-issue mark (its lines go
+    // with its header), shown and printed through the preview: whether the
+    // print made one more file.
+    bool printedAnew(long etax)
+    {
+        db.execText(u("DELETE FROM taxlist_m"));
+        standardInvoice(1, etax);
+        show();
+        const int before = int(devices.files().size());
+        printWith(PreviewStandIn::Print);
+        return devices.files().size() == before + 1;
     }
     // A click of the paper button (F9) with the preview answered; the passes recorded.
     void printWith(PreviewStandIn::Answer answer, int index = 0)
@@ -840,12 +853,7 @@ TEST_F(TaxPrintTest, EveryInvoicePaperPutsItsDataWhereThePreviewShowsIt)
     };
     for (const Paper& p : papers) {
         SCOPED_TRACE(p.name);
-        db.execText(u("DELETE FROM taxlist_m"));
-        standardInvoice(1, p.etax);
-        show();
-        const int before = int(devices.files().size());
-        printWith(PreviewStandIn::Print);
-        ASSERT_EQ(devices.files().size(), before + 1) << presenter().texts().join('|').toStdString();
+        ASSERT_TRUE(printedAnew(p.etax)) << presenter().texts().join('|').toStdString();
         EXPECT_EQ(presenter().texts(), devices.pdfSaved());
         const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
         EXPECT_TRUE(testsupport::PrintedWhereThePreviewShows(rec.previewPasses().last(), rec.printerPasses().last(), pdf, p.data));
@@ -906,8 +914,7 @@ TEST_F(TaxPrintTest, EachTextAtTheLongestItsColumnAllowsStaysInItsCell)
     ASSERT_EQ(devices.files().size(), 1) << presenter().texts().join('|').toStdString();
     const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
     testsupport::ExpectTextsInTheirCells(pdf, {
-        // From column 23 its cell holds three lines of 6 points clear of its rules: 47 syllables and the cut mark.
-        testsupport::RowColCell("supplier's name", 0xBDC1, 47, 6.255, 8.25, 22.5, 44.06),   testsupport::RowColCell("supplier's representative", 0xB620, 10, 6.255, 8.25, 46.88, 59.06),
+        testsupport::RowColCell("supplier's name", 0xBDC1, 50, 6.255, 8.25, 22.5, 44.06),   testsupport::RowColCell("supplier's representative", 0xB620, 10, 6.255, 8.25, 46.88, 59.06),
         testsupport::RowColCell("supplier's address", 0xD58F, 30, 8.25, 10.125, 22.5, 59.06), testsupport::RowColCell("supplier's address 2", 0xB647, 20, 8.25, 10.125, 22.5, 59.06),
         testsupport::RowColCell("supplier's type", 0xC00D, 20, 10.125, 12.0, 22.5, 38.44),  testsupport::RowColCell("supplier's item", 0xAD6F, 20, 10.125, 12.0, 41.25, 59.06),
         testsupport::RowColCell("buyer's name", 0xC1B0, 50, 6.255, 8.25, 72.19, 94.69),     testsupport::RowColCell("buyer's representative", 0xCAE1, 10, 6.255, 8.25, 97.5, 111.56),
@@ -916,8 +923,6 @@ TEST_F(TaxPrintTest, EachTextAtTheLongestItsColumnAllowsStaysInItsCell)
         testsupport::RowColCell("remark", 0xC65E, -1, 13.1, 16.125, 84.38, 111.56),         testsupport::RowColCell("item", 0xCE61, -1, 17.145, 19.125, 15.94, 46.88),
         testsupport::RowColCell("unit", 0xCC71, -1, 17.145, 19.125, 46.88, 52.5),
     });
-    EXPECT_TRUE(testsupport::Joined(testsupport::WordsIn(pdf, 1, testsupport::RowColCell("", 0, 0, 6.255, 8.25, 22.5, 44.06).cell))
-                    .endsWith(printing::kCutMark));
     for (const auto& [text, c1, c2] : {std::tuple{"12345678901234567890", 22.5, 59.06}, std::tuple{"123456789012345", 72.19, 111.56}}) {
         const testsupport::PdfWord* n = pdf.find(u(text));
         ASSERT_NE(n, nullptr) << text;
@@ -927,4 +932,52 @@ TEST_F(TaxPrintTest, EachTextAtTheLongestItsColumnAllowsStaysInItsCell)
     const QString dir = QStringLiteral(APP_TEST_BINARY_DIR) + u("/prints");
     QDir().mkpath(dir);
     testsupport::RenderPdfPage(devices.lastFile(), 1, dir + u("/taxinvoice-longest"), 60);
+}
+
+// A supplier's name of 100 bytes (50 syllables) is too long for its two
+// pieces of 18 bytes from column 23: fitted, from its cell's inner edge three
+// lines of 6 points hold 17 syllables each. It prints whole on both papers and
+// on each copy, inside the cell where the form draws that copy, and no glyph
+// of it touches a rule of the form.
+TEST_F(TaxPrintTest, ASupplierNameOfAHundredBytesPrintsWholeClearOfTheRules)
+{
+    const QString name(50, QChar(0xBDC1));
+    db.execText(u("UPDATE office SET compname = '%1' WHERE code = 1").arg(name));
+    const struct {
+        const char* paper;
+        long etax;   // 7: issued through the service's mail, its paper copy on blank paper
+        int copies;
+    } papers[] = {{"stationery", 0, 2}, {"blank", 7, 1}};
+    for (const auto& p : papers) {
+        SCOPED_TRACE(p.paper);
+        ASSERT_TRUE(printedAnew(p.etax)) << presenter().texts().join('|').toStdString();
+        const RecordedPass pv = rec.previewPasses().last(), pr = rec.printerPasses().last();
+        const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+        for (int k = 0; k < p.copies; ++k) {
+            SCOPED_TRACE(k == 0 ? "upper copy" : "lower copy");
+            const double down = printing::kTaxBillLowerCopyY * 6 * k;
+            const QRectF cell = testsupport::RowColRect(6.255 + down, 8.25 + down, 22.5, 44.06, pr.offsetX, pr.offsetY);
+            QList<testsupport::PdfWord> words;
+            for (const testsupport::PdfWord& wd : testsupport::WordsIn(pdf, 1, cell))
+                if (wd.text.contains(name.at(0))) words << wd;
+            EXPECT_EQ(testsupport::Joined(words), name);
+            const QRectF box = testsupport::BoxOf(words);
+            EXPECT_TRUE(cell.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box))
+                << box.left() << ", " << box.top() << " – " << box.right() << ", " << box.bottom();
+        }
+        // The form the paper carries: drawn by the printer pass on blank paper, the stationery's as the preview shows it.
+        QList<testsupport::Ink> glyphs;
+        for (const testsupport::Ink& g : testsupport::GlyphInk(pr.texts(), 1))
+            if (g.what.startsWith(name.at(0))) glyphs << g;
+        EXPECT_EQ(glyphs.size(), 50 * p.copies);
+        const QList<testsupport::Ink> rules =
+            p.etax == 7 ? testsupport::RuleStrokes(pr.ops(), pr.recording->dpi(), 1)
+                        : testsupport::RuleStrokes(testsupport::FormOnPaper([] {
+                                                       printing::Print_Form_TaxBill(0, 0, printing::kTaxBillTaxInvoice,
+                                                                                    printing::kTaxBillBothCopies);
+                                                   }),
+                                                   600, 1, (pr.offsetX - pv.offsetX) * 72, (pr.offsetY - pv.offsetY) * 72);
+        EXPECT_EQ(testsupport::GlyphsOnRules(glyphs, rules), QStringList());
+        presenter().reset();
+    }
 }
