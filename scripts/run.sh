@@ -29,7 +29,10 @@
 # it runs catch Ctrl+C themselves and carry on), and the program is not
 # started; while the program runs, the program gets the signal too and the run
 # waits for it to end. Either way the local server is stopped (unless another
-# run of the program uses it).
+# run of the program uses it). The server runs in a session of its own, so the
+# terminal's signals (a closed terminal's SIGHUP, Ctrl+C) reach only the run,
+# which stops it; a server still starting is killed at once (it ignores SIGTERM
+# while it loads, and holds nothing to save yet: its next start recovers).
 set -Eeuo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD_DIR:-$ROOT/build}
@@ -45,6 +48,7 @@ trap 'echo "run.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 # (LOCKED=1 once taken), the server it started and the program.
 LOCKED=0
 STARTED_PID=""
+STARTED_UP=0   # the server it started has answered
 PROGRAM_PID=""
 # While a child is started and its pid not yet recorded (STARTING=1), a signal
 # is kept in PENDING_SIGNAL and handled once the pid is known.
@@ -178,7 +182,7 @@ signs_in() { client -N -e "SELECT 1" >/dev/null 2>&1; }
 folder_servers() {
   local pid
   for pid in $(pgrep -u "$(id -u)" -x mariadbd || true); do
-    tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -Fxq -- "--datadir=$SRV/data" && echo "$pid"
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/cmdline" | grep -Fxq -- "--datadir=$SRV/data" && echo "$pid"
   done
   return 0
 }
@@ -212,10 +216,18 @@ stop_server() { # pid
   for _ in $(seq 50); do ended "$1" && break; sleep 0.1; done
 }
 
+# The server this run started: stopped when it has answered, killed at once
+# while it is still starting.
 stop_local_server() {
   [[ -n "$STARTED_PID" ]] || return 0
-  stop_server "$STARTED_PID"
+  if ((STARTED_UP)); then
+    stop_server "$STARTED_PID"
+  else
+    kill -KILL "$STARTED_PID" 2>/dev/null || true
+    for _ in $(seq 50); do ended "$STARTED_PID" && break; sleep 0.1; done
+  fi
   STARTED_PID=""
+  STARTED_UP=0
 }
 
 # Servers of the data folder left running by earlier runs (only called while
@@ -290,20 +302,26 @@ end_run() {
 
 # Starts the server on the data folder and waits until it answers; a server
 # that does not come up is tried again, as the test server is. The server
-# does not inherit the lock's descriptor.
+# does not inherit the lock's descriptor. It runs in a session of its own and
+# is no job of this shell (which would tell its end by a signal in a line of
+# its own).
 start_local_server() { # [attempts]
   local attempt tries=${1:-3}
   mkdir -p "$SRV/tmp"
   for attempt in $(seq "$tries"); do
     rm -f "$SOCK" "$SRV/mariadbd.pid"
     STARTING=1
-    mariadbd --no-defaults --datadir="$SRV/data" --tmpdir="$SRV/tmp" --user="$ME" --skip-networking \
+    setsid mariadbd --no-defaults --datadir="$SRV/data" --tmpdir="$SRV/tmp" --user="$ME" --skip-networking \
         --socket="$SOCK" --pid-file="$SRV/mariadbd.pid" --log-error="$ERROR_LOG" \
         --skip-log-bin --innodb-buffer-pool-size=64M </dev/null >>"$ERROR_LOG" 2>&1 9>&- {RUN_OUT}>&- {RUN_ERR}>&- &
     STARTED_PID=$!
+    disown "$STARTED_PID"
     handle_pending_signal
     for _ in $(seq 600); do
-      admin ping >/dev/null 2>&1 && return 0
+      if admin ping >/dev/null 2>&1; then
+        STARTED_UP=1
+        return 0
+      fi
       kill -0 "$STARTED_PID" 2>/dev/null || break
       sleep 0.1
     done
@@ -393,7 +411,11 @@ handle_pending_signal
 rc=0
 wait "$PROGRAM_PID" || rc=$?
 PROGRAM_PID=""
-if ((rc > 128)); then
+# 2: the program found itself running already (for this user) and, after its
+# notice, ended without opening a second one.
+if ((rc == 2)); then
+  echo "run.sh: the program is already running for this user (its window is open); this run did not start a second one" >&2
+elif ((rc > 128)); then
   echo "run.sh: the program ended with status $rc (signal $(kill -l "$rc" 2>/dev/null || echo $((rc - 128))))" >&2
 elif ((rc)); then
   echo "run.sh: the program ended with status $rc" >&2

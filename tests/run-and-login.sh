@@ -3,6 +3,11 @@
 # the login window, logs ADMIN in with the empty password of a fresh database
 # (Enter), waits for the main window and ends the program through its exit
 # item and question. Screenshots go to $1. Answers the program's exit code.
+# RUN_LEAVE_AT_LOGIN=1: ends the program at the login window instead (Escape,
+# then 예 on the question, by Enter, its default).
+# RUN_SECOND=1: while the main window shows, a second run of the command
+# (its output in $1/second-run.txt, its status in $1/second-run.rc), whose
+# program's notice is answered (Enter).
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SHOTS=${1:-.}
@@ -50,6 +55,22 @@ press() { # window key
 LOGIN=$(wait_window '^로그인$' 120) || fail "no login window"
 sleep 0.5
 shot login
+# The program's boxes carry its title.
+BOX_TITLE='^타리계산서CS_벨란Soft$'
+if [[ "${RUN_LEAVE_AT_LOGIN:-0}" == 1 ]]; then
+  BOX=""
+  for _ in 1 2 3 4 5 6; do
+    press "$LOGIN" Escape
+    BOX=$(wait_window "$BOX_TITLE" 10) && break
+  done
+  [[ -n "$BOX" ]] || fail "no question after Escape at the login window"
+  shot leave-question
+  press "$BOX" Return
+  for _ in $(seq 240); do kill -0 "$PID" 2>/dev/null || break; sleep 0.25; done
+  kill -0 "$PID" 2>/dev/null && fail "the program did not end at the login window"
+  wait "$PID"
+  exit
+fi
 press "$LOGIN" Return
 # Under load a key may arrive before the window takes input: press again while
 # the login window is still the one showing.
@@ -63,6 +84,21 @@ done
 [[ -n "$MAIN" ]] || fail "no main window after the login"
 sleep 1
 shot main
+if [[ "${RUN_SECOND:-0}" == 1 ]]; then
+  bash "$ROOT/scripts/run.sh" >"$SHOTS/second-run.txt" 2>&1 </dev/null &
+  SECOND=$!
+  NOTICE=$(wait_window "$BOX_TITLE" 120) || fail "no notice of the second run's program"
+  sleep 0.5
+  shot second-run-notice
+  for _ in 1 2 3 4 5 6; do
+    press "$NOTICE" Return
+    for _ in $(seq 40); do kill -0 "$SECOND" 2>/dev/null || break; sleep 0.25; done
+    kill -0 "$SECOND" 2>/dev/null || break
+  done
+  kill -0 "$SECOND" 2>/dev/null && { kill "$SECOND"; fail "the second run did not end after its program's notice"; }
+  wait "$SECOND"
+  echo $? >"$SHOTS/second-run.rc"
+fi
 # RUN_TOUR=1 (the documentation's screenshots): each menu open, the settings
 # dialog, the after-sales window and the about window.
 if [[ "${RUN_TOUR:-0}" == 1 ]]; then

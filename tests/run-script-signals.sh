@@ -7,8 +7,10 @@
 # step of the database's preparation) and while the program runs. A run so
 # ended must end by that signal (exit status 128 + its number), start no
 # program (or end the one running) and leave no server, no lock and no program
-# behind; the next run must come up and start the program, making again a
-# database left half-made.
+# behind; the signal must never reach the server (which tells a SIGHUP in its
+# log by a dump of its status, and can crash on it), and a server that was up
+# must have been shut down by the run. The next run must come up and start the
+# program, making again a database left half-made.
 # Usage: run-script-signals.sh TERM|HUP WORK_DIR
 set -uo pipefail
 SIG=$1
@@ -35,7 +37,9 @@ for cut in "${cuts[@]}"; do
   # (a data folder to prepare)
   [[ "$cut" != mariadb-install-db:* ]] || rm -rf "$SRV/data"
   rm -f "$STANDIN/db-state"
+  log_start=$(($(stat -c %s "$SRV/error.log" 2>/dev/null || echo 0) + 1))
   out=$(CUT="$cut:$SIG" run "$HOMES"); rc=$?
+  log=$(tail -c +"$log_start" "$SRV/error.log")
   [[ -e "$STANDIN/cut.done" ]] || fail "the run was not cut at $cut: $out"
   ((rc == want)) || fail "the run cut at $cut ended with $rc, not $want: $out"
   grep -q 'run.sh: interrupted' <<<"$out" || fail "the run cut at $cut did not say it was interrupted: $out"
@@ -45,6 +49,11 @@ for cut in "${cuts[@]}"; do
   left=$(left_behind "$HOMES")
   [[ -z "$left" ]] || fail "the run cut at $cut left behind: $left
 $out"
+  ! grep -Eq 'Status information:|got signal' <<<"$log" || fail "the signal reached the server of the run cut at $cut: $log"
+  if [[ "$cut" == mariadb:* || "$cut" == program:* ]]; then
+    [[ "$(tail -n 1 <<<"$log")" == *"mariadbd: Shutdown complete" ]] \
+      || fail "the server of the run cut at $cut was not shut down by the run: $log"
+  fi
   out=$(run "$HOMES") || fail "the run after the cut at $cut ended with $?: $out"
   grep -q 'stand-in program started' <<<"$out" || fail "the run after the cut at $cut did not start the program: $out"
   ! grep -Eq 'Waiting for|Stopping the database server' <<<"$out" || fail "the run after the cut at $cut met a run or server: $out"

@@ -3,14 +3,19 @@
 # run calls, each of which can cut the run at one of its calls.
 #
 # The cut is named by CUT="tool:n:SIGNAL": the n-th call of the tool (cmake,
-# mariadb-install-db, mariadb-admin, mariadb, or "program" for the stand-in
-# program; n may be "file" for the first call of the mariadb client that loads
-# a file) sends the signal as it starts: TERM to the run's script alone (as
-# kill does), HUP to the run's whole process group (as a closed terminal does),
-# INT to the group as well (Ctrl+C, which the mariadb client catches and
-# carries on). The call then goes on as the real tool, unless the signal ended
-# it (HUP); the stand-in program, cut by TERM, waits to be ended by the run.
-# The calls are counted in $STANDIN/count.<tool>.
+# mariadb-install-db, mariadbd, mariadb-admin, mariadb, or "program" for the
+# stand-in program; n may be "file" for the first call of the mariadb client
+# that loads a file) sends the signal as it starts: TERM to the run's script
+# alone (as kill does), HUP to the run's whole process group (as a closed
+# terminal does), INT to the group as well (Ctrl+C, which the mariadb client
+# catches and carries on). The call then goes on as the real tool, unless the
+# signal ended it (HUP); the stand-in program, cut by TERM, waits to be ended
+# by the run; the server, cut, stands in for a server that is still loading:
+# it writes "stand-in server: loading" and every signal that reaches it
+# ("stand-in server: got SIGTERM") into its output (the server's log), ends
+# by none of them (the real one ignores SIGTERM while it loads) and stays
+# until it is killed. The calls are counted in $STANDIN/count.<tool>; the cut
+# writes the time it came (seconds since the epoch) into $STANDIN/cut.done.
 #
 # The stand-in program says that it started, writes its pid into
 # $STANDIN/program.pid and does what $STANDIN/program-action says (one word,
@@ -46,8 +51,9 @@ cut_point() { # tool kind(e: a statement given with -e, f: a file on the input)
   else
     [[ "\$cn" == "\$n" ]] || return 1
   fi
-  touch "\$STANDIN/cut.done"
-  group=\$(ps -o pgid= -p \$\$ | tr -d ' ')
+  date +%s.%N > "\$STANDIN/cut.done"
+  # The run's process group: the caller's (the server has a session of its own).
+  group=\$(ps -o pgid= -p \$PPID | tr -d ' ')
   case "\$csig" in
     TERM) kill -TERM "\$group" ;;
     INT) trap : INT; kill -INT -- -"\$group" ;;
@@ -66,6 +72,22 @@ exec "$(command -v "$tool")" "\$@"
 EOS
   chmod +x "$STANDIN/bin/$tool"
 done
+
+cat > "$STANDIN/bin/mariadbd" <<EOS
+#!/usr/bin/env bash
+source "$STANDIN/cut.sh"
+loading_server_traps() {
+  for sig in TERM INT HUP; do trap "echo 'stand-in server: got SIG\$sig'" "\$sig"; done
+}
+loading_server_traps
+if cut_point mariadbd s; then
+  loading_server_traps
+  echo "stand-in server: loading"
+  while :; do sleep 0.1; done
+fi
+exec "$(command -v mariadbd)" "\$@"
+EOS
+chmod +x "$STANDIN/bin/mariadbd"
 
 cat > "$STANDIN/proj/tradedocs.sh" <<EOS
 #!/usr/bin/env bash
@@ -116,7 +138,8 @@ run() { # home
   HOME="$1" XDG_CONFIG_HOME= XDG_DATA_HOME= RUN_SKIP_SETUP=1 BUILD_DIR="$STANDIN/build" PATH="$STANDIN/bin:$PATH" \
     setsid -w env --default-signal=INT bash "$ROOT/scripts/run.sh" >"$STANDIN/run.out" 2>&1 </dev/null &
   pid=$!
-  ( sleep 180; echo "(the run did not end within three minutes: killed)" >>"$STANDIN/run.out"; kill -KILL -- -"$pid" ) \
+  # (its sleep ended early, it does nothing)
+  ( sleep 180 && { echo "(the run did not end within three minutes: killed)" >>"$STANDIN/run.out"; kill -KILL -- -"$pid"; } ) \
     >/dev/null 2>&1 &
   watchdog=$!
   wait "$pid" || rc=$?

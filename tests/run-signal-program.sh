@@ -6,15 +6,8 @@
 # local server gone and the lock free; then a run must come up, log in and
 # end with 0 through the exit item, leaving no server behind.
 # Usage: run-signal-program.sh HOME_DIR BUILD_DIR
-set -uo pipefail
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-HOME_DIR=$1
-BUILD_DIR=$2
-rm -rf "$HOME_DIR"
-mkdir -p "$HOME_DIR"
-SRV="$HOME_DIR/.local/share/tradedocs/mariadb"
-fail() { echo "run-signal-program: $*" >&2; pkill -KILL -f -- "--datadir=$SRV/data" 2>/dev/null; exit 1; }
-export HOME="$HOME_DIR" XDG_CONFIG_HOME= XDG_DATA_HOME= RUN_SKIP_SETUP=1 BUILD_DIR
+TEST_NAME=run-signal-program
+source "$(dirname "$0")/run-real-home.sh"
 
 for sig in TERM HUP; do
   out="$HOME_DIR/run-$sig.txt"

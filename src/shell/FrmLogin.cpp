@@ -142,17 +142,19 @@ void FrmLogin::tryLogin()
     switch (r) {
     case LoginLogic::Result::EmptyId: txtUser->setFocus(); break;
     case LoginLogic::Result::Failed: txtPass->setFocus(); txtPass->selectAll(); break;
-    case LoginLogic::Result::TooMany: reject(); break;
+    case LoginLogic::Result::TooMany: m_refused = true; reject(); break;
     case LoginLogic::Result::Success: accept(); break;
     }
 }
 
-bool RunLogin()
+modMain::LoginEnd RunLogin()
 {
+    using modMain::LoginEnd;
     FrmLogin login;
-    if (login.exec() != QDialog::Accepted || !login.logic().loginSucceeded()) return false;
+    if (login.exec() != QDialog::Accepted || !login.logic().loginSucceeded())
+        return login.refused() ? LoginEnd::Refused : LoginEnd::Left;
     g_sLoginID = login.loginId();
-    return GetLoginUserInfo();
+    return GetLoginUserInfo() ? LoginEnd::LoggedIn : LoginEnd::Refused;
 }
 
 } // namespace shell

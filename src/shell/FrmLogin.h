@@ -3,6 +3,7 @@
 // Closing it after a successful login answers Accepted; any other close
 // (the third failure, Escape answered Yes, the close box) answers Rejected.
 #include "shell/LoginLogic.h"
+#include "shell/modMain.h"
 
 #include <QDialog>
 
@@ -21,6 +22,8 @@ public:
     QString loginId() const;
     bool passShowsHint() const { return m_passHint; }
     const LoginLogic& logic() const { return m_logic; }
+    // The third failed attempt closed the window (not the user's own close).
+    bool refused() const { return m_refused; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,10 +42,11 @@ private:
     QPushButton* btnLogin = nullptr;
     bool m_passHint = false;
     bool m_loading = true;
+    bool m_refused = false;
 };
 
 // Shows the login window until it closes; after a successful login sets
-// g_sLoginID and fills the login state. False: no one is logged in.
-bool RunLogin();
+// g_sLoginID and fills the login state. Answers how the window ended.
+modMain::LoginEnd RunLogin();
 
 } // namespace shell

@@ -64,7 +64,7 @@ int Main()
         g_instanceLock.reset();
         // Shown before the title is set: the box carries it all the same.
         ShowInfoMsg(QStringLiteral("이미 프로그램이 실행 중입니다."), QString::fromUtf8(kAppTitle));
-        return 1;
+        return kExitAlreadyRunning;
     }
     // 2. The title names the program's settings and titles its boxes.
     g_sAppName = QString::fromUtf8(kAppTitle);
@@ -129,15 +129,16 @@ int ConnectAndLogin()
     ReadServerSettings();
     g_sLoginID.clear();
     g_bStarting = true;
-    if (!InitApp()) return 1;   // ends at once, without DestroyApp
+    if (!InitApp()) return kExitFailed;   // ends at once, without DestroyApp
     // The login window is the only window; closing it must not end the run.
     const bool quitOnClose = QApplication::quitOnLastWindowClosed();
     QApplication::setQuitOnLastWindowClosed(false);
-    const bool loggedIn = runSteps().Login && runSteps().Login();
+    const LoginEnd login = runSteps().Login ? runSteps().Login() : LoginEnd::Refused;
     QApplication::setQuitOnLastWindowClosed(quitOnClose);
-    if (!loggedIn) {
+    if (login != LoginEnd::LoggedIn) {
         DestroyApp();
-        return 1;
+        // Leaving at the login window is a chosen end, as the exit item's is.
+        return login == LoginEnd::Left ? 0 : kExitFailed;
     }
     if (!runSteps().RunMainWindow) {
         DestroyApp();

@@ -13,12 +13,16 @@
 #include "shell/FrmLoginPwd.h"
 #include "shell/LoginLogic.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using shell::LoginLogic;
 using shell::LoginPwdLogic;
@@ -288,6 +292,63 @@ TEST_F(Login, EscapeAsksAndNoKeepsTheWindow)
     QTest::keyClick(&w, Qt::Key_Escape);   // Enter on the box: Yes
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Rejected);
+}
+
+// How the login window ends decides how the program ends: leaving it (Escape
+// answered Yes, the close box) is the user's own end, the third failure a
+// refusal.
+TEST_F(Login, RunLoginTellsLeavingFromRefusal)
+{
+    using modMain::LoginEnd;
+    ASSERT_TRUE(SetUserPassword(QStringLiteral("00"), QStringLiteral("pw")));
+    auto typeAndLogin = [](shell::FrmLogin* w, const QString& pwd) {
+        w->findChild<QLineEdit*>(QStringLiteral("txtPass"))->setText(pwd);
+        w->findChild<QPushButton*>(QStringLiteral("btnLogin"))->click();
+    };
+    const QString kLeave = QStringLiteral("프로그램을 종료하시겠습니까?");
+    auto leave = [](shell::FrmLogin* w) {
+        presenter().answer({msg::vbYes});
+        QTest::keyClick(w, Qt::Key_Escape);
+    };
+    const struct {
+        const char* name;
+        std::function<void(shell::FrmLogin*)> act;
+        LoginEnd end;
+        QStringList texts;
+    } cases[] = {
+        {"Escape answered Yes", [&](shell::FrmLogin* w) { leave(w); }, LoginEnd::Left, {kLeave}},
+        {"the close box", [](shell::FrmLogin* w) { w->close(); }, LoginEnd::Left, {}},
+        {"a failure, then Escape answered Yes",
+         [&](shell::FrmLogin* w) {
+             typeAndLogin(w, QStringLiteral("bad"));
+             leave(w);
+         },
+         LoginEnd::Left, {kWrong, kLeave}},
+        {"the third failure",
+         [&](shell::FrmLogin* w) {
+             for (int i = 0; i < 3; ++i) typeAndLogin(w, QStringLiteral("bad"));
+         },
+         LoginEnd::Refused, {kWrong, kWrong, kTooMany}},
+        {"the right password", [&](shell::FrmLogin* w) { typeAndLogin(w, QStringLiteral("pw")); }, LoginEnd::LoggedIn,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter().reset();
+        g_sLoginID.clear();
+        // Acts on the window once its modal loop runs.
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* login = qobject_cast<shell::FrmLogin*>(w); login && login->isVisible()) {
+                    c.act(login);
+                    return;
+                }
+            ADD_FAILURE() << "no login window";
+        });
+        EXPECT_EQ(shell::RunLogin(), c.end);
+        EXPECT_EQ(presenter().texts(), c.texts);
+        EXPECT_EQ(g_sLoginID, c.end == LoginEnd::LoggedIn ? QStringLiteral("ADMIN") : QString());
+    }
 }
 
 TEST_F(Login, PasswordChangeWindowClosesAfterThreeWrongOldPasswords)

@@ -49,7 +49,7 @@ protected:
                                        odbc::driverListFile());
         g_sAppName = kTitle;
         // The login succeeds at once and no main window runs.
-        modMain::runSteps() = {[] { return true; }, nullptr};
+        modMain::runSteps() = {[] { return modMain::LoginEnd::LoggedIn; }, nullptr};
     }
     void TearDown() override
     {
@@ -135,7 +135,8 @@ TEST_F(StartupTest, SecondInstanceIsRefusedAndWritesNothing)
 {
     platform::InstanceLock running;
     ASSERT_TRUE(running.tryLock());
-    EXPECT_EQ(modMain::Main(), 1);
+    // A status of its own, which the run command tells in plain words.
+    EXPECT_EQ(modMain::Main(), 2);
     ASSERT_EQ(presenter().count(), 1);
     EXPECT_EQ(presenter().last().text, QStringLiteral("이미 프로그램이 실행 중입니다."));
     // Shown before the title is set, the box still carries the program's title.
@@ -241,7 +242,7 @@ TEST_F(StartupTest, TheLoginDecidesBetweenTheMainWindowAndTheEnd)
     TestDb db(QString(), true);
     pointAt(TestDb::socket(), db.name());
     bool dbOpenInMainWindow = false;
-    modMain::runSteps() = {[] { return true; }, [&] {
+    modMain::runSteps() = {[] { return modMain::LoginEnd::LoggedIn; }, [&] {
                                dbOpenInMainWindow = g_oDB[0] != nullptr;
                                return 7;
                            }};
@@ -249,18 +250,35 @@ TEST_F(StartupTest, TheLoginDecidesBetweenTheMainWindowAndTheEnd)
     EXPECT_TRUE(dbOpenInMainWindow);
     modMain::DestroyApp();
 
-    // No successful login: what start-up made is released before the end.
-    bool loginShown = false;
-    modMain::runSteps() = {[&] {
-                               loginShown = true;
-                               return false;
-                           },
-                           [] { return 7; }};
-    EXPECT_EQ(modMain::Main(), 1);
-    EXPECT_TRUE(loginShown);
-    EXPECT_EQ(g_oDB[0], nullptr);
-    EXPECT_EQ(g_oFpPreview, nullptr);
-    EXPECT_EQ(g_oETaxDB, nullptr);
+    // No successful login: what start-up made is released before the end. The
+    // user leaving at the login window ends the program normally; a refusal
+    // does not.
+    const struct {
+        const char* name;
+        modMain::LoginEnd end;
+        int exitCode;
+    } cases[] = {
+        {"left", modMain::LoginEnd::Left, 0},
+        {"refused", modMain::LoginEnd::Refused, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool loginShown = false, mainWindowRun = false;
+        modMain::runSteps() = {[&] {
+                                   loginShown = true;
+                                   return c.end;
+                               },
+                               [&] {
+                                   mainWindowRun = true;
+                                   return 7;
+                               }};
+        EXPECT_EQ(modMain::Main(), c.exitCode);
+        EXPECT_TRUE(loginShown);
+        EXPECT_FALSE(mainWindowRun);
+        EXPECT_EQ(g_oDB[0], nullptr);
+        EXPECT_EQ(g_oFpPreview, nullptr);
+        EXPECT_EQ(g_oETaxDB, nullptr);
+    }
 }
 
 namespace {
