@@ -4,6 +4,7 @@
 // then through the relay module and the relay simulator.
 #include "TaxFixture.h"
 
+#include "RecordingRelay.h"
 #include "RelaySimulator.h"
 #include "core/TrusBillRelay.h"
 #include "core/ui/FormRegistry.h"
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 
 using namespace taxtest;
+using testsupport::RecordingRelay;
 
 namespace {
 
@@ -32,47 +34,6 @@ const QString kClosingSingle = QStringLiteral(
 const QString kClosingBulk = QStringLiteral(
     "거래처 e메일로 전자세금계산서가 전송되었습니다.\r\n\r\n전자계산서 진행상태는 [전자세금계산서관리]에서 조회 가능합니다.\r\n\r\n"
     "지금 바로 조회 하시겠습니까?");
-
-// The relay operations as the issue procedures call them, recorded.
-class RecordingRelay : public trusbill::Relay {
-public:
-    QStringList calls;
-    bool loginAccepted = true;
-    bool publishAccepted = true;
-    QString userId = QStringLiteral("trus01");
-    int serial = 0;
-    QVector<EBillRecord> published;
-    std::function<void()> onPublish;
-
-    bool EnsureTrusBillLogin(qint32 certFlag) override
-    {
-        calls << QStringLiteral("login %1").arg(certFlag);
-        return loginAccepted;
-    }
-    QString MakePubCode(const QString& bizNo, const QString& infix1, const QString& infix2) override
-    {
-        calls << QStringLiteral("code %1 %2 %3").arg(bizNo, infix1, infix2);
-        return QStringLiteral("LLVL02") + bizNo + userId + QStringLiteral("20240520") + infix1 + QStringLiteral("120000")
-               + infix2 + QStringLiteral("%1").arg(++serial, 4, 10, QLatin1Char('0'));
-    }
-    QString GetTaxInvoiceTypeCode(bool taxFree, bool zeroRated) override
-    {
-        calls << QStringLiteral("type %1 %2").arg(int(taxFree)).arg(int(zeroRated));
-        return taxFree ? QStringLiteral("0301") : zeroRated ? QStringLiteral("0102") : QStringLiteral("0101");
-    }
-    QString GetPurposeCode(bool claim) override
-    {
-        calls << QStringLiteral("purpose %1").arg(int(claim));
-        return claim ? QStringLiteral("02") : QStringLiteral("01");
-    }
-    bool PublishEBills(QVector<EBillRecord>& list) override
-    {
-        calls << QStringLiteral("publish %1").arg(list.size());
-        published = list;
-        if (onPublish) onPublish();
-        return publishAccepted;
-    }
-};
 
 // A stand-in for the relay's list window, counting how often it was opened.
 struct RelayListStandIn {
