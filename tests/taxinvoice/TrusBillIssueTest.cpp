@@ -126,7 +126,7 @@ TEST_F(TrusBillIssueTest, AcceptedSingleIssueFillsTheRecordMarksTheInvoiceAndOff
     sale(QStringLiteral("240510070001"), QStringLiteral("2024-05-10"), QStringLiteral("000011"), 2, 1);
     db.execText(QStringLiteral("UPDATE taxlist_m SET recved = 0, bigo = '첫줄\n둘째줄' WHERE code = '240510070001'"));
     openOn(QStringLiteral("240510070001"));
-    grid().setText(2, 2, QStringLiteral("2024-04-30"));   // a full date in the grid goes as it is
+    grid().setText(2, 2, QStringLiteral("2024-04-30"));   // a date the grid shows, not stored: the stored one goes
     presenter().answer({msg::vbYes, msg::vbNo, msg::vbYes});   // issue, no paper, open the list
     w->IssueETaxTrusBill();
 
@@ -152,7 +152,7 @@ TEST_F(TrusBillIssueTest, AcceptedSingleIssueFillsTheRecordMarksTheInvoiceAndOff
     EXPECT_EQ(r.TaxTotal, 300);
     EXPECT_EQ(r.GrandTotal, 3300);
     EXPECT_EQ(r.LineDate[0], QStringLiteral("20240501"));
-    EXPECT_EQ(r.LineDate[1], QStringLiteral("20240430"));
+    EXPECT_EQ(r.LineDate[1], QStringLiteral("20240502"));
     EXPECT_EQ(r.LineName[1], QStringLiteral("품목2"));
     EXPECT_EQ(r.LineQty[1], 2);
     EXPECT_EQ(r.LinePrice[1], 1000);
