@@ -24,6 +24,44 @@ RowWrite rowsWritten(const QString& sql)
     return WriteDB().err_no() == kDuplicate ? RowWrite::Gone : RowWrite::Failed;
 }
 
+// The revision of the header row (code, ident), read with the row's lock
+// inside a unit: Done, Gone (no such row), Failed.
+RowWrite lockedRevision(const DocumentTables& tables, const QString& code, qint64 ident, long& rev)
+{
+    RecordsetPtr rs;
+    if (GetRecordset(rs, QStringLiteral("SELECT rev FROM ") + tables.header + WhereDocument(code, ident) + QStringLiteral(" FOR UPDATE"))
+            < 0
+        || !rs)
+        return RowWrite::Failed;
+    if (rs->isEOF()) return RowWrite::Gone;
+    rev = long(LeadingNumber(rs->value(0)));
+    return RowWrite::Done;
+}
+
+// The header row is locked while the document is as loaded: Done, Gone
+// (changed or gone), Failed.
+RowWrite lockedAsLoaded(const DocumentTables& tables, const LoadedDocument& doc)
+{
+    long rev = 0;
+    const RowWrite locked = lockedRevision(tables, doc.code, doc.ident, rev);
+    return locked == RowWrite::Done && rev != doc.rev ? RowWrite::Gone : locked;
+}
+
+// A unit that reads under the locks and writes nothing: Done when `read`
+// found its rows (Done), Stale when a document was not as loaded (Gone),
+// Failed when a statement or the connection failed.
+Change readOnlyUnit(const std::function<RowWrite()>& read, UnitResult& unit)
+{
+    RowWrite found = RowWrite::Failed;
+    unit = RunUnitOfWork([&] {
+        found = read();
+        // Nothing to keep: the locks end with the unit.
+        return false;
+    });
+    if (unit.errNo != 0 || unit.connectionLost) return Change::Failed;
+    return found == RowWrite::Done ? Change::Done : found == RowWrite::Gone ? Change::Stale : Change::Failed;
+}
+
 } // namespace
 
 const DocumentTables& StatementTables()
@@ -71,14 +109,32 @@ QString EarlierChangeText(const ChangeResult& r)
         .arg(work, fate);
 }
 
-RowWrite WriteHeaderRow(StoredDocument* shown, const QString& code, const std::function<RowWrite()>& write)
+QString WhereDocument(const QString& code, qint64 ident)
 {
-    if (!shown || shown->isNew() || shown->code() != code) return write();
-    switch (shown->alongside(write).outcome) {
+    return QStringLiteral(" WHERE code = ") + q(code) + QStringLiteral(" AND ident = ") + QString::number(ident);
+}
+
+RowWrite WriteHeaderRow(StoredDocument* shown, const QString& code, qint64 ident, const std::function<RowWrite()>& write,
+                        IfChanged ifChanged)
+{
+    if (!shown || shown->isNew() || shown->code() != code || shown->identity() != ident) return write();
+    switch (shown->alongside(write, ifChanged).outcome) {
     case Change::Done: return RowWrite::Done;
     case Change::Stale: return RowWrite::Gone;
     default: return RowWrite::Failed;
     }
+}
+
+Change StillAsLoaded(const DocumentTables& tables, const QList<LoadedDocument>& docs)
+{
+    UnitResult unit;
+    return readOnlyUnit(
+        [&] {
+            for (const LoadedDocument& d : docs)
+                if (const RowWrite locked = lockedAsLoaded(tables, d); locked != RowWrite::Done) return locked;
+            return RowWrite::Done;
+        },
+        unit);
 }
 
 qint64 HeaderIdentity(const DocumentTables& tables, const QString& code)
@@ -126,17 +182,6 @@ void StoredDocument::created(const QString& code, qint64 ident)
 }
 
 QString StoredDocument::whereCode() const { return QStringLiteral(" WHERE code = ") + q(m_code); }
-
-std::optional<long> StoredDocument::lockedRevision()
-{
-    RecordsetPtr rs;
-    if (GetRecordset(rs, QStringLiteral("SELECT rev FROM ") + m_tables.header + whereCode() + QStringLiteral(" AND ident = ")
-                             + QString::number(m_ident) + QStringLiteral(" FOR UPDATE"))
-            < 0
-        || !rs || rs->isEOF())
-        return std::nullopt;
-    return long(LeadingNumber(rs->value(0)));
-}
 
 std::optional<Change> StoredDocument::settlePending(Op op, long seq, bool& insertIsUpdate, bool& earlierDelete)
 {
@@ -329,27 +374,34 @@ ChangeResult StoredDocument::deleteDocument(const std::function<bool()>& alsoDo)
 
 ChangeResult StoredDocument::change(const std::function<RowWrite()>& write) { return run(Op::Other, 0, write); }
 
-ChangeResult StoredDocument::alongside(const std::function<RowWrite()>& write)
+ChangeResult StoredDocument::alongside(const std::function<RowWrite()>& write, IfChanged ifChanged)
 {
     ChangeResult out;
-    std::optional<long> before, after;
+    if (m_code.isEmpty()) {
+        out.outcome = Change::Stale;
+        return out;
+    }
+    bool current = false;
+    long after = 0;
     RowWrite ended = RowWrite::Done;
     const UnitResult u = RunUnitOfWork([&] {
-        before = after = std::nullopt;
+        current = false;
         // This document's row, locked before the write so that nobody else
         // moves its revision in between.
-        if (!m_code.isEmpty()) before = lockedRevision();
+        ended = lockedAsLoaded(m_tables, loaded());
+        current = ended == RowWrite::Done;
+        if (ended == RowWrite::Failed || (!current && ifChanged == IfChanged::Refuse)) return false;
         ended = write();
         if (ended != RowWrite::Done) return false;
-        if (before) after = lockedRevision();
-        return true;
+        if (current) ended = lockedRevision(m_tables, m_code, m_ident, after);
+        return ended == RowWrite::Done;
     });
     out.unit = u;
     switch (u.outcome) {
     case UnitOutcome::Committed:
         out.outcome = Change::Done;
-        if (before && after && *before == m_rev && *after == m_rev + 1) {
-            m_rev = *after;
+        if (current && after == m_rev + 1) {
+            m_rev = after;
             m_stored.reset();
         }
         return out;
@@ -357,6 +409,27 @@ ChangeResult StoredDocument::alongside(const std::function<RowWrite()>& write)
     case UnitOutcome::NotCommitted: break;
     }
     out.outcome = !u.connectionLost && ended == RowWrite::Gone ? Change::Stale : Change::Failed;
+    return out;
+}
+
+ChangeResult StoredDocument::readAsLoaded(const std::function<bool()>& read)
+{
+    ChangeResult out;
+    if (m_code.isEmpty()) {
+        out.outcome = Change::Stale;
+        return out;
+    }
+    bool insertIsUpdate = false;
+    if (const std::optional<Change> early = settlePending(Op::Other, 0, insertIsUpdate, out.earlierDelete)) {
+        out.outcome = *early;
+        return out;
+    }
+    out.outcome = readOnlyUnit(
+        [&] {
+            const RowWrite locked = lockedAsLoaded(m_tables, loaded());
+            return locked != RowWrite::Done ? locked : read() ? RowWrite::Done : RowWrite::Failed;
+        },
+        out.unit);
     return out;
 }
 

@@ -34,8 +34,16 @@
 //
 // Other writes of a header row — a statement linked to an invoice or set
 // free again, an issue mark, the buyer's acceptance — raise its revision as
-// well ("rev = rev + 1"), so that a window that loaded the document before
-// is refused; the window that wrote it takes the new revision (alongside).
+// well ("rev = rev + 1") and name the row by its code and identity, so that
+// a window that loaded the document before is refused and nothing lands on
+// a document made later under the same code. A window writes such a row of
+// the document it shows only while that is stored as loaded (alongside),
+// and then takes the new revision.
+//
+// What leaves the program for a document (a paper, an e-issue) is read as
+// stored, under the header's lock, and only while the document is the one
+// the window loaded (readAsLoaded); otherwise nothing is read and the window
+// tells the one text and loads the document again.
 #include "core/db/MasterRefs.h"
 #include "core/db/Recordset.h"
 #include "core/db/RowWrite.h"
@@ -100,6 +108,22 @@ struct ChangeResult {
 // made: the document is loaded again.
 QString EarlierChangeText(const ChangeResult& r);
 
+// A document as a window or a list loaded it: its code, identity and revision.
+struct LoadedDocument {
+    QString code;
+    qint64 ident = 0;
+    long rev = 0;
+};
+
+// What a write of a header row beside the document's own changes does when
+// another user has changed the document since it was loaded (a document that
+// is gone is never written: the write names its identity).
+enum class IfChanged {
+    Refuse,   // nothing is written: the user acted on what the window showed
+    Write,    // written all the same: it records what happened to that
+              // document (an issue's mark, the buyer's acceptance)
+};
+
 class StoredDocument {
 public:
     explicit StoredDocument(const DocumentTables& tables);
@@ -109,6 +133,7 @@ public:
     bool isNew() const { return m_code.isEmpty(); }
     long revision() const { return m_rev; }
     qint64 identity() const { return m_ident; }
+    LoadedDocument loaded() const { return {m_code, m_ident, m_rev}; }
 
     // A new document: nothing loaded, nothing pending.
     void clear();
@@ -154,14 +179,23 @@ public:
     ChangeResult deleteDocument(const std::function<bool()>& alsoDo = {});
     // Any change: `write` runs after the revision check and answers Done to go on.
     ChangeResult change(const std::function<RowWrite()>& write);
-    // A write of header rows beside the document's own changes (links, issue
-    // marks, acceptance), in one unit of work: `write` raises the revision of
-    // every header row it changes and answers Done to commit. When it changed
-    // this document's row while that still had the revision loaded, the
-    // document takes the new revision; otherwise its next change is refused
-    // (another user's change) and the window reloads. Done, Stale (`write`
-    // found nothing to write: Gone), Failed or Unknown; nothing is pending.
-    ChangeResult alongside(const std::function<RowWrite()>& write);
+    // A write of this document's header row beside its own changes (issue
+    // marks, acceptance), in one unit of work: `write` names the row by its
+    // code and identity, raises its revision and answers Done to commit. The
+    // row is locked first: while it still has the identity and revision
+    // loaded, `write` runs and the document takes the new revision; when
+    // another user has changed it meanwhile, nothing is written (Refuse,
+    // Stale) or `write` runs all the same and the document's next change is
+    // refused (Write). Done, Stale (also a document that is gone: nothing
+    // written), Failed or Unknown; nothing is pending.
+    ChangeResult alongside(const std::function<RowWrite()>& write, IfChanged ifChanged = IfChanged::Refuse);
+    // Reads what leaves the program for this document (a paper, an e-issue)
+    // as stored: `read` runs in one unit of work, under the header's lock,
+    // only while the document is still the one loaded (code, identity,
+    // revision), and answers false when a read failed. Nothing is written.
+    // Done, Stale (changed or gone: nothing read), Failed, or what an earlier
+    // change whose outcome was unknown leaves (Unknown, Reload, Dropped).
+    ChangeResult readAsLoaded(const std::function<bool()>& read);
     // A change of this document made by another unit of work that checked the
     // revision loaded under the header's lock and raised it by one (the
     // statement shown made into an invoice): the document takes it.
@@ -182,9 +216,6 @@ private:
     // The stored lines' sums (and the header row, when asked for).
     RowWrite readSums(LineSums& sums, RecordsetPtr* header);
     QString whereCode() const;
-    // The revision of this document (code and identity) read with the
-    // header's lock inside a unit; nullopt when it is gone.
-    std::optional<long> lockedRevision();
 
     const DocumentTables& m_tables;
     QString m_code;
@@ -204,12 +235,22 @@ private:
 // The values of a line's columns as a SET list: "a = 1, b = 'x'".
 QString SetList(const ColumnValues& values);
 
-// A write of the header row of document `code` beside the documents' own
-// changes (`write` raises the row's revision): through `shown` (alongside)
-// when that is the window's document of this code, so that window takes the
-// new revision, else as it is. Done, Gone (no such row), Failed (also an
-// outcome that stayed unknown, told by the caller as a failure to write).
-RowWrite WriteHeaderRow(StoredDocument* shown, const QString& code, const std::function<RowWrite()>& write);
+// " WHERE code = '…' AND ident = …": a header row named by its identity.
+QString WhereDocument(const QString& code, qint64 ident);
+
+// A write of the header row of document (code, ident) beside the documents'
+// own changes (`write` names the row by both and raises its revision):
+// through `shown` (alongside, as ifChanged says) when that is the window's
+// document, so that the window takes the new revision, else as it is. Done,
+// Gone (no such row, or refused), Failed (also an outcome that stayed
+// unknown, told by the caller as a failure to write).
+RowWrite WriteHeaderRow(StoredDocument* shown, const QString& code, qint64 ident, const std::function<RowWrite()>& write,
+                        IfChanged ifChanged);
+
+// Whether every document is still stored as loaded (code, identity,
+// revision), checked under the headers' locks in one unit of work that
+// writes nothing: Done, Stale (one changed or gone), Failed.
+Change StillAsLoaded(const DocumentTables& tables, const QList<LoadedDocument>& docs);
 
 // The identity of the header of `code`, read on the program's connection
 // (inside the unit that inserted it, it is that header's); 0 when none.

@@ -390,18 +390,21 @@ void FrmSlip_esti::PrintEsti_Data(int nRow, int nLine)
 bool FrmSlip_esti::readStoredFigures()
 {
     m_printLines.clear();
+    // The estimate this window loaded, as stored: another user's change is
+    // told, the estimate loaded again, and nothing prints.
     RecordsetPtr header, lines;
+    documents::ChangeResult read;
     try {
-        header = ReadEstimateHeader(code());
-        lines = ReadEstimateLines(code());
+        read = m_doc.readAsLoaded([&] {
+            header = ReadEstimateHeader(code());
+            lines = ReadEstimateLines(code());
+            return header && !header->isEOF();
+        });
     } catch (const std::exception& e) {
         ReportError(e, QStringLiteral("PrintEsti"), UnitKind::Form, kUnit);
         return false;
     }
-    if (!header || header->isEOF()) {
-        ShowInfoMsg(QStringLiteral("견적서 자료를 찾을 수 없습니다.(코드:") + code() + QLatin1Char(')'));
-        return false;
-    }
+    if (!takeChange(read, QString())) return false;
     m_printTotal = Decimal::fromText((*header)[QStringLiteral("amount")]);
     CloseRecordset(header);
     for (; lines && !lines->isEOF(); lines->MoveNext()) {

@@ -64,12 +64,17 @@ void FrmSlip_sale::PrintSale()
         LoadSealImg();
     }
 
-    // The statement's figures as stored: the grid's cells hold them rounded to the window's decimals.
+    // The statement's figures as stored (the grid's cells hold them rounded
+    // to the window's decimals), of the statement this window loaded: another
+    // user's change is told, the statement loaded again, and nothing prints.
     SaleHeader stored;
-    if (!ReadSaleHeader(m_sSlipCode, stored)) {
-        ShowInfoMsg(QStringLiteral("명세표 자료를 찾을 수 없습니다.(코드:") + m_sSlipCode + QLatin1Char(')'));
-        return;
-    }
+    std::vector<SaleLine> storedLines;
+    const documents::ChangeResult read = m_doc.readAsLoaded([&] {
+        if (!ReadSaleHeader(m_sSlipCode, stored)) return false;
+        storedLines = ReadSaleLines(m_sSlipCode);
+        return true;
+    });
+    if (!takeChange(read, QString())) return;
     StatementSheet sheet;
     sheet.dateLine = StatementDateText(hdField0->Text()) + (opt.printSerial ? lblSN->text() : QString());
     sheet.remark = lblBigo->text();
@@ -80,7 +85,7 @@ void FrmSlip_sale::PrintSale()
         sheet.to[i] = lblDispTo[i]->text();
     }
     std::map<int, SaleLine> lines;
-    for (const SaleLine& l : ReadSaleLines(m_sSlipCode)) lines[l.seq] = l;
+    for (const SaleLine& l : storedLines) lines[l.seq] = l;
     const spread::Spread& sp = detail();
     // Every line but the entry row, which is the last row holding data: its
     // texts as shown, its figures those of the stored line of its number.

@@ -36,6 +36,35 @@ void splitItem(const QString& name, QString& item, QString& standard)
 
 } // namespace
 
+void FillMailInvoice(MailInvoice& inv, const TaxHeader& h, const std::vector<TaxLine>& lines)
+{
+    inv.bookNo = BookText(h.bookno);
+    inv.issueNo = BookText(h.issueno);
+    inv.serialNo = SerialText(h.taxsn);
+    inv.issueDate = h.issuedate;
+    inv.remark = h.bigo;
+    inv.claim = h.recved == 0;
+    DecimalSum supply, vat;
+    inv.lines = {};
+    for (const TaxLine& l : lines) {
+        if (l.seq < 1 || l.seq > int(inv.lines.size())) continue;
+        supply += l.amount;
+        vat += l.tax;
+        MailLine& m = inv.lines[std::size_t(l.seq - 1)];
+        m.seq = QString::number(l.seq);
+        m.date = l.dealdate;
+        m.item = l.pname;
+        m.qty = l.qnt.toString();
+        m.price = l.price.toString();
+        m.supply = l.amount.toString();
+        m.vat = l.tax.toString();
+    }
+    inv.supplyTotal = supply.toString();
+    inv.vatTotal = vat.toString();
+    // (A window shows no invoice whose sums go beyond a Decimal.)
+    inv.blankCount = supply.fitsDecimal() ? QString::number(BlankCount(supply.value())) : QString();
+}
+
 QString WebMailRefusal(const QString& officeMail)
 {
     const QString name = WebMailWarnName(), domain = WebMailWarnDomain();

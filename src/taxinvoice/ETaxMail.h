@@ -3,19 +3,21 @@
 // checks of the invoice's lines, the row it writes into the service's
 // bill_publish table (from which the operator's service mails the invoice to
 // the buyer) and the member's issue quota. The window gathers a MailInvoice
-// from its controls and runs the steps with their messages (FrmSlip_tax::
-// IssueETaxMail).
+// from its party blocks and the invoice as stored, and runs the steps with
+// their messages (FrmSlip_tax::IssueETaxMail).
 #include "core/db/UnitOfWork.h"
+#include "documents/InvoiceRecords.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
 class cMySQL;
 
 namespace taxinvoice {
 
-// One line of the item grid as its cells read (plain numbers).
+// One line of the invoice, by its number (plain numbers, as stored).
 struct MailLine {
     QString seq;      // column 1: empty for an empty row
     QString date;     // "MM-DD"
@@ -23,14 +25,14 @@ struct MailLine {
     QString qty, price, supply, vat;
 };
 
-// The invoice as the window shows it, its numbers as stored.
+// The invoice as stored, with the parties as the window shows them.
 struct MailInvoice {
     QString supplierNo;                  // as shown (the office's compsn)
     QString bookNo, issueNo, serialNo;   // as stored, written as the boxes show them (the serial with its blanks)
     QString buyerNo, buyerName, ceo, addr1, addr2, bizType, bizItem;
     QString issueDate;                   // "YYYY-MM-DD"
-    QString blankCount;                  // as shown
-    QString supplyTotal, vatTotal;       // plain numbers
+    QString blankCount;                  // of the supply total (BlankCount)
+    QString supplyTotal, vatTotal;       // plain numbers, the sums of the lines
     QString remark;
     bool claim = true;                   // "청구" chosen (else "영수")
     QString buyerMail;
@@ -39,6 +41,11 @@ struct MailInvoice {
 
 // Lines the service takes: three; a fourth line in use is refused.
 constexpr int kMailLines = 3;
+
+// The invoice's part of a MailInvoice from the invoice as stored: its
+// numbers, date, remark and claim, the blank count and totals of its lines,
+// and its lines 1 to 4 by their number (a number without a line stays empty).
+void FillMailInvoice(MailInvoice& inv, const documents::TaxHeader& h, const std::vector<documents::TaxLine>& lines);
 
 // The refusal of a sender address of the web-mail service that the settings
 // name ("WebMailName" / "WebMailDomain", the domain compared without case);

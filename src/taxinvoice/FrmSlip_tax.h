@@ -17,6 +17,7 @@
 #include "documents/InvoiceRecords.h"
 #include "grid/modFormIni.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
@@ -205,8 +206,14 @@ private:
     // of work; then the invoice is shown as stored.
     bool saveFirstLine(int row, const documents::TaxLine& line);
     void showStoredDocument(const QString& code, int row) override;
-    // The invoice as the mail e-issue writes it.
-    MailInvoice mailInvoice() const;
+    // The invoice as the mail e-issue writes it: the parties as shown, the
+    // invoice as stored.
+    MailInvoice mailInvoice(const documents::TaxHeader& h, const std::vector<documents::TaxLine>& lines) const;
+    // The invoice shown as stored (what a paper or an e-issue takes), read
+    // under its header's lock while it is the one the window loaded; false
+    // when it is not (another user's change: told, and the invoice loaded
+    // again) or the read failed.
+    bool readShownInvoice(documents::TaxHeader& h, std::vector<documents::TaxLine>& lines);
 
     // The relay button's checks before the relay's e-issue, and the paper
     // print of PrintTax (index 0).
@@ -232,12 +239,17 @@ private:
     QStringList m_printNumbers;
 
     QString m_sTaxCode;
+    // The identity of each listed invoice by its code, as the list read it or
+    // the window made it (a write from the list names the invoice the user
+    // saw there).
+    QHash<QString, qint64> m_listedIdent;
     bool m_bPurchaseLayout = false;
     int m_nSide = 1;
     FormLayout m_layout;
     // The mail e-issue of an invoice whose outcome was unknown: the invoice
-    // and the service row it has if the service committed it.
+    // (code and identity) and the service row it has if the service committed it.
     QString m_pendingMailCode;
+    qint64 m_pendingMailIdent = 0;
     long m_pendingMailIdx = 0;
 };
 

@@ -103,18 +103,15 @@ void FrmSlip_tax::IssueETaxMail()
         ShowInfoMsg(QStringLiteral("매입계산서는 전자세금계산서를 발행할 수 없습니다."));
         return;
     }
-    MailInvoice inv = mailInvoice();
-    // The service mails the serial, book and number the invoice is stored
-    // with: a box shows a number of its own until it is left.
+    // The service mails the invoice as stored (the grid shows its figures
+    // rounded, a box a number of its own until it is left), and only the one
+    // this window loaded: another user's change is told and the invoice
+    // loaded again, and nothing goes to the service.
     TaxHeader stored;
-    switch (ReadTaxHeader(m_sTaxCode, stored)) {
-    case ReadResult::Failed: return;   // the database layer has told it
-    case ReadResult::Missing: ShowInfoMsg(kNothing); return;
-    case ReadResult::Found: break;
-    }
-    inv.bookNo = BookText(stored.bookno);
-    inv.issueNo = BookText(stored.issueno);
-    inv.serialNo = SerialText(stored.taxsn);
+    std::vector<TaxLine> storedLines;
+    if (!readShownInvoice(stored, storedLines)) return;
+    const documents::LoadedDocument issued = m_doc.loaded();
+    MailInvoice inv = mailInvoice(stored, storedLines);
     if (Decimal::fromText(inv.vatTotal).isZero()) {
         ShowInfoMsg(QStringLiteral("면세 계산서는 전자세금계산서를 발행할 수 없습니다."));
         return;
@@ -151,7 +148,7 @@ void FrmSlip_tax::IssueETaxMail()
     long idx = 0;
     // An earlier issue of this invoice whose outcome was unknown is asked
     // about first: it must not be issued twice.
-    if (!m_pendingMailCode.isEmpty() && m_pendingMailCode == m_sTaxCode) {
+    if (!m_pendingMailCode.isEmpty() && m_pendingMailCode == issued.code && m_pendingMailIdent == issued.ident) {
         cMySQL* service = g_oETaxDB->connection();
         if (!service) return;
         switch (RecheckMailIssue(*service, m_pendingMailIdx)) {
@@ -178,23 +175,31 @@ void FrmSlip_tax::IssueETaxMail()
                 return;
             busy.emplace();
         }
+        // The invoice is still stored as it was read above, after the questions.
+        const documents::ChangeResult still = m_doc.readAsLoaded([] { return true; });
+        if (!still.done()) {
+            busy.reset();
+            takeChange(still, QString());
+            return;
+        }
         // 15. One issue of the quota and the row, in one transaction of the service.
         cMySQL* service = g_oETaxDB->connection();
         if (!service) return;
-        const MailIssue issued = PublishMailInvoice(*service, inv);
+        const MailIssue published = PublishMailInvoice(*service, inv);
         busy.reset();
         // 16.
-        switch (issued.unit.outcome) {
-        case UnitOutcome::Committed: idx = issued.idx; break;
+        switch (published.unit.outcome) {
+        case UnitOutcome::Committed: idx = published.idx; break;
         case UnitOutcome::Unknown:
-            m_pendingMailCode = m_sTaxCode;
-            m_pendingMailIdx = issued.idx;
+            m_pendingMailCode = issued.code;
+            m_pendingMailIdent = issued.ident;
+            m_pendingMailIdx = published.idx;
             ShowWarnMsg(UnitUnknownText(work));
             return;
         case UnitOutcome::NotCommitted:
             // Nothing was taken or written.
-            if (issued.noPoints) ShowInfoMsg(noPointsLeft());
-            else ShowWarnMsg(UnitFailureText(issued.unit, QStringLiteral("전자계산서 처리도중 오류가 발생했습니다.")));
+            if (published.noPoints) ShowInfoMsg(noPointsLeft());
+            else ShowWarnMsg(UnitFailureText(published.unit, QStringLiteral("전자계산서 처리도중 오류가 발생했습니다.")));
             return;
         }
     }
@@ -203,10 +208,16 @@ void FrmSlip_tax::IssueETaxMail()
     bool marked = false;
     {
         WaitCursor busy;
-        // The mark is the invoice's next revision, which this window takes.
+        // The mark is the next revision of the invoice issued (by its
+        // identity), which this window takes while it still has it as stored;
+        // it records the issue whatever another user has changed since.
         const QString writeBack = QStringLiteral(" UPDATE taxlist_m") + QStringLiteral(" SET etax = ") + QString::number(idx)
-            + QStringLiteral(", rev = rev + 1 WHERE code = '") + CnvSQLData(m_sTaxCode) + QLatin1Char('\'');
-        const auto mark = [&] { return documents::WriteHeaderRow(&document(), m_sTaxCode, [&] { return UpdateFoundRows(writeBack); }) == RowWrite::Done; };
+            + QStringLiteral(", rev = rev + 1") + documents::WhereDocument(issued.code, issued.ident);
+        const auto mark = [&] {
+            return documents::WriteHeaderRow(&document(), issued.code, issued.ident, [&] { return UpdateFoundRows(writeBack); },
+                                             documents::IfChanged::Write)
+                == RowWrite::Done;
+        };
         marked = mark() || mark();
         if (marked) SetETaxMark(list().activeRow(), 1, 1);
         g_oETaxDB->SQLExecute_ETAX(QStringLiteral("UPDATE bill_velan") + QStringLiteral(" SET lastbilldate = CURDATE()")
@@ -230,9 +241,8 @@ void FrmSlip_tax::IssueETaxMail()
     NewInvoice(1);
 }
 
-MailInvoice FrmSlip_tax::mailInvoice() const
+MailInvoice FrmSlip_tax::mailInvoice(const TaxHeader& h, const std::vector<TaxLine>& lines) const
 {
-    const Spread& sp = const_cast<FrmSlip_tax*>(this)->detail();
     MailInvoice inv;
     inv.supplierNo = lblDispFr[0]->text();
     inv.buyerNo = lblDispTo[0]->text();
@@ -242,22 +252,7 @@ MailInvoice FrmSlip_tax::mailInvoice() const
     inv.addr2 = lblDispTo[3]->text();
     inv.bizType = lblDispTo[4]->text();
     inv.bizItem = lblDispTo[5]->text();
-    inv.issueDate = hdField0->Text();
-    inv.blankCount = lblDispTot[0]->text();
-    inv.supplyTotal = GetCellText(sp, cSupplySum, 1);
-    inv.vatTotal = GetCellText(sp, cVatSum, 1);
-    inv.remark = txtInput0->toPlainText();
-    inv.claim = optRecv[0]->isChecked();
-    for (int r = 1; r <= kLines; ++r) {
-        MailLine& l = inv.lines[std::size_t(r - 1)];
-        l.seq = GetCellText(sp, cSeq, r);
-        l.date = GetCellText(sp, cDate, r);
-        l.item = GetCellText(sp, cItem, r);
-        l.qty = GetCellText(sp, cQty, r);
-        l.price = GetCellText(sp, cPrice, r);
-        l.supply = GetCellText(sp, cSupply, r);
-        l.vat = GetCellText(sp, cVat, r);
-    }
+    FillMailInvoice(inv, h, lines);
     return inv;
 }
 

@@ -77,6 +77,7 @@ void FrmSlip_tax::fillListRows(const QString& sql, int& row)
         ls.setText(lType, row, LeadingNumber(r[QStringLiteral("taxtype")]) == 0 ? QStringLiteral("면세") : QStringLiteral("과세"));
         ls.setText(lTotal, row, r[QStringLiteral("sumamt")]);
         ls.setText(lCode, row, r[QStringLiteral("code")]);
+        m_listedIdent.insert(r[QStringLiteral("code")], r[QStringLiteral("ident")].toLongLong());
         SetETaxMark(row, int(LeadingNumber(r[QStringLiteral("etax")])), int(LeadingNumber(r[QStringLiteral("admission")])));
     }
     CloseRecordset(rs);
@@ -91,6 +92,7 @@ void FrmSlip_tax::refreshList(const QString& sCode, bool bIgnoreFilters)
     Spread& ls = list();
     ls.setReDraw(false);
     ls.setMaxRows(0);
+    m_listedIdent.clear();
     ListFilter f;
     f.code = sCode;
     f.from = htDate->Text1();
@@ -146,20 +148,25 @@ void FrmSlip_tax::SyncETaxAdmission()
     }
     CloseRecordset(svc);
     RecordsetPtr rs;
-    GetRecordset(rs, QStringLiteral("SELECT code, etax FROM taxlist_m WHERE issuedate BETWEEN '") + CnvSQLData(from)
+    GetRecordset(rs, QStringLiteral("SELECT code, ident, etax FROM taxlist_m WHERE issuedate BETWEEN '") + CnvSQLData(from)
                          + QStringLiteral("' AND '") + CnvSQLData(to)
                          + QStringLiteral("' AND admission <> 2 AND etax <> 0 ORDER BY etax"));
     if (!rs) return;
     for (; !rs->isEOF(); rs->MoveNext()) {
         const QString etax = QString::number(long(LeadingNumber((*rs)[QStringLiteral("etax")])));
         if (LeadingNumber(accepted.value(etax)) != 2) continue;
-        // The acceptance copied is another revision of the invoice (the one
-        // this window shows goes on with it).
+        // The acceptance copied is another revision of the invoice read here
+        // (its identity: never one made later under its code); the one this
+        // window shows goes on with it while the window had it as stored.
         const QString code = (*rs)[QStringLiteral("code")];
-        WriteHeaderRow(&document(), code, [&] {
-            return UpdateFoundRows(QStringLiteral("UPDATE taxlist_m SET admission = 2, rev = rev + 1 WHERE code = '") + CnvSQLData(code)
-                                   + QStringLiteral("' AND admission <> 2"));
-        });
+        const qint64 ident = (*rs)[QStringLiteral("ident")].toLongLong();
+        WriteHeaderRow(
+            &document(), code, ident,
+            [&] {
+                return UpdateFoundRows(QStringLiteral("UPDATE taxlist_m SET admission = 2, rev = rev + 1") + WhereDocument(code, ident)
+                                       + QStringLiteral(" AND admission <> 2"));
+            },
+            IfChanged::Write);
     }
     CloseRecordset(rs);
 }
@@ -216,6 +223,16 @@ bool FrmSlip_tax::LoadTax(const QString& code)
     sp.setActiveCell(cItem, last);
     m_bLoading = false;
     return true;
+}
+
+bool FrmSlip_tax::readShownInvoice(TaxHeader& h, std::vector<TaxLine>& lines)
+{
+    const ChangeResult r = m_doc.readAsLoaded([&] {
+        if (ReadTaxHeader(m_doc.code(), h) != ReadResult::Found) return false;
+        lines = ReadTaxLines(m_doc.code());
+        return true;
+    });
+    return takeChange(r, QString());
 }
 
 bool FrmSlip_tax::loadListedDocument(const QString& code) { return LoadTax(code); }
@@ -303,12 +320,17 @@ void FrmSlip_tax::RemoveETaxMarks()
                                 "선택된 계산서의 전자발행 표시를 삭제하시겠습니까?"))
         != msg::vbYes)
         return;
+    // Each invoice as the list showed it; the one shown as the window loaded
+    // it. One changed or gone meanwhile keeps what it holds, and the user
+    // is told; the list shows them as stored again.
     Spread& ls = list();
+    bool overtaken = false;
     for (int r = 1; r <= ls.maxRows(); ++r) {
         if (!ls.isRowSelected(r)) continue;
         const QString code = GetCellText(ls, lCode, r);
-        if (!code.isEmpty()) ClearETaxMark(code, &document());
+        if (!code.isEmpty() && ClearETaxMark(code, m_listedIdent.value(code), &document()) == RowWrite::Gone) overtaken = true;
     }
+    if (overtaken) ShowChangedByOtherUser();
     Query();
 }
 

@@ -97,15 +97,11 @@ void FrmSlip_tax::relayButtonClick()
         return;
     }
     // Every line carries a month-day: the nearest one above, else the issue date's.
-    QString above;
-    for (int r = 1; r <= sp.dataRowCnt(); ++r) {
-        const QString md = sp.text(cDate, r);
-        if (!md.isEmpty()) {
-            above = md;
-            continue;
-        }
-        sp.setText(cDate, r, above.isEmpty() ? issueDate.mid(5, 5) : above);
-    }
+    QStringList monthDays;
+    for (int r = 1; r <= sp.dataRowCnt(); ++r) monthDays << sp.text(cDate, r);
+    monthDays = FilledMonthDays(monthDays, issueDate);
+    for (int r = 1; r <= monthDays.size(); ++r)
+        if (sp.text(cDate, r).isEmpty()) sp.setText(cDate, r, monthDays.at(r - 1));
     if (selected > 0) IssueETaxTrusBillBulk();
     else IssueETaxTrusBill();
 }
@@ -138,15 +134,13 @@ void FrmSlip_tax::printOnPaper()
         && AskYesNo(documents::SupplierNumberMissingQuestion()) != msg::vbYes)
         return;
 
-    // The figures as stored (the grid holds them rounded to the window's decimals).
+    // The figures as stored (the grid holds them rounded to the window's
+    // decimals), of the invoice this window loaded: another user's change is
+    // told, the invoice loaded again, and nothing prints.
     TaxHeader stored;
-    const ReadResult read = ReadTaxHeader(m_sTaxCode, stored);
-    if (read != ReadResult::Found) {
-        if (read == ReadResult::Missing) ShowInfoMsg(QStringLiteral("계산서 자료를 찾을 수 없습니다."));
-        return;
-    }
+    std::vector<TaxLine> lines;
+    if (!readShownInvoice(stored, lines)) return;
     // The grid's lines (those with a number), each with the figures of the stored line of its number.
-    const std::vector<TaxLine> lines = ReadTaxLines(m_sTaxCode);
     // The serial, book and number as stored (a box shows a number of its own until it is left).
     m_printNumbers = {BookText(stored.bookno), BookText(stored.issueno), SerialText(stored.taxsn).trimmed()};
     const spread::Spread& sp = detail();

@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QWidget>
+#include <algorithm>
 #include <optional>
 
 namespace taxinvoice {
@@ -105,37 +106,54 @@ bool CheckIssueDate(FrmSlip_tax& w)
     return false;
 }
 
-// The record of the invoice shown; false (after its message) when its issue
-// code would not fit the invoice's column.
-bool FillRecord(FrmSlip_tax& w, const Parties& p, const QString& buyerSubNo, EBillRecord& r)
+// The record of an invoice as stored (its parties the rows of the window's
+// office and buyer, its SMS choice the window's); with fillDates its lines
+// without a month-day take the one the relay button shows them with. False
+// (after its message) when its issue code would not fit the invoice's column.
+bool FillRecord(FrmSlip_tax& w, const Parties& p, const QString& buyerSubNo, const TaxHeader& h, const std::vector<TaxLine>& lines,
+                bool fillDates, EBillRecord& r)
 {
-    const spread::Spread& sp = w.detail();
-    r.SupplyTotal = sp.value(cSupplySum, 1);
-    r.TaxTotal = sp.value(cVatSum, 1);
+    // The lines of numbers 1, 2 … up to the first number without a line; the
+    // totals of all four.
+    std::vector<const TaxLine*> sent;
+    DecimalSum supply, tax;
+    for (int seq = 1; seq <= kLines; ++seq) {
+        const auto it = std::find_if(lines.begin(), lines.end(), [seq](const TaxLine& l) { return l.seq == seq; });
+        if (it == lines.end()) continue;
+        supply += it->amount;
+        tax += it->tax;
+        if (int(sent.size()) == seq - 1) sent.push_back(&*it);
+    }
+    r.SupplyTotal = supply.toDouble();
+    r.TaxTotal = tax.toDouble();
     QString supplierNo = p.office.compsn;
     r.PubCode = trusbill::MakePubCode(supplierNo.remove(QLatin1Char('-')), QStringLiteral("88"), QStringLiteral("00"));
     if (r.PubCode.size() > kPubCodeWidth) {
         ShowInfoMsg(QStringLiteral("발행코드가 50자를 넘어 발행할 수 없습니다. (트러스빌 아이디 최대 12자)"));
         return false;
     }
-    const QString issueDate = w.hdField0->Text();
-    r.IssueDate = QString(issueDate).remove(QLatin1Char('-'));
-    r.TypeCode = trusbill::GetTaxInvoiceTypeCode(r.TaxTotal == 0, false);
-    r.PurposeCode = trusbill::GetPurposeCode(w.optRecv[0]->isChecked());
+    r.IssueDate = QString(h.issuedate).remove(QLatin1Char('-'));
+    r.TypeCode = trusbill::GetTaxInvoiceTypeCode(tax.isZero(), false);
+    r.PurposeCode = trusbill::GetPurposeCode(h.recved == 0);
     r.SendSMS = w.chkSMS->isChecked();
     FillIssueParties(r, p.office, p.customer);
     r.BuySubNo = buyerSubNo;
-    r.GrandTotal = r.SupplyTotal + r.TaxTotal;
-    // The remark as typed, its lines as the relay's documents separate them.
-    r.Description = w.txtInput0->toPlainText().replace(QLatin1Char('\n'), kCrLf);
-    for (int row = 1; row <= kLines && !sp.text(cSeq, row).isEmpty(); ++row) {
-        const int j = row - 1;
-        r.LineDate[j] = RelayLineDate(sp.text(cDate, row), issueDate);
-        r.LineName[j] = sp.text(cItem, row);
-        r.LineQty[j] = sp.value(cQty, row);
-        r.LinePrice[j] = sp.value(cPrice, row);
-        r.LineAmount[j] = sp.value(cSupply, row);
-        r.LineTax[j] = sp.value(cVat, row);
+    DecimalSum grand = supply;
+    grand += tax;
+    r.GrandTotal = grand.toDouble();
+    // The remark as stored, its lines as the relay's documents separate them.
+    r.Description = QString(h.bigo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), kCrLf);
+    QStringList monthDays;
+    for (const TaxLine* l : sent) monthDays << l->dealdate;
+    if (fillDates) monthDays = FilledMonthDays(monthDays, h.issuedate);
+    for (std::size_t j = 0; j < sent.size(); ++j) {
+        const TaxLine& l = *sent[j];
+        r.LineDate[j] = RelayLineDate(monthDays.at(int(j)), h.issuedate);
+        r.LineName[j] = l.pname;
+        r.LineQty[j] = l.qnt.toDouble();
+        r.LinePrice[j] = l.price.toDouble();
+        r.LineAmount[j] = l.amount.toDouble();
+        r.LineTax[j] = l.tax.toDouble();
     }
     return true;
 }
@@ -151,16 +169,18 @@ int ListRowOf(FrmSlip_tax& w, const QString& code)
 
 struct Issued {
     int row = 0;   // its list row, 0 when not listed
-    QString code;
+    documents::LoadedDocument invoice;   // as its record was read
 };
 
-// The accepted invoices are marked; those whose mark did not stick are told.
+// The accepted invoices are marked, each by the identity it was issued as;
+// those whose mark did not stick are told.
 void RecordIssues(FrmSlip_tax& w, const QList<Issued>& issued, const QVector<EBillRecord>& records)
 {
     QStringList unmarked;
     for (int i = 0; i < issued.size(); ++i) {
-        if (!MarkIssuedByRelay(issued[i].code, records[i].PubCode, &w.document())) {
-            unmarked << issued[i].code + QStringLiteral(" : ") + records[i].PubCode;
+        const documents::LoadedDocument& inv = issued[i].invoice;
+        if (!MarkIssuedByRelay(inv.code, inv.ident, records[i].PubCode, &w.document())) {
+            unmarked << inv.code + QStringLiteral(" : ") + records[i].PubCode;
             continue;
         }
         if (issued[i].row > 0) w.SetETaxMark(issued[i].row, -1, 1);
@@ -233,17 +253,22 @@ void FrmSlip_tax::IssueETaxTrusBill()
     if (!AskToIssue()) return;
     if (!trusbill::EnsureTrusBillLogin(1)) return;
 
+    // The invoice as stored, while it is the one shown (else told and loaded
+    // again, and nothing goes to the relay).
+    TaxHeader stored;
+    std::vector<TaxLine> lines;
+    if (!readShownInvoice(stored, lines)) return;
+    const documents::LoadedDocument invoice = m_doc.loaded();
     BusyPointer busy(this);
     QVector<EBillRecord> records(2);
-    if (!FillRecord(*this, *parties, subNo, records[0])) return;
+    if (!FillRecord(*this, *parties, subNo, stored, lines, true, records[0])) return;
     busy.release();
-    const QString code = TaxCode();
     if (!trusbill::PublishEBills(records)) {
         WarnNotIssued();
         return;
     }
     records.resize(1);
-    RecordIssues(*this, {Issued{ListRowOf(*this, code), code}}, records);
+    RecordIssues(*this, {Issued{ListRowOf(*this, invoice.code), invoice}}, records);
     if (AskPaperCopy()) PrintSupplierCopy(*this);
     NewInvoice(1);
     AskToOpenRelayList(false);
@@ -257,6 +282,9 @@ void FrmSlip_tax::IssueETaxTrusBillBulk()
 
     BusyPointer busy(this);
     spread::Spread& ls = list();
+    // Each row names the invoice the list showed (its identity); the one the
+    // window shows, as the window loaded it.
+    const documents::LoadedDocument shown = m_doc.loaded();
     QVector<EBillRecord> records;
     QList<Issued> issued;
     for (int row = 1; row <= ls.maxRows(); ++row) {
@@ -267,18 +295,37 @@ void FrmSlip_tax::IssueETaxTrusBillBulk()
             return;
         }
         const QString code = ls.text(lCode, row);
-        LoadTax(code);
+        const qint64 listed = m_listedIdent.value(code);
+        if (LoadTax(code)
+            && (m_doc.identity() != listed
+                || (code == shown.code && listed == shown.ident && m_doc.revision() != shown.rev))) {
+            busy.release();
+            m_reload.changedByOtherUser();
+            return;
+        }
         ClearEmptyDetailRows();
         if (!CheckIssueDate(*this) || !CheckInvoice(*this)) return;
         const std::optional<Parties> parties = ReadParties(*this, QStringLiteral("IssueETaxTrusBillBulk"));
         if (!parties || !CheckParties(*this, *parties)) return;
+        TaxHeader stored;
+        std::vector<TaxLine> lines;
+        if (!readShownInvoice(stored, lines)) return;
         EBillRecord r;
-        if (!FillRecord(*this, *parties, QString(), r)) return;
+        if (!FillRecord(*this, *parties, QString(), stored, lines, false, r)) return;
         records << r;
-        issued << Issued{row, code};
+        issued << Issued{row, m_doc.loaded()};
     }
     busy.release();
 
+    // Every invoice is still stored as its record was read (a question over a
+    // later one may have waited meanwhile).
+    QList<documents::LoadedDocument> read;
+    for (const Issued& i : issued) read << i.invoice;
+    switch (documents::StillAsLoaded(documents::TaxInvoiceTables(), read)) {
+    case documents::Change::Done: break;
+    case documents::Change::Stale: m_reload.changedByOtherUser(); return;
+    default: WarnNotIssued(); return;
+    }
     records.append(EBillRecord());
     if (!trusbill::PublishEBills(records)) {
         WarnNotIssued();
@@ -288,8 +335,9 @@ void FrmSlip_tax::IssueETaxTrusBillBulk()
     RecordIssues(*this, issued, records);
     if (AskPaperCopy()) {
         for (const Issued& i : issued) {
-            // Each invoice is printed as it stands, with the setting as it is now.
-            if (LoadTax(i.code)) PrintSupplierCopy(*this);
+            // Each invoice is printed as it stands, with the setting as it is now
+            // (one made later under the code of an issued one is not).
+            if (LoadTax(i.invoice.code) && m_doc.identity() == i.invoice.ident) PrintSupplierCopy(*this);
         }
     }
     NewInvoice(1);

@@ -52,9 +52,12 @@ std::vector<TaxLine> ReadTaxLines(const QString& code);
 
 // etax of the invoice (the mail e-issue's record id); "" without a row.
 QString TaxETaxValue(const QString& code);
-// Removes the e-issue mark of an invoice (etax = 0; a new revision of it),
-// through the window's document `shown` when it is that invoice.
-bool ClearETaxMark(const QString& code, documents::StoredDocument* shown = nullptr);
+// Removes the e-issue mark of invoice (code, ident) (etax = 0; a new revision
+// of it). Through the window's document `shown` when it is that invoice: only
+// while it is stored as the window loaded it, and the window takes the new
+// revision. Done, Gone (the invoice is gone, or the one shown was changed
+// meanwhile: nothing written), Failed.
+RowWrite ClearETaxMark(const QString& code, qint64 ident, documents::StoredDocument* shown = nullptr);
 
 // ---- the issued list ----------------------------------------------------------------
 
@@ -69,7 +72,7 @@ struct ListFilter {
 // The list condition ("" when there is none), each clause beginning with " AND ".
 QString ListCondition(const ListFilter& f);
 // The plain list (also the rows of one duplicate pair when pairName is given):
-// code, issuedate, taxsn, compname, taxtype, etax, admission, sumamt.
+// code, ident, issuedate, taxsn, compname, taxtype, etax, admission, sumamt.
 QString ListSql(const ListFilter& f, bool eTaxOnly, const QString* pairName = nullptr, const QString* pairTotal = nullptr);
 // Pass one of the duplicate mode: code, compname, sumamt in code order.
 QString DuplicateScanSql(const ListFilter& f);

@@ -90,6 +90,16 @@ QString RelayLineDate(const QString& cellDate, const QString& issueDate)
     return issueDate.left(4) + withoutDashes(cellDate);
 }
 
+QStringList FilledMonthDays(QStringList monthDays, const QString& issueDate)
+{
+    QString above;
+    for (QString& md : monthDays) {
+        if (md.isEmpty()) md = above.isEmpty() ? issueDate.mid(5, 5) : above;
+        else above = md;
+    }
+    return monthDays;
+}
+
 bool CheckETaxPartyNumbers(const QString& supplierNo, const QString& buyerNo)
 {
     if (supplierNo.isEmpty()) {
@@ -136,12 +146,16 @@ int SelectedInvoiceRows(const spread::Spread& list)
     return n;
 }
 
-bool MarkIssuedByRelay(const QString& code, const QString& pubCode, documents::StoredDocument* shown)
+bool MarkIssuedByRelay(const QString& code, qint64 ident, const QString& pubCode, documents::StoredDocument* shown)
 {
     const QString sql = QStringLiteral("UPDATE taxlist_m SET etax = -1, etaxpubcode = '") + CnvSQLData(pubCode)
-                        + QStringLiteral("', rev = rev + 1 WHERE code = '") + CnvSQLData(code) + QLatin1Char('\'');
+                        + QStringLiteral("', rev = rev + 1") + documents::WhereDocument(code, ident);
+    // The invoice was issued as stored: its mark records that, whatever
+    // another user has changed in it since.
     for (int attempt = 0; attempt < 2; ++attempt)
-        if (documents::WriteHeaderRow(shown, code, [&] { return UpdateFoundRows(sql); }) == RowWrite::Done) return true;
+        if (documents::WriteHeaderRow(shown, code, ident, [&] { return UpdateFoundRows(sql); }, documents::IfChanged::Write)
+            == RowWrite::Done)
+            return true;
     return false;
 }
 

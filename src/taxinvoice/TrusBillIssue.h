@@ -7,6 +7,7 @@
 #include "core/TrusBillRelay.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace documents { class StoredDocument; }
 namespace spread { class Spread; }
@@ -42,6 +43,10 @@ void FillIssueParties(EBillRecord& r, const IssueParty& office, const IssueParty
 // empty date gives the year alone, which the relay module refuses).
 QString RelayLineDate(const QString& cellDate, const QString& issueDate);
 
+// The month-days of the lines of the invoice shown as its relay issue takes
+// them: an empty one takes the nearest one above, else the issue date's.
+QStringList FilledMonthDays(QStringList monthDays, const QString& issueDate);
+
 // The parties' registration numbers as the window shows them, checked before
 // either e-issue: both present and the supplier's valid (else an information
 // box and false); a buyer's number that fails the check is issued only when
@@ -61,10 +66,12 @@ int SelectedInvoiceRows(const spread::Spread& list);
 // The widest issue code `etaxpubcode` holds.
 constexpr int kPubCodeWidth = 50;
 
-// Records an accepted relay issue on the invoice (etax -1, its issue code; a
-// new revision of it) in one UPDATE, through the window's document `shown`
-// when it is that invoice; tried once more when it fails or finds no row;
-// false when it still did not stick.
-bool MarkIssuedByRelay(const QString& code, const QString& pubCode, documents::StoredDocument* shown = nullptr);
+// Records an accepted relay issue on the invoice issued, named by its code
+// and identity (etax -1, its issue code; a new revision of it), in one
+// UPDATE, through the window's document `shown` when it is that invoice;
+// tried once more when it fails or finds no row; false when it still did not
+// stick (also when the invoice is gone: a later one under its code is never
+// marked).
+bool MarkIssuedByRelay(const QString& code, qint64 ident, const QString& pubCode, documents::StoredDocument* shown = nullptr);
 
 } // namespace taxinvoice

@@ -17,6 +17,7 @@
 #include "grid/Spread.h"
 #include "grid/SpreadView.h"
 
+#include "BeforeEachStatement.h"
 #include "DocumentWrites.h"
 
 #include <QApplication>
@@ -34,23 +35,7 @@ public:
     QStringList writes() const { return testsupport::DocumentWrites(*this); }
 };
 
-// Runs a function right before each statement goes out, while it lives.
-class BeforeEachStatement {
-public:
-    explicit BeforeEachStatement(std::function<void(const QString&)> f)
-    {
-        m_previous = cMySQL::setStatementObserver([this, f = std::move(f)](const QString& sql) {
-            if (m_previous) m_previous(sql);
-            f(sql);
-        });
-    }
-    ~BeforeEachStatement() { cMySQL::setStatementObserver(std::move(m_previous)); }
-    BeforeEachStatement(const BeforeEachStatement&) = delete;
-    BeforeEachStatement& operator=(const BeforeEachStatement&) = delete;
-
-private:
-    cMySQL::StatementObserver m_previous;
-};
+using testsupport::BeforeEachStatement;
 
 class EstimateTest : public mdtest::MasterDataTest {
 protected:

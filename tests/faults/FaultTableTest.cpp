@@ -63,11 +63,14 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 enum class Unit { Conversion, PeriodSum, InvoiceDelete, LineDelete, WorkDocuments, Import, MailIssue };
 
 // Each unit with the statements it sends, from its first to its COMMIT (the
-// beginnings of their texts).
+// beginnings of their texts); it begins with the first of them sent after
+// the statements `after` names have been sent in that order (with the first
+// of all when it names none).
 struct UnitStatements {
     Unit unit;
     const char* name;
     std::vector<const char*> statements;
+    std::vector<const char*> after = {};
 };
 
 const std::vector<UnitStatements>& units()
@@ -102,7 +105,10 @@ const std::vector<UnitStatements>& units()
           "INSERT INTO sale_d", "COMMIT"}},
         {Unit::MailIssue,
          "mail",
-         {"SET TRANSACTION", "START TRANSACTION", "UPDATE bill_velan SET leftpoint", "INSERT INTO bill_publish", "COMMIT"}},
+         {"SET TRANSACTION", "START TRANSACTION", "UPDATE bill_velan SET leftpoint", "INSERT INTO bill_publish", "COMMIT"},
+         // Before it the invoice is read as stored, in units of its own that
+         // end with a ROLLBACK, the last of them after the count of the day's issues.
+         {"SELECT COUNT(*) AS cnt FROM bill_publish", "ROLLBACK"}},
     };
     return all;
 }
@@ -436,10 +442,16 @@ protected:
         presenter().reset();
 
         int seen = -1;   // statements of the unit seen so far, from its first
+        std::size_t passed = 0;   // statements of `after` sent so far
         bool fired = false;
         QString hit;
         std::thread resume;
         const cMySQL::StatementObserver previous = cMySQL::setStatementObserver([&](const QString& sql) {
+            const std::vector<const char*>& after = p.unit->after;
+            if (passed < after.size()) {
+                if (sql.startsWith(QString::fromLatin1(after[passed]))) ++passed;
+                return;
+            }
             if (seen < 0 && !sql.startsWith(QStringLiteral("SET TRANSACTION"))) return;
             if (++seen != p.index || fired) return;
             fired = true;

@@ -124,14 +124,15 @@ TEST_F(TaxTwoUsersTest, AnIssueMarkIsANewRevisionOfTheInvoice)
         SCOPED_TRACE(c.what);
         db.exec("DELETE FROM taxlist_m");
         const QString code = threeLines();
+        const qint64 ident = w->document().identity();
         if (c.markedBefore) {
-            ASSERT_TRUE(taxinvoice::MarkIssuedByRelay(code, QStringLiteral("P-0")));
+            ASSERT_TRUE(taxinvoice::MarkIssuedByRelay(code, ident, QStringLiteral("P-0")));
             ASSERT_TRUE(w->LoadTax(code));
         }
         testsupport::SecondUser a(db.name());
         a.act([&] {
-            if (c.markedBefore) EXPECT_TRUE(taxinvoice::ClearETaxMark(code));
-            else EXPECT_TRUE(taxinvoice::MarkIssuedByRelay(code, QStringLiteral("P-1")));
+            if (c.markedBefore) EXPECT_EQ(taxinvoice::ClearETaxMark(code, ident), RowWrite::Done);
+            else EXPECT_TRUE(taxinvoice::MarkIssuedByRelay(code, ident, QStringLiteral("P-1")));
         });
         const QString marked = value(QStringLiteral("SELECT CONCAT(etax, '/', etaxpubcode) FROM taxlist_m"));
         presenter().reset();
@@ -145,7 +146,7 @@ TEST_F(TaxTwoUsersTest, AnIssueMarkIsANewRevisionOfTheInvoice)
         EXPECT_EQ(list().text(taxinvoice::taxwindow::lMark, 1), QString::fromUtf8(c.mark));
 
         // The window's own mark, then its save.
-        ASSERT_TRUE(taxinvoice::MarkIssuedByRelay(code, QStringLiteral("P-2"), &w->document()));
+        ASSERT_TRUE(taxinvoice::MarkIssuedByRelay(code, ident, QStringLiteral("P-2"), &w->document()));
         presenter().reset();
         typeAt(qtyCol(), 3, QStringLiteral("7"));
         EXPECT_TRUE(presenter().boxes().isEmpty()) << presenter().texts().join(QStringLiteral(" / ")).toStdString();

@@ -4,6 +4,7 @@
 // then through the relay module and the relay simulator.
 #include "TaxFixture.h"
 
+#include "RecordingRelay.h"
 #include "RelaySimulator.h"
 #include "core/TrusBillRelay.h"
 #include "core/ui/FormRegistry.h"
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 
 using namespace taxtest;
+using testsupport::RecordingRelay;
 
 namespace {
 
@@ -32,47 +34,6 @@ const QString kClosingSingle = QStringLiteral(
 const QString kClosingBulk = QStringLiteral(
     "거래처 e메일로 전자세금계산서가 전송되었습니다.\r\n\r\n전자계산서 진행상태는 [전자세금계산서관리]에서 조회 가능합니다.\r\n\r\n"
     "지금 바로 조회 하시겠습니까?");
-
-// The relay operations as the issue procedures call them, recorded.
-class RecordingRelay : public trusbill::Relay {
-public:
-    QStringList calls;
-    bool loginAccepted = true;
-    bool publishAccepted = true;
-    QString userId = QStringLiteral("trus01");
-    int serial = 0;
-    QVector<EBillRecord> published;
-    std::function<void()> onPublish;
-
-    bool EnsureTrusBillLogin(qint32 certFlag) override
-    {
-        calls << QStringLiteral("login %1").arg(certFlag);
-        return loginAccepted;
-    }
-    QString MakePubCode(const QString& bizNo, const QString& infix1, const QString& infix2) override
-    {
-        calls << QStringLiteral("code %1 %2 %3").arg(bizNo, infix1, infix2);
-        return QStringLiteral("LLVL02") + bizNo + userId + QStringLiteral("20240520") + infix1 + QStringLiteral("120000")
-               + infix2 + QStringLiteral("%1").arg(++serial, 4, 10, QLatin1Char('0'));
-    }
-    QString GetTaxInvoiceTypeCode(bool taxFree, bool zeroRated) override
-    {
-        calls << QStringLiteral("type %1 %2").arg(int(taxFree)).arg(int(zeroRated));
-        return taxFree ? QStringLiteral("0301") : zeroRated ? QStringLiteral("0102") : QStringLiteral("0101");
-    }
-    QString GetPurposeCode(bool claim) override
-    {
-        calls << QStringLiteral("purpose %1").arg(int(claim));
-        return claim ? QStringLiteral("02") : QStringLiteral("01");
-    }
-    bool PublishEBills(QVector<EBillRecord>& list) override
-    {
-        calls << QStringLiteral("publish %1").arg(list.size());
-        published = list;
-        if (onPublish) onPublish();
-        return publishAccepted;
-    }
-};
 
 // A stand-in for the relay's list window, counting how often it was opened.
 struct RelayListStandIn {
@@ -165,7 +126,7 @@ TEST_F(TrusBillIssueTest, AcceptedSingleIssueFillsTheRecordMarksTheInvoiceAndOff
     sale(QStringLiteral("240510070001"), QStringLiteral("2024-05-10"), QStringLiteral("000011"), 2, 1);
     db.execText(QStringLiteral("UPDATE taxlist_m SET recved = 0, bigo = '첫줄\n둘째줄' WHERE code = '240510070001'"));
     openOn(QStringLiteral("240510070001"));
-    grid().setText(2, 2, QStringLiteral("2024-04-30"));   // a full date in the grid goes as it is
+    grid().setText(2, 2, QStringLiteral("2024-04-30"));   // a date the grid shows, not stored: the stored one goes
     presenter().answer({msg::vbYes, msg::vbNo, msg::vbYes});   // issue, no paper, open the list
     w->IssueETaxTrusBill();
 
@@ -191,7 +152,7 @@ TEST_F(TrusBillIssueTest, AcceptedSingleIssueFillsTheRecordMarksTheInvoiceAndOff
     EXPECT_EQ(r.TaxTotal, 300);
     EXPECT_EQ(r.GrandTotal, 3300);
     EXPECT_EQ(r.LineDate[0], QStringLiteral("20240501"));
-    EXPECT_EQ(r.LineDate[1], QStringLiteral("20240430"));
+    EXPECT_EQ(r.LineDate[1], QStringLiteral("20240502"));
     EXPECT_EQ(r.LineName[1], QStringLiteral("품목2"));
     EXPECT_EQ(r.LineQty[1], 2);
     EXPECT_EQ(r.LinePrice[1], 1000);
