@@ -299,7 +299,8 @@ void FrmSlip_esti::wireEvents()
     connect(btnPrnterSetup, &QPushButton::clicked, this, &FrmSlip_esti::openPrintOptions);
     connect(btnNew, &QPushButton::clicked, this, &FrmSlip_esti::NewEstimate);
     connect(btnRecDel, &QPushButton::clicked, this, &FrmSlip_esti::DeleteEstimate);
-    connect(btnPrint, &QPushButton::clicked, this, &FrmSlip_esti::PrintEsti);
+    // The print reads the estimate as stored: the edit the user is in ends first (F7 clicks it).
+    documents::ConnectPrintButton(btnPrint, this, [this] { PrintEsti(); });
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     // F3 and F7 act as their buttons, and only while those are enabled.
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
