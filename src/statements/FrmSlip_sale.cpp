@@ -104,7 +104,10 @@ void FrmSlip_sale::wireEvents()
         fbCust->txtName()->setFocus(Qt::TabFocusReason);
     });
     for (int i = 0; i < 2; ++i) {
-        connect(htbaln[i], &ZRText::GotFocus, this, [this, i] { SetBackColourWin(htbaln[i]->txtBox(), kFocusColour); });
+        connect(htbaln[i], &ZRText::GotFocus, this, [this, i] {
+            SetBackColourWin(htbaln[i]->txtBox(), kFocusColour);
+            m_sBalanceEntry = htbaln[i]->Text();
+        });
         connect(htbaln[i], &ZRText::LostFocus, this, [this, i] {
             SetBackColourWin(htbaln[i]->txtBox(), RGBWin(255, 255, 255));
             balanceLeft(i);

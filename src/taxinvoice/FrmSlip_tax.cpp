@@ -182,7 +182,10 @@ void FrmSlip_tax::wireEvents()
         spDetl->setFocus(Qt::TabFocusReason);
     });
     for (int i = 0; i < 3; ++i) {
-        connect(htInputNo[i], &ZRText::GotFocus, this, [this, i] { SetBackColourWin(htInputNo[i]->txtBox(), kFocusColour); });
+        connect(htInputNo[i], &ZRText::GotFocus, this, [this, i] {
+            SetBackColourWin(htInputNo[i]->txtBox(), kFocusColour);
+            m_sNumberEntry = htInputNo[i]->Text();
+        });
         connect(htInputNo[i], &ZRText::LostFocus, this, [this, i] {
             SetBackColourWin(htInputNo[i]->txtBox(), kWhite);
             numberBoxLeft(i);

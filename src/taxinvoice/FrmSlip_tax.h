@@ -232,6 +232,8 @@ private:
     QStringList m_printNumbers;
 
     QString m_sTaxCode;
+    // What a number box (book, number, serial) held when it got the focus.
+    QString m_sNumberEntry;
     bool m_bPurchaseLayout = false;
     int m_nSide = 1;
     FormLayout m_layout;
