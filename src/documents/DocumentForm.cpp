@@ -25,6 +25,7 @@
 #include "grid/SpreadView.h"
 #include "grid/modSpread60.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -205,6 +206,27 @@ void AddWindowKey(QWidget* window, int key, std::function<void()> action)
     auto* s = new QShortcut(QKeySequence(key), window);
     s->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(s, &QShortcut::activated, window, std::move(action));
+}
+
+bool EndEditBeforeCommand(QWidget* window, QWidget* button)
+{
+    const msg::ToldWatch watch;
+    const QPointer<QWidget> alive(window);
+    QList<QPointer<spread::SpreadView>> grids;
+    for (spread::SpreadView* v : window->findChildren<spread::SpreadView*>()) grids << v;
+    for (const QPointer<spread::SpreadView>& v : grids)
+        if (v && v->editor()) v->finishEdit(true);
+    if (!alive) return false;
+    if (button->isVisible()) button->setFocus(Qt::OtherFocusReason);
+    else if (window->isAncestorOf(QApplication::focusWidget())) window->setFocus(Qt::OtherFocusReason);
+    return alive && !watch.told();
+}
+
+void ConnectPrintButton(QAbstractButton* button, QWidget* window, std::function<void()> command)
+{
+    QObject::connect(button, &QAbstractButton::clicked, window, [button, window, command = std::move(command)] {
+        if (EndEditBeforeCommand(window, button)) command();
+    });
 }
 
 void FillOfficeLists(QComboBox* supplier, QComboBox* filter)

@@ -299,7 +299,8 @@ void FrmSlip_esti::wireEvents()
     connect(btnPrnterSetup, &QPushButton::clicked, this, &FrmSlip_esti::openPrintOptions);
     connect(btnNew, &QPushButton::clicked, this, &FrmSlip_esti::NewEstimate);
     connect(btnRecDel, &QPushButton::clicked, this, &FrmSlip_esti::DeleteEstimate);
-    connect(btnPrint, &QPushButton::clicked, this, &FrmSlip_esti::PrintEsti);
+    // The print reads the estimate as stored: the edit the user is in ends first (F7 clicks it).
+    documents::ConnectPrintButton(btnPrint, this, [this] { PrintEsti(); });
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     // F3 and F7 act as their buttons, and only while those are enabled.
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
@@ -316,7 +317,10 @@ void FrmSlip_esti::wireEvents()
     connect(&winreg::notifier(), &winreg::Notifier::changed, this, &FrmSlip_esti::followRegistry);
 
     connect(fbCust, &ucFindBox::AfterFind, this, &FrmSlip_esti::customerFound);
-    for (int i : {0, 3, 4}) connect(htField[i], &ZRText::LostFocus, this, [this, i] { headerFieldLeft(htField[i]); });
+    for (int i : {0, 3, 4}) {
+        connect(htField[i], &ZRText::GotFocus, this, [this, i] { m_entryValue = htField[i]->Text(); });
+        connect(htField[i], &ZRText::LostFocus, this, [this, i] { headerFieldLeft(htField[i]); });
+    }
     connect(htField[4], &ZRText::Change, this, &FrmSlip_esti::updateHanKum);
     for (int i = 0; i < 3; ++i) {
         connect(OptVat[i], &QRadioButton::clicked, this, [this, i](bool on) {
@@ -517,8 +521,11 @@ void FrmSlip_esti::headerFieldLeft(QWidget* field)
     if (field == htField[0] || field == htField[3] || field == htField[4]) {
         auto* t = static_cast<ZRText*>(field);
         if (!t->bChanged()) return;
-        if (t == htField[4]) UpdateMaster(QStringLiteral("amount"), t->Text(), false);
-        else UpdateMaster(t == htField[0] ? QStringLiteral("refer") : QStringLiteral("title"), t->Text(), true);
+        const bool written = t == htField[4]
+            ? UpdateMaster(QStringLiteral("amount"), t->Text(), false)
+            : UpdateMaster(t == htField[0] ? QStringLiteral("refer") : QStringLiteral("title"), t->Text(), true);
+        // Not written: the box shows what the estimate has.
+        if (!written) t->setText(m_entryValue);
         return;
     }
     QString text;

@@ -88,10 +88,6 @@ void rightAt(double x, double y, const QString& text, int size = 10, bool bold =
 
 void FrmSlip_esti::PrintEsti()
 {
-    // As a click on the button does (F7 leaves the focus where it is): a box
-    // being typed in is left first, so a total typed there is stored before
-    // the estimate is read as stored.
-    btnPrint->setFocus(Qt::OtherFocusReason);
     if (code().isEmpty()) {
         ShowInfoMsg(QStringLiteral("등록된 견적 내역이 없습니다. 견적 내역을 등록하신 후 인쇄를 하세요."));
         return;

@@ -93,16 +93,21 @@ void FrmSlip_sale::wireEvents()
     connect(btnMoveTax, &QPushButton::clicked, this, &FrmSlip_sale::MoveToTax);
     connect(btnRowDel, &QPushButton::clicked, this, &FrmSlip_sale::DeleteLine);
     connect(btnSaleList, &QPushButton::clicked, this, &FrmSlip_sale::OpenSaleReport);
-    connect(btnPrintSale, &QPushButton::clicked, this, &FrmSlip_sale::PrintSale);
+    // The statement's paper and its invoice read the statement as stored: the
+    // edit the user is in ends first (F6 to F9 click these buttons).
+    ConnectPrintButton(btnPrintSale, this, [this] { PrintSale(); });
     connect(btnPrintSale2, &QPushButton::clicked, this, &FrmSlip_sale::OpenBatchStatement);
-    for (int i = 0; i < 3; ++i) connect(btnPrintTax[i], &QPushButton::clicked, this, [this, i] { IssueTaxInvoice(i); });
+    for (int i = 0; i < 3; ++i) ConnectPrintButton(btnPrintTax[i], this, [this, i] { IssueTaxInvoice(i); });
     connect(hdField0, &ZRDateBase::KeyDown, this, [this](int& key, int) {
         if (key != vbkey::vbKeyReturn) return;
         key = 0;
         fbCust->txtName()->setFocus(Qt::TabFocusReason);
     });
     for (int i = 0; i < 2; ++i) {
-        connect(htbaln[i], &ZRText::GotFocus, this, [this, i] { SetBackColourWin(htbaln[i]->txtBox(), kFocusColour); });
+        connect(htbaln[i], &ZRText::GotFocus, this, [this, i] {
+            SetBackColourWin(htbaln[i]->txtBox(), kFocusColour);
+            m_sBalanceEntry = htbaln[i]->Text();
+        });
         connect(htbaln[i], &ZRText::LostFocus, this, [this, i] {
             SetBackColourWin(htbaln[i]->txtBox(), RGBWin(255, 255, 255));
             balanceLeft(i);

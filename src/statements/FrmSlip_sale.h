@@ -159,6 +159,8 @@ private:
     // the balance follows them).
     std::optional<Decimal> m_storedBalance;
     bool m_bBalancePending = false;
+    // What a balance box held when it got the focus.
+    QString m_sBalanceEntry;
     // The customer box was emptied, which cleared the grid's cells (not the
     // stored lines).
     bool m_bGridCleared = false;

@@ -153,7 +153,8 @@ FrmSlip_sale2::FrmSlip_sale2(QWidget* parent) : QDialog(parent)
         WaitCursor wait;
         LoadPeriodLines();
     });
-    connect(btnPrintSale, &QPushButton::clicked, this, &FrmSlip_sale2::PrintSale);
+    // The paper prints the boxes as they read once left: the box being typed in is left first.
+    documents::ConnectPrintButton(btnPrintSale, this, [this] { PrintSale(); });
     connect(btnOptions, &QPushButton::clicked, this, &FrmSlip_sale2::OpenPrintOptions);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
     connect(cboBPlace[0], &QComboBox::currentIndexChanged, this, [this](int) { officeClicked(); });
@@ -174,7 +175,7 @@ FrmSlip_sale2::FrmSlip_sale2(QWidget* parent) : QDialog(parent)
     });
     documents::AddWindowKey(this, Qt::Key_F3, [this] { fbCust->txtName()->setFocus(Qt::ShortcutFocusReason); });
     documents::AddWindowKey(this, Qt::Key_F5, [this] { btnQuery->click(); });
-    documents::AddWindowKey(this, Qt::Key_F7, [this] { PrintSale(); });
+    documents::AddWindowKey(this, Qt::Key_F7, [this] { btnPrintSale->click(); });
 
     // Loading.
     SetFormStyle(this, true);

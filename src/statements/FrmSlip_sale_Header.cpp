@@ -69,6 +69,8 @@ void FrmSlip_sale::balanceLeft(int index)
     m_storedBalance.reset();
     if (UpdateSaleField(index == 0 ? QStringLiteral("prebaln") : QStringLiteral("curbaln"), htbaln[index]->Text(), false))
         showStoredBalance();
+    // Not written: the box shows the balance the statement has.
+    else htbaln[index]->setText(m_sBalanceEntry);
 }
 
 bool FrmSlip_sale::UpdateSaleField(const QString& sField, const QString& vValue, bool bQuote)

@@ -44,10 +44,6 @@ using namespace salewindow;
 
 void FrmSlip_sale::PrintSale()
 {
-    // As a click on the button does (F6 leaves the focus where it is): a box
-    // being typed in is left first, so a balance typed there is stored before
-    // the statement is read as stored.
-    btnPrintSale->setFocus(Qt::OtherFocusReason);
     if (m_sSlipCode.isEmpty()) {
         ShowInfoMsg(QStringLiteral("입력된 내용이 없습니다. 먼저 명세표 내역을 입력하세요."));
         return;

@@ -137,7 +137,10 @@ void FrmSlip_tax::wireEvents()
     connect(btnSumSale, &QPushButton::clicked, this, &FrmSlip_tax::SumStatements);
     connect(btnEtaxRemove, &QPushButton::clicked, this, &FrmSlip_tax::RemoveETaxMarks);
     connect(btnETaxManage, &QPushButton::clicked, this, &FrmSlip_tax::OpenETaxManager);
-    for (int i = 0; i < 3; ++i) connect(btnPrint[i], &QPushButton::clicked, this, [this, i] { btnPrint_Click(i); });
+    // The paper and the e-issues read the invoice as stored: the edit the user
+    // is in ends first (F7 to F9 click these buttons). PrintFromSale, which
+    // loads the invoice it prints, runs the click's procedure itself.
+    for (int i = 0; i < 3; ++i) ConnectPrintButton(btnPrint[i], this, [this, i] { btnPrint_Click(i); });
     connect(btnHelp_SMS, &QPushButton::clicked, this, [] {
         ShowInfoMsg(QStringLiteral("[SMS]란 전자발행시 상대방에게 휴대폰 문자메시지로 계산서 발행을 알리는 기능입니다.\r\n\r\n"
                                    "※ [전자발행(신)]만 해당되는 기능입니다."));
@@ -179,7 +182,10 @@ void FrmSlip_tax::wireEvents()
         spDetl->setFocus(Qt::TabFocusReason);
     });
     for (int i = 0; i < 3; ++i) {
-        connect(htInputNo[i], &ZRText::GotFocus, this, [this, i] { SetBackColourWin(htInputNo[i]->txtBox(), kFocusColour); });
+        connect(htInputNo[i], &ZRText::GotFocus, this, [this, i] {
+            SetBackColourWin(htInputNo[i]->txtBox(), kFocusColour);
+            m_sNumberEntry = htInputNo[i]->Text();
+        });
         connect(htInputNo[i], &ZRText::LostFocus, this, [this, i] {
             SetBackColourWin(htInputNo[i]->txtBox(), kWhite);
             numberBoxLeft(i);

@@ -243,6 +243,8 @@ private:
     // the window made it (a write from the list names the invoice the user
     // saw there).
     QHash<QString, qint64> m_listedIdent;
+    // What a number box (book, number, serial) held when it got the focus.
+    QString m_sNumberEntry;
     bool m_bPurchaseLayout = false;
     int m_nSide = 1;
     FormLayout m_layout;

@@ -88,7 +88,12 @@ void FrmSlip_tax::numberBoxLeft(int index)
     box->setText(index == 2 ? SerialText(*n) : BookText(*n));
     if (m_sTaxCode.isEmpty() || !box->bChanged()) return;
     static const char* cols[] = {"bookno", "issueno", "taxsn"};
-    if (UpdateTaxField(u(cols[index]), QString::number(*n), false) && index == 2) setListCell(lSerial, QString::number(*n));
+    if (!UpdateTaxField(u(cols[index]), QString::number(*n), false)) {
+        // Not written: the box shows the number the invoice has.
+        box->setText(m_sNumberEntry);
+        return;
+    }
+    if (index == 2) setListCell(lSerial, QString::number(*n));
 }
 
 void FrmSlip_tax::officeClicked()

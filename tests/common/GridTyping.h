@@ -29,6 +29,16 @@ inline void typeIntoCell(spread::SpreadView* v, int col, int row, const QString&
     typeIntoGrid(v, text, enter);
 }
 
+// Types into a cell key by key as a user does and leaves its editor open,
+// the edit not ended; false when no editor opened.
+[[nodiscard]] inline bool typeLeavingEditorOpen(spread::SpreadView* v, int col, int row, const QString& text)
+{
+    v->spread().setActiveCell(col, row);
+    v->setFocus();
+    typeIntoGrid(v, text, false);
+    return v->editor() != nullptr;
+}
+
 // Types where the keyboard focus is, key by key as a user does (the first
 // key into a grid opens the cell's editor, which then has the focus), and,
 // with enter, ends with Enter there. Nothing is typed when no widget has the

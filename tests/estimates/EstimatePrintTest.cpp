@@ -2,6 +2,8 @@
 // seam (read back with pdftotext -bbox, positions in points with the margins
 // of 1.5 and 1 cm added), and through the recording target.
 #include "EstimateFixture.h"
+#include "CommandPress.h"
+#include "GridTyping.h"
 #include "PdfText.h"
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
@@ -467,6 +469,53 @@ TEST_F(EstimatePrintTest, ATotalTypedAndNotLeftIsStoredAndPrinted)
     EXPECT_EQ(db.value(QStringLiteral("SELECT CAST(amount AS DOUBLE) FROM estimate_m")), QStringLiteral("2000"));
     ASSERT_EQ(devices.files().size(), 1);
     word(testsupport::ReadPdfText(devices.lastFile()), QStringLiteral("일금이천원정 (￦2,000)"));
+}
+
+// F7 and the print button end the edit the user is in before the print reads
+// the estimate as stored: a quantity whose cell editor is still open and a
+// total whose box is not yet left are stored through their own saves, the
+// paper shows them, and nothing is written after the print.
+TEST_F(EstimatePrintTest, APrintEndsTheEditFirstAndPrintsWhatWasTyped)
+{
+    const struct {
+        const char* name;
+        std::function<void(estimates::FrmSlip_esti&)> type;   // leaves the edit open
+        const char* stored;   // quantity | line amount | total
+        const char* words;
+    } edits[] = {
+        {"a quantity in the cell's open editor",
+         [](estimates::FrmSlip_esti& w) { ASSERT_TRUE(testsupport::typeLeavingEditorOpen(w.spList, 3, 1, QStringLiteral("5"))); },
+         "5|6000|6000", "일금육천원정 (￦6,000)"},
+        {"a total in its box not yet left",
+         [](estimates::FrmSlip_esti& w) {
+             w.htField[4]->txtBox()->setFocus();
+             esttest::EstimateTest::typeInto(w.htField[4], QStringLiteral("2000"));
+         },
+         "1|1200|2000", "일금이천원정 (￦2,000)"},
+    };
+    for (const auto& how : testsupport::kKeyAndButton) {
+        for (const auto& e : edits) {
+            SCOPED_TRACE(std::string(how.name) + " / " + e.name);
+            db.execText(QStringLiteral("DELETE FROM estimate_m; DELETE FROM estimate_d"));
+            auto& w = estimateOf(1);
+            ASSERT_NO_FATAL_FAILURE(e.type(w));
+            presenter().reset();
+            preview.answer({PreviewStandIn::Print});
+            const int before = int(devices.files().size());
+            testsupport::pressCommand(how, Qt::Key_F7, w.btnPrint);
+            QApplication::processEvents();
+            EXPECT_EQ(presenter().texts(), devices.pdfSaved());
+            ASSERT_EQ(devices.files().size(), before + 1);
+            const PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+            word(pdf, QString::fromUtf8(e.words));
+            EXPECT_EQ(value(QStringLiteral("SELECT CONCAT_WS('|', CAST(d.qnt AS SIGNED), CAST(d.amount AS SIGNED), "
+                                           "CAST(m.amount AS SIGNED)) FROM estimate_m m JOIN estimate_d d ON d.mcode = m.code")),
+                      QString::fromUtf8(e.stored));
+            // One estimate of one line: no second estimate or line.
+            EXPECT_EQ(value(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM estimate_m), '/', (SELECT COUNT(*) FROM estimate_d))")),
+                      QStringLiteral("1/1"));
+        }
+    }
 }
 
 TEST_F(EstimatePrintTest, ThePrintIsRefusedWithoutAnEstimateOrAPrinter)

@@ -281,6 +281,45 @@ TEST_F(SaleToTaxTest, TheIssueButtonsConvertOnceLinkAndHandTheInvoiceOver)
     EXPECT_EQ(TaxWindowStandIn::calls.last(), again + u("/1"));
 }
 
+// The issue keys and buttons end the edit the user is in before the
+// statement is read as stored: an amount whose cell editor is still open is
+// stored through its save and becomes the invoice's, made once.
+TEST_F(SaleToTaxTest, TheIssueKeysEndTheEditFirstAndTheInvoiceHasWhatWasTyped)
+{
+    registerTaxStandIn();
+    const struct {
+        const char* name;
+        int index;
+        std::function<void(FrmSlip_sale&)> press;
+    } triggers[] = {
+        {"F9", 0, [](FrmSlip_sale&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9); }},
+        {"F8", 1, [](FrmSlip_sale&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8); }},
+        {"F7", 2, [](FrmSlip_sale&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7); }},
+        {"the paper button", 0, [](FrmSlip_sale& w) { QTest::mouseClick(w.btnPrintTax[0], Qt::LeftButton); }},
+    };
+    for (const auto& t : triggers) {
+        SCOPED_TRACE(t.name);
+        db.execText(u("DELETE FROM sale_m; DELETE FROM sale_d; DELETE FROM taxlist_m; DELETE FROM taxlist_d"));
+        TaxWindowStandIn::calls.clear();
+        statement(u("240521070001"), u("2024-05-21"), {{"A", "EA", 3, 1000, 3000, 300}});
+        open();
+        ASSERT_TRUE(w->LoadSale(u("240521070001")));
+        ASSERT_TRUE(testsupport::typeLeavingEditorOpen(w->spDetl, 6, 1, u("4321")));
+        presenter().reset();
+        onDialog([](QDialog& d) { d.findChild<QPushButton*>(u("btnPrint"))->click(); });
+        t.press(*w);
+        QApplication::processEvents();
+        EXPECT_TRUE(presenter().boxes().isEmpty()) << presenter().texts().join('|').toStdString();
+        EXPECT_EQ(row(u("SELECT CONCAT_WS('|', CAST(amount AS SIGNED), CAST(tax AS SIGNED)) FROM sale_d")), u("4321|300"));
+        const QString code = row(u("SELECT code FROM taxlist_m"));
+        ASSERT_FALSE(code.isEmpty());
+        EXPECT_EQ(line(code), u("1|05-21|A|EA|3|1000|4321|300"));
+        EXPECT_EQ(row(u("SELECT CONCAT((SELECT COUNT(*) FROM taxlist_m), '/', (SELECT COUNT(*) FROM taxlist_d))")), u("1/1"));
+        EXPECT_EQ(linkOf(u("240521070001")), code);
+        EXPECT_EQ(TaxWindowStandIn::calls, QStringList{code + QLatin1Char('/') + QString::number(t.index)});
+    }
+}
+
 // A statement stored with decimals finer than the window shows (a setting
 // lowered after saving, imported data) is no changed statement: its invoice
 // takes the stored figures.

@@ -4,6 +4,7 @@
 // places, page flow, closing lines, options; and the batch statement window:
 // its query's order, totals and print.
 #include "StatementFixture.h"
+#include "CommandPress.h"
 #include "PdfText.h"
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
@@ -182,6 +183,93 @@ TEST_F(StatementPrintTest, ABalanceTypedAndNotLeftIsStoredAndPrinted)
     QTest::keyClick(w->htbaln[0]->txtBox(), Qt::Key_F6);
     EXPECT_EQ(value(u("SELECT CAST(prebaln AS DOUBLE) FROM sale_m")), u("1500"));
     EXPECT_EQ(places(printerPass(), LPad(u("￦1,500"), 13)), (QStringList{u("30@79.5"), u("65@79.5")}));
+}
+
+// F6 and the print button end the edit the user is in before the print reads
+// the statement as stored: an amount whose cell editor is still open and a
+// balance whose box is not yet left are stored through their own saves, both
+// copies show them, and nothing is written after the print.
+TEST_F(StatementPrintTest, APrintEndsTheEditFirstAndPrintsWhatWasTyped)
+{
+    const struct {
+        const char* name;
+        std::function<void(FrmSlip_sale&)> type;   // leaves the edit open
+        const char* stored;                        // amount | VAT | previous balance
+        const char* figure;                        // printed on both copies
+        int printed;                               // words holding it
+    } edits[] = {
+        {"an amount in the cell's open editor",
+         [](FrmSlip_sale& w) { ASSERT_TRUE(testsupport::typeLeavingEditorOpen(w.spDetl, 6, 1, u("4321"))); },
+         "4321|100|1000", "4,321", 4},
+        {"a previous balance in its box not yet left",
+         [](FrmSlip_sale& w) {
+             w.htbaln[0]->txtBox()->setFocus();
+             QTest::keyClicks(w.htbaln[0]->txtBox(), u("1500"));
+         },
+         "1000|100|1500", "1,500", 2},
+    };
+    set("거래명세표_미수금인쇄", u("1"));
+    for (const auto& how : testsupport::kKeyAndButton) {
+        for (const auto& e : edits) {
+            SCOPED_TRACE(std::string(how.name) + " / " + e.name);
+            db.execText(u("DELETE FROM sale_m; DELETE FROM sale_d"));
+            statementOf(1);
+            ASSERT_NO_FATAL_FAILURE(e.type(*w));
+            presenter().reset();
+            preview.answer({PreviewStandIn::Print});
+            const int before = int(devices.files().size());
+            testsupport::pressCommand(how, Qt::Key_F6, w->btnPrintSale);
+            QApplication::processEvents();
+            EXPECT_EQ(presenter().texts(), devices.pdfSaved());
+            ASSERT_EQ(devices.files().size(), before + 1);
+            const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+            EXPECT_EQ(pdf.containing(u(e.figure)).size(), e.printed) << pdf.texts().join(u("|")).toStdString();
+            EXPECT_EQ(value(u("SELECT CONCAT_WS('|', CAST(d.amount AS SIGNED), CAST(d.tax AS SIGNED), CAST(m.prebaln AS SIGNED)) "
+                              "FROM sale_m m JOIN sale_d d ON d.code = m.code")),
+                      u(e.stored));
+            // One statement of one line: no second statement or line.
+            EXPECT_EQ(value(u("SELECT CONCAT((SELECT COUNT(*) FROM sale_m), '/', (SELECT COUNT(*) FROM sale_d))")), u("1/1"));
+        }
+    }
+}
+
+// An edit the print ends that is refused or whose save fails stops the
+// print: the user reads why, and nothing prints.
+TEST_F(StatementPrintTest, AnEditRefusedOrNotSavedOnTheWayPrintsNothing)
+{
+    const struct {
+        const char* name;
+        const char* arrange;                       // SQL run first
+        std::function<void(FrmSlip_sale&)> type;   // leaves the edit open
+        QStringList told;
+    } cases[] = {
+        {"a previous balance past 15 digits in its box", "",
+         [](FrmSlip_sale& w) {
+             w.htbaln[0]->txtBox()->setFocus();
+             QTest::keyClicks(w.htbaln[0]->txtBox(), u("1000000000000000"));
+         },
+         {u("전미수은(는) 15자리(999조)를 넘을 수 없습니다.")}},
+        {"an amount in the cell's open editor, its line refused",
+         "CREATE TRIGGER refuse_d BEFORE UPDATE ON sale_d FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no'",
+         [](FrmSlip_sale& w) { ASSERT_TRUE(testsupport::typeLeavingEditorOpen(w.spDetl, 6, 1, u("4321"))); },
+         {u("Error 1644 (no)"), u("자료 저장중 계산서내역 1번째줄에서 오류가 발생했습니다.")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execText(u("DROP TRIGGER IF EXISTS refuse_d; DELETE FROM sale_m; DELETE FROM sale_d"));
+        statementOf(1);
+        if (*c.arrange) db.execText(u(c.arrange));
+        ASSERT_NO_FATAL_FAILURE(c.type(*w));
+        presenter().reset();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QApplication::processEvents();
+        EXPECT_EQ(presenter().texts(), c.told);
+        EXPECT_TRUE(preview.shown().isEmpty());
+        EXPECT_TRUE(devices.files().isEmpty());
+        EXPECT_EQ(value(u("SELECT CONCAT_WS('|', CAST(d.amount AS SIGNED), CAST(m.prebaln AS SIGNED)) "
+                          "FROM sale_m m JOIN sale_d d ON d.code = m.code")),
+                  u("1000|1000"));
+    }
 }
 
 TEST_F(StatementPrintTest, TheFullSheetWithBalancesPhoneAndMail)

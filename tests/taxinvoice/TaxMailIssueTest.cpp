@@ -4,6 +4,7 @@
 // the paper copy's print state, and what the window reads back of the
 // operator's states (acceptance, mailing).
 #include "TaxFixture.h"
+#include "CommandPress.h"
 
 #include "ETaxDBStandIn.h"
 #include "PreviewStandIn.h"
@@ -299,6 +300,54 @@ TEST_F(MailIssueTest, TheServiceMailsTheStoredNumbers)
     ASSERT_EQ(published(), 1) << presenter().texts().join(u("\n")).toStdString();
     EXPECT_EQ(column(u("CONCAT_WS('|', volume, pageName, serialNum)")), u("003|007|000012"));
     EXPECT_EQ(value(QStringLiteral("SELECT bookno FROM taxlist_m WHERE code = '%1'").arg(kCode)), u("3"));
+}
+
+// F8 and its button end the edit the user is in before the service is sent
+// the invoice as stored: an amount whose cell editor is still open and a
+// book number whose box is not yet left are stored through their own saves
+// and mailed, and nothing is written into the new invoice the window starts.
+TEST_F(MailIssueTest, TheMailIssueEndsTheEditFirstAndSendsWhatWasTyped)
+{
+    const struct {
+        const char* name;
+        std::function<void(ObservedTax&)> type;   // leaves the edit open
+        const char* stored;                       // book | line 1's amount
+        const char* sent;                         // book | supply total
+    } edits[] = {
+        {"an amount in the cell's open editor",
+         [](ObservedTax& o) { ASSERT_TRUE(testsupport::typeLeavingEditorOpen(o.spDetl, 7, 1, u("4321"))); },
+         "3|4321", "003|4321"},
+        {"a book number in its box not yet left",
+         [](ObservedTax& o) {
+             o.htInputNo[0]->txtBox()->setFocus();
+             QTest::keyClicks(o.htInputNo[0]->txtBox(), u("9"));
+         },
+         "9|1000", "009|1000"},
+    };
+    for (const auto& how : testsupport::kKeyAndButton) {
+        for (const auto& e : edits) {
+            SCOPED_TRACE(std::string(how.name) + " / " + e.name);
+            reset();
+            store({{1, "볼펜"}});
+            ObservedTax& o = openObserved();
+            o.Refresh_Sheet(kCode);
+            list().setActiveCell(1, 1);
+            ASSERT_TRUE(o.LoadTax(kCode));
+            ASSERT_NO_FATAL_FAILURE(e.type(o));
+            presenter().reset();
+            testsupport::pressCommand(how, Qt::Key_F8, o.btnPrint[1]);
+            QApplication::processEvents();
+            ASSERT_EQ(published(), 1) << presenter().texts().join(u("\n")).toStdString();
+            EXPECT_EQ(presenter().texts(), (QStringList{kSend, sent(9)}));
+            EXPECT_EQ(column(u("CONCAT_WS('|', volume, CAST(offerPrice AS SIGNED))")), u(e.sent));
+            EXPECT_EQ(value(QStringLiteral("SELECT CONCAT(m.bookno, '|', CAST(d.amount AS SIGNED)) FROM taxlist_m m "
+                                           "JOIN taxlist_d d ON d.code = m.code WHERE m.code = '%1'").arg(kCode)),
+                      u(e.stored));
+            // The invoice of its one line alone: nothing in a new invoice.
+            EXPECT_EQ(value(u("SELECT CONCAT((SELECT COUNT(*) FROM taxlist_m), '/', (SELECT COUNT(*) FROM taxlist_d))")), u("1/1"));
+            EXPECT_EQ(o.TaxCode(), QString()) << "a new invoice";
+        }
+    }
 }
 
 TEST_F(MailIssueTest, SettingsAndTheClaimShapeTheRow)

@@ -5,6 +5,7 @@
 // refusals, the hand-off from other windows, and the PDF of a blank-paper
 // sheet read back with pdftotext (every datum inside its cell of the form).
 #include "TaxFixture.h"
+#include "CommandPress.h"
 #include "FiguresOnPaper.h"
 #include "GridPreviewStandIn.h"
 #include "PdfText.h"
@@ -443,6 +444,61 @@ TEST_F(TaxPrintTest, TheNumbersPrintAsStored)
         EXPECT_TRUE(atRows(rowsOf(pass, u("045")), {1.5, 36.5}));
         EXPECT_TRUE(atRows(rowsOf(pass, u("0 0 0 0 1 2")), {3, 38}));
         for (const char* shown : {"099", "098", "0 0 0 0 9 7"}) EXPECT_FALSE(printed(pass, u(shown))) << shown;
+    }
+}
+
+// F9 and the paper button end the edit the user is in before the print reads
+// the invoice as stored: an amount whose cell editor is still open and a book
+// number whose box is not yet left are stored through their own saves, the
+// paper shows them, and nothing is written into the new invoice the window
+// starts after the print.
+TEST_F(TaxPrintTest, APrintEndsTheEditFirstAndPrintsWhatWasTyped)
+{
+    const struct {
+        const char* name;
+        std::function<void(FrmSlip_tax&)> type;   // leaves the edit open
+        QStringList asked;                        // before the print's own notice
+        const char* stored;                       // book | line 1
+        const char* printed;                      // a word of both copies
+    } edits[] = {
+        {"an amount in the cell's open editor",
+         [](FrmSlip_tax& w) { ASSERT_TRUE(testsupport::typeLeavingEditorOpen(w.spDetl, 7, 1, u("4321"))); },
+         // A saved line's change is confirmed (Yes, the default) as its save always asks.
+         {u("정말 수정하시겠습니까?\n이전 데이터: 12000")},
+         "3|03-14|볼트|EA|10|1200|4321|1200", "4,321"},
+        {"a book number in its box not yet left",
+         [](FrmSlip_tax& w) {
+             w.htInputNo[0]->txtBox()->setFocus();
+             QTest::keyClicks(w.htInputNo[0]->txtBox(), u("7"));
+         },
+         {},
+         "7|03-14|볼트|EA|10|1200|12000|1200", "007"},
+    };
+    for (const auto& how : testsupport::kKeyAndButton) {
+        for (const auto& e : edits) {
+            SCOPED_TRACE(std::string(how.name) + " / " + e.name);
+            db.execText(u("DELETE FROM taxlist_m; DELETE FROM taxlist_d"));
+            w.reset();
+            standardInvoice();
+            show();
+            ASSERT_NO_FATAL_FAILURE(e.type(*w));
+            presenter().reset();
+            preview.answer({PreviewStandIn::Print});
+            const int before = int(devices.files().size());
+            testsupport::pressCommand(how, Qt::Key_F9, w->btnPrint[0]);
+            QApplication::processEvents();
+            ASSERT_EQ(devices.files().size(), before + 1);
+            EXPECT_EQ(presenter().texts(), e.asked + devices.pdfSaved());
+            const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+            EXPECT_EQ(pdf.containing(u(e.printed)).size(), 2) << pdf.texts().join(u("|")).toStdString();
+            EXPECT_EQ(value(u("SELECT CONCAT(bookno, '|', (SELECT CONCAT_WS('|', dealdate, pname, unit, CAST(qnt AS SIGNED), "
+                              "CAST(price AS SIGNED), CAST(amount AS SIGNED), CAST(tax AS SIGNED)) FROM taxlist_d "
+                              "WHERE code = '%1' AND seq = 1)) FROM taxlist_m WHERE code = '%1'").arg(kCode)),
+                      u(e.stored));
+            // The invoice of its two lines alone: nothing in a new invoice.
+            EXPECT_EQ(value(u("SELECT CONCAT((SELECT COUNT(*) FROM taxlist_m), '/', (SELECT COUNT(*) FROM taxlist_d))")), u("1/2"));
+            EXPECT_EQ(w->TaxCode(), QString()) << "the window starts a new invoice after the print";
+        }
     }
 }
 

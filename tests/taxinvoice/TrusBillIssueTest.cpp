@@ -3,6 +3,7 @@
 // the bulk run over the selected list rows, first behind a recording relay,
 // then through the relay module and the relay simulator.
 #include "TaxFixture.h"
+#include "CommandPress.h"
 
 #include "RecordingRelay.h"
 #include "RelaySimulator.h"
@@ -479,20 +480,25 @@ TEST_F(TrusBillIssueTest, TheRelayButtonChecksTheInvoiceShownThenIssuesItOrTheSe
     EXPECT_TRUE(w->hdField0->hasFocus() || w->hdField0->isAncestorOf(QApplication::focusWidget()));
     EXPECT_TRUE(relay.calls.isEmpty());
     // Today is accepted; the empty line dates are filled in the grid only.
+    // The date box, which has the focus, is left first: the invoice is
+    // stored with the date typed before it is issued.
     w->hdField0->SetText(QStringLiteral("2024-05-20"));
     presenter().reset();
     presenter().answer({msg::vbNo});
     w->btnPrint[2]->click();
     EXPECT_EQ(boxTexts(), QStringList{kAsk});
+    EXPECT_EQ(value(QStringLiteral("SELECT issuedate FROM taxlist_m WHERE code = '240510070001'")), QStringLiteral("2024-05-20"));
     EXPECT_EQ(grid().text(2, 1), QStringLiteral("05-20"));
     EXPECT_EQ(grid().text(2, 2), QStringLiteral("05-02"));
     EXPECT_EQ(grid().text(2, 3), QStringLiteral("05-02"));
     EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(dealdate ORDER BY seq) FROM taxlist_d WHERE code = '240510070001'")),
               QStringLiteral(",05-02,"));
-    // The list's active row issued through the relay.
+    // The list's active row issued through the relay (the list in date order:
+    // 240511070001 of the 11th, then 240510070001 now of the 20th).
     db.execText(QStringLiteral("UPDATE taxlist_m SET etax = -1 WHERE code = '240510070001'"));
     w->Refresh_Sheet(QString());
-    list().setActiveCell(1, 1);
+    ASSERT_EQ(listCodes(), (QStringList{QStringLiteral("240511070001"), QStringLiteral("240510070001")}));
+    list().setActiveCell(1, 2);
     w->btnPrint[2]->click();
     EXPECT_EQ(presenter().last().text, QStringLiteral("이미 전자발행된 계산서 입니다."));
     // A selected row makes a bulk run (its closing question), none the single issue.
@@ -500,14 +506,67 @@ TEST_F(TrusBillIssueTest, TheRelayButtonChecksTheInvoiceShownThenIssuesItOrTheSe
     db.execText(QStringLiteral("DELETE FROM taxlist_d WHERE code = '240511070001' AND seq = 4"));
     w->Refresh_Sheet(QString());
     list().clearSelection();
-    list().setRowSelected(2, true);
-    list().setActiveCell(1, 2);
+    list().setRowSelected(1, true);
+    list().setActiveCell(1, 1);
     presenter().reset();
     presenter().answer({msg::vbYes, msg::vbNo, msg::vbNo});
     w->btnPrint[2]->click();
     EXPECT_EQ(presenter().last().text, kClosingBulk);
     EXPECT_EQ(relay.published.size(), 2);
     EXPECT_EQ(relay.published[0].IssueDate, QStringLiteral("20240511"));
+}
+
+// F7 and the relay button end the edit the user is in before the invoice is
+// issued as stored: an amount whose cell editor is still open and an issue
+// date whose box is not yet left are stored through their own saves and
+// reach the relay, and nothing is written into the new invoice the window starts.
+TEST_F(TrusBillIssueTest, TheRelayIssueEndsTheEditFirstAndIssuesWhatWasTyped)
+{
+    const struct {
+        const char* name;
+        std::function<void(FrmSlip_tax&)> type;   // leaves the edit open
+        const char* stored;                       // issue date | line 2's amount
+        const char* issued;                       // issue date | line 2's amount | supply total
+    } edits[] = {
+        {"an amount in the cell's open editor",
+         [](FrmSlip_tax& w) { ASSERT_TRUE(testsupport::typeLeavingEditorOpen(w.spDetl, 7, 2, QStringLiteral("4321"))); },
+         "2024-05-10|4321", "20240510|4321|5321"},
+        {"an issue date in its box not yet left",
+         [](FrmSlip_tax& w) {
+             w.hdField0->box()->setFocus();
+             QApplication::processEvents();
+             w.hdField0->SetText(QStringLiteral("2024-05-15"));
+         },
+         "2024-05-15|2000", "20240515|2000|3000"},
+    };
+    for (const auto& how : testsupport::kKeyAndButton) {
+        for (const auto& e : edits) {
+            SCOPED_TRACE(std::string(how.name) + " / " + e.name);
+            db.execText(QStringLiteral("DELETE FROM taxlist_m; DELETE FROM taxlist_d"));
+            sale(QStringLiteral("240510070001"), QStringLiteral("2024-05-10"), QStringLiteral("000011"), 2, 1);
+            openOn(QStringLiteral("240510070001"));
+            list().clearSelection();   // the invoice shown, no bulk run
+            ASSERT_NO_FATAL_FAILURE(e.type(*w));
+            relay.calls.clear();
+            relay.published.clear();
+            presenter().reset();
+            presenter().answer({msg::vbYes, msg::vbNo, msg::vbNo});   // issue, no paper, not the list
+            testsupport::pressCommand(how, Qt::Key_F7, w->btnPrint[2]);
+            QApplication::processEvents();
+            EXPECT_EQ(boxTexts(), (QStringList{kAsk, kPaper, kClosingSingle}));
+            ASSERT_EQ(relay.published.size(), 2);
+            const EBillRecord& r = relay.published[0];
+            EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(r.IssueDate).arg(r.LineAmount[1]).arg(r.SupplyTotal), QString::fromUtf8(e.issued));
+            EXPECT_EQ(value(QStringLiteral("SELECT CONCAT(m.issuedate, '|', CAST(d.amount AS SIGNED)) FROM taxlist_m m "
+                                           "JOIN taxlist_d d ON d.code = m.code AND d.seq = 2")),
+                      QString::fromUtf8(e.stored));
+            EXPECT_EQ(etaxOf(QStringLiteral("240510070001")), QStringLiteral("-1|") + r.PubCode);
+            // The invoice of its two lines alone: nothing in a new invoice.
+            EXPECT_EQ(value(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM taxlist_m), '/', (SELECT COUNT(*) FROM taxlist_d))")),
+                      QStringLiteral("1/2"));
+            EXPECT_TRUE(w->TaxCode().isEmpty());
+        }
+    }
 }
 
 // ---- through the relay module and the relay simulator ---------------------------------------------

@@ -88,6 +88,8 @@ struct Held {
 };
 thread_local int t_holds = 0;
 thread_local std::vector<Held> t_held;
+// The boxes that only tell asked for so far.
+thread_local unsigned long long t_told = 0;
 
 } // namespace
 
@@ -112,6 +114,10 @@ void BoxHold::discard()
 
 bool boxesHeld() { return t_holds > 0; }
 
+ToldWatch::ToldWatch() : m_first(t_told) {}
+
+bool ToldWatch::told() const { return t_told != m_first; }
+
 int defaultAnswer(int style)
 {
     const QList<int> answers = answersOf(buttonsOf(style));
@@ -133,6 +139,7 @@ QString resolveTitle(const QString& title) { return title.isEmpty() ? g_sAppName
 int showBox(const QString& text, const QString& title, int style)
 {
     BoxRequest req{text, resolveTitle(title), style};
+    if (buttonsOf(style) == vbOKOnly) ++t_told;
     if (t_holds > 0 && buttonsOf(style) == vbOKOnly) {
         t_held.push_back(Held{false, std::move(req), {}});
         return vbOK;

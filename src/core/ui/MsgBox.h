@@ -98,6 +98,20 @@ private:
 // Whether a hold is active on this thread.
 bool boxesHeld();
 
+// Tells whether a box that only tells (OK alone) was asked for on this
+// thread while it lives, held ones included. A value refused or a save that
+// failed is told so, and a step that goes through tells nothing: a caller
+// learns from it whether a step it ran (the end of an edit with its save)
+// went through.
+class ToldWatch {
+public:
+    ToldWatch();
+    bool told() const;
+
+private:
+    unsigned long long m_first;
+};
+
 } // namespace msg
 
 // The routines every window calls.
