@@ -222,7 +222,7 @@ bool EndEditBeforeCommand(QWidget* window, QWidget* button)
     return alive && !watch.told();
 }
 
-void ConnectPrintButton(QAbstractButton* button, QWidget* window, std::function<void()> command)
+void ConnectCommandButton(QAbstractButton* button, QWidget* window, std::function<void()> command)
 {
     QObject::connect(button, &QAbstractButton::clicked, window, [button, window, command = std::move(command)] {
         if (EndEditBeforeCommand(window, button)) command();

@@ -148,20 +148,24 @@ public:
 // A window key (the window sees it before its controls).
 void AddWindowKey(QWidget* window, int key, std::function<void()> action);
 
-// Before a command that prints or issues what the window shows: the edit the
-// user is in ends as leaving it ends it, so that the command reads the
-// document as stored with what was typed, and no edit ends later into the
-// document shown after it. A grid cell editor of the window still open
-// commits its text (the line saved through the grid's end of an edit), and
-// the control that has the focus is left for `button`, as a click on the
+// Before a command that prints or issues what the window shows, or leaves it
+// for another document (one loaded from the list, a new one, the list read
+// again, the document deleted): the edit the user is in ends as leaving it
+// ends it, so that the command reads the document as stored with what was
+// typed, and no edit ends later into the document shown after it. A grid
+// cell editor of the window still open commits its text (the line saved
+// through the grid's end of an edit, into the document it was typed for),
+// and the control that has the focus is left for `button`, as a click on the
 // button leaves it (for the window itself while the button is hidden and its
 // key still works), so a header field is saved as leaving it saves it. False
 // when that told the user anything (a value refused, a save that failed or
 // met another user's change): the command is then not run.
 bool EndEditBeforeCommand(QWidget* window, QWidget* button);
-// A button that prints or issues the document shown (the window's keys click
-// it): its command runs after EndEditBeforeCommand, only when that went through.
-void ConnectPrintButton(QAbstractButton* button, QWidget* window, std::function<void()> command);
+// A button whose command prints, issues or leaves the document shown (the
+// window's keys and the button's access key click it, which leave the focus
+// where it is): its command runs after EndEditBeforeCommand, only when that
+// went through.
+void ConnectCommandButton(QAbstractButton* button, QWidget* window, std::function<void()> command);
 
 // The supplier list filled with the offices (the default office selected,
 // without its change signal) and the office filter copied from it after

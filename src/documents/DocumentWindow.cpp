@@ -232,13 +232,16 @@ void DocumentWindow::wireDocumentWindow()
     RemakeTotalRowAroundSort(this, ls, [this] { addListTotalRow(); });
 
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnQuery, &QPushButton::clicked, this, [this] { Query(); });
+    // The query begins a new document and the delete removes the one listed:
+    // the edit the user is in ends first, into the document it was typed for
+    // (F5 clicks the query's button).
+    ConnectCommandButton(btnQuery, this, [this] { Query(); });
     connect(btnDelCustomer, &QPushButton::clicked, this, [this] {
         fbCust2->setText(QString());
         fbCust2->setCode(QString());
         Query();
     });
-    connect(btnRecDel, &QPushButton::clicked, this, [this] { deleteListedDocument(); });
+    ConnectCommandButton(btnRecDel, this, [this] { deleteListedDocument(); });
     connect(btnUserEdit, &QPushButton::clicked, this, [this] { EditOffice(); });
     connect(btnCustEdit, &QPushButton::clicked, this, &DocumentWindow::EditCustomer);
     connect(btnOptions, &QPushButton::clicked, this, [this] { OpenPrintOptions(); });
@@ -262,13 +265,17 @@ void DocumentWindow::wireDocumentWindow()
 
     // The window's keys (it sees them before the focused control).
     AddWindowKey(this, Qt::Key_F3, [this] { fbCust->txtName()->setFocus(Qt::ShortcutFocusReason); });
-    AddWindowKey(this, Qt::Key_F5, [this] { Query(); });
+    AddWindowKey(this, Qt::Key_F5, [this] { btnQuery->click(); });
 }
 
 void DocumentWindow::listLeaveCell(int, int row, int, int newRow, bool& cancel)
 {
     if (newRow == row || newRow < 1) return;
-    if (!loadListedDocument(GetCellText(list(), m_listCodeCol, newRow))) cancel = true;
+    // A line cell still being edited is saved into the document shown before
+    // another is loaded (a refusal or a failed save keeps the window on it).
+    // The row's code is read after that save: a new document's first line
+    // adds the document's row to the list.
+    if (!EndEditBeforeCommand(this, spMast) || !loadListedDocument(GetCellText(list(), m_listCodeCol, newRow))) cancel = true;
 }
 
 void DocumentWindow::listKeyDown(int& key, int)

@@ -297,10 +297,12 @@ void FrmSlip_esti::wireEvents()
 {
     connect(btnFind, &QPushButton::clicked, this, &FrmSlip_esti::openPickWindow);
     connect(btnPrnterSetup, &QPushButton::clicked, this, &FrmSlip_esti::openPrintOptions);
-    connect(btnNew, &QPushButton::clicked, this, &FrmSlip_esti::NewEstimate);
-    connect(btnRecDel, &QPushButton::clicked, this, &FrmSlip_esti::DeleteEstimate);
+    // A new estimate and the delete leave the estimate shown, and their buttons
+    // take no focus from a cell being edited: that edit ends first.
+    documents::ConnectCommandButton(btnNew, this, [this] { NewEstimate(); });
+    documents::ConnectCommandButton(btnRecDel, this, [this] { DeleteEstimate(); });
     // The print reads the estimate as stored: the edit the user is in ends first (F7 clicks it).
-    documents::ConnectPrintButton(btnPrint, this, [this] { PrintEsti(); });
+    documents::ConnectCommandButton(btnPrint, this, [this] { PrintEsti(); });
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     // F3 and F7 act as their buttons, and only while those are enabled.
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);

@@ -88,16 +88,17 @@ void FrmSlip_sale::wireEvents()
         connect(OptVat[i], &QRadioButton::clicked, this, [this, i](bool on) {
             if (on) OptVat_Click(i);
         });
-    connect(btnNew, &QPushButton::clicked, this, &FrmSlip_sale::NewSlip);
+    // A new statement leaves the one shown: the edit the user is in ends first.
+    ConnectCommandButton(btnNew, this, [this] { NewSlip(); });
     connect(btnBigo, &QPushButton::clicked, this, &FrmSlip_sale::EnterRemark);
     connect(btnMoveTax, &QPushButton::clicked, this, &FrmSlip_sale::MoveToTax);
     connect(btnRowDel, &QPushButton::clicked, this, &FrmSlip_sale::DeleteLine);
     connect(btnSaleList, &QPushButton::clicked, this, &FrmSlip_sale::OpenSaleReport);
     // The statement's paper and its invoice read the statement as stored: the
     // edit the user is in ends first (F6 to F9 click these buttons).
-    ConnectPrintButton(btnPrintSale, this, [this] { PrintSale(); });
+    ConnectCommandButton(btnPrintSale, this, [this] { PrintSale(); });
     connect(btnPrintSale2, &QPushButton::clicked, this, &FrmSlip_sale::OpenBatchStatement);
-    for (int i = 0; i < 3; ++i) ConnectPrintButton(btnPrintTax[i], this, [this, i] { IssueTaxInvoice(i); });
+    for (int i = 0; i < 3; ++i) ConnectCommandButton(btnPrintTax[i], this, [this, i] { IssueTaxInvoice(i); });
     connect(hdField0, &ZRDateBase::KeyDown, this, [this](int& key, int) {
         if (key != vbkey::vbKeyReturn) return;
         key = 0;

@@ -154,7 +154,7 @@ FrmSlip_sale2::FrmSlip_sale2(QWidget* parent) : QDialog(parent)
         LoadPeriodLines();
     });
     // The paper prints the boxes as they read once left: the box being typed in is left first.
-    documents::ConnectPrintButton(btnPrintSale, this, [this] { PrintSale(); });
+    documents::ConnectCommandButton(btnPrintSale, this, [this] { PrintSale(); });
     connect(btnOptions, &QPushButton::clicked, this, &FrmSlip_sale2::OpenPrintOptions);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
     connect(cboBPlace[0], &QComboBox::currentIndexChanged, this, [this](int) { officeClicked(); });

@@ -129,7 +129,8 @@ void FrmSlip_tax::wireEvents()
         connect(optRecv[i], &QRadioButton::clicked, this, [this, i](bool on) {
             if (on) recvClicked(i);
         });
-        connect(btnNew[i], &QPushButton::clicked, this, [this, i] { NewInvoice(i); });
+        // A new invoice leaves the one shown: the edit the user is in ends first.
+        ConnectCommandButton(btnNew[i], this, [this, i] { NewInvoice(i); });
     }
     for (int i = 0; i < kLines; ++i) connect(btnRowDel[i], &QPushButton::clicked, this, [this, i] { DeleteLine(i); });
     connect(chkFreeTax, &QCheckBox::clicked, this, &FrmSlip_tax::freeTaxClicked);
@@ -140,7 +141,7 @@ void FrmSlip_tax::wireEvents()
     // The paper and the e-issues read the invoice as stored: the edit the user
     // is in ends first (F7 to F9 click these buttons). PrintFromSale, which
     // loads the invoice it prints, runs the click's procedure itself.
-    for (int i = 0; i < 3; ++i) ConnectPrintButton(btnPrint[i], this, [this, i] { btnPrint_Click(i); });
+    for (int i = 0; i < 3; ++i) ConnectCommandButton(btnPrint[i], this, [this, i] { btnPrint_Click(i); });
     connect(btnHelp_SMS, &QPushButton::clicked, this, [] {
         ShowInfoMsg(QStringLiteral("[SMS]란 전자발행시 상대방에게 휴대폰 문자메시지로 계산서 발행을 알리는 기능입니다.\r\n\r\n"
                                    "※ [전자발행(신)]만 해당되는 기능입니다."));
@@ -209,7 +210,12 @@ void FrmSlip_tax::wireEvents()
     key(Qt::Key_F8, [this] { if (btnPrint[1]->isEnabled()) btnPrint[1]->click(); });
     key(Qt::Key_F9, [this] { if (btnPrint[0]->isEnabled()) btnPrint[0]->click(); });
     key(Qt::Key_F12, [this] { SyncETaxAdmission(); });
-    key(Qt::Key_Escape, [this] { NewInvoice(1); });
+    // Escape drops a line cell's edit, as in any grid, before the content is
+    // cleared: nothing typed ends later in the new invoice.
+    key(Qt::Key_Escape, [this] {
+        if (spDetl->editor()) spDetl->finishEdit(false);
+        NewInvoice(1);
+    });
 }
 
 bool FrmSlip_tax::eventFilter(QObject* o, QEvent* e)

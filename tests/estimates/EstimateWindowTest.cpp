@@ -426,6 +426,44 @@ TEST_F(EstimateTest, AnotherCustomerBeginsTheNextEstimateAndLeavesTheSavedOneAsI
     EXPECT_EQ(header("ccode", QStringLiteral("250314010002")), QStringLiteral("000002"));
 }
 
+// The new-estimate button takes no focus from a cell being edited: a quantity
+// still in its editor is stored in the estimate it was typed for before the
+// window begins a new one, by a click on the button and by its access key
+// alike, and no editor is left open.
+TEST_F(EstimateTest, AQuantityBeingTypedIsStoredBeforeANewEstimateBegins)
+{
+    const struct {
+        const char* name;
+        std::function<void(estimates::FrmSlip_esti&)> press;
+    } presses[] = {
+        {"a click on the button", [](estimates::FrmSlip_esti& w) { QTest::mouseClick(w.btnNew, Qt::LeftButton); }},
+        {"its access key",
+         [](estimates::FrmSlip_esti&) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+             QTest::qWait(300);   // the button's click follows its access key after a moment
+         }},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.name);
+        db.execText(QStringLiteral("DELETE FROM estimate_d; DELETE FROM estimate_m"));
+        auto& w = open();
+        chooseCustomer(QStringLiteral("한빛상사"));
+        typeCell(1, 1, QStringLiteral("볼트"));
+        ASSERT_EQ(w.lblCode->text(), kCode1);
+        ASSERT_TRUE(testsupport::typeLeavingEditorOpen(w.spList, 3, 1, QStringLiteral("5")));
+        presenter().reset();
+        p.press(w);
+        QApplication::processEvents();
+        EXPECT_EQ(w.spList->editor(), nullptr);
+        EXPECT_EQ(presenter().count(), 0) << presenter().texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(w.lblCode->text(), QString());
+        EXPECT_EQ(sp().maxRows(), 0);
+        EXPECT_EQ(header("amount", kCode1), QStringLiteral("6000.000"));
+        EXPECT_EQ(value("SELECT GROUP_CONCAT(CONCAT_WS('|', mcode, seq, qnt, amount)) FROM estimate_d"),
+                  QStringLiteral("250314010001|1|5.000|6000.000"));
+    }
+}
+
 TEST_F(EstimateTest, DeletingTheEstimateIsAskedWithNoAsTheDefault)
 {
     auto& w = open();

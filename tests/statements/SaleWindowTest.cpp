@@ -3,6 +3,7 @@
 // loading, deleting lines and statements, the customer and office blocks and
 // their call-backs, and the failures the window reports.
 #include "DocumentWrites.h"
+#include "documents/LeavingWithCellOpen.h"
 #include "StatementFixture.h"
 
 #include "core/db/cMySQL.h"
@@ -401,6 +402,28 @@ TEST_F(SaleWindowTest, DeletingAStatementFromTheList)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sale_d")), QStringLiteral("1"));   // the lines went with it
     EXPECT_EQ(listCodes(), QStringList{QStringLiteral("240511000001")});
     EXPECT_EQ(w->SlipCode(), QStringLiteral("240511000001"));   // the row now active is loaded
+}
+
+class SaleLeavingTest : public testsupport::LeavingWithCellOpenTest<SaleWindowTest> {
+protected:
+    void storeTwo() override
+    {
+        db.execText(QStringLiteral("DELETE FROM sale_d; DELETE FROM sale_m"));
+        statement(QStringLiteral("240510000001"), QStringLiteral("2024-05-10"), QStringLiteral("000001"), 1);
+        statement(QStringLiteral("240511000001"), QStringLiteral("2024-05-11"), QStringLiteral("000002"), 1);
+    }
+    QString shownCode() override { return w->SlipCode(); }
+    int amountCol() const override { return 6; }
+    int listCodeCol() const override { return 5; }
+    QString tables() const override { return QStringLiteral("sale"); }
+};
+
+// An amount still in its cell's editor stays with the statement it was typed
+// for, whatever leaves that statement (LeavingWithCellOpen.h).
+TEST_F(SaleLeavingTest, AnAmountBeingTypedStaysWithItsStatement)
+{
+    TodayOverride today(QDate(2024, 5, 20));
+    leaveEach(testsupport::LeavingCases(QStringLiteral("현재 화면의 명세표를 삭제하시겠습니까?")));
 }
 
 TEST_F(SaleWindowTest, TheReceiverBlockTakesTheCustomersVatMode)

@@ -4,6 +4,7 @@
 // service behind a stand-in) and lines, the removal of e-issue marks, the
 // buyer look-up, and the pick window.
 #include "TaxFixture.h"
+#include "documents/LeavingWithCellOpen.h"
 
 #include "ETaxDBStandIn.h"
 #include "LaunchRecorder.h"
@@ -225,6 +226,31 @@ TEST_F(TaxWindowTest, DeletingInvoicesByTheirMark)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM taxlist_m")), QStringLiteral("0"));
     EXPECT_TRUE(launches.requests.isEmpty());
     EXPECT_EQ(w->TaxCode(), QString());
+}
+
+class TaxLeavingTest : public testsupport::LeavingWithCellOpenTest<TaxWindowTest> {
+protected:
+    void storeTwo() override
+    {
+        db.execText(QStringLiteral("DELETE FROM taxlist_d; DELETE FROM taxlist_m"));
+        invoice(QStringLiteral("240510000001"), QStringLiteral("2024-05-10"), QStringLiteral("000001"), 1, 1, 1, 1);
+        invoice(QStringLiteral("240511000001"), QStringLiteral("2024-05-11"), QStringLiteral("000002"), 1, 1, 1, 2);
+    }
+    QString shownCode() override { return w->TaxCode(); }
+    int amountCol() const override { return 7; }
+    int listCodeCol() const override { return 7; }
+    QString tables() const override { return QStringLiteral("taxlist"); }
+};
+
+// An amount still in its cell's editor stays with the invoice it was typed
+// for, whatever leaves that invoice (LeavingWithCellOpen.h); Escape, which
+// clears the content, drops it as Escape in any grid does.
+TEST_F(TaxLeavingTest, AnAmountBeingTypedStaysWithItsInvoice)
+{
+    auto cases = testsupport::LeavingCases(QStringLiteral("현재 화면의 계산서를 삭제하시겠습니까?"));
+    cases.push_back({"Escape", [](documents::DocumentWindow&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
+                     {}, "240510000001:1:1000 240511000001:1:1000", false});
+    leaveEach(cases);
 }
 
 TEST_F(TaxWindowTest, DeletingLinesMovesTheLaterOnesUp)

@@ -1,0 +1,106 @@
+#pragma once
+// The ways a user leaves the document a window with a list shows (statements,
+// tax invoices) while an amount is still in its cell's editor: a click on the
+// other document in the list, F5, the new-document button's access key, a
+// click on the delete button. What was typed is stored in the document it was
+// typed for (or goes with it when that one is deleted) before the window
+// shows another: never in the next document, and no editor is left open to
+// end there later.
+#include "GridTyping.h"
+#include "ScriptedPresenter.h"
+
+#include "core/ui/MsgBox.h"
+#include "documents/DocumentWindow.h"
+#include "grid/SpreadView.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace testsupport {
+
+struct LeavingWithCellOpen {
+    const char* name;
+    std::function<void(documents::DocumentWindow&)> leave;
+    QStringList told;
+    const char* stored;   // code:seq:amount of every document's lines
+    bool showsOther;      // the other document shown afterwards, else a new one
+};
+
+// The cases both windows share; deleteQuestion is the window's question
+// before a document's delete, answered Yes.
+inline std::vector<LeavingWithCellOpen> LeavingCases(const QString& deleteQuestion)
+{
+    const char* kept = "240510000001:1:4321 240511000001:1:1000";
+    return {
+        {"a click on the other document in the list",
+         [](documents::DocumentWindow& w) { clickCell(w.spMast, 1, 2); }, {}, kept, true},
+        {"F5", [](documents::DocumentWindow&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); }, {}, kept, false},
+        {"the new document's access key",
+         [](documents::DocumentWindow&) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+             QTest::qWait(300);   // the button's click follows its access key after a moment
+         },
+         {}, kept, false},
+        {"a click on the delete button, answered Yes",
+         [](documents::DocumentWindow& w) {
+             presenter().answer({msg::vbYes});
+             QTest::mouseClick(w.btnRecDel, Qt::LeftButton);
+         },
+         {deleteQuestion}, "240511000001:1:1000", true},
+    };
+}
+
+// Base: the window's fixture (DocumentWindowTest of the window).
+template <class Base>
+class LeavingWithCellOpenTest : public Base {
+protected:
+    // The documents 240510000001 (dated 2024-05-10) and 240511000001
+    // (2024-05-11) stored anew, nothing else, one line of amount 1000 each.
+    virtual void storeTwo() = 0;
+    virtual QString shownCode() = 0;
+    // The columns of the line's amount and of the list's code.
+    virtual int amountCol() const = 0;
+    virtual int listCodeCol() const = 0;
+    // The tables' common stem: the headers are its "_m", the lines its "_d".
+    virtual QString tables() const = 0;
+
+    // code:seq:amount of every document's lines (a document without lines
+    // as its code alone).
+    QString stored()
+    {
+        return this->value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', m.code, d.seq, CAST(d.amount AS SIGNED)) "
+                                          "ORDER BY m.code, d.seq SEPARATOR ' ') FROM %1_m m LEFT JOIN %1_d d ON d.code = m.code")
+                               .arg(tables()));
+    }
+
+    // Each case: the window opened, the first document clicked in the list,
+    // 4321 typed into its first line's amount and left in the editor, then
+    // the case's way out.
+    void leaveEach(const std::vector<LeavingWithCellOpen>& cases)
+    {
+        const QString typedFor = QStringLiteral("240510000001"), other = QStringLiteral("240511000001");
+        for (const LeavingWithCellOpen& c : cases) {
+            SCOPED_TRACE(c.name);
+            storeTwo();
+            this->open();
+            clickCell(this->w->spMast, 1, 1);
+            ASSERT_EQ(shownCode(), typedFor);
+            ASSERT_EQ(this->list().text(listCodeCol(), 2), other);
+            ASSERT_TRUE(typeLeavingEditorOpen(this->w->spDetl, amountCol(), 1, QStringLiteral("4321")));
+            presenter().reset();
+            c.leave(*this->w);
+            QApplication::processEvents();
+            EXPECT_EQ(this->w->spDetl->editor(), nullptr);
+            EXPECT_EQ(presenter().texts(), c.told);
+            EXPECT_EQ(shownCode(), c.showsOther ? other : QString());
+            EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+        }
+    }
+};
+
+} // namespace testsupport
