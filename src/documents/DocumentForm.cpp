@@ -229,6 +229,11 @@ void ConnectCommandButton(QAbstractButton* button, QWidget* window, std::functio
     });
 }
 
+void DropCellEditBeforeLineDelete(spread::SpreadView* grid)
+{
+    if (grid->editor()) grid->finishEdit(false);
+}
+
 void FillOfficeLists(QComboBox* supplier, QComboBox* filter)
 {
     {

@@ -166,6 +166,12 @@ bool EndEditBeforeCommand(QWidget* window, QWidget* button);
 // where it is): its command runs after EndEditBeforeCommand, only when that
 // went through.
 void ConnectCommandButton(QAbstractButton* button, QWidget* window, std::function<void()> command);
+// Before a key of a line grid that deletes the active line (F4), which the
+// grid raises also while a cell's editor is open: that edit is dropped, as
+// Escape in the cell drops it, so that the line is asked about and deleted as
+// stored, and no editor is left to end later into the line (or the new
+// document) that then stands at its row.
+void DropCellEditBeforeLineDelete(spread::SpreadView* grid);
 
 // The supplier list filled with the offices (the default office selected,
 // without its change signal) and the office filter copied from it after

@@ -335,7 +335,6 @@ void FrmSlip_esti::showTotalMoved(Decimal change)
 
 void FrmSlip_esti::DeleteLine()
 {
-    spList->finishEdit(true);
     spread::Spread& sp = sheet();
     const int row = sp.activeRow();
     const long seq = row >= 1 && row <= sp.maxRows() ? GetRowSeq(row) : 0;
@@ -485,6 +484,7 @@ void FrmSlip_esti::onGridKeyDown(int& keyCode)
     case vbkey::vbKeyF4:
         keyCode = 0;
         m_bUpKey = false;
+        documents::DropCellEditBeforeLineDelete(spList);
         DeleteLine();
         break;
     case vbkey::vbKeyReturn:

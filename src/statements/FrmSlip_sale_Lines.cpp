@@ -194,6 +194,7 @@ void FrmSlip_sale::detailKeyDown(int& key, int)
 {
     if (key == vbkey::vbKeyF4) {
         key = 0;
+        DropCellEditBeforeLineDelete(spDetl);
         if (detail().activeRow() < 1) return;
         DeleteLine();
         if (!m_sSlipCode.isEmpty()) spDetl->setFocus();

@@ -181,6 +181,7 @@ void FrmSlip_tax::detailKeyDown(int& key, int)
 {
     if (key == vbkey::vbKeyF4) {
         key = 0;
+        DropCellEditBeforeLineDelete(spDetl);
         const int r = detail().activeRow();
         if (r < 1 || r > kLines) return;
         DeleteLine(r - 1);

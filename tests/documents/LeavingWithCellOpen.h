@@ -5,7 +5,9 @@
 // click on the delete button. What was typed is stored in the document it was
 // typed for (or goes with it when that one is deleted) before the window
 // shows another: never in the next document, and no editor is left open to
-// end there later.
+// end there later. F4 in that editor deletes the line typed in: what was
+// typed is dropped first, so it lands neither in the line that then stands
+// at that row nor in the document shown after the last line went.
 #include "GridTyping.h"
 #include "ScriptedPresenter.h"
 
@@ -27,15 +29,40 @@ struct LeavingWithCellOpen {
     const char* name;
     std::function<void(documents::DocumentWindow&)> leave;
     QStringList told;
-    const char* stored;   // code:seq:amount of every document's lines
+    const char* stored;   // code:seq:name:amount of every document's lines
     bool showsOther;      // the other document shown afterwards, else a new one
 };
+
+// F4 in the editor of a line's amount, the question answered.
+struct DeletingLineWithCellOpen {
+    const char* name;
+    int lines;            // of the document typed in
+    int row;              // the line typed in
+    int answer;
+    const char* stored;   // code:seq:name:amount of every document's lines, the user gone on to the other one
+    bool staysShown;      // the document typed in still shown after the delete, else a new one
+};
+
+// The cases both windows share.
+inline std::vector<DeletingLineWithCellOpen> DeletingLineCases()
+{
+    const char* three = "240510000001:1:품목1:1000 240510000001:2:품목2:1000 240510000001:3:품목3:1000 240511000001:1:품목1:1000";
+    return {
+        {"a line in the middle, answered Yes", 3, 2, msg::vbYes,
+         "240510000001:1:품목1:1000 240510000001:2:품목3:1000 240511000001:1:품목1:1000", true},
+        {"a line in the middle, answered No", 3, 2, msg::vbNo, three, true},
+        {"the last of three lines, answered Yes", 3, 3, msg::vbYes,
+         "240510000001:1:품목1:1000 240510000001:2:품목2:1000 240511000001:1:품목1:1000", true},
+        {"the only line, answered Yes", 1, 1, msg::vbYes, "240511000001:1:품목1:1000", false},
+        {"the only line, answered No", 1, 1, msg::vbNo, "240510000001:1:품목1:1000 240511000001:1:품목1:1000", true},
+    };
+}
 
 // The cases both windows share; deleteQuestion is the window's question
 // before a document's delete, answered Yes.
 inline std::vector<LeavingWithCellOpen> LeavingCases(const QString& deleteQuestion)
 {
-    const char* kept = "240510000001:1:4321 240511000001:1:1000";
+    const char* kept = "240510000001:1:품목1:4321 240511000001:1:품목1:1000";
     return {
         {"a click on the other document in the list",
          [](documents::DocumentWindow& w) { clickCell(w.spMast, 1, 2); }, {}, kept, true},
@@ -51,7 +78,7 @@ inline std::vector<LeavingWithCellOpen> LeavingCases(const QString& deleteQuesti
              presenter().answer({msg::vbYes});
              QTest::mouseClick(w.btnRecDel, Qt::LeftButton);
          },
-         {deleteQuestion}, "240511000001:1:1000", true},
+         {deleteQuestion}, "240511000001:1:품목1:1000", true},
     };
 }
 
@@ -59,9 +86,10 @@ inline std::vector<LeavingWithCellOpen> LeavingCases(const QString& deleteQuesti
 template <class Base>
 class LeavingWithCellOpenTest : public Base {
 protected:
-    // The documents 240510000001 (dated 2024-05-10) and 240511000001
-    // (2024-05-11) stored anew, nothing else, one line of amount 1000 each.
-    virtual void storeTwo() = 0;
+    // The documents 240510000001 (dated 2024-05-10, firstLines lines) and
+    // 240511000001 (2024-05-11, one line) stored anew, nothing else, their
+    // lines "품목1", "품목2" … of amount 1000.
+    virtual void storeTwo(int firstLines) = 0;
     virtual QString shownCode() = 0;
     // The columns of the line's amount and of the list's code.
     virtual int amountCol() const = 0;
@@ -69,11 +97,11 @@ protected:
     // The tables' common stem: the headers are its "_m", the lines its "_d".
     virtual QString tables() const = 0;
 
-    // code:seq:amount of every document's lines (a document without lines
-    // as its code alone).
+    // code:seq:name:amount of every document's lines (a document without
+    // lines as its code alone).
     QString stored()
     {
-        return this->value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', m.code, d.seq, CAST(d.amount AS SIGNED)) "
+        return this->value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', m.code, d.seq, d.pname, CAST(d.amount AS SIGNED)) "
                                           "ORDER BY m.code, d.seq SEPARATOR ' ') FROM %1_m m LEFT JOIN %1_d d ON d.code = m.code")
                                .arg(tables()));
     }
@@ -86,7 +114,7 @@ protected:
         const QString typedFor = QStringLiteral("240510000001"), other = QStringLiteral("240511000001");
         for (const LeavingWithCellOpen& c : cases) {
             SCOPED_TRACE(c.name);
-            storeTwo();
+            storeTwo(1);
             this->open();
             clickCell(this->w->spMast, 1, 1);
             ASSERT_EQ(shownCode(), typedFor);
@@ -100,6 +128,52 @@ protected:
             EXPECT_EQ(shownCode(), c.showsOther ? other : QString());
             EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
         }
+    }
+
+    // Each case, with the question's box answered in place and as a real box
+    // that takes the activation (and the editor's focus) while it is up: the
+    // window opened, the first document clicked in the list, 4321 typed into
+    // the case's line's amount and left in the editor, F4 there, the question
+    // (question(row)) answered; then the user goes on to the other document
+    // in the list, which ends any edit still open.
+    void deleteLineEach(const std::vector<DeletingLineWithCellOpen>& cases, const std::function<QString(int)>& question)
+    {
+        const QString typedFor = QStringLiteral("240510000001"), other = QStringLiteral("240511000001");
+        for (const DeletingLineWithCellOpen& c : cases)
+            for (const bool boxTakesActivation : {false, true}) {
+                SCOPED_TRACE(c.name);
+                SCOPED_TRACE(boxTakesActivation ? "the box takes the activation" : "the box answered in place");
+                storeTwo(c.lines);
+                this->open();
+                clickCell(this->w->spMast, 1, 1);
+                ASSERT_EQ(shownCode(), typedFor);
+                ASSERT_TRUE(typeLeavingEditorOpen(this->w->spDetl, amountCol(), c.row, QStringLiteral("4321")));
+                presenter().reset();
+                presenter().setBoxesTakeActivation(boxTakesActivation);
+                presenter().answer({c.answer});
+                QTest::keyClick(this->w->spDetl->editor(), Qt::Key_F4);
+                QApplication::processEvents();
+                ASSERT_TRUE(activateAgain(this->w.get()));
+                EXPECT_EQ(this->w->spDetl->editor(), nullptr);
+                EXPECT_EQ(shownCode(), c.staysShown ? typedFor : QString());
+
+                const int otherRow = listRowOf(other);
+                ASSERT_GE(otherRow, 1);
+                clickCell(this->w->spMast, 1, otherRow);
+                QApplication::processEvents();
+                EXPECT_EQ(presenter().texts(), QStringList{question(c.row)});
+                EXPECT_EQ(shownCode(), other);
+                EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+            }
+    }
+
+private:
+    // The list's row of a document's code, 0 when it is not listed.
+    int listRowOf(const QString& code)
+    {
+        for (int r = 1; r <= this->list().maxRows(); ++r)
+            if (this->list().text(listCodeCol(), r) == code) return r;
+        return 0;
     }
 };
 

@@ -464,6 +464,61 @@ TEST_F(EstimateTest, AQuantityBeingTypedIsStoredBeforeANewEstimateBegins)
     }
 }
 
+// F4 while a quantity is still in its cell's editor deletes that line, what
+// was typed dropped first (never stored, not even in the line itself), the
+// question asked as ever; answered No, the line stays as stored. The box is
+// answered in place and as a real box that takes the activation (and the
+// editor's focus) while it is up; afterwards the user begins a new estimate,
+// which ends any edit still open.
+TEST_F(EstimateTest, F4WhileTypingDropsTheTextAndDeletesTheLine)
+{
+    const struct {
+        const char* name;
+        QStringList names;   // the estimate's lines
+        int row;             // the line typed in
+        int answer;
+        const char* lines;   // seq|name|quantity|amount of the stored lines
+        const char* total;
+    } cases[] = {
+        {"a line in the middle, answered Yes", {"볼트", "너트", "볼트"}, 2, msg::vbYes,
+         "1|볼트|1.000|1200.000,3|볼트|1.000|1200.000", "2400.000"},
+        {"a line in the middle, answered No", {"볼트", "너트", "볼트"}, 2, msg::vbNo,
+         "1|볼트|1.000|1200.000,2|너트|1.000|350.000,3|볼트|1.000|1200.000", "2750.000"},
+        {"the last of three lines, answered Yes", {"볼트", "너트", "볼트"}, 3, msg::vbYes,
+         "1|볼트|1.000|1200.000,2|너트|1.000|350.000", "1550.000"},
+        {"the only line, answered Yes", {"볼트"}, 1, msg::vbYes, "", "0.000"},
+        {"the only line, answered No", {"볼트"}, 1, msg::vbNo, "1|볼트|1.000|1200.000", "1200.000"},
+    };
+    for (const auto& c : cases)
+        for (const bool boxTakesActivation : {false, true}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(boxTakesActivation ? "the box takes the activation" : "the box answered in place");
+            db.execText(QStringLiteral("DELETE FROM estimate_d; DELETE FROM estimate_m"));
+            auto& w = open();
+            chooseCustomer(QStringLiteral("한빛상사"));
+            for (int r = 1; r <= c.names.size(); ++r) typeCell(1, r, c.names[r - 1]);
+            ASSERT_EQ(w.lblCode->text(), kCode1);
+            ASSERT_TRUE(testsupport::typeLeavingEditorOpen(w.spList, 3, c.row, QStringLiteral("5")));
+            presenter().reset();
+            presenter().setBoxesTakeActivation(boxTakesActivation);
+            presenter().answer({c.answer});
+            QTest::keyClick(w.spList->editor(), Qt::Key_F4);
+            QApplication::processEvents();
+            ASSERT_TRUE(testsupport::activateAgain(&w));
+            EXPECT_EQ(w.spList->editor(), nullptr);
+            EXPECT_EQ(presenter().texts(), QStringList{QStringLiteral("선택된 내역을 삭제하시겠습니까?")});
+            EXPECT_EQ(w.lblCode->text(), kCode1);
+
+            QTest::mouseClick(w.btnNew, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(presenter().texts(), QStringList{QStringLiteral("선택된 내역을 삭제하시겠습니까?")});
+            EXPECT_EQ(w.lblCode->text(), QString());
+            EXPECT_EQ(value("SELECT GROUP_CONCAT(code, '|', amount) FROM estimate_m"), kCode1 + QLatin1Char('|') + c.total);
+            EXPECT_EQ(value("SELECT GROUP_CONCAT(CONCAT_WS('|', seq, pname, qnt, amount) ORDER BY seq) FROM estimate_d"),
+                      QString::fromUtf8(c.lines));
+        }
+}
+
 TEST_F(EstimateTest, DeletingTheEstimateIsAskedWithNoAsTheDefault)
 {
     auto& w = open();

@@ -406,10 +406,10 @@ TEST_F(SaleWindowTest, DeletingAStatementFromTheList)
 
 class SaleLeavingTest : public testsupport::LeavingWithCellOpenTest<SaleWindowTest> {
 protected:
-    void storeTwo() override
+    void storeTwo(int firstLines) override
     {
         db.execText(QStringLiteral("DELETE FROM sale_d; DELETE FROM sale_m"));
-        statement(QStringLiteral("240510000001"), QStringLiteral("2024-05-10"), QStringLiteral("000001"), 1);
+        statement(QStringLiteral("240510000001"), QStringLiteral("2024-05-10"), QStringLiteral("000001"), firstLines);
         statement(QStringLiteral("240511000001"), QStringLiteral("2024-05-11"), QStringLiteral("000002"), 1);
     }
     QString shownCode() override { return w->SlipCode(); }
@@ -424,6 +424,15 @@ TEST_F(SaleLeavingTest, AnAmountBeingTypedStaysWithItsStatement)
 {
     TodayOverride today(QDate(2024, 5, 20));
     leaveEach(testsupport::LeavingCases(QStringLiteral("현재 화면의 명세표를 삭제하시겠습니까?")));
+}
+
+// F4 while an amount is still in its cell's editor deletes that line, what was
+// typed dropped first: it lands neither in the next line nor in the next
+// statement, and answered No the line stays as stored.
+TEST_F(SaleLeavingTest, F4WhileTypingDropsTheTextAndDeletesTheLine)
+{
+    TodayOverride today(QDate(2024, 5, 20));
+    deleteLineEach(testsupport::DeletingLineCases(), [](int) { return QStringLiteral("정말로 선택된 거래내역을 삭제하시겠습니까"); });
 }
 
 TEST_F(SaleWindowTest, TheReceiverBlockTakesTheCustomersVatMode)

@@ -230,10 +230,10 @@ TEST_F(TaxWindowTest, DeletingInvoicesByTheirMark)
 
 class TaxLeavingTest : public testsupport::LeavingWithCellOpenTest<TaxWindowTest> {
 protected:
-    void storeTwo() override
+    void storeTwo(int firstLines) override
     {
         db.execText(QStringLiteral("DELETE FROM taxlist_d; DELETE FROM taxlist_m"));
-        invoice(QStringLiteral("240510000001"), QStringLiteral("2024-05-10"), QStringLiteral("000001"), 1, 1, 1, 1);
+        invoice(QStringLiteral("240510000001"), QStringLiteral("2024-05-10"), QStringLiteral("000001"), firstLines, 1, 1, 1);
         invoice(QStringLiteral("240511000001"), QStringLiteral("2024-05-11"), QStringLiteral("000002"), 1, 1, 1, 2);
     }
     QString shownCode() override { return w->TaxCode(); }
@@ -249,8 +249,18 @@ TEST_F(TaxLeavingTest, AnAmountBeingTypedStaysWithItsInvoice)
 {
     auto cases = testsupport::LeavingCases(QStringLiteral("현재 화면의 계산서를 삭제하시겠습니까?"));
     cases.push_back({"Escape", [](documents::DocumentWindow&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
-                     {}, "240510000001:1:1000 240511000001:1:1000", false});
+                     {}, "240510000001:1:품목1:1000 240511000001:1:품목1:1000", false});
     leaveEach(cases);
+}
+
+// F4 while an amount is still in its cell's editor deletes that line, what was
+// typed dropped first: it lands neither in the line moved up nor in the next
+// invoice, and answered No the line stays as stored.
+TEST_F(TaxLeavingTest, F4WhileTypingDropsTheTextAndDeletesTheLine)
+{
+    deleteLineEach(testsupport::DeletingLineCases(), [](int row) {
+        return QStringLiteral("정말로 ") + QString::number(row) + QStringLiteral("번째줄을 삭제하시겠습니까?");
+    });
 }
 
 TEST_F(TaxWindowTest, DeletingLinesMovesTheLaterOnesUp)
