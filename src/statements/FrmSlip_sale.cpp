@@ -92,7 +92,7 @@ void FrmSlip_sale::wireEvents()
     ConnectCommandButton(btnNew, this, [this] { NewSlip(); });
     connect(btnBigo, &QPushButton::clicked, this, &FrmSlip_sale::EnterRemark);
     connect(btnMoveTax, &QPushButton::clicked, this, &FrmSlip_sale::MoveToTax);
-    connect(btnRowDel, &QPushButton::clicked, this, &FrmSlip_sale::DeleteLine);
+    ConnectCommandButton(btnRowDel, this, [this] { DeleteLine(); });
     connect(btnSaleList, &QPushButton::clicked, this, &FrmSlip_sale::OpenSaleReport);
     // The statement's paper and its invoice read the statement as stored: the
     // edit the user is in ends first (F6 to F9 click these buttons).

@@ -132,7 +132,7 @@ void FrmSlip_tax::wireEvents()
         // A new invoice leaves the one shown: the edit the user is in ends first.
         ConnectCommandButton(btnNew[i], this, [this, i] { NewInvoice(i); });
     }
-    for (int i = 0; i < kLines; ++i) connect(btnRowDel[i], &QPushButton::clicked, this, [this, i] { DeleteLine(i); });
+    for (int i = 0; i < kLines; ++i) ConnectCommandButton(btnRowDel[i], this, [this, i] { DeleteLine(i); });
     connect(chkFreeTax, &QCheckBox::clicked, this, &FrmSlip_tax::freeTaxClicked);
     connect(btnMoveSale, &QPushButton::clicked, this, &FrmSlip_tax::MoveToSale);
     connect(btnSumSale, &QPushButton::clicked, this, &FrmSlip_tax::SumStatements);

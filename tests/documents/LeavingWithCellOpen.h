@@ -6,8 +6,9 @@
 // typed for (or goes with it when that one is deleted) before the window
 // shows another: never in the next document, and no editor is left open to
 // end there later. F4 in that editor deletes the line typed in: what was
-// typed is dropped first, so it lands neither in the line that then stands
-// at that row nor in the document shown after the last line went.
+// typed is dropped first; the line's delete button ends the edit first as
+// leaving the cell does. Either way it lands neither in the line that then
+// stands at that row nor in the document shown after the last line went.
 #include "GridTyping.h"
 #include "ScriptedPresenter.h"
 
@@ -41,6 +42,11 @@ struct DeletingLineWithCellOpen {
     int answer;
     const char* stored;   // code:seq:name:amount of every document's lines, the user gone on to the other one
     bool staysShown;      // the document typed in still shown after the delete, else a new one
+    // The same by a click on the line's delete button, which ends the edit
+    // as leaving the cell does (what was typed is stored, a line above the
+    // last one after its question, answered Yes) before it asks.
+    const char* storedByButton;
+    bool buttonAsksToModify;
 };
 
 // The cases both windows share.
@@ -49,12 +55,17 @@ inline std::vector<DeletingLineWithCellOpen> DeletingLineCases()
     const char* three = "240510000001:1:품목1:1000 240510000001:2:품목2:1000 240510000001:3:품목3:1000 240511000001:1:품목1:1000";
     return {
         {"a line in the middle, answered Yes", 3, 2, msg::vbYes,
+         "240510000001:1:품목1:1000 240510000001:2:품목3:1000 240511000001:1:품목1:1000", true,
          "240510000001:1:품목1:1000 240510000001:2:품목3:1000 240511000001:1:품목1:1000", true},
-        {"a line in the middle, answered No", 3, 2, msg::vbNo, three, true},
+        {"a line in the middle, answered No", 3, 2, msg::vbNo, three, true,
+         "240510000001:1:품목1:1000 240510000001:2:품목2:4321 240510000001:3:품목3:1000 240511000001:1:품목1:1000", true},
         {"the last of three lines, answered Yes", 3, 3, msg::vbYes,
-         "240510000001:1:품목1:1000 240510000001:2:품목2:1000 240511000001:1:품목1:1000", true},
-        {"the only line, answered Yes", 1, 1, msg::vbYes, "240511000001:1:품목1:1000", false},
-        {"the only line, answered No", 1, 1, msg::vbNo, "240510000001:1:품목1:1000 240511000001:1:품목1:1000", true},
+         "240510000001:1:품목1:1000 240510000001:2:품목2:1000 240511000001:1:품목1:1000", true,
+         "240510000001:1:품목1:1000 240510000001:2:품목2:1000 240511000001:1:품목1:1000", false},
+        {"the only line, answered Yes", 1, 1, msg::vbYes, "240511000001:1:품목1:1000", false, "240511000001:1:품목1:1000",
+         false},
+        {"the only line, answered No", 1, 1, msg::vbNo, "240510000001:1:품목1:1000 240511000001:1:품목1:1000", true,
+         "240510000001:1:품목1:4321 240511000001:1:품목1:1000", false},
     };
 }
 
@@ -96,6 +107,9 @@ protected:
     virtual int listCodeCol() const = 0;
     // The tables' common stem: the headers are its "_m", the lines its "_d".
     virtual QString tables() const = 0;
+    // The button that deletes line `row` (the active line, where one button
+    // serves every line).
+    virtual QAbstractButton* rowDeleteButton(int row) = 0;
 
     // code:seq:name:amount of every document's lines (a document without
     // lines as its code alone).
@@ -134,14 +148,17 @@ protected:
     // that takes the activation (and the editor's focus) while it is up: the
     // window opened, the first document clicked in the list, 4321 typed into
     // the case's line's amount and left in the editor, F4 there, the question
-    // (question(row)) answered; then the user goes on to the other document
+    // (question(row)) answered — or, instead of F4, a click on the line's
+    // delete button; then the user goes on to the other document
     // in the list, which ends any edit still open.
     void deleteLineEach(const std::vector<DeletingLineWithCellOpen>& cases, const std::function<QString(int)>& question)
     {
         const QString typedFor = QStringLiteral("240510000001"), other = QStringLiteral("240511000001");
         for (const DeletingLineWithCellOpen& c : cases)
+            for (const bool byButton : {false, true})
             for (const bool boxTakesActivation : {false, true}) {
                 SCOPED_TRACE(c.name);
+                SCOPED_TRACE(byButton ? "a click on the line's delete button" : "F4 in the editor");
                 SCOPED_TRACE(boxTakesActivation ? "the box takes the activation" : "the box answered in place");
                 storeTwo(c.lines);
                 this->open();
@@ -150,8 +167,11 @@ protected:
                 ASSERT_TRUE(typeLeavingEditorOpen(this->w->spDetl, amountCol(), c.row, QStringLiteral("4321")));
                 presenter().reset();
                 presenter().setBoxesTakeActivation(boxTakesActivation);
-                presenter().answer({c.answer});
-                QTest::keyClick(this->w->spDetl->editor(), Qt::Key_F4);
+                const bool modify = byButton && c.buttonAsksToModify;
+                if (modify) presenter().answer({msg::vbYes, c.answer});
+                else presenter().answer({c.answer});
+                if (byButton) QTest::mouseClick(rowDeleteButton(c.row), Qt::LeftButton);
+                else QTest::keyClick(this->w->spDetl->editor(), Qt::Key_F4);
                 QApplication::processEvents();
                 ASSERT_TRUE(activateAgain(this->w.get()));
                 EXPECT_EQ(this->w->spDetl->editor(), nullptr);
@@ -161,9 +181,11 @@ protected:
                 ASSERT_GE(otherRow, 1);
                 clickCell(this->w->spMast, 1, otherRow);
                 QApplication::processEvents();
-                EXPECT_EQ(presenter().texts(), QStringList{question(c.row)});
+                QStringList told{question(c.row)};
+                if (modify) told.prepend(QStringLiteral("정말 수정하시겠습니까?\n이전 데이터: 1000"));
+                EXPECT_EQ(presenter().texts(), told);
                 EXPECT_EQ(shownCode(), other);
-                EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+                EXPECT_EQ(stored(), QString::fromUtf8(byButton ? c.storedByButton : c.stored));
             }
     }
 

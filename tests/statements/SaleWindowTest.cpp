@@ -416,6 +416,7 @@ protected:
     int amountCol() const override { return 6; }
     int listCodeCol() const override { return 5; }
     QString tables() const override { return QStringLiteral("sale"); }
+    QAbstractButton* rowDeleteButton(int) override { return w->btnRowDel; }
 };
 
 // An amount still in its cell's editor stays with the statement it was typed
@@ -427,9 +428,10 @@ TEST_F(SaleLeavingTest, AnAmountBeingTypedStaysWithItsStatement)
 }
 
 // F4 while an amount is still in its cell's editor deletes that line, what was
-// typed dropped first: it lands neither in the next line nor in the next
-// statement, and answered No the line stays as stored.
-TEST_F(SaleLeavingTest, F4WhileTypingDropsTheTextAndDeletesTheLine)
+// typed dropped first; a click on the line's delete button stores it first,
+// as leaving the cell does. Either way it lands neither in the next line nor in
+// the next statement, and answered No the line stays as stored.
+TEST_F(SaleLeavingTest, DeletingALineBeingTypedInLeavesTheTextInNoOtherLine)
 {
     TodayOverride today(QDate(2024, 5, 20));
     deleteLineEach(testsupport::DeletingLineCases(), [](int) { return QStringLiteral("정말로 선택된 거래내역을 삭제하시겠습니까"); });

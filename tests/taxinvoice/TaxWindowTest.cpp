@@ -240,6 +240,7 @@ protected:
     int amountCol() const override { return 7; }
     int listCodeCol() const override { return 7; }
     QString tables() const override { return QStringLiteral("taxlist"); }
+    QAbstractButton* rowDeleteButton(int row) override { return w->btnRowDel[row - 1]; }
 };
 
 // An amount still in its cell's editor stays with the invoice it was typed
@@ -254,9 +255,10 @@ TEST_F(TaxLeavingTest, AnAmountBeingTypedStaysWithItsInvoice)
 }
 
 // F4 while an amount is still in its cell's editor deletes that line, what was
-// typed dropped first: it lands neither in the line moved up nor in the next
-// invoice, and answered No the line stays as stored.
-TEST_F(TaxLeavingTest, F4WhileTypingDropsTheTextAndDeletesTheLine)
+// typed dropped first; a click on the line's delete button stores it first,
+// as leaving the cell does. Either way it lands neither in the line moved up nor in
+// the next invoice, and answered No the line stays as stored.
+TEST_F(TaxLeavingTest, DeletingALineBeingTypedInLeavesTheTextInNoOtherLine)
 {
     deleteLineEach(testsupport::DeletingLineCases(), [](int row) {
         return QStringLiteral("정말로 ") + QString::number(row) + QStringLiteral("번째줄을 삭제하시겠습니까?");
