@@ -229,10 +229,7 @@ void ConnectCommandButton(QAbstractButton* button, QWidget* window, std::functio
     });
 }
 
-void DropCellEditBeforeLineDelete(spread::SpreadView* grid)
-{
-    if (grid->editor()) grid->finishEdit(false);
-}
+void DropCellEditBeforeLineDelete(spread::SpreadView* grid) { grid->finishEdit(false); }
 
 void FillOfficeLists(QComboBox* supplier, QComboBox* filter)
 {

@@ -213,7 +213,7 @@ void FrmSlip_tax::wireEvents()
     // Escape drops a line cell's edit, as in any grid, before the content is
     // cleared: nothing typed ends later in the new invoice.
     key(Qt::Key_Escape, [this] {
-        if (spDetl->editor()) spDetl->finishEdit(false);
+        spDetl->finishEdit(false);
         NewInvoice(1);
     });
 }
