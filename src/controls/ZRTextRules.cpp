@@ -335,11 +335,12 @@ QString CompleteOnLeave(const Settings& s, const QString& text)
         else if (mode == DashedTen) t = FormatDashedTen(t);
     }
     if (ExceedsBytes(t, s.maxLength)) {
-        ShowInfoMsg(QStringLiteral("최대 입력 길이를 초과하였습니다. 입력된 자료는 길이에 맞게 자동으로 짤립니다.") + kCrLf + kCrLf
-                        + QStringLiteral("현재 입력된 길이는 ") + QString::number(cp949::byteLength(t))
-                        + QStringLiteral(" 이며, 최대입력 길이는 ") + QString::number(s.maxLength) + QStringLiteral(" 입니다.")
-                        + kCrLf + QStringLiteral("(한글은 한 글자당 길이가 2입니다.)"),
-                    QStringLiteral("입력길이 초과"));
+        // The text is kept, shortened: a notice, no refusal.
+        msg::showNotice(QStringLiteral("최대 입력 길이를 초과하였습니다. 입력된 자료는 길이에 맞게 자동으로 짤립니다.") + kCrLf + kCrLf
+                            + QStringLiteral("현재 입력된 길이는 ") + QString::number(cp949::byteLength(t))
+                            + QStringLiteral(" 이며, 최대입력 길이는 ") + QString::number(s.maxLength) + QStringLiteral(" 입니다.")
+                            + kCrLf + QStringLiteral("(한글은 한 글자당 길이가 2입니다.)"),
+                        QStringLiteral("입력길이 초과"), msg::vbInformation);
         t = CutToBytes(t, s.maxLength);
     }
     return t;

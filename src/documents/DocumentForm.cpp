@@ -116,7 +116,7 @@ void RecomputeLineVat(spread::Spread& sp, const LineColumns& c, int first, int l
         const lineamt::Split s =
             lineamt::SplitAmount(amount, mode, g_nDecAmount, g_nVatRound, keepVat ? CellNumber(sp, c.vat, r) : Decimal());
         if (!s.ruleKnown && !told) {
-            ShowWarnMsg(lineamt::UnknownVatRuleText(g_nVatRound));
+            ShowNoticeMsg(lineamt::UnknownVatRuleText(g_nVatRound));
             told = true;
         }
         if (s.supply == CellNumber(sp, c.supply, r) && s.vat == CellNumber(sp, c.vat, r)) continue;
@@ -129,7 +129,7 @@ void RecomputeLineVat(spread::Spread& sp, const LineColumns& c, int first, int l
 lineamt::Split SplitLineAmount(Decimal amount, int mode, Decimal keepVat)
 {
     const lineamt::Split s = lineamt::SplitAmount(amount, mode, g_nDecAmount, g_nVatRound, keepVat);
-    if (!s.ruleKnown) ShowWarnMsg(lineamt::UnknownVatRuleText(g_nVatRound));
+    if (!s.ruleKnown) ShowNoticeMsg(lineamt::UnknownVatRuleText(g_nVatRound));
     return s;
 }
 

@@ -5,6 +5,7 @@
 // its query's order, totals and print.
 #include "StatementFixture.h"
 #include "CommandPress.h"
+#include "documents/LineAmounts.h"
 #include "PdfText.h"
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
@@ -270,6 +271,25 @@ TEST_F(StatementPrintTest, AnEditRefusedOrNotSavedOnTheWayPrintsNothing)
                           "FROM sale_m m JOIN sale_d d ON d.code = m.code")),
                   u("1000|1000"));
     }
+}
+
+// A notice told on the way while the save goes through (the VAT rule the
+// window cannot apply: the line's VAT left as it was) does not stop the print:
+// the quantity's amount is stored and printed.
+TEST_F(StatementPrintTest, ANoticeOnTheWayDoesNotStopThePrint)
+{
+    statementOf(1);
+    g_nVatRound = 7;
+    ASSERT_TRUE(testsupport::typeLeavingEditorOpen(w->spDetl, 4, 1, u("3")));
+    presenter().reset();
+    preview.answer({PreviewStandIn::Print});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QApplication::processEvents();
+    ASSERT_EQ(devices.files().size(), 1);
+    EXPECT_EQ(presenter().texts(), QStringList({lineamt::UnknownVatRuleText(7)}) + devices.pdfSaved());
+    EXPECT_EQ(value(u("SELECT CONCAT_WS('|', CAST(qnt AS SIGNED), CAST(amount AS SIGNED), CAST(tax AS SIGNED)) FROM sale_d")),
+              u("3|3000|100"));
+    EXPECT_EQ(testsupport::ReadPdfText(devices.lastFile()).containing(u("3,000")).size(), 4);
 }
 
 TEST_F(StatementPrintTest, TheFullSheetWithBalancesPhoneAndMail)

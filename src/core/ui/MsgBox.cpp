@@ -136,16 +136,24 @@ void setPresenter(Presenter* p) { g_custom = p; }
 
 QString resolveTitle(const QString& title) { return title.isEmpty() ? g_sAppName : title; }
 
-int showBox(const QString& text, const QString& title, int style)
+namespace {
+
+int showCounted(const QString& text, const QString& title, int style, bool counted)
 {
     BoxRequest req{text, resolveTitle(title), style};
-    if (buttonsOf(style) == vbOKOnly) ++t_told;
+    if (counted && buttonsOf(style) == vbOKOnly) ++t_told;
     if (t_holds > 0 && buttonsOf(style) == vbOKOnly) {
         t_held.push_back(Held{false, std::move(req), {}});
         return vbOK;
     }
     return presenter().showBox(req);
 }
+
+} // namespace
+
+int showBox(const QString& text, const QString& title, int style) { return showCounted(text, title, style, true); }
+
+void showNotice(const QString& text, const QString& title, int icon) { showCounted(text, title, icon | vbOKOnly, false); }
 
 std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
@@ -170,6 +178,11 @@ void ShowInfoMsg(const QString& prompt, const QString& title)
 void ShowWarnMsg(const QString& prompt, const QString& title)
 {
     msg::showBox(prompt, title, msg::vbExclamation | msg::vbOKOnly);
+}
+
+void ShowNoticeMsg(const QString& prompt, const QString& title)
+{
+    msg::showNotice(prompt, title);
 }
 
 int AskYesNo(const QString& prompt, const QString& title, bool yesIsDefault)

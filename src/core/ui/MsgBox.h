@@ -72,6 +72,10 @@ QString resolveTitle(const QString& title);
 
 // Shows a box with an explicit style; answers the pressed button.
 int showBox(const QString& text, const QString& title, int style);
+// A warning about a step that went through all the same (a rule it could
+// not apply, a text it shortened): told, but no refusal or failure for
+// ToldWatch.
+void showNotice(const QString& text, const QString& title = QString(), int icon = vbExclamation);
 
 // Text prompt (the input boxes of the windows); nullopt on Cancel.
 std::optional<QString> InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
@@ -99,10 +103,10 @@ private:
 bool boxesHeld();
 
 // Tells whether a box that only tells (OK alone) was asked for on this
-// thread while it lives, held ones included. A value refused or a save that
-// failed is told so, and a step that goes through tells nothing: a caller
-// learns from it whether a step it ran (the end of an edit with its save)
-// went through.
+// thread while it lives, held ones included, but for notices (showNotice):
+// a value refused or a save that failed is told so, and a step that goes
+// through tells nothing or a notice: a caller learns from it whether a step
+// it ran (the end of an edit with its save) went through.
 class ToldWatch {
 public:
     ToldWatch();
@@ -118,6 +122,8 @@ private:
 QString FormatMsg(const QString& templ, const QVariantList& values);
 void ShowInfoMsg(const QString& prompt, const QString& title = QString());
 void ShowWarnMsg(const QString& prompt, const QString& title = QString());
+// A warning about a step that went through all the same (msg::showNotice).
+void ShowNoticeMsg(const QString& prompt, const QString& title = QString());
 int AskYesNo(const QString& prompt, const QString& title = QString(), bool yesIsDefault = false);
 int AskYesNoCancel(const QString& prompt, const QString& title = QString(), int defaultButton = 0);
 
