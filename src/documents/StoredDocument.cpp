@@ -1,10 +1,15 @@
 #include "documents/StoredDocument.h"
 
 #include "core/db/AmountLimit.h"
+#include "core/db/cMySQL.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
+#include "core/ui/MsgBox.h"
 
+#include <QHash>
+#include <QRandomGenerator>
 #include <QStringList>
+#include <QThread>
 
 namespace documents {
 
@@ -24,42 +29,67 @@ RowWrite rowsWritten(const QString& sql)
     return WriteDB().err_no() == kDuplicate ? RowWrite::Gone : RowWrite::Failed;
 }
 
-// The revision of the header row (code, ident), read with the row's lock
-// inside a unit: Done, Gone (no such row), Failed.
-RowWrite lockedRevision(const DocumentTables& tables, const QString& code, qint64 ident, long& rev)
+const long kDeadlock = 1213;
+
+// Sets the connection's quiet mode for breaks (a lost connection, a
+// deadlock), which the caller tells from the result, while it lives.
+class QuietBreaks {
+public:
+    explicit QuietBreaks(cMySQL& db) : m_db(db), m_was(db.quietBreaks()) { db.setQuietBreaks(true); }
+    ~QuietBreaks() { m_db.setQuietBreaks(m_was); }
+    QuietBreaks(const QuietBreaks&) = delete;
+    QuietBreaks& operator=(const QuietBreaks&) = delete;
+
+private:
+    cMySQL& m_db;
+    bool m_was;
+};
+
+// The failure of the connection's last statement, as a unit reports one.
+void takeFailure(cMySQL& db, UnitResult& unit)
 {
-    RecordsetPtr rs;
-    if (GetRecordset(rs, QStringLiteral("SELECT rev FROM ") + tables.header + WhereDocument(code, ident) + QStringLiteral(" FOR UPDATE"))
-            < 0
-        || !rs)
-        return RowWrite::Failed;
-    if (rs->isEOF()) return RowWrite::Gone;
-    rev = long(LeadingNumber(rs->value(0)));
-    return RowWrite::Done;
+    unit.outcome = UnitOutcome::NotCommitted;
+    unit.errNo = db.err_no();
+    unit.errText = unit.errNo ? db.err_description() : QString();
+    unit.connectionLost = IsConnectionLoss(unit.errNo);
 }
 
-// The header row is locked while the document is as loaded: Done, Gone
-// (changed or gone), Failed.
-RowWrite lockedAsLoaded(const DocumentTables& tables, const LoadedDocument& doc)
+// One UPDATE of a header row outside any unit: Done (it found its row),
+// Gone (none), Failed, Unknown. A deadlock is tried again; a lost answer is
+// settled by asking whether the row meets `written`.
+HeaderWrite updateHeaderRow(const DocumentTables& tables, const QString& sql, const QString& code, qint64 ident,
+                            const QString& written)
 {
-    long rev = 0;
-    const RowWrite locked = lockedRevision(tables, doc.code, doc.ident, rev);
-    return locked == RowWrite::Done && rev != doc.rev ? RowWrite::Gone : locked;
-}
-
-// A unit that reads under the locks and writes nothing: Done when `read`
-// found its rows (Done), Stale when a document was not as loaded (Gone),
-// Failed when a statement or the connection failed.
-Change readOnlyUnit(const std::function<RowWrite()>& read, UnitResult& unit)
-{
-    RowWrite found = RowWrite::Failed;
-    unit = RunUnitOfWork([&] {
-        found = read();
-        // Nothing to keep: the locks end with the unit.
-        return false;
-    });
-    if (unit.errNo != 0 || unit.connectionLost) return Change::Failed;
-    return found == RowWrite::Done ? Change::Done : found == RowWrite::Gone ? Change::Stale : Change::Failed;
+    cMySQL& db = WriteDB();
+    const QuietBreaks quiet(db);
+    for (int attempt = 1;; ++attempt) {
+        long changed = 0;
+        if (SQLExecuteQuiet(sql, {kDeadlock}, &changed)) {
+            if (changed > 0) return HeaderWrite::Done;
+            // The connection counts changed rows, the information line found ones.
+            return MatchedRowsOf(db.info()) > 0 ? HeaderWrite::Done : HeaderWrite::Gone;
+        }
+        const long err = db.err_no();
+        if (err == kDeadlock && attempt < 5) {
+            QThread::msleep(QRandomGenerator::global()->bounded(10u << attempt));
+            continue;
+        }
+        if (err == kDeadlock) ShowWarnMsg(QStringLiteral("Error %1 (%2)").arg(err).arg(db.err_description()));
+        if (!IsConnectionLoss(err)) return HeaderWrite::Failed;
+        if (written.isEmpty()) return HeaderWrite::Unknown;
+        const UnitOutcome settled = SettleLostWrite([&]() -> std::optional<bool> {
+            RecordsetPtr rs = db.queryNoBox(QStringLiteral("SELECT COUNT(*) FROM ") + tables.header + WhereDocument(code, ident)
+                                            + QStringLiteral(" AND (") + written + QLatin1Char(')'));
+            if (!rs || rs->isEOF()) return std::nullopt;
+            return LeadingNumber(rs->value(0)) > 0;
+        });
+        switch (settled) {
+        case UnitOutcome::Committed: return HeaderWrite::Done;
+        case UnitOutcome::NotCommitted: return HeaderWrite::Failed;
+        case UnitOutcome::Unknown: return HeaderWrite::Unknown;
+        }
+        return HeaderWrite::Unknown;
+    }
 }
 
 } // namespace
@@ -109,32 +139,57 @@ QString EarlierChangeText(const ChangeResult& r)
         .arg(work, fate);
 }
 
+QString PaperNotReadText() { return QStringLiteral("저장된 자료를 읽지 못해 인쇄하지 않았습니다."); }
+
 QString WhereDocument(const QString& code, qint64 ident)
 {
     return QStringLiteral(" WHERE code = ") + q(code) + QStringLiteral(" AND ident = ") + QString::number(ident);
 }
 
-RowWrite WriteHeaderRow(StoredDocument* shown, const QString& code, qint64 ident, const std::function<RowWrite()>& write,
-                        IfChanged ifChanged)
+HeaderWrite WriteHeaderRow(const DocumentTables& tables, LoadedDocument checked, const QString& set, IfChanged ifChanged,
+                           StoredDocument* shown, const QString& condition, const QString& written)
 {
-    if (!shown || shown->isNew() || shown->code() != code || shown->identity() != ident) return write();
-    switch (shown->alongside(write, ifChanged).outcome) {
-    case Change::Done: return RowWrite::Done;
-    case Change::Stale: return RowWrite::Gone;
-    default: return RowWrite::Failed;
+    const bool isShown = shown && !shown->isNew() && shown->code() == checked.code && shown->identity() == checked.ident;
+    if (isShown) checked.rev = shown->revision();
+    const QString update = QStringLiteral("UPDATE ") + tables.header + QStringLiteral(" SET ") + set
+        + QStringLiteral(", rev = rev + 1") + WhereDocument(checked.code, checked.ident) + condition;
+    if (checked.rev >= 0) {
+        const HeaderWrite asChecked = updateHeaderRow(tables, update + QStringLiteral(" AND rev = ") + QString::number(checked.rev),
+                                                      checked.code, checked.ident, written);
+        if (asChecked == HeaderWrite::Done && isShown) shown->raisedByOne();
+        if (asChecked != HeaderWrite::Gone || ifChanged == IfChanged::Refuse) return asChecked;
     }
+    const HeaderWrite anyway = updateHeaderRow(tables, update, checked.code, checked.ident, written);
+    return anyway == HeaderWrite::Done && checked.rev >= 0 ? HeaderWrite::Overtaken : anyway;
 }
 
-Change StillAsLoaded(const DocumentTables& tables, const QList<LoadedDocument>& docs)
+ChangeResult StillAsLoaded(const DocumentTables& tables, const QList<LoadedDocument>& docs)
 {
-    UnitResult unit;
-    return readOnlyUnit(
-        [&] {
-            for (const LoadedDocument& d : docs)
-                if (const RowWrite locked = lockedAsLoaded(tables, d); locked != RowWrite::Done) return locked;
-            return RowWrite::Done;
-        },
-        unit);
+    ChangeResult out;
+    out.outcome = Change::Done;
+    if (docs.isEmpty()) return out;
+    QStringList idents;
+    for (const LoadedDocument& d : docs) idents << QString::number(d.ident);
+    cMySQL& db = WriteDB();
+    const QuietBreaks quiet(db);
+    RecordsetPtr rs = db.query(QStringLiteral("SELECT ident, code, rev FROM ") + tables.header + QStringLiteral(" WHERE ident IN (")
+                               + idents.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    if (!rs) {
+        takeFailure(db, out.unit);
+        out.outcome = Change::Failed;
+        return out;
+    }
+    QHash<qint64, QPair<QString, long>> stored;
+    for (; !rs->isEOF(); rs->MoveNext())
+        stored.insert(rs->value(0).toLongLong(), {rs->value(1), long(LeadingNumber(rs->value(2)))});
+    for (const LoadedDocument& d : docs) {
+        const auto it = stored.constFind(d.ident);
+        if (d.ident <= 0 || it == stored.constEnd() || it->first != d.code || it->second != d.rev) {
+            out.outcome = Change::Stale;
+            break;
+        }
+    }
+    return out;
 }
 
 qint64 HeaderIdentity(const DocumentTables& tables, const QString& code)
@@ -374,44 +429,6 @@ ChangeResult StoredDocument::deleteDocument(const std::function<bool()>& alsoDo)
 
 ChangeResult StoredDocument::change(const std::function<RowWrite()>& write) { return run(Op::Other, 0, write); }
 
-ChangeResult StoredDocument::alongside(const std::function<RowWrite()>& write, IfChanged ifChanged)
-{
-    ChangeResult out;
-    if (m_code.isEmpty()) {
-        out.outcome = Change::Stale;
-        return out;
-    }
-    bool current = false;
-    long after = 0;
-    RowWrite ended = RowWrite::Done;
-    const UnitResult u = RunUnitOfWork([&] {
-        current = false;
-        // This document's row, locked before the write so that nobody else
-        // moves its revision in between.
-        ended = lockedAsLoaded(m_tables, loaded());
-        current = ended == RowWrite::Done;
-        if (ended == RowWrite::Failed || (!current && ifChanged == IfChanged::Refuse)) return false;
-        ended = write();
-        if (ended != RowWrite::Done) return false;
-        if (current) ended = lockedRevision(m_tables, m_code, m_ident, after);
-        return ended == RowWrite::Done;
-    });
-    out.unit = u;
-    switch (u.outcome) {
-    case UnitOutcome::Committed:
-        out.outcome = Change::Done;
-        if (current && after == m_rev + 1) {
-            m_rev = after;
-            m_stored.reset();
-        }
-        return out;
-    case UnitOutcome::Unknown: out.outcome = Change::Unknown; return out;
-    case UnitOutcome::NotCommitted: break;
-    }
-    out.outcome = !u.connectionLost && ended == RowWrite::Gone ? Change::Stale : Change::Failed;
-    return out;
-}
-
 ChangeResult StoredDocument::readAsLoaded(const std::function<bool()>& read)
 {
     ChangeResult out;
@@ -424,12 +441,34 @@ ChangeResult StoredDocument::readAsLoaded(const std::function<bool()>& read)
         out.outcome = *early;
         return out;
     }
-    out.outcome = readOnlyUnit(
-        [&] {
-            const RowWrite locked = lockedAsLoaded(m_tables, loaded());
-            return locked != RowWrite::Done ? locked : read() ? RowWrite::Done : RowWrite::Failed;
-        },
-        out.unit);
+    cMySQL& db = WriteDB();
+    // The reading helpers read where a change is written.
+    const UseConnection on(db);
+    // A failed statement's box is shown after the caller's own text is known.
+    msg::BoxHold hold;
+    bool readOk = false;
+    {
+        const QuietBreaks quiet(db);
+        readOk = read();
+    }
+    if (!readOk) {
+        takeFailure(db, out.unit);
+        if (out.unit.connectionLost || !db.isConnected()) {
+            // The connection is gone and could not be made again: the
+            // caller tells that with its cause, once.
+            out.unit.connectionLost = true;
+            out.outcome = Change::Failed;
+            hold.discard();
+            return out;
+        }
+    }
+    // Also after a failed read: a document that is gone is told as such.
+    const UnitResult failure = out.unit;
+    out = StillAsLoaded(m_tables, {loaded()});
+    if (out.outcome == Change::Done && !readOk) {
+        out.outcome = Change::Failed;
+        out.unit = failure;
+    }
     return out;
 }
 

@@ -36,14 +36,19 @@
 // free again, an issue mark, the buyer's acceptance — raise its revision as
 // well ("rev = rev + 1") and name the row by its code and identity, so that
 // a window that loaded the document before is refused and nothing lands on
-// a document made later under the same code. A window writes such a row of
-// the document it shows only while that is stored as loaded (alongside),
-// and then takes the new revision.
+// a document made later under the same code. Such a write is one statement
+// that also names the revision it was checked at (WriteHeaderRow); the
+// window whose document it is takes the new revision.
 //
 // What leaves the program for a document (a paper, an e-issue) is read as
-// stored, under the header's lock, and only while the document is the one
-// the window loaded (readAsLoaded); otherwise nothing is read and the window
-// tells the one text and loads the document again.
+// stored, and only while the document is the one the window loaded
+// (readAsLoaded): the reads, then one statement that finds the revision
+// still the one loaded. A revision only ever rises, so what was read between
+// the load and that statement is the loaded revision's. Right before it goes
+// out, the same statement checks again (StillAsLoaded); the mark the issue
+// leaves is written at the revision checked and tells when another user's
+// change landed in between (HeaderWrite::Overtaken). A read writes nothing
+// and runs without a unit of work or its marker.
 #include "core/db/MasterRefs.h"
 #include "core/db/Recordset.h"
 #include "core/db/RowWrite.h"
@@ -108,11 +113,15 @@ struct ChangeResult {
 // made: the document is loaded again.
 QString EarlierChangeText(const ChangeResult& r);
 
+// The failure of a paper's read of its document as stored: nothing printed.
+QString PaperNotReadText();
+
 // A document as a window or a list loaded it: its code, identity and revision.
 struct LoadedDocument {
     QString code;
     qint64 ident = 0;
     long rev = 0;
+    bool operator==(const LoadedDocument&) const = default;
 };
 
 // What a write of a header row beside the document's own changes does when
@@ -179,27 +188,23 @@ public:
     ChangeResult deleteDocument(const std::function<bool()>& alsoDo = {});
     // Any change: `write` runs after the revision check and answers Done to go on.
     ChangeResult change(const std::function<RowWrite()>& write);
-    // A write of this document's header row beside its own changes (issue
-    // marks, acceptance), in one unit of work: `write` names the row by its
-    // code and identity, raises its revision and answers Done to commit. The
-    // row is locked first: while it still has the identity and revision
-    // loaded, `write` runs and the document takes the new revision; when
-    // another user has changed it meanwhile, nothing is written (Refuse,
-    // Stale) or `write` runs all the same and the document's next change is
-    // refused (Write). Done, Stale (also a document that is gone: nothing
-    // written), Failed or Unknown; nothing is pending.
-    ChangeResult alongside(const std::function<RowWrite()>& write, IfChanged ifChanged = IfChanged::Refuse);
     // Reads what leaves the program for this document (a paper, an e-issue)
-    // as stored: `read` runs in one unit of work, under the header's lock,
-    // only while the document is still the one loaded (code, identity,
-    // revision), and answers false when a read failed. Nothing is written.
-    // Done, Stale (changed or gone: nothing read), Failed, or what an earlier
-    // change whose outcome was unknown leaves (Unknown, Reload, Dropped).
+    // as stored: `read` runs on the write connection (the one a change
+    // meets), outside any unit of work, and answers false when a read
+    // failed; then one statement finds the document still the one loaded
+    // (code, identity, revision). Nothing is written. Done, Stale (changed
+    // or gone: what was read is dropped), Failed (a statement failed; the
+    // cause in `unit`), or what an earlier change whose outcome was unknown
+    // leaves (Unknown, Reload, Dropped).
     ChangeResult readAsLoaded(const std::function<bool()>& read);
-    // A change of this document made by another unit of work that checked the
-    // revision loaded under the header's lock and raised it by one (the
-    // statement shown made into an invoice): the document takes it.
-    void raisedByOne() { ++m_rev; }
+    // A change of this document made by another unit of work or statement
+    // that checked the revision loaded and raised it by one (the statement
+    // shown made into an invoice, an issue's mark): the document takes it.
+    void raisedByOne()
+    {
+        ++m_rev;
+        m_stored.reset();
+    }
 
     // After a change: the stored header row as the figures saw it (empty when
     // the kind keeps no figures, or the document was deleted).
@@ -238,19 +243,36 @@ QString SetList(const ColumnValues& values);
 // " WHERE code = '…' AND ident = …": a header row named by its identity.
 QString WhereDocument(const QString& code, qint64 ident);
 
-// A write of the header row of document (code, ident) beside the documents'
-// own changes (`write` names the row by both and raises its revision):
-// through `shown` (alongside, as ifChanged says) when that is the window's
-// document, so that the window takes the new revision, else as it is. Done,
-// Gone (no such row, or refused), Failed (also an outcome that stayed
-// unknown, told by the caller as a failure to write).
-RowWrite WriteHeaderRow(StoredDocument* shown, const QString& code, qint64 ident, const std::function<RowWrite()>& write,
-                        IfChanged ifChanged);
+// What became of a write of a header row beside the document's own changes.
+enum class HeaderWrite {
+    Done,        // written on the document as it was checked
+    Overtaken,   // written (IfChanged::Write), though another user had changed
+                 // the document since it was checked
+    Gone,        // nothing written: no such document, or (IfChanged::Refuse)
+                 // one changed since it was checked
+    Failed,      // nothing written: the statement failed (its box shown, or
+                 // the connection lost)
+    Unknown,     // the connection was lost and the server could not be asked
+};
+
+// Writes the header row of document `checked` (named by code and identity)
+// in one statement: `set` ("etax = 7"), its revision raised, while the row
+// also meets `condition` (" AND admission <> 2", or ""). The revision the
+// document was checked at is checked.rev (the window's own when `shown` is
+// that document; none when below 0): while the row still has it, Done and
+// the window's document takes the new revision; otherwise nothing is written
+// (Refuse: Gone) or the row is written all the same (Write: Overtaken) — a
+// record of what happened to that document (an issue's mark, the buyer's
+// acceptance). `written` is a condition that holds on the row once this
+// write is there ("etax = 7"): it settles a write whose answer was lost. A
+// deadlock (a cluster's certification failure) is tried again.
+HeaderWrite WriteHeaderRow(const DocumentTables& tables, LoadedDocument checked, const QString& set, IfChanged ifChanged,
+                           StoredDocument* shown, const QString& condition, const QString& written);
 
 // Whether every document is still stored as loaded (code, identity,
-// revision), checked under the headers' locks in one unit of work that
-// writes nothing: Done, Stale (one changed or gone), Failed.
-Change StillAsLoaded(const DocumentTables& tables, const QList<LoadedDocument>& docs);
+// revision), in one statement: Done, Stale (one changed or gone), Failed
+// (the cause in `unit`).
+ChangeResult StillAsLoaded(const DocumentTables& tables, const QList<LoadedDocument>& docs);
 
 // The identity of the header of `code`, read on the program's connection
 // (inside the unit that inserted it, it is that header's); 0 when none.

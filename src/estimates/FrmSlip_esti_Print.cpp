@@ -392,15 +392,20 @@ bool FrmSlip_esti::readStoredFigures()
     documents::ChangeResult read;
     try {
         read = m_doc.readAsLoaded([&] {
-            header = ReadEstimateHeader(code());
-            lines = ReadEstimateLines(code());
+            // A failed read is told with what it leaves undone.
+            try {
+                header = ReadEstimateHeader(code());
+                lines = ReadEstimateLines(code());
+            } catch (const AppError&) {
+                return false;
+            }
             return header && !header->isEOF();
         });
     } catch (const std::exception& e) {
         ReportError(e, QStringLiteral("PrintEsti"), UnitKind::Form, kUnit);
         return false;
     }
-    if (!takeChange(read, QString())) return false;
+    if (!takeChange(read, documents::PaperNotReadText())) return false;
     m_printTotal = Decimal::fromText((*header)[QStringLiteral("amount")]);
     CloseRecordset(header);
     for (; lines && !lines->isEOF(); lines->MoveNext()) {

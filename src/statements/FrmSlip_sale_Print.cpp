@@ -68,9 +68,9 @@ void FrmSlip_sale::PrintSale()
     const documents::ChangeResult read = m_doc.readAsLoaded([&] {
         if (!ReadSaleHeader(m_sSlipCode, stored)) return false;
         storedLines = ReadSaleLines(m_sSlipCode);
-        return true;
+        return ReadDB().err_no() == 0;
     });
-    if (!takeChange(read, QString())) return;
+    if (!takeChange(read, documents::PaperNotReadText())) return;
     StatementSheet sheet;
     sheet.dateLine = StatementDateText(hdField0->Text()) + (opt.printSerial ? lblSN->text() : QString());
     sheet.remark = lblBigo->text();

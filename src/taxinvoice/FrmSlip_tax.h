@@ -210,10 +210,13 @@ private:
     // invoice as stored.
     MailInvoice mailInvoice(const documents::TaxHeader& h, const std::vector<documents::TaxLine>& lines) const;
     // The invoice shown as stored (what a paper or an e-issue takes), read
-    // under its header's lock while it is the one the window loaded; false
-    // when it is not (another user's change: told, and the invoice loaded
-    // again) or the read failed.
-    bool readShownInvoice(documents::TaxHeader& h, std::vector<documents::TaxLine>& lines);
+    // while it is the one the window loaded; false when it is not (another
+    // user's change: told, and the invoice loaded again) or the read failed
+    // (told with failText: what was not done).
+    bool readShownInvoice(documents::TaxHeader& h, std::vector<documents::TaxLine>& lines, const QString& failText);
+    // LoadTax, giving the header and lines it read (after the revision it
+    // loaded: StillAsLoaded tells whether they are of that revision).
+    bool loadTax(const QString& code, documents::TaxHeader* read, std::vector<documents::TaxLine>* readLines);
 
     // The relay button's checks before the relay's e-issue, and the paper
     // print of PrintTax (index 0).

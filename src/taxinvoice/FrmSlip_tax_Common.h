@@ -20,6 +20,12 @@ enum ListCol : int { lDate = 1, lSerial, lCust, lType, lTotal, lMark, lCode, lAd
 
 inline QString u(const char* s) { return QString::fromUtf8(s); }
 
+// What an e-issue whose invoice could not be read tells: nothing went out.
+inline QString IssueNotReadText()
+{
+    return QStringLiteral("저장된 계산서를 읽지 못해 전자계산서를 발행하지 않았습니다. 아무것도 전송하지 않았습니다.");
+}
+
 // The relay's web site ("Config" / "TrusBillURL"); a missing address says
 // which setting to fill.
 void OpenTrusBillSite();

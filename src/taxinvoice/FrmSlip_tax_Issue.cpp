@@ -109,7 +109,7 @@ void FrmSlip_tax::IssueETaxMail()
     // loaded again, and nothing goes to the service.
     TaxHeader stored;
     std::vector<TaxLine> storedLines;
-    if (!readShownInvoice(stored, storedLines)) return;
+    if (!readShownInvoice(stored, storedLines, IssueNotReadText())) return;
     const documents::LoadedDocument issued = m_doc.loaded();
     MailInvoice inv = mailInvoice(stored, storedLines);
     if (Decimal::fromText(inv.vatTotal).isZero()) {
@@ -176,10 +176,10 @@ void FrmSlip_tax::IssueETaxMail()
             busy.emplace();
         }
         // The invoice is still stored as it was read above, after the questions.
-        const documents::ChangeResult still = m_doc.readAsLoaded([] { return true; });
+        const documents::ChangeResult still = documents::StillAsLoaded(documents::TaxInvoiceTables(), {issued});
         if (!still.done()) {
             busy.reset();
-            takeChange(still, QString());
+            takeChange(still, IssueNotReadText());
             return;
         }
         // 15. One issue of the quota and the row, in one transaction of the service.
@@ -205,28 +205,34 @@ void FrmSlip_tax::IssueETaxMail()
     }
     // 17. The invoice remembers its row (tried twice: the row is written and
     // the service mails it either way), the member its last issue.
-    bool marked = false;
+    documents::HeaderWrite marked = documents::HeaderWrite::Failed;
     {
         WaitCursor busy;
         // The mark is the next revision of the invoice issued (by its
-        // identity), which this window takes while it still has it as stored;
-        // it records the issue whatever another user has changed since.
-        const QString writeBack = QStringLiteral(" UPDATE taxlist_m") + QStringLiteral(" SET etax = ") + QString::number(idx)
-            + QStringLiteral(", rev = rev + 1") + documents::WhereDocument(issued.code, issued.ident);
-        const auto mark = [&] {
-            return documents::WriteHeaderRow(&document(), issued.code, issued.ident, [&] { return UpdateFoundRows(writeBack); },
-                                             documents::IfChanged::Write)
-                == RowWrite::Done;
-        };
-        marked = mark() || mark();
-        if (marked) SetETaxMark(list().activeRow(), 1, 1);
+        // identity) at the revision checked before the send, which this
+        // window then takes; it records the issue also when another user
+        // changed the invoice since (told below).
+        const QString etax = QStringLiteral("etax = ") + QString::number(idx);
+        for (int attempt = 0; attempt < 2 && marked == documents::HeaderWrite::Failed; ++attempt)
+            marked = documents::WriteHeaderRow(documents::TaxInvoiceTables(), issued, etax, documents::IfChanged::Write,
+                                               &document(), QString(), etax);
+        if (marked == documents::HeaderWrite::Done || marked == documents::HeaderWrite::Overtaken)
+            SetETaxMark(list().activeRow(), 1, 1);
         g_oETaxDB->SQLExecute_ETAX(QStringLiteral("UPDATE bill_velan") + QStringLiteral(" SET lastbilldate = CURDATE()")
                                    + QStringLiteral(" WHERE companyNum = '") + g_oETaxDB->CnvSQLData_ETAX(inv.supplierNo)
                                    + QLatin1Char('\''));
     }
-    if (!marked)
-        ShowWarnMsg(QStringLiteral("전자계산서는 발행되었으나 계산서에 발행표시를 저장하지 못했습니다. (발행번호: ")
-                    + QString::number(idx) + QLatin1Char(')'));
+    const QString number = QStringLiteral("(발행번호: ") + QString::number(idx) + QLatin1Char(')');
+    if (marked == documents::HeaderWrite::Overtaken) {
+        // What was mailed is the invoice before that change: no paper copy of
+        // it is printed from what is stored now, which the window shows.
+        ShowWarnMsg(lines({QStringLiteral("전자계산서는 발행되었으나, 발행하는 동안 다른 사용자가 이 계산서를 수정했습니다."),
+                           QStringLiteral("발행된 전자계산서는 수정 전의 계산서입니다. 발행표시는 저장했습니다. ") + number}));
+        m_reload.reload();
+        return;
+    }
+    if (marked != documents::HeaderWrite::Done)
+        ShowWarnMsg(QStringLiteral("전자계산서는 발행되었으나 계산서에 발행표시를 저장하지 못했습니다. ") + number);
     const long left = std::max(0L, g_oETaxDB->GetLeftPoint(inv.supplierNo));
     if (AskYesNo(lines({QStringLiteral("전자세금계산서가 거래처 e메일로 전송되었습니다."), QString(),
                         QStringLiteral("메일 도착까지 통상 10~20분 소요됩니다."), QString(),

@@ -156,35 +156,33 @@ void FrmSlip_tax::SyncETaxAdmission()
         const QString etax = QString::number(long(LeadingNumber((*rs)[QStringLiteral("etax")])));
         if (LeadingNumber(accepted.value(etax)) != 2) continue;
         // The acceptance copied is another revision of the invoice read here
-        // (its identity: never one made later under its code); the one this
-        // window shows goes on with it while the window had it as stored.
+        // (its identity: never one made later under its code), while it
+        // still carries the issue whose acceptance it is; the one this window
+        // shows goes on with it while the window had it as stored.
         const QString code = (*rs)[QStringLiteral("code")];
         const qint64 ident = (*rs)[QStringLiteral("ident")].toLongLong();
-        WriteHeaderRow(
-            &document(), code, ident,
-            [&] {
-                return UpdateFoundRows(QStringLiteral("UPDATE taxlist_m SET admission = 2, rev = rev + 1") + WhereDocument(code, ident)
-                                       + QStringLiteral(" AND admission <> 2"));
-            },
-            IfChanged::Write);
+        WriteHeaderRow(TaxInvoiceTables(), LoadedDocument{code, ident, -1}, QStringLiteral("admission = 2"), IfChanged::Write,
+                       &document(), QStringLiteral(" AND admission <> 2 AND etax = ") + etax, QStringLiteral("admission = 2"));
     }
     CloseRecordset(rs);
 }
 
-bool FrmSlip_tax::LoadTax(const QString& code)
+bool FrmSlip_tax::LoadTax(const QString& code) { return loadTax(code, nullptr, nullptr); }
+
+bool FrmSlip_tax::loadTax(const QString& code, TaxHeader* read, std::vector<TaxLine>* readLines)
 {
     const QString sCode = code;   // a copy: the caller may pass the window's own code
     if (!clearForLoad(sCode)) return true;
     // The revision first, then what it vouches for.
     TaxHeader h;
     const StoredDocument::Read rev = m_doc.load(sCode);
-    const ReadResult read = rev == StoredDocument::Read::Failed  ? ReadResult::Failed
-        : rev == StoredDocument::Read::Missing                   ? ReadResult::Missing
-                                                                  : ReadTaxHeader(sCode, h);
-    if (read != ReadResult::Found) {
+    const ReadResult found = rev == StoredDocument::Read::Failed  ? ReadResult::Failed
+        : rev == StoredDocument::Read::Missing                    ? ReadResult::Missing
+                                                                   : ReadTaxHeader(sCode, h);
+    if (found != ReadResult::Found) {
         // A failed query has been told by the query layer.
         m_doc.clear();
-        if (read == ReadResult::Missing)
+        if (found == ReadResult::Missing)
             ShowInfoMsg(QStringLiteral("계산서 자료를 찾을 수 없습니다.(코드:") + sCode + QLatin1Char(')'));
         m_bLoading = false;
         return false;
@@ -222,17 +220,19 @@ bool FrmSlip_tax::LoadTax(const QString& code)
     sp.setReDraw(true);
     sp.setActiveCell(cItem, last);
     m_bLoading = false;
+    if (read) *read = h;
+    if (readLines) *readLines = lines;
     return true;
 }
 
-bool FrmSlip_tax::readShownInvoice(TaxHeader& h, std::vector<TaxLine>& lines)
+bool FrmSlip_tax::readShownInvoice(TaxHeader& h, std::vector<TaxLine>& lines, const QString& failText)
 {
     const ChangeResult r = m_doc.readAsLoaded([&] {
         if (ReadTaxHeader(m_doc.code(), h) != ReadResult::Found) return false;
         lines = ReadTaxLines(m_doc.code());
-        return true;
+        return ReadDB().err_no() == 0;
     });
-    return takeChange(r, QString());
+    return takeChange(r, failText);
 }
 
 bool FrmSlip_tax::loadListedDocument(const QString& code) { return LoadTax(code); }

@@ -139,7 +139,7 @@ void FrmSlip_tax::printOnPaper()
     // told, the invoice loaded again, and nothing prints.
     TaxHeader stored;
     std::vector<TaxLine> lines;
-    if (!readShownInvoice(stored, lines)) return;
+    if (!readShownInvoice(stored, lines, documents::PaperNotReadText())) return;
     // The grid's lines (those with a number), each with the figures of the stored line of its number.
     // The serial, book and number as stored (a box shows a number of its own until it is left).
     m_printNumbers = {BookText(stored.bookno), BookText(stored.issueno), SerialText(stored.taxsn).trimmed()};

@@ -169,25 +169,38 @@ int ListRowOf(FrmSlip_tax& w, const QString& code)
 
 struct Issued {
     int row = 0;   // its list row, 0 when not listed
-    documents::LoadedDocument invoice;   // as its record was read
+    documents::LoadedDocument invoice;   // as its record was read and checked
 };
 
-// The accepted invoices are marked, each by the identity it was issued as;
-// those whose mark did not stick are told.
-void RecordIssues(FrmSlip_tax& w, const QList<Issued>& issued, const QVector<EBillRecord>& records)
+// The accepted invoices are marked, each by the identity and at the
+// revision it was issued as; those whose mark did not stick are told, and
+// those another user changed after the check (marked all the same). Answers
+// the invoices another user changed.
+QList<documents::LoadedDocument> RecordIssues(FrmSlip_tax& w, const QList<Issued>& issued, const QVector<EBillRecord>& records)
 {
-    QStringList unmarked;
+    QStringList unmarked, changed;
+    QList<documents::LoadedDocument> overtaken;
     for (int i = 0; i < issued.size(); ++i) {
         const documents::LoadedDocument& inv = issued[i].invoice;
-        if (!MarkIssuedByRelay(inv.code, inv.ident, records[i].PubCode, &w.document())) {
-            unmarked << inv.code + QStringLiteral(" : ") + records[i].PubCode;
-            continue;
+        const QString line = inv.code + QStringLiteral(" : ") + records[i].PubCode;
+        switch (MarkIssuedByRelay(inv, records[i].PubCode, &w.document())) {
+        case documents::HeaderWrite::Done: break;
+        case documents::HeaderWrite::Overtaken:
+            changed << line;
+            overtaken << inv;
+            break;
+        default: unmarked << line; continue;
         }
         if (issued[i].row > 0) w.SetETaxMark(issued[i].row, -1, 1);
     }
     if (!unmarked.isEmpty())
         ShowWarnMsg(QStringLiteral("전자발행은 되었으나 다음 계산서에 발행표시를 저장하지 못했습니다.") + kCrLf + kCrLf
                     + unmarked.join(kCrLf));
+    if (!changed.isEmpty())
+        ShowWarnMsg(QStringLiteral("전자발행은 되었으나, 발행하는 동안 다른 사용자가 다음 계산서를 수정했습니다.") + kCrLf
+                    + QStringLiteral("발행된 전자계산서는 수정 전의 계산서입니다. 발행표시는 저장했습니다.") + kCrLf + kCrLf
+                    + changed.join(kCrLf));
+    return overtaken;
 }
 
 bool AskPaperCopy()
@@ -257,7 +270,7 @@ void FrmSlip_tax::IssueETaxTrusBill()
     // again, and nothing goes to the relay).
     TaxHeader stored;
     std::vector<TaxLine> lines;
-    if (!readShownInvoice(stored, lines)) return;
+    if (!readShownInvoice(stored, lines, IssueNotReadText())) return;
     const documents::LoadedDocument invoice = m_doc.loaded();
     BusyPointer busy(this);
     QVector<EBillRecord> records(2);
@@ -268,9 +281,14 @@ void FrmSlip_tax::IssueETaxTrusBill()
         return;
     }
     records.resize(1);
-    RecordIssues(*this, {Issued{ListRowOf(*this, invoice.code), invoice}}, records);
-    if (AskPaperCopy()) PrintSupplierCopy(*this);
-    NewInvoice(1);
+    // An invoice another user changed while it was issued is shown as stored
+    // now; its paper copy would not be what was issued.
+    if (RecordIssues(*this, {Issued{ListRowOf(*this, invoice.code), invoice}}, records).isEmpty()) {
+        if (AskPaperCopy()) PrintSupplierCopy(*this);
+        NewInvoice(1);
+    } else {
+        m_reload.reload();
+    }
     AskToOpenRelayList(false);
 }
 
@@ -296,7 +314,11 @@ void FrmSlip_tax::IssueETaxTrusBillBulk()
         }
         const QString code = ls.text(lCode, row);
         const qint64 listed = m_listedIdent.value(code);
-        if (LoadTax(code)
+        // The invoice as stored, read by its load after the revision it took:
+        // the check before the send finds whether they are still that revision.
+        TaxHeader stored;
+        std::vector<TaxLine> lines;
+        if (loadTax(code, &stored, &lines)
             && (m_doc.identity() != listed
                 || (code == shown.code && listed == shown.ident && m_doc.revision() != shown.rev))) {
             busy.release();
@@ -307,9 +329,6 @@ void FrmSlip_tax::IssueETaxTrusBillBulk()
         if (!CheckIssueDate(*this) || !CheckInvoice(*this)) return;
         const std::optional<Parties> parties = ReadParties(*this, QStringLiteral("IssueETaxTrusBillBulk"));
         if (!parties || !CheckParties(*this, *parties)) return;
-        TaxHeader stored;
-        std::vector<TaxLine> lines;
-        if (!readShownInvoice(stored, lines)) return;
         EBillRecord r;
         if (!FillRecord(*this, *parties, QString(), stored, lines, false, r)) return;
         records << r;
@@ -318,25 +337,23 @@ void FrmSlip_tax::IssueETaxTrusBillBulk()
     busy.release();
 
     // Every invoice is still stored as its record was read (a question over a
-    // later one may have waited meanwhile).
+    // later one may have waited meanwhile), in one statement.
     QList<documents::LoadedDocument> read;
     for (const Issued& i : issued) read << i.invoice;
-    switch (documents::StillAsLoaded(documents::TaxInvoiceTables(), read)) {
-    case documents::Change::Done: break;
-    case documents::Change::Stale: m_reload.changedByOtherUser(); return;
-    default: WarnNotIssued(); return;
-    }
+    if (!takeChange(documents::StillAsLoaded(documents::TaxInvoiceTables(), read), IssueNotReadText())) return;
     records.append(EBillRecord());
     if (!trusbill::PublishEBills(records)) {
         WarnNotIssued();
         return;
     }
     records.removeLast();
-    RecordIssues(*this, issued, records);
+    const QList<documents::LoadedDocument> overtaken = RecordIssues(*this, issued, records);
     if (AskPaperCopy()) {
         for (const Issued& i : issued) {
-            // Each invoice is printed as it stands, with the setting as it is now
-            // (one made later under the code of an issued one is not).
+            // Each invoice is printed as it stands, with the setting as it is
+            // now (one made later under the code of an issued one is not, nor
+            // one another user changed while it was issued).
+            if (overtaken.contains(i.invoice)) continue;
             if (LoadTax(i.invoice.code) && m_doc.identity() == i.invoice.ident) PrintSupplierCopy(*this);
         }
     }

@@ -92,12 +92,22 @@ QString TaxETaxValue(const QString& code)
     return GetSQLResult(QStringLiteral("SELECT etax FROM taxlist_m WHERE code = ") + q(code));
 }
 
+RowWrite ClearETaxMark(const documents::LoadedDocument& listed, documents::StoredDocument* shown)
+{
+    switch (documents::WriteHeaderRow(documents::TaxInvoiceTables(), listed, QStringLiteral("etax = 0"), documents::IfChanged::Refuse,
+                                      shown, QString(), QStringLiteral("etax = 0"))) {
+    case documents::HeaderWrite::Done:
+    case documents::HeaderWrite::Overtaken: return RowWrite::Done;
+    case documents::HeaderWrite::Gone: return RowWrite::Gone;
+    case documents::HeaderWrite::Failed:
+    case documents::HeaderWrite::Unknown: break;
+    }
+    return RowWrite::Failed;
+}
+
 RowWrite ClearETaxMark(const QString& code, qint64 ident, documents::StoredDocument* shown)
 {
-    return documents::WriteHeaderRow(
-        shown, code, ident,
-        [&] { return UpdateFoundRows(QStringLiteral("UPDATE taxlist_m SET etax = 0, rev = rev + 1") + documents::WhereDocument(code, ident)); },
-        documents::IfChanged::Refuse);
+    return ClearETaxMark(documents::LoadedDocument{code, ident, -1}, shown);
 }
 
 // ---- the issued list ---------------------------------------------------------------------

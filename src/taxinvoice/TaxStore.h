@@ -52,11 +52,13 @@ std::vector<TaxLine> ReadTaxLines(const QString& code);
 
 // etax of the invoice (the mail e-issue's record id); "" without a row.
 QString TaxETaxValue(const QString& code);
-// Removes the e-issue mark of invoice (code, ident) (etax = 0; a new revision
-// of it). Through the window's document `shown` when it is that invoice: only
-// while it is stored as the window loaded it, and the window takes the new
-// revision. Done, Gone (the invoice is gone, or the one shown was changed
-// meanwhile: nothing written), Failed.
+// Removes the e-issue mark of invoice `listed` (etax = 0; a new revision of
+// it) while it is stored at the revision listed (the window's own when
+// `shown` is that invoice, which then takes the new revision; any when it
+// is below 0). Done, Gone (the invoice is gone, or was changed meanwhile:
+// nothing written), Failed.
+RowWrite ClearETaxMark(const documents::LoadedDocument& listed, documents::StoredDocument* shown = nullptr);
+// The same at any revision.
 RowWrite ClearETaxMark(const QString& code, qint64 ident, documents::StoredDocument* shown = nullptr);
 
 // ---- the issued list ----------------------------------------------------------------

@@ -146,17 +146,24 @@ int SelectedInvoiceRows(const spread::Spread& list)
     return n;
 }
 
+documents::HeaderWrite MarkIssuedByRelay(const documents::LoadedDocument& checked, const QString& pubCode,
+                                         documents::StoredDocument* shown)
+{
+    const QString code = QLatin1Char('\'') + CnvSQLData(pubCode) + QLatin1Char('\'');
+    const QString set = QStringLiteral("etax = -1, etaxpubcode = ") + code;
+    // The invoice was issued as checked: its mark records that, whatever
+    // another user has changed in it since (told by the caller).
+    documents::HeaderWrite w = documents::HeaderWrite::Failed;
+    for (int attempt = 0; attempt < 2 && w == documents::HeaderWrite::Failed; ++attempt)
+        w = documents::WriteHeaderRow(documents::TaxInvoiceTables(), checked, set, documents::IfChanged::Write, shown, QString(),
+                                      QStringLiteral("etax = -1 AND etaxpubcode = ") + code);
+    return w;
+}
+
 bool MarkIssuedByRelay(const QString& code, qint64 ident, const QString& pubCode, documents::StoredDocument* shown)
 {
-    const QString sql = QStringLiteral("UPDATE taxlist_m SET etax = -1, etaxpubcode = '") + CnvSQLData(pubCode)
-                        + QStringLiteral("', rev = rev + 1") + documents::WhereDocument(code, ident);
-    // The invoice was issued as stored: its mark records that, whatever
-    // another user has changed in it since.
-    for (int attempt = 0; attempt < 2; ++attempt)
-        if (documents::WriteHeaderRow(shown, code, ident, [&] { return UpdateFoundRows(sql); }, documents::IfChanged::Write)
-            == RowWrite::Done)
-            return true;
-    return false;
+    const documents::HeaderWrite w = MarkIssuedByRelay(documents::LoadedDocument{code, ident, -1}, pubCode, shown);
+    return w == documents::HeaderWrite::Done || w == documents::HeaderWrite::Overtaken;
 }
 
 } // namespace taxinvoice

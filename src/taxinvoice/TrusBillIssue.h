@@ -5,11 +5,11 @@
 // issue leaves on the invoice; and the check of the parties' numbers both
 // e-issues make.
 #include "core/TrusBillRelay.h"
+#include "documents/StoredDocument.h"
 
 #include <QString>
 #include <QStringList>
 
-namespace documents { class StoredDocument; }
 namespace spread { class Spread; }
 
 namespace taxinvoice {
@@ -68,10 +68,14 @@ constexpr int kPubCodeWidth = 50;
 
 // Records an accepted relay issue on the invoice issued, named by its code
 // and identity (etax -1, its issue code; a new revision of it), in one
-// UPDATE, through the window's document `shown` when it is that invoice;
-// tried once more when it fails or finds no row; false when it still did not
-// stick (also when the invoice is gone: a later one under its code is never
-// marked).
+// UPDATE at the revision its record was checked at (the window's document
+// `shown` takes the new one when it is that invoice); tried once more when
+// it fails. Done; Overtaken: recorded, though another user changed the
+// invoice after the check; Gone (a later invoice under its code is never
+// marked), Failed or Unknown: not recorded.
+documents::HeaderWrite MarkIssuedByRelay(const documents::LoadedDocument& checked, const QString& pubCode,
+                                         documents::StoredDocument* shown = nullptr);
+// The same at any revision: whether the mark was recorded.
 bool MarkIssuedByRelay(const QString& code, qint64 ident, const QString& pubCode, documents::StoredDocument* shown = nullptr);
 
 } // namespace taxinvoice

@@ -106,9 +106,9 @@ const std::vector<UnitStatements>& units()
         {Unit::MailIssue,
          "mail",
          {"SET TRANSACTION", "START TRANSACTION", "UPDATE bill_velan SET leftpoint", "INSERT INTO bill_publish", "COMMIT"},
-         // Before it the invoice is read as stored, in units of its own that
-         // end with a ROLLBACK, the last of them after the count of the day's issues.
-         {"SELECT COUNT(*) AS cnt FROM bill_publish", "ROLLBACK"}},
+         // Before it the invoice is read as stored, and checked once more
+         // after the count of the day's issues.
+         {"SELECT COUNT(*) AS cnt FROM bill_publish", "SELECT ident, code, rev FROM taxlist_m"}},
     };
     return all;
 }
