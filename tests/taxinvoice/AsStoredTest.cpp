@@ -489,3 +489,142 @@ TEST_F(AsStoredTest, AnInvoiceChangedWhileAQuestionWaitsIsNotSent)
         EXPECT_EQ(shown(c.path, doc), (c.path == Path::Mail ? kCode : kOther) + u(" as stored"));
     }
 }
+
+// Another user changes a line of the invoice after the last check, while it
+// goes out (hooked on the service's INSERT, on the relay's publication): what
+// went out is the invoice as checked, the issue's mark is recorded all the
+// same, at the invoice's new revision, and the user is told plainly, with
+// the issue's number; the window shows the invoice as stored now (the bulk
+// run starts a new invoice, as it always does). Never silent.
+TEST_F(AsStoredTest, AChangeBetweenTheLastCheckAndTheSendIsTold)
+{
+    const QString mailOvertaken = u("전자계산서는 발행되었으나, 발행하는 동안 다른 사용자가 이 계산서를 수정했습니다.\r\n"
+                                    "발행된 전자계산서는 수정 전의 계산서입니다. 발행표시는 저장했습니다. (발행번호: 1)");
+    const QString relayOvertaken = u("전자발행은 되었으나, 발행하는 동안 다른 사용자가 다음 계산서를 수정했습니다.\r\n"
+                                     "발행된 전자계산서는 수정 전의 계산서입니다. 발행표시는 저장했습니다.\r\n\r\n")
+        + kCode + u(" : ") + kPubCode;
+    const struct {
+        Path path;
+        QStringList texts;
+        QString sent;
+        QString stored;
+        QString shown;
+    } cases[] = {
+        {Path::Mail, {kSend, mailOvertaken}, kMailRow, invoices(u("1||1|2")), kAgain},
+        {Path::RelaySingle, {kAsk, relayOvertaken, kClosingSingle}, kRelayRecord, invoices("-1|" + kPubCode + "|1|2"), kAgain},
+        {Path::RelayBulk, {kAsk, relayOvertaken, kPaper, kClosingBulk}, kBulkRecord, invoices("-1|" + kPubCode + "|1|2"), u("new")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(caseName(::testing::TestParamInfo<Case>(Case{c.path, State::LineChanged, {}, {}, {}, {}}, 0)));
+        w.reset();
+        svc.reset();
+        scoped.reset();
+        relay = testsupport::RecordingRelay();
+        trusbill::setRelay(&relay);
+        db.exec("DELETE FROM taxlist_m");
+        db.exec("DELETE FROM taxlist_d");
+        storeShown(Kind::Invoice, 0, QString());
+        storeOther(0, QString());
+        if (c.path == Path::Mail) useService();
+        documents::StoredDocument& doc = openOnShown(Kind::Invoice);
+        presenter().reset();
+        bool met = false;
+        const auto change = [&] {
+            if (met) return;
+            met = true;
+            otherUser(Kind::Invoice, State::LineChanged);
+        };
+        testsupport::BeforeEachStatement atSend([&](const QString& sql) {
+            if (sql.startsWith(QStringLiteral("INSERT INTO bill_publish"))) change();
+        });
+        relay.onPublish = change;
+        list().clearSelection();
+        if (c.path == Path::RelayBulk) list().setRowSelected(listRow(), true);
+        w->btnPrint[c.path == Path::Mail ? 1 : 2]->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(met);
+        EXPECT_EQ(presenter().texts(), c.texts) << presenter().texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(sent(c.path), c.sent);
+        EXPECT_EQ(stored(Kind::Invoice), c.stored);
+        EXPECT_EQ(shown(c.path, doc), c.shown);
+    }
+}
+
+// The list's removal of the marks of a listed invoice that the window does
+// not show: another user's change of that invoice since the list read it
+// keeps its mark, and the user is told; unchanged, its mark goes.
+TEST_F(AsStoredTest, TheListsMarkRemovalOfAListedInvoiceChangedMeanwhileIsTold)
+{
+    const struct {
+        State state;
+        QStringList texts;
+        QString stored;
+        QString mark;
+    } cases[] = {
+        {State::Current, {kRemove}, invoices(u("0|P-X|1|1"), u("-1|P-Y|1|0")), QString()},
+        {State::LineChanged, {kRemove, kChanged}, invoices(u("-1|P-X|1|1"), u("-1|P-Y|1|0")), u("전자발행")},
+        {State::Remade, {kRemove, kChanged}, invoices(u("-1|P-NEW|1|0"), u("-1|P-Y|1|0")), u("전자발행")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        w.reset();
+        db.exec("DELETE FROM taxlist_m");
+        db.exec("DELETE FROM taxlist_d");
+        storeShown(Kind::Invoice, -1, u("P-X"));
+        storeOther(-1, u("P-Y"));
+        open();
+        // The window shows the other invoice.
+        ASSERT_TRUE(w->LoadTax(kOther));
+        presenter().reset();
+        otherUser(Kind::Invoice, c.state);
+        list().clearSelection();
+        list().setRowSelected(listRow(), true);
+        presenter().answer({msg::vbYes});
+        w->btnEtaxRemove->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(presenter().texts(), c.texts) << presenter().texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(stored(Kind::Invoice), c.stored);
+        EXPECT_EQ(list().text(6, listRow()), c.mark);
+    }
+}
+
+// The buyer's acceptance copied at a list refresh lands only on an invoice
+// that still carries the issue it was accepted for: another user removed the
+// mark between the copy's read and its write (the invoice shown, or one only
+// listed), and the invoice keeps admission 1.
+TEST_F(AsStoredTest, TheAcceptanceIsNotCopiedOntoAnInvoiceWhoseMarkWasRemoved)
+{
+    for (const bool shownInWindow : {true, false}) {
+        SCOPED_TRACE(shownInWindow ? "shown" : "listed");
+        w.reset();
+        svc.reset();
+        scoped.reset();
+        db.exec("DELETE FROM taxlist_m");
+        db.exec("DELETE FROM taxlist_d");
+        storeShown(Kind::Invoice, 7, QString());
+        storeOther(0, QString());
+        useService();
+        svc->root().execText(QStringLiteral("INSERT INTO bill_publish (idx, from_companynum, companyNum, year, month, day, admission) "
+                                            "VALUES (7, '%1', '%2', '2024', '05', '18', 2)")
+                                 .arg(kSupplier, kBuyer));
+        open();
+        list().setActiveCell(1, listRow());
+        ASSERT_TRUE(w->LoadTax(shownInWindow ? kCode : kOther));
+        presenter().reset();
+        bool met = false;
+        testsupport::BeforeEachStatement between([&](const QString& sql) {
+            if (met || !sql.startsWith(QStringLiteral("UPDATE taxlist_m"))) return;
+            met = true;
+            db.execText(QStringLiteral("UPDATE taxlist_m SET etax = 0, rev = rev + 1 WHERE code = '%1'").arg(kCode));
+        });
+        g_bUseETax = true;
+        w->Refresh_Sheet(QString());
+        g_bUseETax = false;
+        EXPECT_TRUE(met);
+        EXPECT_EQ(presenter().texts(), QStringList());
+        EXPECT_EQ(stored(Kind::Invoice), invoices(u("0||1|1")));
+        EXPECT_EQ(QStringLiteral("[%1] %2").arg(list().text(6, listRow())).arg(list().cellStyle(6, listRow()).backColor),
+                  QStringLiteral("[] %1").arg(kWhite));
+    }
+}
