@@ -16,14 +16,37 @@
 // and, for the record, with the check at 0, which pings before every write
 // as the client did before.
 // Goal: a line save in at most 2 round trips more than its statements.
+//
+// And the statements of what leaves the program for a document, which reads
+// it as stored and checks that it still is: a statement printed (F6, the
+// preview's print), a tax invoice printed (F9), its mail e-issue (F8, the
+// service's database reached through the same proxy, its statements
+// counted), its relay issue (F7, a stand-in relay) and the relay issue of
+// 10 invoices selected in the list (counted per invoice). Inside the clock:
+// the button's click to the end of what it does (the paper written, the
+// invoice marked, the window's next invoice started). Outside: the window
+// set up with the document loaded.
+// Goals: a statement printed <= 5 statements, an invoice printed <= 8, the
+// mail issue <= 26, the relay issue <= 14, the bulk relay <= 10 per invoice.
 // Starts a throwaway server of its own.
 //   build/bench/bench_roundtrips [--reps=N] [--latency=ms]
+// (BENCH_SHOW_STATEMENTS=1 lists the statements of each case's last run.)
 #include "BenchCompare.h"
 #include "BenchPresenter.h"
 #include "BenchServer.h"
 
+#include "PreviewStandIn.h"
+#include "PrinterStandIn.h"
+#include "RecordingRelay.h"
+
 #include "controls/ucFindBox.h"
 #include "core/AppState.h"
+#include "core/ETaxDB.h"
+#include "core/settings/ProtectedSetting.h"
+#include "core/text/Today.h"
+#include "platform/Paths.h"
+#include "platform/SecretStore.h"
+#include "platform/SettingsStore.h"
 #include "core/db/cMySQL.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/PickWindows.h"
@@ -31,10 +54,14 @@
 #include "grid/Spread.h"
 #include "statements/FrmSaleToTax.h"
 #include "statements/FrmSlip_sale.h"
+#include "taxinvoice/FrmSlip_tax.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -42,6 +69,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <mysql.h>
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
@@ -260,6 +288,7 @@ struct Trip {
     std::vector<double> ms;
     int statements = -1, roundTrips = -1, pings = -1;
     bool steady = true;   // every run sent as many statements and made as many round trips
+    QStringList last;     // the statements of the last run
 };
 
 // Runs `act` after `pauseMs` of idleness, counting what it sent.
@@ -278,6 +307,7 @@ void measure(DelayProxy& proxy, int pauseMs, Trip& t, const std::function<void()
     t.statements = statements;
     t.roundTrips = trips;
     t.pings = pings;
+    t.last = rec.statements();
 }
 
 void report(const QString& title, const Trip& t, int goalExtra)
@@ -357,6 +387,169 @@ int run(DelayProxy& proxy, int latency)
     return 0;
 }
 
+// ---- what leaves the program for a document ---------------------------------------
+
+const QString kSupplier = QStringLiteral("220-81-62517");
+const QString kBuyer = QStringLiteral("104-81-35120");
+
+// The service's database on the same server, with an account of its own
+// (the program asks for a password) and the supplier as a member.
+bool makeServiceDb()
+{
+    MYSQL* m = mysql_init(nullptr);
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, "latin1");
+    const QByteArray sock = BenchServer::socketPath().toUtf8();
+    bool ok = mysql_real_connect(m, nullptr, "root", nullptr, nullptr, 0, sock.constData(), CLIENT_MULTI_STATEMENTS);
+    auto run = [m](const QByteArray& sql) {
+        if (mysql_real_query(m, sql.constData(), sql.size()) != 0) return false;
+        do {
+            if (MYSQL_RES* r = mysql_store_result(m)) mysql_free_result(r);
+        } while (mysql_next_result(m) == 0);
+        return mysql_errno(m) == 0;
+    };
+    QFile ddl(QStringLiteral(APP_TEST_FIXTURE_DIR "/etax_service.sql"));
+    ok = ok && ddl.open(QIODevice::ReadOnly) && run("DROP DATABASE IF EXISTS bench_svc") && run("CREATE DATABASE bench_svc CHARACTER SET latin1")
+         && run("USE bench_svc") && run(ddl.readAll()) && run("CREATE OR REPLACE USER 'svc'@'localhost' IDENTIFIED BY 'svc-pw'")
+         && run("GRANT SELECT, INSERT, UPDATE, DELETE ON bench_svc.* TO 'svc'@'localhost'")
+         && run("INSERT INTO bill_velan (companyNum, pwd, leftpoint) VALUES ('" + kSupplier.toUtf8() + "', 'pw', 1000000)");
+    mysql_close(m);
+    return ok;
+}
+
+// The service reached as the program reaches it, through the proxy; the
+// supplier verified as a login would.
+class BenchService : public ETaxDB {
+public:
+    void verify() { addVerified(kSupplier); }
+};
+
+void saveConfig(const char* key, const QString& value)
+{
+    settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QString::fromLatin1(key), value);
+}
+
+// Invoice `code` of `lines` lines (1 x 1000 + 100), dated 2024-05-18.
+void makeInvoice(const QString& code, int lines)
+{
+    SQLExecute(QStringLiteral("INSERT INTO taxlist_m (code, taxsn, bookno, issueno, ocode, part, ccode, issuedate, recved) "
+                              "VALUES ('%1', 1, 1, 1, 1, 1, '000001', '2024-05-18', 1)")
+                   .arg(code));
+    for (int seq = 1; seq <= lines; ++seq)
+        SQLExecute(QStringLiteral("INSERT INTO taxlist_d (code, seq, dealdate, pname, qnt, price, amount, tax) "
+                                  "VALUES ('%1', %2, '05-18', '사과', 1, 1000, 1000, 100)")
+                       .arg(code)
+                       .arg(seq));
+}
+
+QString count(const QString& sql) { return GetSQLResult(sql); }
+
+int runLeaving(DelayProxy& proxy, const QString& proxyPath)
+{
+    const int reps = bench::options().reps;
+    const int kBulk = 10;
+    const int kPause = 300;
+    WriteDB().setIdleCheckMs(1000);
+    const TodayOverride today(QDate(2024, 5, 20));
+    testsupport::PrinterStandIn devices;
+    testsupport::PreviewStandIn preview;
+    testsupport::RecordingRelay relay;
+    trusbill::setRelay(&relay);
+    secrets::MemorySecretStore secretStore;
+    secrets::setStore(&secretStore);
+    saveConfig("ETaxDB_Host", proxyPath);
+    saveConfig("ETaxDB_User", QStringLiteral("svc"));
+    saveConfig("ETaxDB_Name", QStringLiteral("bench_svc"));
+    SaveProtectedSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("ETaxDB_PWD"), QStringLiteral("svc-pw"));
+    BenchService service;
+    service.verify();
+    ETaxDB* const before = g_oETaxDB;
+    g_oETaxDB = &service;
+    SQLExecute(QStringLiteral("UPDATE office SET email = 'office@corp.example' WHERE code = 1"));
+    SQLExecute(QStringLiteral("UPDATE customer SET email = 'buyer@corp.example', ceoname = '김대표', hpno = '010-1234-5678', "
+                              "addr1 = '서울시 중구', status = '도소매', item = '문구' WHERE code = '000001'"));
+
+    Trip statement, invoice, mail, relaySingle, bulk;
+    for (int i = 0; i < reps; ++i) {
+        SQLExecute(QStringLiteral("DELETE FROM sale_m"));
+        SQLExecute(QStringLiteral("DELETE FROM taxlist_m"));
+        service.SQLExecute_ETAX(QStringLiteral("DELETE FROM bill_publish"));
+
+        // A statement of two lines on paper.
+        makeStatement(QStringLiteral("240518000001"));
+        {
+            statements::FrmSlip_sale sale;
+            sale.show();
+            if (!sale.LoadSale(QStringLiteral("240518000001"))) BENCH_FAIL();
+            const qsizetype files = devices.files().size();
+            preview.answer({testsupport::PreviewStandIn::Print});
+            measure(proxy, kPause, statement, [&] { sale.btnPrintSale->click(); });
+            if (devices.files().size() != files + 1) BENCH_FAIL();
+        }
+
+        taxinvoice::FrmSlip_tax w;
+        w.show();
+        // An invoice on paper, then mailed, then issued by the relay.
+        for (const char* code : {"240518070001", "240518070002", "240518070003"}) makeInvoice(QString::fromLatin1(code), 2);
+        w.Refresh_Sheet(QString());
+        if (!w.LoadTax(QStringLiteral("240518070001"))) BENCH_FAIL();
+        {
+            const qsizetype files = devices.files().size();
+            preview.answer({testsupport::PreviewStandIn::Print});
+            measure(proxy, kPause, invoice, [&] { w.btnPrint[0]->click(); });
+            if (devices.files().size() != files + 1) BENCH_FAIL();
+        }
+        if (!w.LoadTax(QStringLiteral("240518070002"))) BENCH_FAIL();
+        measure(proxy, kPause, mail, [&] { w.btnPrint[1]->click(); });
+        if (count(QStringLiteral("SELECT etax FROM taxlist_m WHERE code = '240518070002'")).toLong() <= 0) BENCH_FAIL();
+        if (!w.LoadTax(QStringLiteral("240518070003"))) BENCH_FAIL();
+        w.list().clearSelection();
+        measure(proxy, kPause, relaySingle, [&] { w.btnPrint[2]->click(); });
+        if (count(QStringLiteral("SELECT etax FROM taxlist_m WHERE code = '240518070003'")) != QStringLiteral("-1")) BENCH_FAIL();
+
+        // Ten invoices selected in the list, issued by the relay in one run.
+        for (int k = 1; k <= kBulk; ++k) makeInvoice(QStringLiteral("2405190700%1").arg(k, 2, 10, QLatin1Char('0')), 2);
+        w.Refresh_Sheet(QString());
+        w.NewInvoice(1);
+        spread::Spread& ls = w.list();
+        ls.clearSelection();
+        for (int r = 1; r <= ls.maxRows(); ++r)
+            if (ls.text(7, r).startsWith(QStringLiteral("240519"))) ls.setRowSelected(r, true);
+        measure(proxy, kPause, bulk, [&] { w.btnPrint[2]->click(); });
+        if (count(QStringLiteral("SELECT COUNT(*) FROM taxlist_m WHERE code LIKE '240519%' AND etax = -1")).toInt() != kBulk)
+            BENCH_FAIL();
+    }
+    g_oETaxDB = before;
+    trusbill::setRelay(nullptr);
+    secrets::setStore(nullptr);
+    WriteDB().setIdleCheckMs(cMySQL::kDefaultIdleCheckMs);
+
+    std::printf("\n== what leaves the program for a document (typing pace, %d repetitions)\n", reps);
+    struct Goal {
+        const char* title;
+        const Trip& t;
+        int per;
+        int goal;
+    } goals[] = {{"a statement printed (F6, the preview's print)", statement, 1, 5},
+                 {"a tax invoice printed (F9, the preview's print)", invoice, 1, 8},
+                 {"its mail e-issue (F8; the service's statements included)", mail, 1, 26},
+                 {"its relay issue (F7)", relaySingle, 1, 14},
+                 {"the relay issue of 10 listed invoices, per invoice", bulk, kBulk, 10}};
+    bool met = true;
+    for (const Goal& g : goals) {
+        const bench::Spread3 sp = bench::spreadOf(g.t.ms);
+        const double per = double(g.t.statements) / g.per;
+        const bool ok = per <= g.goal;
+        met = met && ok;
+        std::printf("  %-62s %5.1f statements %5.1f round trips  %8.1f ms [%.1f .. %.1f]%s   goal: at most %d -> %s\n", g.title, per,
+                    double(g.t.roundTrips) / g.per, sp.median, sp.low, sp.high, g.t.steady ? "" : "  (counts varied)", g.goal,
+                    ok ? "met" : "NOT MET");
+        if (qEnvironmentVariableIsSet("BENCH_SHOW_STATEMENTS"))
+            for (const QString& st : g.t.last) std::printf("      %s\n", st.left(110).toUtf8().constData());
+    }
+    std::printf("\nwhat leaves for a document within its statements: %s\n", met ? "met" : "NOT MET");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -365,6 +558,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     bench::init(argc, argv);
     int latency = 20;
+    QTemporaryDir data;
+    paths::setRootOverride(data.path());
     for (int i = 1; i < argc; ++i)
         if (QByteArray(argv[i]).startsWith("--latency=")) latency = QByteArray(argv[i]).mid(10).toInt();
     msg::setPresenter(&g_presenter);
@@ -382,7 +577,11 @@ int main(int argc, char** argv)
     g_nOfficeCode = 1;
     g_sAppName = QStringLiteral("bench_roundtrips");
     int rc = 1;
-    if (DBInit(proxy.path(), QStringLiteral("root"), QString(), QStringLiteral("bench_rt"))) rc = run(proxy, latency);
+    if (!makeServiceDb()) return 1;
+    if (DBInit(proxy.path(), QStringLiteral("root"), QString(), QStringLiteral("bench_rt"))) {
+        rc = run(proxy, latency);
+        if (rc == 0) rc = runLeaving(proxy, proxy.path());
+    }
     DBClose();
     return rc;
 }
