@@ -1,5 +1,6 @@
 #include "controls/DateBox.h"
 
+#include "controls/ComposedInput.h"
 #include "controls/DatePeriod.h"
 #include "controls/EditMenu.h"
 #include "controls/FrmCalendar.h"
@@ -77,7 +78,23 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent)
     setMaxLength(10);
     setText(QString());
     FocusMoveGuard::instance();
+    // Several characters committed at once, or a commit in place of a range,
+    // as a paste: with a range, the box's text with the range replaced.
+    const auto own = [this](QInputMethodEvent* e) { QLineEdit::inputMethodEvent(e); };
+    m_input = std::make_unique<ComposedInput>(
+        this, ComposedInput::Box{own, own,
+                                 [this](const QString& commit, bool inPlace) {
+                                     if (!inPlace) {
+                                         takeWholeDate(commit);
+                                         return;
+                                     }
+                                     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+                                     takeWholeDate(displayText().replace(start, selectedText().size(), commit));
+                                 },
+                                 {}});
 }
+
+DateBox::~DateBox() = default;
 
 QString DateBox::dateText() const { return isEmptyMask() ? QString() : displayText(); }
 
@@ -140,6 +157,10 @@ void DateBox::focusInEvent(QFocusEvent* e)
 void DateBox::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    if (!isWindowSwitch(e->reason()) && m_input->overSelection()) {
+        m_input->giveUp();
+        deselect();   // as leaving left the field
+    }
     if (m_checking || m_refusing || isWindowSwitch(e->reason())) return;
     const bool byClick = e->reason() == Qt::MouseFocusReason || e->reason() == Qt::ShortcutFocusReason;
     if (refuseInvalidMove && byClick && !passesCheck()) {
@@ -200,17 +221,7 @@ void DateBox::dropEvent(QDropEvent* e)
     e->acceptProposedAction();
 }
 
-void DateBox::inputMethodEvent(QInputMethodEvent* e)
-{
-    if (e->commitString().size() <= 1) {
-        QLineEdit::inputMethodEvent(e);
-        return;
-    }
-    // Several characters committed at once, as a paste.
-    QInputMethodEvent rest(e->preeditString(), e->attributes());
-    takeWholeDate(e->commitString());
-    QLineEdit::inputMethodEvent(&rest);
-}
+void DateBox::inputMethodEvent(QInputMethodEvent* e) { m_input->handle(e); }
 
 void DateBox::mouseReleaseEvent(QMouseEvent* e)
 {

@@ -5,10 +5,15 @@
 #include <QColor>
 #include <QLineEdit>
 
+#include <memory>
+
+class ComposedInput;
+
 class DateBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit DateBox(QWidget* parent = nullptr);
+    ~DateBox() override;
 
     // The box's text as shown ("____-__-__" when empty).
     QString shownText() const { return displayText(); }
@@ -46,7 +51,8 @@ public:
     // button's selection where the platform has one): a whole date
     // ("YYYY-MM-DD" or "YYYYMMDD") replaces the box's text, anything else is
     // refused with the beep, as a drop is. An input method's commit of
-    // several characters is taken so too; one character is typed.
+    // several characters is taken so too, and one in place of a range of the
+    // text when the text then is a whole date; one character is typed.
     void pasteText(const QString& text);
 
 signals:
@@ -69,6 +75,7 @@ private:
     bool takeWholeDate(const QString& text);
     bool handleKeyPress(QKeyEvent* e);
     void setBase(const QColor& c);
+    std::unique_ptr<ComposedInput> m_input;
     bool m_checking = false;
     bool m_refusing = false;
 };

@@ -137,6 +137,11 @@ ZRText::ZRText(QWidget* parent)
     m_edit = new ZRTextEdit(this);
     m_edit->setObjectName(QStringLiteral("txtBox"));
     m_edit->setValidator(new StorableTextValidator(m_edit));
+    m_input = std::make_unique<ComposedInput>(
+        m_edit, ComposedInput::Box{[this](QInputMethodEvent* e) { m_edit->baseInputMethod(e); },
+                                   [this](QInputMethodEvent* e) { typeComposed(e); },
+                                   [this](const QString& commit, bool) { pasteText(commit); },
+                                   [this](const ComposedInput::FieldState& s) { putBackComposed(s); }});
     setFocusProxy(m_edit);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -582,17 +587,18 @@ void ZRText::applyByteCut()
 
 void ZRText::editInputMethod(QInputMethodEvent* e)
 {
+    // Several characters at once, or a commit in place of a range, arrive
+    // whole as a paste does (pasteText): a number box holds one number
+    // afterwards or refuses them whole, where key by key "0.75" would become
+    // 75. One character (a composed syllable) is typed.
+    if (!m_input->overSelection()) m_changedBeforeComposing = m_bChanged;
+    m_input->handle(e);
+}
+
+void ZRText::typeComposed(QInputMethodEvent* e)
+{
     QPointer<ZRText> self(this);
     const QString commit = e->commitString();
-    if (commit.size() > 1) {
-        // Several characters at once arrive whole, as a paste does: a number
-        // box holds one number afterwards or refuses them whole, where key by
-        // key "0.75" would become 75. One character (a composed syllable) is typed.
-        QInputMethodEvent rest(e->preeditString(), e->attributes());
-        pasteText(commit);
-        if (self) m_edit->baseInputMethod(&rest);
-        return;
-    }
     QString kept;
     for (QChar ch : commit) {
         const std::optional<int> judged = pressCharacter(ch.unicode());
@@ -608,6 +614,19 @@ void ZRText::editInputMethod(QInputMethodEvent* e)
     }
     // Composed input brings no key release: the byte limit applies after each commit.
     if (!commit.isEmpty()) applyByteCut();
+}
+
+void ZRText::putBackComposed(const ComposedInput::FieldState& s)
+{
+    // What a composition took away comes back as it was, not as an edit:
+    // unchanged by the live number display, the changed flag as it was.
+    const bool differs = m_edit->text() != s.text;
+    m_replacing = true;
+    ComposedInput::putState(m_edit, s);
+    m_replacing = false;
+    if (!differs) return;
+    m_bChanged = m_changedBeforeComposing;
+    emit Change();
 }
 
 void ZRText::onTextChanged()
@@ -654,6 +673,11 @@ void ZRText::editFocusOut(Qt::FocusReason reason)
 {
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
     QPointer<ZRText> self(this);
+    if (m_input->overSelection()) {
+        m_input->giveUp();
+        if (!self) return;
+        m_edit->deselect();   // as leaving left the field
+    }
     if (m_focusEffect) {
         setFieldColor(kWhite);
         setOwnColor(kWhite);

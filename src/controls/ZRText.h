@@ -14,11 +14,14 @@
 // A window applies its design with ReadProperties (names and defaults as the
 // persisted properties; a missing one keeps its default) and may store it with
 // WriteProperties, which writes only values that differ from their defaults.
+#include "controls/ComposedInput.h"
 #include "controls/ZRTextRules.h"
 
 #include <QColor>
 #include <QVariantMap>
 #include <QWidget>
+
+#include <memory>
 
 class QLineEdit;
 class ZRTextEdit;
@@ -139,6 +142,10 @@ private:
     void editKeyPress(QKeyEvent* e);
     void editKeyRelease(QKeyEvent* e);
     void editInputMethod(class QInputMethodEvent* e);
+    // An input method's commit of one character (or none), typed.
+    void typeComposed(QInputMethodEvent* e);
+    // Gives back what a composition over the selection took away.
+    void putBackComposed(const ComposedInput::FieldState& s);
     void editFocusIn(Qt::FocusReason reason);
     void editFocusOut(Qt::FocusReason reason);
     void onTextChanged();
@@ -169,7 +176,9 @@ private:
 
     ZRTextEdit* m_edit = nullptr;
     zrtext::Settings m_settings;
+    std::unique_ptr<ComposedInput> m_input;
     bool m_bChanged = false;
+    bool m_changedBeforeComposing = false;
     bool m_replacing = false;
     bool m_autoTab = true;
     bool m_focusEffect = false;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextCharFormat>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -52,6 +53,25 @@ inline void commitWhole(QWidget* w, const QString& text)
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QApplication::sendEvent(w, &commit);
+}
+
+// One event of the input method: its pre-edit, underlined with the caret at
+// its end as input methods send it, and what it commits, in place of the
+// range [caret + replaceFrom, caret + replaceFrom + replaceLength) when it
+// names one (a word before the caret converted to Hanja arrives so).
+inline void sendInputMethod(QWidget* w, const QString& preedit, const QString& commit = {}, int replaceFrom = 0,
+                            int replaceLength = 0)
+{
+    QTextCharFormat underline;
+    underline.setFontUnderline(true);
+    QList<QInputMethodEvent::Attribute> attributes;
+    if (!preedit.isEmpty()) {
+        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, int(preedit.size()), underline)
+                   << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()), 1, QVariant());
+    }
+    QInputMethodEvent e(preedit, attributes);
+    e.setCommitString(commit, replaceFrom, replaceLength);
+    QApplication::sendEvent(w, &e);
 }
 
 // Drops text onto a field at a point, as a drag from another program ends:

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <vector>
 
 using testsupport::presenter;
 
@@ -52,6 +53,17 @@ struct Host {
     QPushButton* button;
     std::unique_ptr<QSignalSpy> change;
     std::unique_ptr<QSignalSpy> dateClick;
+};
+
+// A window whose date control shows 2025-01-01, its box entered with Tab (no
+// message shown yet).
+struct EnteredDate : Host<ZRDate> {
+    EnteredDate()
+    {
+        presenter().reset();
+        ctl->SetText(QStringLiteral("2025-01-01"));
+        box()->setFocus(Qt::TabFocusReason);
+    }
 };
 
 } // namespace
@@ -440,14 +452,82 @@ TEST(ZRDate, ACommitOfSeveralCharactersIsTakenAsAPaste)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commit);
-        presenter().reset();
-        Host<ZRDate> h;
-        h.ctl->SetText(QStringLiteral("2025-01-01"));
+        EnteredDate h;
         DateBox* box = h.box();
-        box->setFocus(Qt::TabFocusReason);
         box->setCursorPosition(0);
         controlstest::commitWhole(box, QString::fromUtf8(c.commit));
         EXPECT_EQ(box->shownText().toStdString(), c.shown);
+        EXPECT_EQ(presenter().count(), 0);
+    }
+}
+
+// A commit that names a range of the box's text (from the caret) replaces
+// that range: the box then holds a whole date, or the commit is refused
+// whole, as a paste is.
+TEST(ZRDate, ACommitReplacesTheRangeItNames)
+{
+    const struct {
+        int caret;
+        const char* commit;
+        int from;
+        int length;
+        const char* shown;
+    } cases[] = {
+        {10, "05", -2, 2, "2025-01-05"}, {10, "5", -1, 1, "2025-01-05"}, {5, "12", 0, 2, "2025-12-01"},
+        {0, "2024", 0, 4, "2024-01-01"}, {10, "32", -2, 2, "2025-01-01"}, {5, "1231", 0, 2, "2025-01-01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.commit) + " at " + std::to_string(c.caret));
+        EnteredDate h;
+        DateBox* box = h.box();
+        box->setCursorPosition(c.caret);
+        controlstest::sendInputMethod(box, QString(), QString::fromUtf8(c.commit), c.from, c.length);
+        EXPECT_EQ(box->shownText().toStdString(), c.shown);
+        EXPECT_EQ(presenter().count(), 0);
+    }
+}
+
+// A composition over the selected date shows its pre-edit in the date's
+// place. A whole date committed replaces it, one digit is typed over the
+// selection; anything the box refuses, or a composition given up, leaves the
+// box as it was before the composition began, the date selected, and so it
+// is after leaving. Leaving the box while the pre-edit shows, with no commit
+// from the input method, gives the composition up.
+TEST(ZRDate, ACompositionOverTheSelectionRefusedOrGivenUpLeavesTheBoxAsItWas)
+{
+    struct Step {
+        const char* preedit;
+        const char* commit;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        const char* shown;
+        const char* selected;
+        const char* left;   // the date after leaving the box; none: a half-entered date stays to be finished
+    } cases[] = {
+        {"a part of a date refused", {{"26", ""}, {"26-02-03", ""}, {"", "26-02-03"}}, "2025-01-01", "2025-01-01",
+         "2025-01-01"},
+        {"a syllable refused", {{"ㅎ", ""}, {"한", ""}, {"", "한"}}, "2025-01-01", "2025-01-01", "2025-01-01"},
+        {"given up", {{"2", ""}, {"20", ""}, {"", ""}}, "2025-01-01", "2025-01-01", "2025-01-01"},
+        {"left unfinished", {{"2", ""}, {"20", ""}}, "____-__-__", "", "2025-01-01"},
+        {"a whole date taken", {{"2024", ""}, {"2024-03-05", ""}, {"", "2024-03-05"}}, "2024-03-05", "",
+         "2024-03-05"},
+        {"a digit typed", {{"7", ""}, {"", "7"}}, "7___-__-__", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnteredDate h;
+        DateBox* box = h.box();
+        box->selectAll();
+        for (const Step& s : c.steps)
+            controlstest::sendInputMethod(box, QString::fromUtf8(s.preedit), QString::fromUtf8(s.commit));
+        EXPECT_EQ(box->shownText().toStdString(), c.shown);
+        EXPECT_EQ(box->selectedText().toStdString(), c.selected);
+        if (c.left) {
+            h.after->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(h.ctl->Text().toStdString(), c.left);
+        }
         EXPECT_EQ(presenter().count(), 0);
     }
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using controlstest::commitText;
 using controlstest::commitWhole;
@@ -591,6 +592,113 @@ TEST_F(ZRTextTest, ACommitOfSeveralCharactersIsTakenAsAPaste)
             EXPECT_EQ(b->shownText().toStdString(), c.shown);
             delete b;
         }
+    }
+    EXPECT_EQ(presenter().count(), 0);
+}
+
+// A commit that names a range of the text replaces that range, as a paste
+// over it would: the word before the caret converted to Hanja arrives as one
+// event that replaces it. A text box takes what it would take pasted there,
+// its byte limit cut from what comes in; a number box holds the number the
+// replacement makes or refuses it whole (caret where it was).
+TEST_F(ZRTextTest, ACommitReplacesTheRangeItNames)
+{
+    const QVariantMap text;
+    const QVariantMap sixBytes{{"MaxLength", 6}};
+    const QVariantMap price{{"AcceptType", 1}, {"ShowSeparate", true}};
+    const QVariantMap decimals{{"AcceptType", 1}, {"ShowSeparate", true}, {"DecPlace", 2}};
+    const struct {
+        const QVariantMap& kind;
+        const char* before;
+        int caret;
+        const char* commit;
+        int from;   // the range, from the caret
+        int length;
+        const char* shown;
+        int caretAfter;
+    } cases[] = {
+        {text, "한", 1, "韓", -1, 1, "韓", 1},
+        {text, "한국", 2, "韓國", -2, 2, "韓國", 2},
+        {text, "대한민국", 4, "大韓民國", -4, 4, "大韓民國", 4},
+        {text, "우리 한국 만세", 5, "韓國", -2, 2, "우리 韓國 만세", 5},
+        {text, "한국사람", 2, "韓國", -2, 2, "韓國사람", 2},
+        {text, "한국사람", 0, "韓國", 0, 2, "韓國사람", 2},
+        {sixBytes, "가나다", 3, "라마", -1, 1, "가나라", 3},
+        {price, "1,234", 5, "56", -1, 1, "12,356", 6},
+        {price, "12", 2, "1e3", -2, 2, "12", 2},
+        {decimals, "12.50", 5, "75", -2, 2, "12.75", 5},
+        {decimals, "12.50", 5, "3.4", -2, 2, "12.50", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.commit) + " over " + c.before);
+        ZRText* b = addBox(c.kind, c.before);
+        ASSERT_EQ(b->shownText(), QString::fromUtf8(c.before));
+        QLineEdit* field = b->txtBox();
+        enter(b);
+        field->setCursorPosition(c.caret);
+        controlstest::sendInputMethod(field, QString(), QString::fromUtf8(c.commit), c.from, c.length);
+        EXPECT_EQ(b->shownText().toStdString(), c.shown);
+        EXPECT_EQ(field->cursorPosition(), c.caretAfter);
+        EXPECT_FALSE(field->hasSelectedText());
+        delete b;
+    }
+    EXPECT_EQ(presenter().count(), 0);
+}
+
+// A composition that begins over the selection shows its pre-edit in the
+// selection's place. What it commits replaces the selection as typing or a
+// paste would; when the box refuses the commit, or the composition is given
+// up, the box is as it was before the composition began (its text, the
+// selection, the changed flag), as a refused paste leaves it, and so it is
+// after leaving. Leaving the box while the pre-edit shows, with no commit
+// from the input method, gives the composition up.
+TEST_F(ZRTextTest, ACompositionOverTheSelectionRefusedOrGivenUpLeavesTheBoxAsItWas)
+{
+    const QVariantMap text;
+    const QVariantMap decimals{{"AcceptType", 1}, {"ShowSeparate", true}, {"DecPlace", 2}};
+    struct Step {
+        const char* preedit;
+        const char* commit;
+    };
+    const struct {
+        const char* name;
+        const QVariantMap& kind;
+        const char* before;
+        std::vector<Step> steps;
+        const char* shown;
+        const char* selected;
+        bool changed;
+        const char* left;   // shown after leaving the box
+    } cases[] = {
+        {"several characters refused", decimals, "12.50", {{"1", ""}, {"1e", ""}, {"1e3", ""}, {"", "1e3"}},
+         "12.50", "12.50", false, "12.50"},
+        {"a syllable refused", decimals, "12.50", {{"ㅎ", ""}, {"하", ""}, {"한", ""}, {"", "한"}},
+         "12.50", "12.50", false, "12.50"},
+        {"a commit with the next pre-edit, both refused", decimals, "12.50",
+         {{"ㅎ", ""}, {"한", ""}, {"ㄱ", "한"}, {"구", ""}, {"국", ""}, {"", "국"}}, "12.50", "12.50", false, "12.50"},
+        {"a number given up", decimals, "12.50", {{"1", ""}, {"1e", ""}, {"", ""}}, "12.50", "12.50", false, "12.50"},
+        {"a number taken", decimals, "12.50", {{"0", ""}, {"0.7", ""}, {"0.75", ""}, {"", "0.75"}},
+         "0.75", "", true, "0.75"},
+        {"a number left unfinished", decimals, "12.50", {{"1", ""}, {"1e", ""}}, "", "", true, "12.50"},
+        {"a word given up", text, "홍길동", {{"ㄱ", ""}, {"기", ""}, {"", ""}}, "홍길동", "홍길동", false, "홍길동"},
+        {"a word left unfinished", text, "홍길동", {{"ㄱ", ""}, {"기", ""}}, "", "", true, "홍길동"},
+        {"a word typed", text, "홍길동", {{"ㄱ", ""}, {"기", ""}, {"김", ""}, {"ㄱ", "김"}, {"구", ""}, {"", "구"}},
+         "김구", "", true, "김구"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZRText* b = addBox(c.kind, c.before);
+        QLineEdit* field = b->txtBox();
+        enter(b);
+        ASSERT_EQ(field->selectedText(), QString::fromUtf8(c.before));
+        for (const Step& s : c.steps)
+            controlstest::sendInputMethod(field, QString::fromUtf8(s.preedit), QString::fromUtf8(s.commit));
+        EXPECT_EQ(b->shownText().toStdString(), c.shown);
+        EXPECT_EQ(field->selectedText().toStdString(), c.selected);
+        EXPECT_EQ(b->bChanged(), c.changed);
+        leaveTo(box[0]);
+        EXPECT_EQ(b->shownText().toStdString(), c.left);
+        delete b;
     }
     EXPECT_EQ(presenter().count(), 0);
 }
