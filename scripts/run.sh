@@ -29,10 +29,11 @@
 # it runs catch Ctrl+C themselves and carry on), and the program is not
 # started; while the program runs, the program gets the signal too and the run
 # waits for it to end. Either way the local server is stopped (unless another
-# run of the program uses it). The server runs in a session of its own, so the
-# terminal's signals (a closed terminal's SIGHUP, Ctrl+C) reach only the run,
-# which stops it; a server still starting is killed at once (it ignores SIGTERM
-# while it loads, and holds nothing to save yet: its next start recovers).
+# run of the program uses it). The server, and the preparation of its data
+# folder, run in a session of their own, so the terminal's signals (a closed
+# terminal's SIGHUP, Ctrl+C) reach only the run, which stops the server; a
+# server still starting is killed at once (it ignores SIGTERM while it loads,
+# and holds nothing to save yet: its next start recovers).
 set -Eeuo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD_DIR:-$ROOT/build}
@@ -246,7 +247,10 @@ start_local_server() { # [attempts]
 
 # Prepares a fresh data folder: into a temporary folder, with a temporary
 # directory of its own (a shared one lets concurrent preparations remove each
-# other's files), renamed into place only once complete.
+# other's files), renamed into place only once complete. mariadb-install-db
+# runs a server of its own, in a session of its own as the run's server does
+# (the terminal's signals would reach that server, which can crash on them);
+# a signal ends the run once the preparation returns, before the rename.
 prepare_data_folder() {
   local attempt tmp itmp start
   echo "Preparing a local database server in $SRV"
@@ -257,7 +261,7 @@ prepare_data_folder() {
     tmp=$(mktemp -d "$SRV/data.preparing.XXXXXX")
     itmp=$(mktemp -d "$SRV/install-tmp.XXXXXX")
     echo "=== attempt $attempt, $(date '+%Y-%m-%d %H:%M:%S')" >>"$INSTALL_LOG"
-    if mariadb-install-db --no-defaults --datadir="$tmp/data" --tmpdir="$itmp" --user="$ME" \
+    if setsid -w mariadb-install-db --no-defaults --datadir="$tmp/data" --tmpdir="$itmp" --user="$ME" \
           --auth-root-authentication-method=socket --auth-root-socket-user="$ME" \
           --skip-test-db >>"$INSTALL_LOG" 2>&1 9>&- {RUN_OUT}>&- {RUN_ERR}>&- && [[ -d "$tmp/data/mysql" ]]; then
       touch "$tmp/data/$READY"

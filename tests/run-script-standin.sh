@@ -9,7 +9,9 @@
 # alone (as kill does), HUP to the run's whole process group (as a closed
 # terminal does), INT to the group as well (Ctrl+C, which a tool of the group
 # catches and carries on, as the mariadb client does). The call then goes on as
-# the real tool, unless the signal ended it (HUP). A tool whose
+# the real tool, unless the signal ended it (HUP). With a fourth field,
+# "mariadb-install-db:n:SIGNAL:server" sends the signal later: once the
+# bootstrap server that mariadb-install-db starts is running. A tool whose
 # parent is not in the run's process group (a compiler, which ninja starts in
 # a group of its own through a shell) passes the run's group to the cut. The
 # stand-in program, cut by TERM, waits to be ended by the run; the server,
@@ -44,16 +46,17 @@ mkdir -p "$STANDIN/bin" "$STANDIN/proj"
 cat > "$STANDIN/cut.sh" <<EOS
 STANDIN="$STANDIN"
 # group: the run's process group (default: the parent's, the run itself or a
-# tool of its group).
-cut_point() { # tool kind(e: a statement given with -e, f: a file on the input) [group]
-  local n ctool cn csig group count_lock
+# tool of its group); datadir: the data folder of mariadb-install-db's
+# bootstrap server, for a cut that waits for it.
+cut_point() { # tool kind(e: a statement given with -e, f: a file on the input) [group] [datadir]
+  local n ctool cn csig cwhen group count_lock
   # (tools called at once, such as compilers, count one by one)
   exec {count_lock}>>"\$STANDIN/count.lock"
   flock "\$count_lock"
   n=\$(( \$(cat "\$STANDIN/count.\$1" 2>/dev/null || echo 0) + 1 ))
   echo "\$n" > "\$STANDIN/count.\$1"
   exec {count_lock}>&-
-  IFS=: read -r ctool cn csig <<<"\${CUT:-}"
+  IFS=: read -r ctool cn csig cwhen <<<"\${CUT:-}"
   [[ "\$ctool" == "\$1" ]] || return 1
   if [[ "\$cn" == file ]]; then
     [[ "\$2" == f && ! -e "\$STANDIN/cut.done" ]] || return 1
@@ -61,6 +64,15 @@ cut_point() { # tool kind(e: a statement given with -e, f: a file on the input) 
     [[ "\$cn" == "\$n" ]] || return 1
   fi
   group=\${3:-\$(ps -o pgid= -p \$PPID | tr -d ' ')}
+  if [[ "\$cwhen" == server ]]; then
+    # (in a session of its own, out of reach of the signal; at most a minute)
+    setsid bash -c '
+      for _ in \$(seq 1200); do
+        pgrep -f -- "--bootstrap .*--datadir=\$1( |\\\$)" >/dev/null && { source "\$0"; cut_signal "\$2" "\$3"; exit; }
+        sleep 0.05
+      done' "\$STANDIN/cut.sh" "\$4" "\$group" "\$csig" </dev/null >/dev/null 2>&1 &
+    return 0
+  fi
   cut_signal "\$group" "\$csig"
   return 0
 }
@@ -75,7 +87,7 @@ cut_signal() { # group signal
   esac
 }
 EOS
-for tool in cmake mariadb-install-db mariadb-admin mariadb; do
+for tool in cmake mariadb-admin mariadb; do
   cat > "$STANDIN/bin/$tool" <<EOS
 #!/usr/bin/env bash
 source "$STANDIN/cut.sh"
@@ -85,6 +97,16 @@ exec "$(command -v "$tool")" "\$@"
 EOS
   chmod +x "$STANDIN/bin/$tool"
 done
+
+cat > "$STANDIN/bin/mariadb-install-db" <<EOS
+#!/usr/bin/env bash
+source "$STANDIN/cut.sh"
+datadir=
+for arg; do [[ "\$arg" != --datadir=* ]] || datadir=\${arg#--datadir=}; done
+cut_point mariadb-install-db f "" "\$datadir" || true
+exec "$(command -v mariadb-install-db)" "\$@"
+EOS
+chmod +x "$STANDIN/bin/mariadb-install-db"
 
 cat > "$STANDIN/bin/mariadbd" <<EOS
 #!/usr/bin/env bash
