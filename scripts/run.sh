@@ -29,10 +29,11 @@
 # it runs catch Ctrl+C themselves and carry on), and the program is not
 # started; while the program runs, the program gets the signal too and the run
 # waits for it to end. Either way the local server is stopped (unless another
-# run of the program uses it). The server runs in a session of its own, so the
-# terminal's signals (a closed terminal's SIGHUP, Ctrl+C) reach only the run,
-# which stops it; a server still starting is killed at once (it ignores SIGTERM
-# while it loads, and holds nothing to save yet: its next start recovers).
+# run of the program uses it). The server, and the preparation of its data
+# folder, run in a session of their own, so the terminal's signals (a closed
+# terminal's SIGHUP, Ctrl+C) reach only the run, which stops the server; a
+# server still starting is killed at once (it ignores SIGTERM while it loads,
+# and holds nothing to save yet: its next start recovers).
 set -Eeuo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD_DIR:-$ROOT/build}
@@ -43,94 +44,6 @@ fail() { echo "run.sh: $*" >&2; exit 1; }
 # child that may outlive the run does not inherit them.
 exec {RUN_OUT}>&1 {RUN_ERR}>&2
 trap 'echo "run.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
-
-# What the run holds, for its end: the lock of the local server's folder
-# (LOCKED=1 once taken), the server it started and the program.
-LOCKED=0
-STARTED_PID=""
-STARTED_UP=0   # the server it started has answered
-PROGRAM_PID=""
-# While a child is started and its pid not yet recorded (STARTING=1), a signal
-# is kept in PENDING_SIGNAL and handled once the pid is known.
-STARTING=0
-PENDING_SIGNAL=""
-on_signal() { # signal
-  if ((STARTING)); then PENDING_SIGNAL=$1; return 0; fi
-  interrupted "$1"
-}
-handle_pending_signal() {
-  STARTING=0
-  [[ -z "$PENDING_SIGNAL" ]] || interrupted "$PENDING_SIGNAL"
-}
-# Ends the program (the signal passed on) and whatever the run holds, then
-# the run itself by the signal (exit status 128 + its number). Further
-# signals, and writes to a terminal or pipe that is gone, no longer cut the
-# cleanup short.
-interrupted() { # signal
-  trap '' INT TERM HUP PIPE
-  trap - ERR EXIT
-  set +e
-  exec 1>&"$RUN_OUT" 2>&"$RUN_ERR"
-  echo "run.sh: interrupted" >&2
-  if [[ -n "$PROGRAM_PID" ]]; then
-    kill -s "$1" "$PROGRAM_PID" 2>/dev/null
-    until ended "$PROGRAM_PID"; do sleep 0.1; done
-  fi
-  end_run
-  trap - "$1"
-  kill -s "$1" $$
-}
-for sig in INT TERM HUP; do trap "on_signal $sig" "$sig"; done
-trap 'trap "" INT TERM HUP PIPE; end_run' EXIT
-
-# RUN_SKIP_SETUP=1 (the tests of this script, which run on an installed
-# machine) skips the package check.
-# The build folder is configured when it is not configured yet, or when the
-# setup has just installed packages (a configuration finds optional packages
-# only when it runs); otherwise the build runs CMake again by itself when a
-# build file changed.
-export BUILD_CONFIGURE=when-needed
-if [[ "${RUN_SKIP_SETUP:-0}" != 1 ]]; then
-  packages_before=$(stat -c %y /var/lib/dpkg/status 2>/dev/null || true)
-  bash "$ROOT/scripts/setup.sh" || fail "installing the required packages failed (see the output above)"
-  [[ "$(stat -c %y /var/lib/dpkg/status 2>/dev/null || true)" == "$packages_before" ]] || BUILD_CONFIGURE=always
-fi
-# Shows the build's progress as a count of steps ("Building: 120/412 steps
-# (29%)"): on a terminal one line kept up to date, else a line every tenth;
-# every other line (configuration, warnings, errors) passes unchanged. With
-# announce=1, the first step that builds something (not the check of the
-# build files) is preceded by the number of steps the build runs.
-build_progress() { # announce
-  local tty=0
-  [[ -t 1 ]] && tty=1
-  awk -v tty="$tty" -v announce="$1" '
-    /^\[[0-9]+\/[0-9]+\] / {
-      split(substr($1, 2, length($1) - 2), s, "/"); n = s[1] + 0; total = s[2] + 0
-      if (announce && $0 !~ /Re-checking globbed directories|Re-running CMake/) {
-        if (shown) { printf "\n"; shown = 0 }
-        printf "(Rebuilding what changed since the last build: %d build step%s.)\n", total, total == 1 ? "" : "s"
-        announce = 0; fflush()
-      }
-      pct = total ? int(100 * n / total) : 100
-      if (tty) { printf "\rBuilding: %d/%d steps (%d%%)", n, total, pct; shown = 1; fflush(); next }
-      if (n == 1 || n == total || int(10 * n / total) > int(10 * last / total))
-        { printf "Building: %d/%d steps (%d%%)\n", n, total, pct; fflush() }
-      last = n; next
-    }
-    { if (shown) { printf "\n"; shown = 0 } print; fflush() }
-    END { if (shown) printf "\n" }'
-}
-# The program alone: the tests and benchmarks are built by scripts/test.sh.
-# The notice of a long first build only when one is ahead: the build folder is
-# not configured yet, or the program was never built in it.
-echo "Building the program in $BUILD"
-announce=1
-if [[ ! -f "$BUILD/build.ninja" || ! -x "$BUILD/app/tradedocs" ]]; then
-  echo "(The first build compiles the whole program: several minutes, longer on a slow or busy machine."
-  echo " Later runs rebuild only what changed. JOBS=<n> limits the compilers running at once.)"
-  announce=0
-fi
-bash "$ROOT/scripts/build.sh" tradedocs 2>&1 | build_progress "$announce" || fail "the build failed (see the output above)"
 
 TITLE="타리계산서CS_벨란Soft"
 CONFIG="${XDG_CONFIG_HOME:-$HOME/.config}/tradedocs"
@@ -334,7 +247,10 @@ start_local_server() { # [attempts]
 
 # Prepares a fresh data folder: into a temporary folder, with a temporary
 # directory of its own (a shared one lets concurrent preparations remove each
-# other's files), renamed into place only once complete.
+# other's files), renamed into place only once complete. mariadb-install-db
+# runs a server of its own, in a session of its own as the run's server does
+# (the terminal's signals would reach that server, which can crash on them);
+# a signal ends the run once the preparation returns, before the rename.
 prepare_data_folder() {
   local attempt tmp itmp start
   echo "Preparing a local database server in $SRV"
@@ -345,7 +261,7 @@ prepare_data_folder() {
     tmp=$(mktemp -d "$SRV/data.preparing.XXXXXX")
     itmp=$(mktemp -d "$SRV/install-tmp.XXXXXX")
     echo "=== attempt $attempt, $(date '+%Y-%m-%d %H:%M:%S')" >>"$INSTALL_LOG"
-    if mariadb-install-db --no-defaults --datadir="$tmp/data" --tmpdir="$itmp" --user="$ME" \
+    if setsid -w mariadb-install-db --no-defaults --datadir="$tmp/data" --tmpdir="$itmp" --user="$ME" \
           --auth-root-authentication-method=socket --auth-root-socket-user="$ME" \
           --skip-test-db >>"$INSTALL_LOG" 2>&1 9>&- {RUN_OUT}>&- {RUN_ERR}>&- && [[ -d "$tmp/data/mysql" ]]; then
       touch "$tmp/data/$READY"
@@ -376,6 +292,97 @@ check_unmarked_data_folder() {
   mv "$SRV/data" "$aside"
   echo "An incomplete database folder was set aside as $aside; preparing a new one."
 }
+
+# What the run holds, for its end: the lock of the local server's folder
+# (LOCKED=1 once taken), the server it started and the program. The traps
+# that end the run are set before its first step (the setup and the build
+# end by a signal as cleanly as the later steps), so everything they call is
+# defined above.
+LOCKED=0
+STARTED_PID=""
+STARTED_UP=0   # the server it started has answered
+PROGRAM_PID=""
+# While a child is started and its pid not yet recorded (STARTING=1), a signal
+# is kept in PENDING_SIGNAL and handled once the pid is known.
+STARTING=0
+PENDING_SIGNAL=""
+on_signal() { # signal
+  if ((STARTING)); then PENDING_SIGNAL=$1; return 0; fi
+  interrupted "$1"
+}
+handle_pending_signal() {
+  STARTING=0
+  [[ -z "$PENDING_SIGNAL" ]] || interrupted "$PENDING_SIGNAL"
+}
+# Ends the program (the signal passed on) and whatever the run holds, then
+# the run itself by the signal (exit status 128 + its number). Further
+# signals, and writes to a terminal or pipe that is gone, no longer cut the
+# cleanup short.
+interrupted() { # signal
+  trap '' INT TERM HUP PIPE
+  trap - ERR EXIT
+  set +e
+  exec 1>&"$RUN_OUT" 2>&"$RUN_ERR"
+  echo "run.sh: interrupted" >&2
+  if [[ -n "$PROGRAM_PID" ]]; then
+    kill -s "$1" "$PROGRAM_PID" 2>/dev/null
+    until ended "$PROGRAM_PID"; do sleep 0.1; done
+  fi
+  end_run
+  trap - "$1"
+  kill -s "$1" $$
+}
+for sig in INT TERM HUP; do trap "on_signal $sig" "$sig"; done
+trap 'trap "" INT TERM HUP PIPE; end_run' EXIT
+
+# RUN_SKIP_SETUP=1 (the tests of this script, which run on an installed
+# machine) skips the package check.
+# The build folder is configured when it is not configured yet, or when the
+# setup has just installed packages (a configuration finds optional packages
+# only when it runs); otherwise the build runs CMake again by itself when a
+# build file changed.
+export BUILD_CONFIGURE=when-needed
+if [[ "${RUN_SKIP_SETUP:-0}" != 1 ]]; then
+  packages_before=$(stat -c %y /var/lib/dpkg/status 2>/dev/null || true)
+  bash "$ROOT/scripts/setup.sh" || fail "installing the required packages failed (see the output above)"
+  [[ "$(stat -c %y /var/lib/dpkg/status 2>/dev/null || true)" == "$packages_before" ]] || BUILD_CONFIGURE=always
+fi
+# Shows the build's progress as a count of steps ("Building: 120/412 steps
+# (29%)"): on a terminal one line kept up to date, else a line every tenth;
+# every other line (configuration, warnings, errors) passes unchanged. With
+# announce=1, the first step that builds something (not the check of the
+# build files) is preceded by the number of steps the build runs.
+build_progress() { # announce
+  local tty=0
+  [[ -t 1 ]] && tty=1
+  awk -v tty="$tty" -v announce="$1" '
+    /^\[[0-9]+\/[0-9]+\] / {
+      split(substr($1, 2, length($1) - 2), s, "/"); n = s[1] + 0; total = s[2] + 0
+      if (announce && $0 !~ /Re-checking globbed directories|Re-running CMake/) {
+        if (shown) { printf "\n"; shown = 0 }
+        printf "(Rebuilding what changed since the last build: %d build step%s.)\n", total, total == 1 ? "" : "s"
+        announce = 0; fflush()
+      }
+      pct = total ? int(100 * n / total) : 100
+      if (tty) { printf "\rBuilding: %d/%d steps (%d%%)", n, total, pct; shown = 1; fflush(); next }
+      if (n == 1 || n == total || int(10 * n / total) > int(10 * last / total))
+        { printf "Building: %d/%d steps (%d%%)\n", n, total, pct; fflush() }
+      last = n; next
+    }
+    { if (shown) { printf "\n"; shown = 0 } print; fflush() }
+    END { if (shown) printf "\n" }'
+}
+# The program alone: the tests and benchmarks are built by scripts/test.sh.
+# The notice of a long first build only when one is ahead: the build folder is
+# not configured yet, or the program was never built in it.
+echo "Building the program in $BUILD"
+announce=1
+if [[ ! -f "$BUILD/build.ninja" || ! -x "$BUILD/app/tradedocs" ]]; then
+  echo "(The first build compiles the whole program: several minutes, longer on a slow or busy machine."
+  echo " Later runs rebuild only what changed. JOBS=<n> limits the compilers running at once.)"
+  announce=0
+fi
+bash "$ROOT/scripts/build.sh" tradedocs 2>&1 | build_progress "$announce" || fail "the build failed (see the output above)"
 
 IP=$(ini_get "서버정보" IP)
 if [[ -z "$IP" || "$IP" == "$SOCK" ]]; then

@@ -7,11 +7,16 @@
 # stand-in program; n may be "file" for the first call of the mariadb client
 # that loads a file) sends the signal as it starts: TERM to the run's script
 # alone (as kill does), HUP to the run's whole process group (as a closed
-# terminal does), INT to the group as well (Ctrl+C, which the mariadb client
-# catches and carries on). The call then goes on as the real tool, unless the
-# signal ended it (HUP); the stand-in program, cut by TERM, waits to be ended
-# by the run; the server, cut, stands in for a server that is still loading:
-# it writes "stand-in server: loading" and every signal that reaches it
+# terminal does), INT to the group as well (Ctrl+C, which a tool of the group
+# catches and carries on, as the mariadb client does). The call then goes on as
+# the real tool, unless the signal ended it (HUP). With a fourth field,
+# "mariadb-install-db:n:SIGNAL:server" sends the signal later: once the
+# bootstrap server that mariadb-install-db starts is running. A tool whose
+# parent is not in the run's process group (a compiler, which ninja starts in
+# a group of its own through a shell) passes the run's group to the cut. The
+# stand-in program, cut by TERM, waits to be ended by the run; the server,
+# cut, stands in for a server that is still loading: it writes
+# "stand-in server: loading" and every signal that reaches it
 # ("stand-in server: got SIGTERM") into its output (the server's log), ends
 # by none of them (the real one ignores SIGTERM while it loads) and stays
 # until it is killed. The calls are counted in $STANDIN/count.<tool>; the cut
@@ -40,29 +45,49 @@ mkdir -p "$STANDIN/bin" "$STANDIN/proj"
 # The cut, shared by the stand-ins.
 cat > "$STANDIN/cut.sh" <<EOS
 STANDIN="$STANDIN"
-cut_point() { # tool kind(e: a statement given with -e, f: a file on the input)
-  local n ctool cn csig group
+# group: the run's process group (default: the parent's, the run itself or a
+# tool of its group); datadir: the data folder of mariadb-install-db's
+# bootstrap server, for a cut that waits for it.
+cut_point() { # tool kind(e: a statement given with -e, f: a file on the input) [group] [datadir]
+  local n ctool cn csig cwhen group count_lock
+  # (tools called at once, such as compilers, count one by one)
+  exec {count_lock}>>"\$STANDIN/count.lock"
+  flock "\$count_lock"
   n=\$(( \$(cat "\$STANDIN/count.\$1" 2>/dev/null || echo 0) + 1 ))
   echo "\$n" > "\$STANDIN/count.\$1"
-  IFS=: read -r ctool cn csig <<<"\${CUT:-}"
+  exec {count_lock}>&-
+  IFS=: read -r ctool cn csig cwhen <<<"\${CUT:-}"
   [[ "\$ctool" == "\$1" ]] || return 1
   if [[ "\$cn" == file ]]; then
     [[ "\$2" == f && ! -e "\$STANDIN/cut.done" ]] || return 1
   else
     [[ "\$cn" == "\$n" ]] || return 1
   fi
-  date +%s.%N > "\$STANDIN/cut.done"
-  # The run's process group: the caller's (the server has a session of its own).
-  group=\$(ps -o pgid= -p \$PPID | tr -d ' ')
-  case "\$csig" in
-    TERM) kill -TERM "\$group" ;;
-    INT) trap : INT; kill -INT -- -"\$group" ;;
-    *) kill -s "\$csig" -- -"\$group" ;;
-  esac
+  group=\${3:-\$(ps -o pgid= -p \$PPID | tr -d ' ')}
+  if [[ "\$cwhen" == server ]]; then
+    # (in a session of its own, out of reach of the signal; at most a minute)
+    setsid bash -c '
+      for _ in \$(seq 1200); do
+        pgrep -f -- "--bootstrap .*--datadir=\$1( |\\\$)" >/dev/null && { source "\$0"; cut_signal "\$2" "\$3"; exit; }
+        sleep 0.05
+      done' "\$STANDIN/cut.sh" "\$4" "\$group" "\$csig" </dev/null >/dev/null 2>&1 &
+    return 0
+  fi
+  cut_signal "\$group" "\$csig"
   return 0
 }
+cut_signal() { # group signal
+  date +%s.%N > "\$STANDIN/cut.done"
+  case "\$2" in
+    TERM) kill -TERM "\$1" ;;
+    # (a caller in the group carries on; a caller in a group of its own is
+    # ended by the one that started it)
+    INT) [[ "\$(ps -o pgid= -p \$\$ | tr -d ' ')" != "\$1" ]] || trap : INT; kill -INT -- -"\$1" ;;
+    *) kill -s "\$2" -- -"\$1" ;;
+  esac
+}
 EOS
-for tool in cmake mariadb-install-db mariadb-admin mariadb; do
+for tool in cmake mariadb-admin mariadb; do
   cat > "$STANDIN/bin/$tool" <<EOS
 #!/usr/bin/env bash
 source "$STANDIN/cut.sh"
@@ -72,6 +97,16 @@ exec "$(command -v "$tool")" "\$@"
 EOS
   chmod +x "$STANDIN/bin/$tool"
 done
+
+cat > "$STANDIN/bin/mariadb-install-db" <<EOS
+#!/usr/bin/env bash
+source "$STANDIN/cut.sh"
+datadir=
+for arg; do [[ "\$arg" != --datadir=* ]] || datadir=\${arg#--datadir=}; done
+cut_point mariadb-install-db f "" "\$datadir" || true
+exec "$(command -v mariadb-install-db)" "\$@"
+EOS
+chmod +x "$STANDIN/bin/mariadb-install-db"
 
 cat > "$STANDIN/bin/mariadbd" <<EOS
 #!/usr/bin/env bash
@@ -126,18 +161,21 @@ add_custom_target(tradedocs ALL DEPENDS ${CMAKE_BINARY_DIR}/app/tradedocs)
 EOS
 cmake -S "$STANDIN/proj" -B "$STANDIN/build" -G Ninja >/dev/null || { echo "the stand-in's build folder could not be configured" >&2; exit 1; }
 
-# Runs run.sh in a home folder of its own, through the stand-ins, in a process
-# group of its own in which SIGINT has its default action (a test started in
-# the background inherits it ignored). A run that does not end within three
+# Runs run.sh in a home folder of its own, through the stand-ins, in a session
+# of its own (its pid, in $STANDIN/run.pid, names the session and the process
+# group) in which SIGINT has its default action (a test started in the
+# background inherits it ignored). The package check is skipped unless
+# RUN_SKIP_SETUP says otherwise. A run that does not end within three
 # minutes is killed with its whole process group. The output goes through a
 # file, so that a process the run left behind cannot hold the test up. Prints
 # the output, answers the run's status.
 run() { # home
   local pid watchdog rc=0
   rm -f "$STANDIN"/count.* "$STANDIN/cut.done" "$STANDIN/program.pid"
-  HOME="$1" XDG_CONFIG_HOME= XDG_DATA_HOME= RUN_SKIP_SETUP=1 BUILD_DIR="$STANDIN/build" PATH="$STANDIN/bin:$PATH" \
+  HOME="$1" XDG_CONFIG_HOME= XDG_DATA_HOME= RUN_SKIP_SETUP="${RUN_SKIP_SETUP:-1}" BUILD_DIR="$STANDIN/build" PATH="$STANDIN/bin:$PATH" \
     setsid -w env --default-signal=INT bash "$ROOT/scripts/run.sh" >"$STANDIN/run.out" 2>&1 </dev/null &
   pid=$!
+  echo "$pid" > "$STANDIN/run.pid"
   # (its sleep ended early, it does nothing)
   ( sleep 180 && { echo "(the run did not end within three minutes: killed)" >>"$STANDIN/run.out"; kill -KILL -- -"$pid"; } ) \
     >/dev/null 2>&1 &

@@ -5,8 +5,10 @@
 # closed terminal (SIGHUP to its process group), each as the real server has
 # just been started (the first check whether it answers) and while a server
 # still loads and ignores SIGTERM (the stand-in server). Each run must end by
-# the signal within a few seconds, reach the server with no signal (its log
-# tells none) and leave nothing behind, and the next run must come up. Ended
+# the signal, kill a server still loading at once, with no SIGTERM to wait
+# out (its log tells no signal, and the run ends well within the 20 seconds
+# that a server given SIGTERM has to end), and leave nothing behind, and the
+# next run must come up. Ended
 # by SIGTERM or Ctrl+C it prints nothing after the build's output but its own
 # line; a closed terminal shows nothing at all (bash may tell there that the
 # hang-up ended the tool under way), so there its last line is the run's.
@@ -36,7 +38,11 @@ for cut in "${cases[@]}"; do
   ended=$(date +%s.%N)
   [[ -s "$STANDIN/cut.done" ]] || fail "the run was not cut at $cut: $out"
   took=$(awk -v a="$(cat "$STANDIN/cut.done")" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
-  awk -v t="$took" 'BEGIN { exit !(t <= 5) }' || fail "the run cut at $cut took $took s to end: $out"
+  # A run that gives a server still loading SIGTERM and waits for it to end
+  # (which it does not) ends 20 seconds after the cut at the earliest, however
+  # idle the machine; one that kills it at once ends in well under a second
+  # on an idle machine, and took 7 on a busy one.
+  awk -v t="$took" 'BEGIN { exit !(t < 15) }' || fail "the run cut at $cut took $took s to end (it waited for the server): $out"
   ((rc == 128 + $(kill -l "$sig"))) || fail "the run cut at $cut ended with $rc: $out"
   if [[ "$sig" == HUP ]]; then
     [[ "$(tail -n 1 <<<"$out")" == "run.sh: interrupted" ]] || fail "the run cut at $cut ended saying: $out"
