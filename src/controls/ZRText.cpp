@@ -28,6 +28,9 @@ public:
     void baseKeyPress(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
     void baseKeyRelease(QKeyEvent* e) { QLineEdit::keyReleaseEvent(e); }
     void baseInputMethod(QInputMethodEvent* e) { QLineEdit::inputMethodEvent(e); }
+    // The box is going away: the focus leaving the field on the way (its
+    // widgets end after the box's own members) is the field's alone.
+    void detach() { m_owner = nullptr; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override { m_owner->editKeyPress(e); }
@@ -36,12 +39,12 @@ protected:
     void focusInEvent(QFocusEvent* e) override
     {
         QLineEdit::focusInEvent(e);
-        m_owner->editFocusIn(e->reason());
+        if (m_owner) m_owner->editFocusIn(e->reason());
     }
     void focusOutEvent(QFocusEvent* e) override
     {
         QLineEdit::focusOutEvent(e);
-        m_owner->editFocusOut(e->reason());
+        if (m_owner) m_owner->editFocusOut(e->reason());
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
@@ -151,7 +154,7 @@ ZRText::ZRText(QWidget* parent)
     layoutBox();
 }
 
-ZRText::~ZRText() = default;
+ZRText::~ZRText() { m_edit->detach(); }
 
 QLineEdit* ZRText::txtBox() const { return m_edit; }
 
