@@ -295,7 +295,7 @@ void FrmSlip_tax::IssueETaxTrusBillBulk()
             return;
         }
         const QString code = ls.text(lCode, row);
-        const qint64 listed = m_listedIdent.value(code);
+        const qint64 listed = listedIdent(row);
         if (LoadTax(code)
             && (m_doc.identity() != listed
                 || (code == shown.code && listed == shown.ident && m_doc.revision() != shown.rev))) {
