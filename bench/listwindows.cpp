@@ -47,6 +47,7 @@
 #include "BenchPaint.h"
 #include "BenchPresenter.h"
 #include "BenchServer.h"
+#include "BenchSession.h"
 #include "PlainFetch.h"
 
 #include "controls/ZRTerm.h"
@@ -94,14 +95,6 @@ QuietPresenter g_presenter;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-QString dateOf(int i) { return QDate(2023, 1, 1).addDays(qint64(i) * 365 / kRows).toString(QStringLiteral("yyyy-MM-dd")); }
-
-// Statement i's code: its date as yymmdd, user "00", a serial.
-QString saleCode(int i)
-{
-    const QString d = dateOf(i);
-    return d.mid(2, 2) + d.mid(5, 2) + d.mid(8, 2) + QStringLiteral("00") + QStringLiteral("%1").arg(i % 10000, 4, 10, QLatin1Char('0'));
-}
 
 // ---- the data --------------------------------------------------------------------
 
@@ -150,24 +143,13 @@ bool makeData()
     // A year of statements of 300 customers, three lines each.
     if (!BenchServer::insertRows(db, QStringLiteral("sale_m (code, ocode, ccode, dealdate)"), kRows, [](int i) {
             return QStringLiteral("'%1', 1, '%2', '%3'")
-                .arg(saleCode(i))
+                .arg(bench::yearCode(i, kRows))
                 .arg(i * 7 % kStatementCustomers + 1, 6, 10, QLatin1Char('0'))
-                .arg(dateOf(i));
+                .arg(bench::yearDate(i, kRows));
         }))
         return false;
     if (!BenchServer::insertRows(db, QStringLiteral("sale_d (code, seq, pname, unit, qnt, price, amount, tax)"), kRows * kLinesPerStatement,
-                                 [](int r) {
-                                     const int q = r % 9 + 1;
-                                     const int price = (r % 37 + 1) * 1000;
-                                     return QStringLiteral("'%1', %2, '상품%3', 'EA', %4, %5, %6, %7")
-                                         .arg(saleCode(r / kLinesPerStatement))
-                                         .arg(r % kLinesPerStatement + 1)
-                                         .arg(r % 97)
-                                         .arg(q)
-                                         .arg(price)
-                                         .arg(q * price)
-                                         .arg(q * price / 10);
-                                 }))
+                                 [](int r) { return bench::yearLine(r, kLinesPerStatement, kRows); }))
         return false;
     // A million customers: ten copies of the hundred thousand under codes of
     // their own (only when that case runs), on a server whose buffer pool
@@ -191,20 +173,6 @@ bool makeData()
 
 // ---- the program around the windows ------------------------------------------------
 
-// Logs ADMIN in on the database (office 1) and reads the options.
-bool logIn(const QString& database)
-{
-    DBClose();
-    if (!DBInit(BenchServer::socketPath(), QStringLiteral("root"), QString(), database)) return false;
-    g_sLoginID = QStringLiteral("ADMIN");
-    g_sUserCode = QStringLiteral("00");
-    g_nOfficeCode = 1;
-    g_sOfficeName = u("본사");
-    shell::mainHooks() = shell::MainHooks{};
-    shell::mainHooks().PassAuthority = &::PassAuthority;
-    return ReadOptions();
-}
-
 // The main window as a user has it after logging in.
 std::unique_ptr<shell::frmMain> openMain()
 {
@@ -215,7 +183,9 @@ std::unique_ptr<shell::frmMain> openMain()
     return m;
 }
 
+using bench::logIn;
 using bench::paintNow;
+using bench::serverMs;
 
 // Runs the event loop until `done` holds (the list filled), then once more
 // for what the fill scheduled (paintNow). A window that would wait for a user
@@ -380,28 +350,6 @@ void learn(ListCase& c, shell::frmMain& main)
     for (const QString& s : c.sent)
         if (isListStatement(s, c)) c.listSql = s;
     if (c.listSql.isEmpty()) BENCH_FAIL();
-}
-
-// The server's own time for the statements: each sent through Connector/C,
-// its result read and thrown away; the median of five, in ms.
-double serverMs(const bench::PlainConnection& conn, const QStringList& statements)
-{
-    std::vector<double> t;
-    for (int k = 0; k < 5; ++k) {
-        const double w0 = bench::wallMs();
-        for (const QString& s : statements) {
-            if (!s.startsWith(QLatin1String("SELECT"))) continue;
-            const QByteArray b = cp949::encode(s);
-            if (mysql_real_query(conn.get(), b.constData(), static_cast<unsigned long>(b.size())) != 0) BENCH_FAIL();
-            if (MYSQL_RES* r = mysql_use_result(conn.get())) {
-                while (mysql_fetch_row(r)) {
-                }
-                mysql_free_result(r);
-            }
-        }
-        t.push_back(bench::wallMs() - w0);
-    }
-    return bench::spreadOf(t).median;
 }
 
 ListCase customerCase(int rows)

@@ -376,6 +376,7 @@ QString unitsText(qint64 units) { return Decimal::fromUnits(units).toString(); }
 
 struct Spread::Impl {
     std::vector<Row> rows;          // rows 1..maxRows at [0..maxRows-1]
+    std::vector<qint64> itemData;   // rows' item data (index row - 1); rows past its end hold 0
     std::vector<Column> cols;       // columns 0..maxCols
     std::vector<ColumnCells> cells; // columns 0..maxCols
     Row header;                     // row 0
@@ -533,6 +534,7 @@ struct Spread::Impl {
     {
         std::vector<Row> fresh(static_cast<std::size_t>(count));
         rows.insert(rows.begin() + (r - 1), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        if (itemData.size() >= std::size_t(r)) itemData.insert(itemData.begin() + (r - 1), std::size_t(count), 0);
         for (ColumnCells& cc : cells) {
             cc.materialize();
             if (cc.ref.size() >= std::size_t(r)) cc.ref.insert(cc.ref.begin() + (r - 1), std::size_t(count), kNoText);
@@ -556,6 +558,7 @@ struct Spread::Impl {
             if (v.size() <= first) return;
             v.erase(v.begin() + qsizetype(first), v.begin() + qsizetype(std::min(v.size(), first + std::size_t(count))));
         };
+        cut(itemData);
         for (ColumnCells& cc : cells) {
             cc.materialize();
             releaseRefs(cc, std::size_t(r - 1), std::size_t(r - 1 + count));
@@ -574,19 +577,20 @@ struct Spread::Impl {
         out.reserve(from.size());
         for (int o : from) out.push_back(o > 0 ? std::move(rows[std::size_t(o - 1)]) : Row());
         rows = std::move(out);
+        auto remake = [&](auto& v, auto empty) {
+            if (v.empty()) return;
+            std::size_t last = 0;   // the new vector's length: up to its last old value
+            for (std::size_t i = 0; i < from.size(); ++i)
+                if (from[i] > 0 && std::size_t(from[i]) <= v.size()) last = i + 1;
+            std::remove_reference_t<decltype(v)> nv;
+            nv.reserve(std::max(last, std::min(v.capacity(), from.size())));
+            nv.resize(last, empty);
+            for (std::size_t i = 0; i < last; ++i)
+                if (from[i] > 0 && std::size_t(from[i]) <= v.size()) nv[i] = std::exchange(v[std::size_t(from[i] - 1)], empty);
+            v = std::move(nv);
+        };
+        remake(itemData, qint64(0));
         for (ColumnCells& cc : cells) {
-            auto remake = [&](auto& v, auto empty) {
-                if (v.empty()) return;
-                std::size_t last = 0;   // the new vector's length: up to its last old value
-                for (std::size_t i = 0; i < from.size(); ++i)
-                    if (from[i] > 0 && std::size_t(from[i]) <= v.size()) last = i + 1;
-                std::remove_reference_t<decltype(v)> nv;
-                nv.reserve(std::max(last, std::min(v.capacity(), from.size())));
-                nv.resize(last, empty);
-                for (std::size_t i = 0; i < last; ++i)
-                    if (from[i] > 0 && std::size_t(from[i]) <= v.size()) nv[i] = std::exchange(v[std::size_t(from[i] - 1)], empty);
-                v = std::move(nv);
-            };
             cc.materialize();
             remake(cc.num, kNoNumber);
             remake(cc.back, CellColour{});
@@ -611,6 +615,7 @@ struct Spread::Impl {
     void truncateRows(int n)
     {
         rows.resize(std::size_t(n));
+        if (itemData.size() > std::size_t(n)) itemData.resize(std::size_t(n));
         for (ColumnCells& cc : cells) {
             if (n == 0) {
                 cc.clear();
@@ -1639,6 +1644,7 @@ void Spread::clearRange(int col, int row, int col2, int row2, bool dataOnly)
             // mark (a sub-total tag) go with its cells
             if (rw->x) rw->x->props.reset();
             if (CellExt* h = rw->extAt(0); h && !h->formula) rw->x->cells[0].reset();
+            if (std::size_t(r - 1) < d->itemData.size()) d->itemData[std::size_t(r - 1)] = 0;
         }
         if (!allRows)
             for (int c = std::max(c1, 0); c <= c2; ++c) d->clearValue(c, r);
@@ -1712,6 +1718,21 @@ void Spread::setOperationMode(int mode)
 {
     m_opMode = mode;
     emit lookUpdated();
+}
+
+qint64 Spread::rowItemData(int row) const
+{
+    return row >= 1 && std::size_t(row) <= d->itemData.size() ? d->itemData[std::size_t(row - 1)] : 0;
+}
+
+void Spread::setRowItemData(int row, qint64 value)
+{
+    if (row < 1 || row > maxRows()) return;
+    if (d->itemData.size() < std::size_t(row)) {
+        if (value == 0) return;
+        d->itemData.resize(std::size_t(row), 0);
+    }
+    d->itemData[std::size_t(row - 1)] = value;
 }
 
 bool Spread::isRowSelected(int row) const
@@ -2035,8 +2056,8 @@ Qt::ItemFlags Spread::flags(const QModelIndex& index) const
 
 std::size_t Spread::memoryBytes() const
 {
-    std::size_t total = sizeof(Impl) + d->rows.capacity() * sizeof(Row) + d->cols.capacity() * sizeof(Column)
-        + d->cells.capacity() * sizeof(ColumnCells);
+    std::size_t total = sizeof(Impl) + d->rows.capacity() * sizeof(Row) + d->itemData.capacity() * sizeof(qint64)
+        + d->cols.capacity() * sizeof(Column) + d->cells.capacity() * sizeof(ColumnCells);
     auto textBytes = [](const QString& s) -> std::size_t {
         if (s.isEmpty()) return 0;
         // its characters and the ending NUL (a text may share a block with others)

@@ -189,6 +189,12 @@ public:
 
     QString cellTag(int col, int row) const;
     void setCellTag(int col, int row, const QString& tag);
+    // A number a window keeps with a data row (the identity of the record
+    // the row shows): it moves with its row through every insert, delete and
+    // sort, goes with the row, and is cleared with the row's settings; 0
+    // where none is set and outside the rows. Nothing shows it.
+    qint64 rowItemData(int row) const;
+    void setRowItemData(int row, qint64 value);
 
     // ---- settings (sheet / column / row / cell per the addressing rules) --
     CellStyle cellStyle(int col, int row) const;

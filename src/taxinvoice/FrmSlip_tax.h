@@ -17,7 +17,6 @@
 #include "documents/InvoiceRecords.h"
 #include "grid/modFormIni.h"
 
-#include <QHash>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
@@ -123,6 +122,11 @@ public:
 
     // ---- state -------------------------------------------------------------------
     const QString& TaxCode() const { return m_sTaxCode; }
+    // The identity of the invoice on list row `row`, as the list read it or
+    // the window made it (a write from the list names the invoice the user
+    // saw there); it follows its row when the list is sorted. 0 for none:
+    // the total row, a row outside the list.
+    qint64 listedIdent(int row) const;
     int Side() const;   // 0 purchase, 1 sales
 
     // ---- the invoice's own controls (names as the window's design; those
@@ -242,10 +246,6 @@ private:
     QStringList m_printNumbers;
 
     QString m_sTaxCode;
-    // The identity of each listed invoice by its code, as the list read it or
-    // the window made it (a write from the list names the invoice the user
-    // saw there).
-    QHash<QString, qint64> m_listedIdent;
     // What a number box (book, number, serial) held when it got the focus.
     QString m_sNumberEntry;
     bool m_bPurchaseLayout = false;

@@ -172,7 +172,7 @@ void FrmSlip_tax::showStoredDocument(const QString& code, int row)
     ls.setText(lType, at, chkFreeTax->isChecked() ? QStringLiteral("면세") : QStringLiteral("과세"));
     ls.setText(lTotal, at, grandTotal().toString());
     ls.setText(lCode, at, code);
-    m_listedIdent.insert(code, m_doc.identity());
+    ls.setRowItemData(at, m_doc.identity());
     detail().setText(cSeq, row, QString::number(row));
     if (row >= 1 && row <= kLines) btnRowDel[row - 1]->setEnabled(true);
 }

@@ -67,18 +67,26 @@ void FrmSlip_tax::fillListRows(const QString& sql, int& row)
     Spread& ls = list();
     RecordsetPtr rs;
     if (GetRecordset(rs, sql) <= 0 || !rs) return;
-    ls.setMaxRows(ls.maxRows() + rs->RecordCount());
-    for (; !rs->isEOF(); rs->MoveNext()) {
+    const Recordset& r = *rs;
+    // The fields by position (error 3265 when one is missing); each value is
+    // read once, the cells sharing the record set's texts, the numbers read
+    // as the numbers it keeps.
+    auto field = [&r](const QString& name) { return r.Fields(name).index(); };
+    const int fDate = field(QStringLiteral("issuedate")), fSerial = field(QStringLiteral("taxsn")), fCust = field(QStringLiteral("compname")),
+              fType = field(QStringLiteral("taxtype")), fTotal = field(QStringLiteral("sumamt")), fCode = field(QStringLiteral("code")),
+              fIdent = field(QStringLiteral("ident")), fETax = field(QStringLiteral("etax")), fAdmission = field(QStringLiteral("admission"));
+    const int records = r.RecordCount();
+    ls.setMaxRows(ls.maxRows() + records);
+    for (int k = 0; k < records; ++k) {
         ++row;
-        const Recordset& r = *rs;
-        ls.setText(lDate, row, r[QStringLiteral("issuedate")]);
-        ls.setText(lSerial, row, r[QStringLiteral("taxsn")]);
-        ls.setText(lCust, row, r[QStringLiteral("compname")]);
-        ls.setText(lType, row, LeadingNumber(r[QStringLiteral("taxtype")]) == 0 ? QStringLiteral("면세") : QStringLiteral("과세"));
-        ls.setText(lTotal, row, r[QStringLiteral("sumamt")]);
-        ls.setText(lCode, row, r[QStringLiteral("code")]);
-        m_listedIdent.insert(r[QStringLiteral("code")], r[QStringLiteral("ident")].toLongLong());
-        SetETaxMark(row, int(LeadingNumber(r[QStringLiteral("etax")])), int(LeadingNumber(r[QStringLiteral("admission")])));
+        ls.setText(lDate, row, r, k, fDate);
+        ls.setText(lSerial, row, r, k, fSerial);
+        ls.setText(lCust, row, r, k, fCust);
+        ls.setText(lType, row, r.wholeNumber(k, fType) == 0 ? QStringLiteral("면세") : QStringLiteral("과세"));
+        ls.setText(lTotal, row, r, k, fTotal);
+        ls.setText(lCode, row, r, k, fCode);
+        ls.setRowItemData(row, r.wholeNumber(k, fIdent));
+        SetETaxMark(row, int(r.wholeNumber(k, fETax)), int(r.wholeNumber(k, fAdmission)));
     }
     CloseRecordset(rs);
 }
@@ -92,7 +100,6 @@ void FrmSlip_tax::refreshList(const QString& sCode, bool bIgnoreFilters)
     Spread& ls = list();
     ls.setReDraw(false);
     ls.setMaxRows(0);
-    m_listedIdent.clear();
     ListFilter f;
     f.code = sCode;
     f.from = htDate->Text1();
@@ -237,6 +244,8 @@ bool FrmSlip_tax::readShownInvoice(TaxHeader& h, std::vector<TaxLine>& lines, co
 
 bool FrmSlip_tax::loadListedDocument(const QString& code) { return LoadTax(code); }
 
+qint64 FrmSlip_tax::listedIdent(int row) const { return spMast->spread().rowItemData(row); }
+
 void FrmSlip_tax::deleteListedDocument() { DeleteInvoice(); }
 
 void FrmSlip_tax::refreshDocumentList() { Refresh_Sheet(QString()); }
@@ -328,7 +337,7 @@ void FrmSlip_tax::RemoveETaxMarks()
     for (int r = 1; r <= ls.maxRows(); ++r) {
         if (!ls.isRowSelected(r)) continue;
         const QString code = GetCellText(ls, lCode, r);
-        if (!code.isEmpty() && ClearETaxMark(code, m_listedIdent.value(code), &document()) == RowWrite::Gone) overtaken = true;
+        if (!code.isEmpty() && ClearETaxMark(code, listedIdent(r), &document()) == RowWrite::Gone) overtaken = true;
     }
     if (overtaken) ShowChangedByOtherUser();
     Query();

@@ -313,7 +313,7 @@ void FrmSlip_tax::IssueETaxTrusBillBulk()
             return;
         }
         const QString code = ls.text(lCode, row);
-        const qint64 listed = m_listedIdent.value(code);
+        const qint64 listed = listedIdent(row);
         // The invoice as stored, read by its load after the revision it took:
         // the check before the send finds whether they are still that revision.
         TaxHeader stored;

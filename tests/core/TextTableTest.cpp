@@ -80,12 +80,13 @@ TEST(TextTable, ARecordSetsTableOutlivesItsClose)
 
 // The server's texts of numbers are kept as the numbers they are, and read
 // back as the very texts; texts that would not read back so stay texts.
+// Either way a whole number reads as its text does.
 TEST(TextTable, NumbersReadBackAsTheirTexts)
 {
     const char* texts[] = {"12345.000", "-0.500",   "16777215", "-2147483649.5", "123456789012345.999", "99999",
                            "-0.000",    "00123.5",  "1234",     "12.3456",        "1234567890123456",    "1e5",
-                           "12345.",    "12,345.0", "-",        "1234567890.12"};
-    const bool kept[] = {true, true, true, true, true, true, false, false, false, false, false, false, false, false, false, true};
+                           "12345.",    "12,345.0", "-",        "1234567890.12",  "-9876543210"};
+    const bool kept[] = {true, true, true, true, true, true, false, false, false, false, false, false, false, false, false, true, true};
     auto rs = std::make_shared<Recordset>(QVector<Recordset::Column>{{QStringLiteral("v"), 20}});
     for (const char* t : texts) rs->appendDecoded(t, std::strlen(t));
     rs->commitRows();
@@ -95,6 +96,7 @@ TEST(TextTable, NumbersReadBackAsTheirTexts)
         qint64 mantissa = 0;
         int decimals = 0;
         EXPECT_EQ(table.number(rs->valueNumber(r, 0), mantissa, decimals), kept[r]);
+        EXPECT_EQ(rs->wholeNumber(r, 0), QByteArray(texts[r]).toLongLong());
         EXPECT_EQ(rs->rawValue(r, 0), QString::fromLatin1(texts[r]));
         EXPECT_EQ(rs->view(r, 0), QString::fromLatin1(texts[r]));
         EXPECT_EQ(rs->view(r, 0).data(), rs->view(r, 0).data()) << "the text is made once";

@@ -150,7 +150,7 @@ TEST(SpreadStorage, RewritingTheSameValueChangesNothing)
 }
 
 // Every row move carries a row's values (texts and numbers), its tag, its
-// settings, height, hidden state and formulas together.
+// settings, height, hidden state, item data and formulas together.
 TEST(SpreadStorage, RowMovesCarryValuesAndSettingsTogether)
 {
     auto fill = [](Spread& sp) {
@@ -161,18 +161,22 @@ TEST(SpreadStorage, RowMovesCarryValuesAndSettingsTogether)
             sp.setText(2, r, QStringLiteral("%1.25").arg(r * 10));
             if (r % 2) sp.setText(3, r, QStringLiteral("t%1").arg(r));
             sp.setRowHeight(r, 10 + r);
+            // rows 7 and 8 lie past the last row with item data; row 4 has none
+            if (r != 4) sp.setRowItemData(r, 5000000000LL + r);
         }
         sp.setCellTag(0, 2, QStringLiteral("subtot"));
         sp.setFontBold(-1, 2, true);
         sp.setRowHidden(3, true);
         sp.setFormula(4, 4, QStringLiteral("RC2*2"));
     };
-    // A row as one text: its cells, tag, boldness, height, hidden state and
-    // formula (a sort moves a formula without re-aiming it: not compared then).
+    // A row as one text: its cells, tag, boldness, height, hidden state, item
+    // data and formula (a sort moves a formula without re-aiming it: not
+    // compared then).
     auto rowText = [](const Spread& sp, int r, bool formula) {
         return QStringList{sp.text(1, r), sp.text(2, r), sp.text(3, r), formula ? sp.text(4, r) : QString(), sp.cellTag(0, r),
                            sp.cellStyle(1, r).bold ? QStringLiteral("B") : QString(), QString::number(sp.rowHeight(r)),
-                           sp.rowHidden(r) ? QStringLiteral("H") : QString(), formula ? sp.formula(4, r) : QString()}
+                           sp.rowHidden(r) ? QStringLiteral("H") : QString(), QString::number(sp.rowItemData(r)),
+                           formula ? sp.formula(4, r) : QString()}
             .join(QLatin1Char('|'));
     };
     struct Case {
@@ -215,6 +219,23 @@ TEST(SpreadStorage, RowMovesCarryValuesAndSettingsTogether)
             return last;
         }());
     }
+}
+
+// A row's item data goes with the row's settings when whole rows are
+// cleared, and stays when only the data, or some columns, are cleared.
+TEST(SpreadStorage, RowItemDataGoesWithAClearedRow)
+{
+    Spread sp;
+    grid(sp, 3, 5);
+    for (int r = 1; r <= 5; ++r) sp.setRowItemData(r, r * 10);
+    sp.setRowItemData(0, 7);   // the header row and rows outside the grid keep none
+    sp.setRowItemData(6, 7);
+    sp.clearRange(-1, 1, -1, 1, true);
+    sp.clearRange(1, 2, 2, 2, false);
+    sp.clearRange(-1, 3, -1, 4, false);
+    sp.clearRange(1, 5, 3, 5, false);
+    const qint64 expected[] = {0, 10, 20, 0, 0, 0, 0};
+    for (int r = 0; r <= 6; ++r) EXPECT_EQ(sp.rowItemData(r), expected[r]) << "row " << r;
 }
 
 TEST(SpreadStorage, SumsReadFormulaCellsTextsAndNumbersInRowOrder)

@@ -133,6 +133,56 @@ TEST_F(TaxWindowTest, DuplicateModeListsRunsOfOneCustomerAndTotal)
     EXPECT_EQ(list().text(1, 1), QStringLiteral("[합 계]"));
 }
 
+// Each list row names its invoice by identity, as the list read it or the
+// window made it: the identity follows its row through the header-click
+// sorts, and an invoice another user deleted keeps its own on its row when
+// this window makes a new one under its code.
+TEST_F(TaxWindowTest, EachListRowKeepsTheIdentityOfItsInvoice)
+{
+    const QString listed = QStringLiteral("240502000001"), reused = QStringLiteral("240520070001");   // the code this window's next invoice takes
+    invoice(listed, QStringLiteral("2024-05-02"), QStringLiteral("000001"), 2);
+    invoice(reused, QStringLiteral("2024-05-20"), QStringLiteral("000001"), 3);
+    auto ident = [&](const QString& code) { return value(QStringLiteral("SELECT ident FROM taxlist_m WHERE code = '%1'").arg(code)); };
+    const QString first = ident(listed), old = ident(reused);
+    // The list's rows as "code|total|identity", from the header row to the row past the last.
+    auto rows = [&] {
+        QStringList out;
+        for (int r = 0; r <= list().maxRows() + 1; ++r)
+            out << list().text(7, r) + QLatin1Char('|') + list().text(5, r) + QLatin1Char('|') + QString::number(w->listedIdent(r));
+        return out.join(QLatin1Char(' '));
+    };
+    auto row = [](const QString& code, int total, const QString& identity) {
+        return code + QLatin1Char('|') + QString::number(total) + QLatin1Char('|') + identity;
+    };
+    const QString header = QStringLiteral("ROWKEY|금액|0"), outside = QStringLiteral("||0");
+    open();
+    pickCustomer(QStringLiteral("000001"), QStringLiteral("가나상사"));
+    EXPECT_EQ(rows(), QStringList({header, row(listed, 2200, first), row(reused, 3300, old), row(QString(), 5500, QStringLiteral("0")), outside})
+                          .join(QLatin1Char(' ')));
+
+    // Another user deletes the last one; the next invoice made here takes its code.
+    db.execText(QStringLiteral("DELETE FROM taxlist_m WHERE code = '%1'").arg(reused));
+    w->spDetl->setFocus();
+    nextProduct(QStringLiteral("000010"), QStringLiteral("사과"), QString(), QStringLiteral("1000"));
+    typeAt(3, 1, QStringLiteral("사과"));
+    ASSERT_EQ(w->TaxCode(), reused);
+    const QString made = ident(reused);
+    ASSERT_NE(made, old);
+    const QString zero = QStringLiteral("0");
+    EXPECT_EQ(rows(), QStringList({header, row(listed, 2200, first), row(reused, 3300, old), row(reused, 1100, made), row(QString(), 6600, zero),
+                                   outside})
+                          .join(QLatin1Char(' ')));
+
+    list().userSort(5);   // the totals ascending, then descending
+    EXPECT_EQ(rows(), QStringList({header, row(reused, 1100, made), row(listed, 2200, first), row(reused, 3300, old), row(QString(), 6600, zero),
+                                   outside})
+                          .join(QLatin1Char(' ')));
+    list().userSort(5);
+    EXPECT_EQ(rows(), QStringList({header, row(reused, 3300, old), row(listed, 2200, first), row(reused, 1100, made), row(QString(), 6600, zero),
+                                   outside})
+                          .join(QLatin1Char(' ')));
+}
+
 TEST_F(TaxWindowTest, LoadingAnInvoiceBack)
 {
     invoice(QStringLiteral("240510070003"), QStringLiteral("2024-05-10"), QStringLiteral("000002"), 0, 1, 2, 123, 7, 12);

@@ -245,6 +245,14 @@ void Recordset::commitRows()
 
 int Recordset::columnIndex(const QString& name) const { return m_index.value(name.toLower(), -1); }
 
+qint64 Recordset::wholeNumber(int row, int col) const
+{
+    qint64 mantissa = 0;
+    int decimals = 0;
+    if (m_table->number(valueNumber(row, col), mantissa, decimals) && decimals == 0) return mantissa;
+    return view(row, col).toLongLong();
+}
+
 Field Recordset::Fields(const QString& name) const
 {
     const int i = columnIndex(name);

@@ -101,6 +101,9 @@ public:
     QString rawValue(int row, int col) const { return view(row, col).toString(); }
     QStringView view(int row, int col) const { return m_table->view(valueNumber(row, col)); }
     bool isEmptyValue(int row, int col) const { return m_table->isEmpty(valueNumber(row, col)); }
+    // rawValue(row, col).toLongLong(), read without making the text of a
+    // value kept as a number (an identity, a count).
+    qint64 wholeNumber(int row, int col) const;
     // The table of the values (shared by whoever shows them) and the number of
     // a value in it; the table stays while anyone holds it, the record set
     // closed or not.
