@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -374,9 +375,12 @@ QString unitsText(qint64 units) { return Decimal::fromUnits(units).toString(); }
 
 } // namespace
 
+// The numbers a window keeps with a row (rowItemData).
+using RowItem = std::array<qint64, Spread::kRowItemSlots>;
+
 struct Spread::Impl {
     std::vector<Row> rows;          // rows 1..maxRows at [0..maxRows-1]
-    std::vector<qint64> itemData;   // rows' item data (index row - 1); rows past its end hold 0
+    std::vector<RowItem> itemData;  // rows' item data (index row - 1); rows past its end hold 0
     std::vector<Column> cols;       // columns 0..maxCols
     std::vector<ColumnCells> cells; // columns 0..maxCols
     Row header;                     // row 0
@@ -534,7 +538,7 @@ struct Spread::Impl {
     {
         std::vector<Row> fresh(static_cast<std::size_t>(count));
         rows.insert(rows.begin() + (r - 1), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-        if (itemData.size() >= std::size_t(r)) itemData.insert(itemData.begin() + (r - 1), std::size_t(count), 0);
+        if (itemData.size() >= std::size_t(r)) itemData.insert(itemData.begin() + (r - 1), std::size_t(count), RowItem{});
         for (ColumnCells& cc : cells) {
             cc.materialize();
             if (cc.ref.size() >= std::size_t(r)) cc.ref.insert(cc.ref.begin() + (r - 1), std::size_t(count), kNoText);
@@ -589,7 +593,7 @@ struct Spread::Impl {
                 if (from[i] > 0 && std::size_t(from[i]) <= v.size()) nv[i] = std::exchange(v[std::size_t(from[i] - 1)], empty);
             v = std::move(nv);
         };
-        remake(itemData, qint64(0));
+        remake(itemData, RowItem{});
         for (ColumnCells& cc : cells) {
             cc.materialize();
             remake(cc.num, kNoNumber);
@@ -1644,7 +1648,7 @@ void Spread::clearRange(int col, int row, int col2, int row2, bool dataOnly)
             // mark (a sub-total tag) go with its cells
             if (rw->x) rw->x->props.reset();
             if (CellExt* h = rw->extAt(0); h && !h->formula) rw->x->cells[0].reset();
-            if (std::size_t(r - 1) < d->itemData.size()) d->itemData[std::size_t(r - 1)] = 0;
+            if (std::size_t(r - 1) < d->itemData.size()) d->itemData[std::size_t(r - 1)] = RowItem{};
         }
         if (!allRows)
             for (int c = std::max(c1, 0); c <= c2; ++c) d->clearValue(c, r);
@@ -1720,19 +1724,20 @@ void Spread::setOperationMode(int mode)
     emit lookUpdated();
 }
 
-qint64 Spread::rowItemData(int row) const
+qint64 Spread::rowItemData(int row, int slot) const
 {
-    return row >= 1 && std::size_t(row) <= d->itemData.size() ? d->itemData[std::size_t(row - 1)] : 0;
+    if (slot < 0 || slot >= kRowItemSlots) return 0;
+    return row >= 1 && std::size_t(row) <= d->itemData.size() ? d->itemData[std::size_t(row - 1)][std::size_t(slot)] : 0;
 }
 
-void Spread::setRowItemData(int row, qint64 value)
+void Spread::setRowItemData(int row, qint64 value, int slot)
 {
-    if (row < 1 || row > maxRows()) return;
+    if (row < 1 || row > maxRows() || slot < 0 || slot >= kRowItemSlots) return;
     if (d->itemData.size() < std::size_t(row)) {
         if (value == 0) return;
-        d->itemData.resize(std::size_t(row), 0);
+        d->itemData.resize(std::size_t(row), RowItem{});
     }
-    d->itemData[std::size_t(row - 1)] = value;
+    d->itemData[std::size_t(row - 1)][std::size_t(slot)] = value;
 }
 
 bool Spread::isRowSelected(int row) const
@@ -2056,7 +2061,7 @@ Qt::ItemFlags Spread::flags(const QModelIndex& index) const
 
 std::size_t Spread::memoryBytes() const
 {
-    std::size_t total = sizeof(Impl) + d->rows.capacity() * sizeof(Row) + d->itemData.capacity() * sizeof(qint64)
+    std::size_t total = sizeof(Impl) + d->rows.capacity() * sizeof(Row) + d->itemData.capacity() * sizeof(RowItem)
         + d->cols.capacity() * sizeof(Column) + d->cells.capacity() * sizeof(ColumnCells);
     auto textBytes = [](const QString& s) -> std::size_t {
         if (s.isEmpty()) return 0;

@@ -189,12 +189,14 @@ public:
 
     QString cellTag(int col, int row) const;
     void setCellTag(int col, int row, const QString& tag);
-    // A number a window keeps with a data row (the identity of the record
-    // the row shows): it moves with its row through every insert, delete and
-    // sort, goes with the row, and is cleared with the row's settings; 0
-    // where none is set and outside the rows. Nothing shows it.
-    qint64 rowItemData(int row) const;
-    void setRowItemData(int row, qint64 value);
+    // Numbers a window keeps with a data row (the identity of the record the
+    // row shows, its revision), one per slot: they move with their row
+    // through every insert, delete and sort, go with the row, and are
+    // cleared with the row's settings; 0 where none is set and outside the
+    // rows. Nothing shows them.
+    static constexpr int kRowItemSlots = 2;
+    qint64 rowItemData(int row, int slot = 0) const;
+    void setRowItemData(int row, qint64 value, int slot = 0);
 
     // ---- settings (sheet / column / row / cell per the addressing rules) --
     CellStyle cellStyle(int col, int row) const;

@@ -127,6 +127,9 @@ public:
     // saw there); it follows its row when the list is sorted. 0 for none:
     // the total row, a row outside the list.
     qint64 listedIdent(int row) const;
+    // The invoice on list row `row` as the list read it: its code, identity
+    // and revision (the one this window left it at, when it showed it since).
+    documents::LoadedDocument listedDocument(int row) const;
     int Side() const;   // 0 purchase, 1 sales
 
     // ---- the invoice's own controls (names as the window's design; those

@@ -173,6 +173,7 @@ void FrmSlip_tax::showStoredDocument(const QString& code, int row)
     ls.setText(lTotal, at, grandTotal().toString());
     ls.setText(lCode, at, code);
     ls.setRowItemData(at, m_doc.identity());
+    ls.setRowItemData(at, m_doc.revision(), 1);
     detail().setText(cSeq, row, QString::number(row));
     if (row >= 1 && row <= kLines) btnRowDel[row - 1]->setEnabled(true);
 }

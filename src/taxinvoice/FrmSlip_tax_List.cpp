@@ -41,6 +41,14 @@ using namespace taxwindow;
 
 void FrmSlip_tax::ClearForm(bool bKeepBuyer)
 {
+    // The invoice the window leaves: its list row takes the revision this
+    // window's own changes gave it (a write from the list is then not
+    // refused for them).
+    if (!m_doc.isNew()) {
+        Spread& ls = list();
+        for (int r = 1; r <= ls.maxRows(); ++r)
+            if (ls.rowItemData(r) == m_doc.identity()) ls.setRowItemData(r, m_doc.revision(), 1);
+    }
     cboBPlace[0]->setEnabled(true);
     m_sTaxCode.clear();
     m_doc.clear();
@@ -74,7 +82,8 @@ void FrmSlip_tax::fillListRows(const QString& sql, int& row)
     auto field = [&r](const QString& name) { return r.Fields(name).index(); };
     const int fDate = field(QStringLiteral("issuedate")), fSerial = field(QStringLiteral("taxsn")), fCust = field(QStringLiteral("compname")),
               fType = field(QStringLiteral("taxtype")), fTotal = field(QStringLiteral("sumamt")), fCode = field(QStringLiteral("code")),
-              fIdent = field(QStringLiteral("ident")), fETax = field(QStringLiteral("etax")), fAdmission = field(QStringLiteral("admission"));
+              fIdent = field(QStringLiteral("ident")), fRev = field(QStringLiteral("rev")), fETax = field(QStringLiteral("etax")),
+              fAdmission = field(QStringLiteral("admission"));
     const int records = r.RecordCount();
     ls.setMaxRows(ls.maxRows() + records);
     for (int k = 0; k < records; ++k) {
@@ -86,6 +95,7 @@ void FrmSlip_tax::fillListRows(const QString& sql, int& row)
         ls.setText(lTotal, row, r, k, fTotal);
         ls.setText(lCode, row, r, k, fCode);
         ls.setRowItemData(row, r.wholeNumber(k, fIdent));
+        ls.setRowItemData(row, r.wholeNumber(k, fRev), 1);
         SetETaxMark(row, int(r.wholeNumber(k, fETax)), int(r.wholeNumber(k, fAdmission)));
     }
     CloseRecordset(rs);
@@ -246,6 +256,12 @@ bool FrmSlip_tax::loadListedDocument(const QString& code) { return LoadTax(code)
 
 qint64 FrmSlip_tax::listedIdent(int row) const { return spMast->spread().rowItemData(row); }
 
+LoadedDocument FrmSlip_tax::listedDocument(int row) const
+{
+    const Spread& ls = spMast->spread();
+    return {ls.text(lCode, row), ls.rowItemData(row), long(ls.rowItemData(row, 1))};
+}
+
 void FrmSlip_tax::deleteListedDocument() { DeleteInvoice(); }
 
 void FrmSlip_tax::refreshDocumentList() { Refresh_Sheet(QString()); }
@@ -337,7 +353,7 @@ void FrmSlip_tax::RemoveETaxMarks()
     for (int r = 1; r <= ls.maxRows(); ++r) {
         if (!ls.isRowSelected(r)) continue;
         const QString code = GetCellText(ls, lCode, r);
-        if (!code.isEmpty() && ClearETaxMark(code, listedIdent(r), &document()) == RowWrite::Gone) overtaken = true;
+        if (!code.isEmpty() && ClearETaxMark(listedDocument(r), &document()) == RowWrite::Gone) overtaken = true;
     }
     if (overtaken) ShowChangedByOtherUser();
     Query();

@@ -184,7 +184,10 @@ QList<documents::LoadedDocument> RecordIssues(FrmSlip_tax& w, const QList<Issued
         const documents::LoadedDocument& inv = issued[i].invoice;
         const QString line = inv.code + QStringLiteral(" : ") + records[i].PubCode;
         switch (MarkIssuedByRelay(inv, records[i].PubCode, &w.document())) {
-        case documents::HeaderWrite::Done: break;
+        case documents::HeaderWrite::Done:
+            // The list row goes on with the revision the mark gave it.
+            if (issued[i].row > 0 && w.listedIdent(issued[i].row) == inv.ident) w.list().setRowItemData(issued[i].row, inv.rev + 1, 1);
+            break;
         case documents::HeaderWrite::Overtaken:
             changed << line;
             overtaken << inv;

@@ -127,11 +127,11 @@ QString ListCondition(const ListFilter& f)
 QString ListSql(const ListFilter& f, bool eTaxOnly, const QString* pairName, const QString* pairTotal)
 {
     QString sql = QStringLiteral(
-        "SELECT m.code, m.ident, m.issuedate, m.taxsn, c.compname, m.taxtype, m.etax, m.admission, SUM(d.amount + d.tax) AS sumamt"
+        "SELECT m.code, m.ident, m.rev, m.issuedate, m.taxsn, c.compname, m.taxtype, m.etax, m.admission, SUM(d.amount + d.tax) AS sumamt"
         " FROM taxlist_m AS m, taxlist_d AS d, customer AS c WHERE m.code = d.code AND c.code = m.ccode");
     if (eTaxOnly) sql += QStringLiteral(" AND m.etax > 0");
     sql += ListCondition(f);
-    sql += QStringLiteral(" GROUP BY m.code, m.ident, m.issuedate, m.taxsn, c.compname, m.taxtype, m.etax, m.admission");
+    sql += QStringLiteral(" GROUP BY m.code, m.ident, m.rev, m.issuedate, m.taxsn, c.compname, m.taxtype, m.etax, m.admission");
     if (pairName && pairTotal)
         sql += QStringLiteral(" HAVING c.compname = %1 AND SUM(d.amount + d.tax) = %2")
                    .arg(q(*pairName), Decimal::fromText(*pairTotal).toString());

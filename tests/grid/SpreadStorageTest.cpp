@@ -161,8 +161,10 @@ TEST(SpreadStorage, RowMovesCarryValuesAndSettingsTogether)
             sp.setText(2, r, QStringLiteral("%1.25").arg(r * 10));
             if (r % 2) sp.setText(3, r, QStringLiteral("t%1").arg(r));
             sp.setRowHeight(r, 10 + r);
-            // rows 7 and 8 lie past the last row with item data; row 4 has none
-            if (r != 4) sp.setRowItemData(r, 5000000000LL + r);
+            // rows 7 and 8 lie past the last row with item data; row 4 has
+            // none, row 5 only a second number
+            if (r != 4 && r != 5) sp.setRowItemData(r, 5000000000LL + r);
+            if (r >= 3) sp.setRowItemData(r, 100 + r, 1);
         }
         sp.setCellTag(0, 2, QStringLiteral("subtot"));
         sp.setFontBold(-1, 2, true);
@@ -176,6 +178,7 @@ TEST(SpreadStorage, RowMovesCarryValuesAndSettingsTogether)
         return QStringList{sp.text(1, r), sp.text(2, r), sp.text(3, r), formula ? sp.text(4, r) : QString(), sp.cellTag(0, r),
                            sp.cellStyle(1, r).bold ? QStringLiteral("B") : QString(), QString::number(sp.rowHeight(r)),
                            sp.rowHidden(r) ? QStringLiteral("H") : QString(), QString::number(sp.rowItemData(r)),
+                           QString::number(sp.rowItemData(r, 1)),
                            formula ? sp.formula(4, r) : QString()}
             .join(QLatin1Char('|'));
     };
@@ -227,15 +230,21 @@ TEST(SpreadStorage, RowItemDataGoesWithAClearedRow)
 {
     Spread sp;
     grid(sp, 3, 5);
-    for (int r = 1; r <= 5; ++r) sp.setRowItemData(r, r * 10);
-    sp.setRowItemData(0, 7);   // the header row and rows outside the grid keep none
+    for (int r = 1; r <= 5; ++r) {
+        sp.setRowItemData(r, r * 10);
+        sp.setRowItemData(r, r, 1);
+    }
+    sp.setRowItemData(0, 7);   // the header row, rows outside the grid and slots past the last keep none
     sp.setRowItemData(6, 7);
+    sp.setRowItemData(1, 7, Spread::kRowItemSlots);
     sp.clearRange(-1, 1, -1, 1, true);
     sp.clearRange(1, 2, 2, 2, false);
     sp.clearRange(-1, 3, -1, 4, false);
     sp.clearRange(1, 5, 3, 5, false);
-    const qint64 expected[] = {0, 10, 20, 0, 0, 0, 0};
-    for (int r = 0; r <= 6; ++r) EXPECT_EQ(sp.rowItemData(r), expected[r]) << "row " << r;
+    const qint64 expected[][2] = {{0, 0}, {10, 1}, {20, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    for (int r = 0; r <= 6; ++r)
+        for (int slot = 0; slot < 2; ++slot) EXPECT_EQ(sp.rowItemData(r, slot), expected[r][slot]) << "row " << r << " slot " << slot;
+    EXPECT_EQ(sp.rowItemData(1, Spread::kRowItemSlots), 0);
 }
 
 TEST(SpreadStorage, SumsReadFormulaCellsTextsAndNumbersInRowOrder)

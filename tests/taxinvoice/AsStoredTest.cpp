@@ -553,27 +553,37 @@ TEST_F(AsStoredTest, AChangeBetweenTheLastCheckAndTheSendIsTold)
 
 // The list's removal of the marks of a listed invoice that the window does
 // not show: another user's change of that invoice since the list read it
-// keeps its mark, and the user is told; unchanged, its mark goes.
+// keeps its mark, and the user is told; unchanged, or changed by this
+// window before it went on to another invoice, its mark goes.
 TEST_F(AsStoredTest, TheListsMarkRemovalOfAListedInvoiceChangedMeanwhileIsTold)
 {
     const struct {
+        const char* name;
         State state;
+        bool ownChange;   // this window changed a line of it first
         QStringList texts;
         QString stored;
         QString mark;
     } cases[] = {
-        {State::Current, {kRemove}, invoices(u("0|P-X|1|1"), u("-1|P-Y|1|0")), QString()},
-        {State::LineChanged, {kRemove, kChanged}, invoices(u("-1|P-X|1|1"), u("-1|P-Y|1|0")), u("전자발행")},
-        {State::Remade, {kRemove, kChanged}, invoices(u("-1|P-NEW|1|0"), u("-1|P-Y|1|0")), u("전자발행")},
+        {"unchanged", State::Current, false, {kRemove}, invoices(u("0|P-X|1|1"), u("-1|P-Y|1|0")), QString()},
+        {"changed by this window", State::Current, true, {kRemove}, invoices(u("0|P-X|1|2"), u("-1|P-Y|1|0")), QString()},
+        {"changed by another user", State::LineChanged, false, {kRemove, kChanged}, invoices(u("-1|P-X|1|1"), u("-1|P-Y|1|0")),
+         u("전자발행")},
+        {"made again", State::Remade, false, {kRemove, kChanged}, invoices(u("-1|P-NEW|1|0"), u("-1|P-Y|1|0")), u("전자발행")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.state));
+        SCOPED_TRACE(c.name);
         w.reset();
         db.exec("DELETE FROM taxlist_m");
         db.exec("DELETE FROM taxlist_d");
         storeShown(Kind::Invoice, -1, u("P-X"));
         storeOther(-1, u("P-Y"));
         open();
+        if (c.ownChange) {
+            list().setActiveCell(1, listRow());
+            ASSERT_TRUE(w->LoadTax(kCode));
+            typeAt(5, 2, u("3"));   // the quantity of line 2
+        }
         // The window shows the other invoice.
         ASSERT_TRUE(w->LoadTax(kOther));
         presenter().reset();
