@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -53,6 +54,22 @@ public:
     // version-6 database), then runs `extra` there, on a connection of its own.
     static bool freshSchema(const QString& name, const QByteArray& extra = QByteArray())
     {
+        const QByteArray db = name.toUtf8();
+        QList<QByteArray> scripts{"DROP DATABASE IF EXISTS " + db, "CREATE DATABASE " + db + " CHARACTER SET latin1 COLLATE latin1_bin",
+                                  "USE " + db};
+        const QDir dir(QStringLiteral(APP_SOURCE_DB_DIR));
+        for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            QFile file(dir.absoluteFilePath(f));
+            if (!file.open(QIODevice::ReadOnly)) return false;
+            scripts << file.readAll();
+        }
+        if (!extra.isEmpty()) scripts << extra;
+        return runAsRoot(scripts);
+    }
+    // Runs each script (statements separated by ";") in order as root on a
+    // connection of its own; false at the first that fails.
+    static bool runAsRoot(const QList<QByteArray>& scripts)
+    {
         MYSQL* m = mysql_init(nullptr);
         mysql_options(m, MYSQL_SET_CHARSET_NAME, "latin1");
         const QByteArray sock = socketPath().toUtf8();
@@ -64,15 +81,7 @@ public:
             } while (mysql_next_result(m) == 0);
             return mysql_errno(m) == 0;
         };
-        const QByteArray db = name.toUtf8();
-        ok = ok && run("DROP DATABASE IF EXISTS " + db) && run("CREATE DATABASE " + db + " CHARACTER SET latin1 COLLATE latin1_bin")
-             && run("USE " + db);
-        const QDir dir(QStringLiteral(APP_SOURCE_DB_DIR));
-        for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-            QFile file(dir.absoluteFilePath(f));
-            ok = ok && file.open(QIODevice::ReadOnly) && run(file.readAll());
-        }
-        ok = ok && (extra.isEmpty() || run(extra));
+        for (const QByteArray& sql : scripts) ok = ok && run(sql);
         mysql_close(m);
         return ok;
     }

@@ -69,7 +69,6 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
-#include <mysql.h>
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
@@ -396,24 +395,12 @@ const QString kBuyer = QStringLiteral("104-81-35120");
 // (the program asks for a password) and the supplier as a member.
 bool makeServiceDb()
 {
-    MYSQL* m = mysql_init(nullptr);
-    mysql_options(m, MYSQL_SET_CHARSET_NAME, "latin1");
-    const QByteArray sock = BenchServer::socketPath().toUtf8();
-    bool ok = mysql_real_connect(m, nullptr, "root", nullptr, nullptr, 0, sock.constData(), CLIENT_MULTI_STATEMENTS);
-    auto run = [m](const QByteArray& sql) {
-        if (mysql_real_query(m, sql.constData(), sql.size()) != 0) return false;
-        do {
-            if (MYSQL_RES* r = mysql_store_result(m)) mysql_free_result(r);
-        } while (mysql_next_result(m) == 0);
-        return mysql_errno(m) == 0;
-    };
     QFile ddl(QStringLiteral(APP_TEST_FIXTURE_DIR "/etax_service.sql"));
-    ok = ok && ddl.open(QIODevice::ReadOnly) && run("DROP DATABASE IF EXISTS bench_svc") && run("CREATE DATABASE bench_svc CHARACTER SET latin1")
-         && run("USE bench_svc") && run(ddl.readAll()) && run("CREATE OR REPLACE USER 'svc'@'localhost' IDENTIFIED BY 'svc-pw'")
-         && run("GRANT SELECT, INSERT, UPDATE, DELETE ON bench_svc.* TO 'svc'@'localhost'")
-         && run("INSERT INTO bill_velan (companyNum, pwd, leftpoint) VALUES ('" + kSupplier.toUtf8() + "', 'pw', 1000000)");
-    mysql_close(m);
-    return ok;
+    return ddl.open(QIODevice::ReadOnly)
+        && BenchServer::runAsRoot({"DROP DATABASE IF EXISTS bench_svc", "CREATE DATABASE bench_svc CHARACTER SET latin1", "USE bench_svc",
+                                   ddl.readAll(), "CREATE OR REPLACE USER 'svc'@'localhost' IDENTIFIED BY 'svc-pw'",
+                                   "GRANT SELECT, INSERT, UPDATE, DELETE ON bench_svc.* TO 'svc'@'localhost'",
+                                   "INSERT INTO bill_velan (companyNum, pwd, leftpoint) VALUES ('" + kSupplier.toUtf8() + "', 'pw', 1000000)"});
 }
 
 // The service reached as the program reaches it, through the proxy; the

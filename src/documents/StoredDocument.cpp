@@ -31,20 +31,6 @@ RowWrite rowsWritten(const QString& sql)
 
 const long kDeadlock = 1213;
 
-// Sets the connection's quiet mode for breaks (a lost connection, a
-// deadlock), which the caller tells from the result, while it lives.
-class QuietBreaks {
-public:
-    explicit QuietBreaks(cMySQL& db) : m_db(db), m_was(db.quietBreaks()) { db.setQuietBreaks(true); }
-    ~QuietBreaks() { m_db.setQuietBreaks(m_was); }
-    QuietBreaks(const QuietBreaks&) = delete;
-    QuietBreaks& operator=(const QuietBreaks&) = delete;
-
-private:
-    cMySQL& m_db;
-    bool m_was;
-};
-
 // The failure of the connection's last statement, as a unit reports one.
 void takeFailure(cMySQL& db, UnitResult& unit)
 {

@@ -15,19 +15,6 @@ const long kGoneAway = 2006;
 const long kLost = 2013;
 const long kDeadlock = 1213;
 
-// Sets the connection's quiet mode for the unit's lifetime.
-class QuietBreaks {
-public:
-    explicit QuietBreaks(cMySQL& db) : m_db(db), m_was(db.quietBreaks()) { db.setQuietBreaks(true); }
-    ~QuietBreaks() { m_db.setQuietBreaks(m_was); }
-    QuietBreaks(const QuietBreaks&) = delete;
-    QuietBreaks& operator=(const QuietBreaks&) = delete;
-
-private:
-    cMySQL& m_db;
-    bool m_was;
-};
-
 QString newToken() { return QUuid::createUuid().toString(QUuid::Id128); }
 
 QString markerSql(const QString& token)
@@ -87,6 +74,10 @@ void backOff(int attempt, int maxMs)
 }
 
 } // namespace
+
+QuietBreaks::QuietBreaks(cMySQL& db) : m_db(db), m_was(db.quietBreaks()) { db.setQuietBreaks(true); }
+
+QuietBreaks::~QuietBreaks() { m_db.setQuietBreaks(m_was); }
 
 bool IsConnectionLoss(long errNo) { return errNo == kGoneAway || errNo == kLost; }
 

@@ -63,6 +63,21 @@ struct UnitResult {
     QString errorLine() const;
 };
 
+// While one lives, the connection does not box a lost connection or a
+// deadlock: the caller tells them from its result (a unit of work, a read
+// that says what it could not do).
+class QuietBreaks {
+public:
+    explicit QuietBreaks(cMySQL& db);
+    ~QuietBreaks();
+    QuietBreaks(const QuietBreaks&) = delete;
+    QuietBreaks& operator=(const QuietBreaks&) = delete;
+
+private:
+    cMySQL& m_db;
+    bool m_was;
+};
+
 // Runs body inside one transaction: body answers true to commit, false to
 // undo (its statements report their own failures as ever; a lost connection
 // or a deadlock shows no box, the caller tells the user from the result).
