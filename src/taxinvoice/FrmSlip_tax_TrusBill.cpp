@@ -12,6 +12,9 @@
 #include "controls/ucFindBox.h"
 #include "core/AppError.h"
 #include "core/TrusBillRelay.h"
+#include "core/db/UnitOfWork.h"
+#include "core/db/cMySQL.h"
+#include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/MsgBox.h"
@@ -334,7 +337,27 @@ void FrmSlip_tax::IssueETaxTrusBillBulk()
         // the check before the send finds whether they are still that revision.
         TaxHeader stored;
         std::vector<TaxLine> lines;
-        const bool loaded = loadTax(code, &stored, &lines);
+        bool loaded = false;
+        UnitResult lost;
+        {
+            // A connection lost on the way and not made again is told once,
+            // with its cause, below.
+            cMySQL& db = ReadDB();
+            const QuietBreaks quiet(db);
+            msg::BoxHold hold;
+            loaded = loadTax(code, &stored, &lines);
+            if (!db.isConnected() || (!loaded && IsConnectionLoss(db.err_no()))) {
+                lost.errNo = db.err_no();
+                lost.errText = db.err_description();
+                lost.connectionLost = true;
+                hold.discard();
+            }
+        }
+        if (lost.connectionLost) {
+            busy.release();
+            ShowWarnMsg(UnitFailureText(lost, IssueNotReadText()));
+            return;
+        }
         if (loaded
             && (m_doc.identity() != listed
                 || (code == shown.code && listed == shown.ident && m_doc.revision() != shown.rev))) {
