@@ -255,9 +255,10 @@ private:
     int m_nSide = 1;
     FormLayout m_layout;
     // The mail e-issue of an invoice whose outcome was unknown: the invoice
-    // (code and identity) and the service row it has if the service committed it.
-    QString m_pendingMailCode;
-    qint64 m_pendingMailIdent = 0;
+    // as it was issued (code, identity and the revision checked before the
+    // send; no code when none waits) and the service row it has if the
+    // service committed it.
+    documents::LoadedDocument m_pendingMail;
     long m_pendingMailIdx = 0;
 };
 

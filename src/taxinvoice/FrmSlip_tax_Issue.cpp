@@ -146,17 +146,23 @@ void FrmSlip_tax::IssueETaxMail()
     if (!g_oETaxDB || !EnsureETaxMember(inv.supplierNo, cboBPlace[0]->currentText())) return;
     const QString work = QStringLiteral("전자계산서 발행");
     long idx = 0;
+    // The invoice as the service got it: this issue's, or an earlier try's
+    // found stored on the service.
+    documents::LoadedDocument mailed = issued;
     // An earlier issue of this invoice whose outcome was unknown is asked
     // about first: it must not be issued twice.
-    if (!m_pendingMailCode.isEmpty() && m_pendingMailCode == issued.code && m_pendingMailIdent == issued.ident) {
+    if (!m_pendingMail.code.isEmpty() && m_pendingMail.code == issued.code && m_pendingMail.ident == issued.ident) {
         cMySQL* service = g_oETaxDB->connection();
         if (!service) return;
         switch (RecheckMailIssue(*service, m_pendingMailIdx)) {
         case UnitOutcome::Unknown: ShowWarnMsg(UnitUnknownText(work)); return;
-        case UnitOutcome::Committed: idx = m_pendingMailIdx; break;
+        case UnitOutcome::Committed:
+            idx = m_pendingMailIdx;
+            mailed = m_pendingMail;
+            break;
         case UnitOutcome::NotCommitted: break;
         }
-        m_pendingMailCode.clear();
+        m_pendingMail = {};
     }
     if (idx <= 0) {
         if (g_oETaxDB->GetLeftPoint(inv.supplierNo) <= 0) {
@@ -191,8 +197,7 @@ void FrmSlip_tax::IssueETaxMail()
         switch (published.unit.outcome) {
         case UnitOutcome::Committed: idx = published.idx; break;
         case UnitOutcome::Unknown:
-            m_pendingMailCode = issued.code;
-            m_pendingMailIdent = issued.ident;
+            m_pendingMail = issued;
             m_pendingMailIdx = published.idx;
             ShowWarnMsg(UnitUnknownText(work));
             return;
@@ -208,14 +213,16 @@ void FrmSlip_tax::IssueETaxMail()
     documents::HeaderWrite marked = documents::HeaderWrite::Failed;
     {
         WaitCursor busy;
-        // The mark is the next revision of the invoice issued (by its
-        // identity) at the revision checked before the send, which this
-        // window then takes; it records the issue also when another user
-        // changed the invoice since (told below).
+        // The mark is the next revision of the invoice mailed (by its
+        // identity) at the revision checked before its send, which this
+        // window then takes while it shows that revision; it records the
+        // issue also when another user changed the invoice since (told
+        // below), also between an earlier try and this one.
         const QString etax = QStringLiteral("etax = ") + QString::number(idx);
+        documents::StoredDocument* shown = document().loaded() == mailed ? &document() : nullptr;
         for (int attempt = 0; attempt < 2 && marked == documents::HeaderWrite::Failed; ++attempt)
-            marked = documents::WriteHeaderRow(documents::TaxInvoiceTables(), issued, etax, documents::IfChanged::Write,
-                                               &document(), QString(), etax);
+            marked = documents::WriteHeaderRow(documents::TaxInvoiceTables(), mailed, etax, documents::IfChanged::Write, shown,
+                                               QString(), etax);
         if (marked == documents::HeaderWrite::Done || marked == documents::HeaderWrite::Overtaken)
             SetETaxMark(list().activeRow(), 1, 1);
         g_oETaxDB->SQLExecute_ETAX(QStringLiteral("UPDATE bill_velan") + QStringLiteral(" SET lastbilldate = CURDATE()")

@@ -12,6 +12,9 @@
 #include "controls/ucFindBox.h"
 #include "core/AppError.h"
 #include "core/TrusBillRelay.h"
+#include "core/db/UnitOfWork.h"
+#include "core/db/cMySQL.h"
+#include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/MsgBox.h"
@@ -37,6 +40,11 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kRelayMark = QStringLiteral("전자발행");
+// etax of an invoice issued through the relay.
+constexpr int kRelayIssued = -1;
+
+// An invoice is issued through the relay once.
+void TellAlreadyIssued() { ShowInfoMsg(QStringLiteral("이미 전자발행된 계산서 입니다.")); }
 
 QString lines(std::initializer_list<QString> parts) { return QStringList(parts).join(kCrLf); }
 
@@ -158,12 +166,14 @@ bool FillRecord(FrmSlip_tax& w, const Parties& p, const QString& buyerSubNo, con
     return true;
 }
 
-// The list row holding an invoice (0 when it is not listed).
-int ListRowOf(FrmSlip_tax& w, const QString& code)
+// The list row of an invoice, by its identity: two rows may hold one code
+// (one another user deleted, one made later under its code). 0 when it is
+// not listed.
+int ListRowOf(FrmSlip_tax& w, const documents::LoadedDocument& invoice)
 {
     const spread::Spread& ls = w.list();
     for (int r = 1; r <= ls.maxRows(); ++r)
-        if (ls.text(lCode, r) == code) return r;
+        if (w.listedIdent(r) == invoice.ident && ls.text(lCode, r) == invoice.code) return r;
     return 0;
 }
 
@@ -274,6 +284,12 @@ void FrmSlip_tax::IssueETaxTrusBill()
     TaxHeader stored;
     std::vector<TaxLine> lines;
     if (!readShownInvoice(stored, lines, IssueNotReadText())) return;
+    // Issued through the relay since the list read it (by another
+    // workstation): not sent again, its issue code kept.
+    if (stored.etax == kRelayIssued) {
+        TellAlreadyIssued();
+        return;
+    }
     const documents::LoadedDocument invoice = m_doc.loaded();
     BusyPointer busy(this);
     QVector<EBillRecord> records(2);
@@ -286,7 +302,7 @@ void FrmSlip_tax::IssueETaxTrusBill()
     records.resize(1);
     // An invoice another user changed while it was issued is shown as stored
     // now; its paper copy would not be what was issued.
-    if (RecordIssues(*this, {Issued{ListRowOf(*this, invoice.code), invoice}}, records).isEmpty()) {
+    if (RecordIssues(*this, {Issued{ListRowOf(*this, invoice), invoice}}, records).isEmpty()) {
         if (AskPaperCopy()) PrintSupplierCopy(*this);
         NewInvoice(1);
     } else {
@@ -312,7 +328,7 @@ void FrmSlip_tax::IssueETaxTrusBillBulk()
         // The list's total row is no invoice, though the list selects it with its active cell.
         if (!ls.isRowSelected(row) || IsListTotalRow(ls, row)) continue;
         if (ls.text(lMark, row) == kRelayMark) {
-            ShowInfoMsg(QStringLiteral("이미 전자발행된 계산서 입니다."));
+            TellAlreadyIssued();
             return;
         }
         const QString code = ls.text(lCode, row);
@@ -321,11 +337,39 @@ void FrmSlip_tax::IssueETaxTrusBillBulk()
         // the check before the send finds whether they are still that revision.
         TaxHeader stored;
         std::vector<TaxLine> lines;
-        if (loadTax(code, &stored, &lines)
+        bool loaded = false;
+        UnitResult lost;
+        {
+            // A connection lost on the way and not made again is told once,
+            // with its cause, below.
+            cMySQL& db = ReadDB();
+            const QuietBreaks quiet(db);
+            msg::BoxHold hold;
+            loaded = loadTax(code, &stored, &lines);
+            if (!db.isConnected() || (!loaded && IsConnectionLoss(db.err_no()))) {
+                lost.errNo = db.err_no();
+                lost.errText = db.err_description();
+                lost.connectionLost = true;
+                hold.discard();
+            }
+        }
+        if (lost.connectionLost) {
+            busy.release();
+            ShowWarnMsg(UnitFailureText(lost, IssueNotReadText()));
+            return;
+        }
+        if (loaded
             && (m_doc.identity() != listed
                 || (code == shown.code && listed == shown.ident && m_doc.revision() != shown.rev))) {
             busy.release();
             m_reload.changedByOtherUser();
+            return;
+        }
+        // Issued through the relay since the list read it (by another
+        // workstation): the run ends, nothing sent, its issue code kept.
+        if (loaded && stored.etax == kRelayIssued) {
+            busy.release();
+            TellAlreadyIssued();
             return;
         }
         ClearEmptyDetailRows();

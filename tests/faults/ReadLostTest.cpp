@@ -89,6 +89,12 @@ TEST_F(ReadLost, WhatCouldNotBeReadIsToldAndNothingGoesOut)
              w->btnPrint[2]->click();
          },
          {u("국세청 신고용 전자계산서를 발행 하겠습니까?")}, notIssued},
+        {"the invoices' bulk relay issue", "taxlist_m", [this] {
+             list().clearSelection();
+             list().setRowSelected(1, true);
+             w->btnPrint[2]->click();
+         },
+         {u("국세청 신고용 전자계산서를 발행 하겠습니까?")}, notIssued},
         {"the statement's paper", "sale_m", [this] { sale->btnPrintSale->click(); }, {}, notPrinted},
         {"the estimate's paper", "estimate_m", [this] { esti->PrintEsti(); }, {}, notPrinted},
     };

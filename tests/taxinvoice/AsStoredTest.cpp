@@ -306,6 +306,23 @@ protected:
         return out;
     }
 
+    // The invoices whose paper the preview showed since pass `from`, in
+    // order, each known by its first item (볼트: kCode, 연필: kOther).
+    QStringList printed(qsizetype from)
+    {
+        QStringList out;
+        const QList<printing::RecordedPass> passes = rec.previewPasses();
+        for (qsizetype i = from; i < passes.size(); ++i) {
+            QString code = QStringLiteral("?");
+            for (const printing::DrawOp& op : passes[i].texts()) {
+                if (op.text.contains(u("볼트"))) code = kCode;
+                if (op.text.contains(u("연필"))) code = kOther;
+            }
+            out << code;
+        }
+        return out;
+    }
+
     std::unique_ptr<TodayOverride> today;
     testsupport::RecordingRelay relay;
     struct VerifiedDB : ETaxDB {
@@ -495,7 +512,9 @@ TEST_F(AsStoredTest, AnInvoiceChangedWhileAQuestionWaitsIsNotSent)
 // went out is the invoice as checked, the issue's mark is recorded all the
 // same, at the invoice's new revision, and the user is told plainly, with
 // the issue's number; the window shows the invoice as stored now (the bulk
-// run starts a new invoice, as it always does). Never silent.
+// run starts a new invoice, as it always does). Never silent. No paper copy
+// is printed of it: the bulk run, which issues the other invoice beside it,
+// is answered Yes and prints that one's copy alone.
 TEST_F(AsStoredTest, AChangeBetweenTheLastCheckAndTheSendIsTold)
 {
     const QString mailOvertaken = u("전자계산서는 발행되었으나, 발행하는 동안 다른 사용자가 이 계산서를 수정했습니다.\r\n"
@@ -503,16 +522,21 @@ TEST_F(AsStoredTest, AChangeBetweenTheLastCheckAndTheSendIsTold)
     const QString relayOvertaken = u("전자발행은 되었으나, 발행하는 동안 다른 사용자가 다음 계산서를 수정했습니다.\r\n"
                                      "발행된 전자계산서는 수정 전의 계산서입니다. 발행표시는 저장했습니다.\r\n\r\n")
         + kCode + u(" : ") + kPubCode;
+    // The issue code of the second record of a run.
+    const QString secondPubCode = kPubCode.left(kPubCode.size() - 1) + QLatin1Char('2');
     const struct {
         Path path;
+        QList<int> answers;   // the boxes answered in order (then each its default)
         QStringList texts;
         QString sent;
         QString stored;
         QString shown;
+        QStringList printed;   // the invoices whose paper copy the preview showed, in order
     } cases[] = {
-        {Path::Mail, {kSend, mailOvertaken}, kMailRow, invoices(u("1||1|2")), kAgain},
-        {Path::RelaySingle, {kAsk, relayOvertaken, kClosingSingle}, kRelayRecord, invoices("-1|" + kPubCode + "|1|2"), kAgain},
-        {Path::RelayBulk, {kAsk, relayOvertaken, kPaper, kClosingBulk}, kBulkRecord, invoices("-1|" + kPubCode + "|1|2"), u("new")},
+        {Path::Mail, {}, {kSend, mailOvertaken}, kMailRow, invoices(u("1||1|2")), kAgain, {}},
+        {Path::RelaySingle, {}, {kAsk, relayOvertaken, kClosingSingle}, kRelayRecord, invoices("-1|" + kPubCode + "|1|2"), kAgain, {}},
+        {Path::RelayBulk, {msg::vbYes, msg::vbOK, msg::vbYes}, {kAsk, relayOvertaken, kPaper, kClosingBulk}, kBulkRecord,
+         invoices("-1|" + kPubCode + "|1|2", "-1|" + secondPubCode + "|1|1"), u("new"), {kOther}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(caseName(::testing::TestParamInfo<Case>(Case{c.path, State::LineChanged, {}, {}, {}, {}}, 0)));
@@ -539,7 +563,12 @@ TEST_F(AsStoredTest, AChangeBetweenTheLastCheckAndTheSendIsTold)
         });
         relay.onPublish = change;
         list().clearSelection();
-        if (c.path == Path::RelayBulk) list().setRowSelected(listRow(), true);
+        if (c.path == Path::RelayBulk) {
+            list().setRowSelected(listRow(), true);
+            list().setRowSelected(int(listCodes().indexOf(kOther)) + 1, true);
+        }
+        for (int a : c.answers) presenter().answer({a});
+        const qsizetype previews = rec.previewPasses().size();
         w->btnPrint[c.path == Path::Mail ? 1 : 2]->click();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
@@ -548,6 +577,7 @@ TEST_F(AsStoredTest, AChangeBetweenTheLastCheckAndTheSendIsTold)
         EXPECT_EQ(sent(c.path), c.sent);
         EXPECT_EQ(stored(Kind::Invoice), c.stored);
         EXPECT_EQ(shown(c.path, doc), c.shown);
+        EXPECT_EQ(printed(previews), c.printed) << printed(previews).join(QLatin1Char('|')).toStdString();
     }
 }
 

@@ -7,17 +7,21 @@
 #include "CommandPress.h"
 
 #include "ETaxDBStandIn.h"
+#include "LoopbackProxy.h"
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
 #include "ServiceFixtures.h"
 #include "controls/ControlsTestHelpers.h"
 
 #include "core/ETaxDB.h"
+#include "core/db/RowWrite.h"
+#include "core/db/UnitOfWork.h"
 #include "core/settings/ConfigKeys.h"
 #include "platform/SettingsStore.h"
 #include "taxinvoice/ETaxMail.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -454,6 +458,76 @@ TEST_F(MailIssueTest, AFailedWriteBackIsTriedOnceMoreThenTold)
         EXPECT_EQ(presenter().texts().contains(warning), !c.marked);
         EXPECT_EQ(presenter().last().text.startsWith(u("전자세금계산서가 거래처 e메일로 전송되었습니다.")), true);
     }
+}
+
+// An issue whose outcome stayed unknown (the service's answer to its COMMIT
+// lost, the service out of reach to ask) and that the service did commit is
+// found at the next press and not mailed again; the invoice is marked at the
+// revision it was mailed at, so another user's change between the two
+// presses is told as a change while it was issued (the window, shown that
+// change at the press between, holds the new revision by then).
+TEST_F(MailIssueTest, AnIssueFoundCommittedOnTheNextPressIsMarkedAsItWasMailed)
+{
+    const QString unknown = UnitUnknownText(u("전자계산서 발행"));
+    const QString nowhere = QDir::temp().filePath(u("no-such-server.sock"));
+    testsupport::LoopbackProxy proxy{testsupport::TestDb::socket()};
+    ASSERT_TRUE(proxy.ok());
+    const struct {
+        const char* name;
+        bool changed;                // another user changes a line between the presses
+        QList<QStringList> presses;  // the boxes of each press after the first
+        QString stored;              // etax | rev, "#" the service row's id
+        bool shownAfter;             // the window shows the invoice (as stored) afterwards, else a new one
+    } cases[] = {
+        {"unchanged", false, {{kSend, sent(9)}}, u("#|1"), false},
+        {"changed by another user", true,
+         {{ChangedByOtherUserText()},
+          {kSend, u("전자계산서는 발행되었으나, 발행하는 동안 다른 사용자가 이 계산서를 수정했습니다.\r\n"
+                    "발행된 전자계산서는 수정 전의 계산서입니다. 발행표시는 저장했습니다. (발행번호: #)")}},
+         u("#|2"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        store({{1, "볼펜"}});
+        // The service is reached through the proxy, on a connection opened anew.
+        proxy.setBackend(testsupport::TestDb::socket());
+        service.ETaxDBClose();
+        saveConfig("ETaxDB_Host", proxy.address());
+        ObservedTax& o = openObserved();
+        list().setActiveCell(1, 1);
+        ASSERT_TRUE(o.LoadTax(kCode));
+
+        proxy.dropNextCommitAnswer(nowhere);
+        presenter().reset();
+        o.btnPrint[1]->click();
+        ASSERT_TRUE(proxy.commitAnswerDropped());
+        EXPECT_EQ(presenter().texts(), (QStringList{kSend, unknown}));
+        ASSERT_EQ(published(), 1);
+        const QString idx = column(u("idx"));
+        EXPECT_EQ(etax(), u("0"));
+
+        if (c.changed)
+            db.execText(QStringLiteral("UPDATE taxlist_d SET qnt = 3 WHERE code = '%1'; UPDATE taxlist_m SET rev = rev + 1 WHERE code = '%1'")
+                            .arg(kCode));
+        proxy.setBackend(testsupport::TestDb::socket());
+        for (const QStringList& boxes : c.presses) {
+            presenter().reset();
+            o.btnPrint[1]->click();
+            QApplication::processEvents();
+            QStringList want;
+            for (const QString& b : boxes) want << QString(b).replace(QLatin1Char('#'), idx);
+            EXPECT_EQ(presenter().texts(), want);
+        }
+        EXPECT_EQ(published(), 1) << "mailed once";
+        EXPECT_EQ(leftpoint(), 9);
+        EXPECT_EQ(value(QStringLiteral("SELECT CONCAT(etax, '|', rev) FROM taxlist_m WHERE code = '%1'").arg(kCode)),
+                  QString(c.stored).replace(QLatin1Char('#'), idx));
+        EXPECT_EQ(o.TaxCode(), c.shownAfter ? kCode : QString());
+        if (c.shownAfter) EXPECT_EQ(o.document().revision(), 2);
+    }
+    // No connection outlives the proxy it goes through.
+    service.ETaxDBClose();
 }
 
 TEST_F(MailIssueTest, AClosedSignUpEndsSilently)

@@ -427,6 +427,96 @@ TEST_F(TrusBillIssueTest, ARefusalInTheBulkRunEndsItWithNothingSentOrWritten)
     }
 }
 
+// Another workstation issues an invoice through the relay after this
+// window's list read it unissued, and the window loads it from its row,
+// still unmarked: the invoice as stored carries the mark, so neither the
+// invoice shown nor a bulk run sends it again, and the other workstation's
+// issue code stays.
+TEST_F(TrusBillIssueTest, AnInvoiceIssuedElsewhereAfterTheListReadItIsNotIssuedAgain)
+{
+    const QString issued = QStringLiteral("240511070001"), other = QStringLiteral("240510070001");
+    const QString refusal = QStringLiteral("이미 전자발행된 계산서 입니다.");
+    const struct {
+        const char* name;
+        bool bulk;   // both invoices selected in the list, else the one shown
+    } cases[] = {
+        {"the invoice shown", false},
+        // Listed second, after an invoice the run has already loaded.
+        {"a bulk run", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execText(QStringLiteral("DELETE FROM taxlist_m; DELETE FROM taxlist_d"));
+        sale(other, QStringLiteral("2024-05-10"), QStringLiteral("000011"), 1, 1);
+        sale(issued, QStringLiteral("2024-05-11"), QStringLiteral("000011"), 1, 2);
+        relay = RecordingRelay();
+        open();
+        ASSERT_EQ(listCodes(), (QStringList{other, issued}));
+        // The other workstation's relay issue: its mark and issue code, a new revision.
+        db.execText(QStringLiteral("UPDATE taxlist_m SET etax = -1, etaxpubcode = 'P-OTHER', rev = rev + 1 WHERE code = '%1'").arg(issued));
+        list().setActiveCell(1, 2);
+        if (!c.bulk) ASSERT_TRUE(w->LoadTax(issued));
+        ASSERT_EQ(list().text(6, 2), QString());
+        presenter().reset();
+        list().clearSelection();
+        if (c.bulk) {
+            list().setRowSelected(1, true);
+            list().setRowSelected(2, true);
+        }
+        w->btnPrint[2]->click();
+        QApplication::processEvents();
+        EXPECT_EQ(boxTexts(), (QStringList{kAsk, refusal})) << boxTexts().join('|').toStdString();
+        EXPECT_FALSE(relay.calls.join(',').contains(QStringLiteral("publish"))) << relay.calls.join(',').toStdString();
+        EXPECT_TRUE(relay.published.isEmpty());
+        EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', code, etax, etaxpubcode, rev) ORDER BY code) FROM taxlist_m")),
+                  other + QStringLiteral("|0||0,") + issued + QStringLiteral("|-1|P-OTHER|1"));
+        // The refused invoice stays loaded, as stored.
+        EXPECT_EQ(w->TaxCode(), issued);
+        EXPECT_EQ(w->document().revision(), 1);
+    }
+}
+
+// Two list rows of one code: the invoice the list read was deleted by another
+// user and this window made a new one, which took its code. The new one's
+// relay issue marks its own row (its identity), not the first row of the
+// code, and F7 on that row again is refused.
+TEST_F(TrusBillIssueTest, TheMarkGoesOnTheRowOfTheInvoiceIssuedWhereTwoRowsHoldItsCode)
+{
+    const QString code = QStringLiteral("240520070001");
+    sale(code, QStringLiteral("2024-05-20"), QStringLiteral("000011"), 1, 1);
+    open();
+    pickCustomer(QStringLiteral("000011"), QStringLiteral("가나상사"));
+    ASSERT_EQ(listCodes(), QStringList{code});
+    db.execText(QStringLiteral("DELETE FROM taxlist_d WHERE code = '%1'; DELETE FROM taxlist_m WHERE code = '%1'").arg(code));
+    // The new invoice, made by its first line, takes the code again.
+    nextProduct(QStringLiteral("000010"), QStringLiteral("사과"), QString(), QStringLiteral("1000"));
+    typeAt(3, 1, QStringLiteral("사과"));
+    ASSERT_EQ(w->TaxCode(), code);
+    ASSERT_EQ(listCodes(), (QStringList{code, code}));
+    ASSERT_NE(w->listedIdent(1), w->listedIdent(2));
+    ASSERT_EQ(w->listedIdent(2), w->document().identity());
+
+    presenter().reset();
+    list().clearSelection();
+    w->btnPrint[2]->click();   // issue, no paper, not the relay's list
+    ASSERT_EQ(relay.published.size(), 2) << boxTexts().join('|').toStdString();
+    EXPECT_EQ(boxTexts(), (QStringList{kAsk, kPaper, kClosingSingle}));
+    EXPECT_EQ(etaxOf(code), QStringLiteral("-1|") + relay.published[0].PubCode);
+    EXPECT_EQ(list().text(6, 1), QString());
+    EXPECT_EQ(list().text(6, 2), QStringLiteral("전자발행"));
+
+    // F7 on the issued invoice's row again: nothing more goes to the relay.
+    list().setActiveCell(1, 2);
+    ASSERT_TRUE(w->LoadTax(code));
+    presenter().reset();
+    relay.calls.clear();
+    list().clearSelection();
+    w->btnPrint[2]->click();
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("이미 전자발행된 계산서 입니다.")});
+    EXPECT_TRUE(relay.calls.isEmpty()) << relay.calls.join(',').toStdString();
+    EXPECT_EQ(etaxOf(code), QStringLiteral("-1|") + relay.published[0].PubCode);
+}
+
 TEST_F(TrusBillIssueTest, PaperCopiesAreTheSuppliersCopyOfEachIssuedInvoiceInListOrder)
 {
     for (int i = 1; i <= 3; ++i)
