@@ -91,11 +91,16 @@ client() { mariadb --no-defaults --socket="$SOCK" -u"$ME" --default-character-se
 # the account is refused).
 signs_in() { client -N -e "SELECT 1" >/dev/null 2>&1; }
 
-# The servers of this user running on the data folder (by their command line).
+# The servers of this user running on the data folder (by their command line,
+# read without a process of its own: a busy machine makes every process
+# cost).
 folder_servers() {
-  local pid
-  for pid in $(pgrep -u "$(id -u)" -x mariadbd || true); do
-    tr '\0' '\n' 2>/dev/null <"/proc/$pid/cmdline" | grep -Fxq -- "--datadir=$SRV/data" && echo "$pid"
+  local pid arg
+  for pid in $(pgrep -u "$EUID" -x mariadbd || true); do
+    # (a server that ended meanwhile has no command line to read)
+    while IFS= read -r -d '' arg; do
+      if [[ "$arg" == "--datadir=$SRV/data" ]]; then echo "$pid"; break; fi
+    done 2>/dev/null <"/proc/$pid/cmdline" || true
   done
   return 0
 }
@@ -123,21 +128,23 @@ ended() { # pid
 # Stops a server (SIGTERM: it shuts down cleanly), killing it when it has not
 # ended after 20 seconds.
 stop_server() { # pid
+  local i
   kill -TERM "$1" 2>/dev/null || true
-  for _ in $(seq 200); do ended "$1" && break; sleep 0.1; done
+  for ((i = 0; i < 200; i++)); do ended "$1" && break; sleep 0.1; done
   kill -9 "$1" 2>/dev/null || true
-  for _ in $(seq 50); do ended "$1" && break; sleep 0.1; done
+  for ((i = 0; i < 50; i++)); do ended "$1" && break; sleep 0.1; done
 }
 
 # The server this run started: stopped when it has answered, killed at once
 # while it is still starting.
 stop_local_server() {
+  local i
   [[ -n "$STARTED_PID" ]] || return 0
   if ((STARTED_UP)); then
     stop_server "$STARTED_PID"
   else
     kill -KILL "$STARTED_PID" 2>/dev/null || true
-    for _ in $(seq 50); do ended "$STARTED_PID" && break; sleep 0.1; done
+    for ((i = 0; i < 50; i++)); do ended "$STARTED_PID" && break; sleep 0.1; done
   fi
   STARTED_PID=""
   STARTED_UP=0
@@ -219,9 +226,9 @@ end_run() {
 # is no job of this shell (which would tell its end by a signal in a line of
 # its own).
 start_local_server() { # [attempts]
-  local attempt tries=${1:-3}
+  local attempt tries=${1:-3} i
   mkdir -p "$SRV/tmp"
-  for attempt in $(seq "$tries"); do
+  for ((attempt = 1; attempt <= tries; attempt++)); do
     rm -f "$SOCK" "$SRV/mariadbd.pid"
     STARTING=1
     setsid mariadbd --no-defaults --datadir="$SRV/data" --tmpdir="$SRV/tmp" --user="$ME" --skip-networking \
@@ -230,7 +237,7 @@ start_local_server() { # [attempts]
     STARTED_PID=$!
     disown "$STARTED_PID"
     handle_pending_signal
-    for _ in $(seq 600); do
+    for ((i = 0; i < 600; i++)); do
       if admin ping >/dev/null 2>&1; then
         STARTED_UP=1
         return 0
