@@ -309,6 +309,10 @@ LOCKED=0
 STARTED_PID=""
 STARTED_UP=0   # the server it started has answered
 PROGRAM_PID=""
+# While the build runs on a terminal: a file that holds "open" while the
+# build's progress line waits for its end (an interrupt ends that line before
+# the run says it was interrupted).
+PROGRESS_LINE=""
 # While a child is started and its pid not yet recorded (STARTING=1), a signal
 # is kept in PENDING_SIGNAL and handled once the pid is known.
 STARTING=0
@@ -330,6 +334,7 @@ interrupted() { # signal
   trap - ERR EXIT
   set +e
   exec 1>&"$RUN_OUT" 2>&"$RUN_ERR"
+  end_progress_line
   echo "run.sh: interrupted" >&2
   if [[ -n "$PROGRAM_PID" ]]; then
     kill -s "$1" "$PROGRAM_PID" 2>/dev/null
@@ -338,6 +343,13 @@ interrupted() { # signal
   end_run
   trap - "$1"
   kill -s "$1" $$
+}
+# Ends the build's progress line when it is open (a newline after it).
+end_progress_line() {
+  [[ -n "$PROGRESS_LINE" ]] || return 0
+  [[ ! -s "$PROGRESS_LINE" ]] || echo
+  rm -f "$PROGRESS_LINE"
+  PROGRESS_LINE=""
 }
 for sig in INT TERM HUP; do trap "on_signal $sig" "$sig"; done
 trap 'trap "" INT TERM HUP PIPE; end_run' EXIT
@@ -358,26 +370,30 @@ fi
 # (29%)"): on a terminal one line kept up to date, else a line every tenth;
 # every other line (configuration, warnings, errors) passes unchanged. With
 # announce=1, the first step that builds something (not the check of the
-# build files) is preceded by the number of steps the build runs.
+# build files) is preceded by the number of steps the build runs. On a
+# terminal the file $PROGRESS_LINE holds "open" from before the progress line
+# is written until its newline is out (Ctrl+C ends this filter at once).
 build_progress() { # announce
   local tty=0
   [[ -t 1 ]] && tty=1
-  awk -v tty="$tty" -v announce="$1" '
+  awk -v tty="$tty" -v announce="$1" -v state="$PROGRESS_LINE" '
+    function opened() { if (!shown && state != "") { printf "open" > state; close(state) } shown = 1 }
+    function closed() { if (shown) { printf "\n"; fflush(); if (state != "") { printf "" > state; close(state) } } shown = 0 }
     /^\[[0-9]+\/[0-9]+\] / {
       split(substr($1, 2, length($1) - 2), s, "/"); n = s[1] + 0; total = s[2] + 0
       if (announce && $0 !~ /Re-checking globbed directories|Re-running CMake/) {
-        if (shown) { printf "\n"; shown = 0 }
+        closed()
         printf "(Rebuilding what changed since the last build: %d build step%s.)\n", total, total == 1 ? "" : "s"
         announce = 0; fflush()
       }
       pct = total ? int(100 * n / total) : 100
-      if (tty) { printf "\rBuilding: %d/%d steps (%d%%)", n, total, pct; shown = 1; fflush(); next }
+      if (tty) { opened(); printf "\rBuilding: %d/%d steps (%d%%)", n, total, pct; fflush(); next }
       if (n == 1 || n == total || int(10 * n / total) > int(10 * last / total))
         { printf "Building: %d/%d steps (%d%%)\n", n, total, pct; fflush() }
       last = n; next
     }
-    { if (shown) { printf "\n"; shown = 0 } print; fflush() }
-    END { if (shown) printf "\n" }'
+    { closed(); print; fflush() }
+    END { closed() }'
 }
 # The program alone: the tests and benchmarks are built by scripts/test.sh.
 # The notice of a long first build only when one is ahead: the build folder is
@@ -389,7 +405,11 @@ if [[ ! -f "$BUILD/build.ninja" || ! -x "$BUILD/app/tradedocs" ]]; then
   echo " Later runs rebuild only what changed. JOBS=<n> limits the compilers running at once.)"
   announce=0
 fi
-bash "$ROOT/scripts/build.sh" tradedocs 2>&1 | build_progress "$announce" || fail "the build failed (see the output above)"
+[[ ! -t 1 ]] || PROGRESS_LINE=$(mktemp)
+built=1
+bash "$ROOT/scripts/build.sh" tradedocs 2>&1 | build_progress "$announce" || built=0
+end_progress_line
+((built)) || fail "the build failed (see the output above)"
 
 IP=$(ini_get "서버정보" IP)
 if [[ -z "$IP" || "$IP" == "$SOCK" ]]; then

@@ -182,4 +182,25 @@ run.sh: interrupted"
   check_end "$sig during the build" "$rc" "$out" $((128 + $(kill -l "$sig"))) "$want" "$sig"
   next_run "$sig during the build"
 done
-echo "run-script-first-steps: a failed setup and build ended with 1 and their line; INT, TERM and HUP during the setup and the first build ended the run by the signal, saying so only and leaving nothing running"
+
+# --- Ctrl+C during the first build on a terminal (the output as the terminal
+# shows it, its line ends "\r\n" taken as "\n"): the run's line starts a line
+# of its own, after the progress line when one is open, and nothing is added
+# when none is. The compilers: how many at once, the seconds each takes, and
+# the output the cut waits for.
+interrupted_on_terminal() { # case jobs seconds after want
+  local out rc
+  unbuild
+  out=$(ON_TERMINAL=1 JOBS="$2" COMPILE_SECONDS="$3" CUT="compile:3:INT" CUT_AFTER="$4" run "$HOMEF"); rc=$?
+  out=${out//$'\r\n'/$'\n'}
+  out=${out%$'\r'}
+  [[ -e "$STANDIN/cut.done" ]] || fail "$1: the build was not cut: $out"
+  check_end "$1" "$rc" "$out" 130 "$5" INT
+  next_run "$1"
+}
+interrupted_on_terminal "Ctrl+C on a terminal, a progress line open" 1 0 "Building: 2/7 steps (28%)" "$notice
+"$'\r'"Building: 1/7 steps (14%)"$'\r'"Building: 2/7 steps (28%)
+run.sh: interrupted"
+interrupted_on_terminal "Ctrl+C on a terminal, no progress line open" 3 60 "" "$notice
+run.sh: interrupted"
+echo "run-script-first-steps: a failed setup and build ended with 1 and their line; INT, TERM and HUP during the setup and the first build ended the run by the signal, saying so only and leaving nothing running; on a terminal Ctrl+C ended the open progress line first"

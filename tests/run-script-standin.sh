@@ -11,9 +11,11 @@
 # catches and carries on, as the mariadb client does). The call then goes on as
 # the real tool, unless the signal ended it (HUP). With a fourth field,
 # "mariadb-install-db:n:SIGNAL:server" sends the signal later: once the
-# bootstrap server that mariadb-install-db starts is running. A tool whose
-# parent is not in the run's process group (a compiler, which ninja starts in
-# a group of its own through a shell) passes the run's group to the cut. The
+# bootstrap server that mariadb-install-db starts is running. With
+# CUT_AFTER=<text>, the cut waits until the run's output shows the text. A
+# tool whose parent is not in the run's process group (a compiler, which
+# ninja starts in a group of its own through a shell) passes the run's group
+# to the cut. The
 # stand-in program, cut by TERM, waits to be ended by the run; the server,
 # cut, stands in for a server that is still loading: it writes
 # "stand-in server: loading" and every signal that reaches it
@@ -72,6 +74,10 @@ cut_point() { # tool kind(e: a statement given with -e, f: a file on the input) 
         sleep 0.05
       done' "\$STANDIN/cut.sh" "\$4" "\$group" "\$csig" </dev/null >/dev/null 2>&1 &
     return 0
+  fi
+  if [[ -n "\${CUT_AFTER:-}" ]]; then
+    # (at most two minutes)
+    for _ in \$(seq 2400); do grep -qF -- "\$CUT_AFTER" "\$STANDIN/run.out" && break; sleep 0.05; done
   fi
   cut_signal "\$group" "\$csig"
   return 0
@@ -168,14 +174,22 @@ cmake -S "$STANDIN/proj" -B "$STANDIN/build" -G Ninja >/dev/null || { echo "the 
 # RUN_SKIP_SETUP says otherwise. A run that does not end within three
 # minutes is killed with its whole process group. The output goes through a
 # file, so that a process the run left behind cannot hold the test up. Prints
-# the output, answers the run's status.
+# the output, answers the run's status. With ON_TERMINAL=1 the run's output
+# and input are a terminal (a pseudo-terminal of script(1)); its output, as
+# the terminal shows it (line ends "\r\n"), goes to $STANDIN/run.out as it
+# comes.
 run() { # home
-  local pid watchdog rc=0
-  rm -f "$STANDIN"/count.* "$STANDIN/cut.done" "$STANDIN/program.pid"
+  local pid watchdog rc=0 cmd
+  rm -f "$STANDIN"/count.* "$STANDIN/cut.done" "$STANDIN/program.pid" "$STANDIN/run.pid"
+  cmd=(env --default-signal=INT bash "$ROOT/scripts/run.sh")
+  if [[ -n "${ON_TERMINAL:-}" ]]; then
+    # (the session's leader, the run itself, writes its pid)
+    cmd=(env SHELL=/bin/bash script -qefc "echo \$\$ >$(printf %q "$STANDIN/run.pid"); exec $(printf '%q ' "${cmd[@]}")" /dev/null)
+  fi
   HOME="$1" XDG_CONFIG_HOME= XDG_DATA_HOME= RUN_SKIP_SETUP="${RUN_SKIP_SETUP:-1}" BUILD_DIR="$STANDIN/build" PATH="$STANDIN/bin:$PATH" \
-    setsid -w env --default-signal=INT bash "$ROOT/scripts/run.sh" >"$STANDIN/run.out" 2>&1 </dev/null &
+    setsid -w "${cmd[@]}" >"$STANDIN/run.out" 2>&1 </dev/null &
   pid=$!
-  echo "$pid" > "$STANDIN/run.pid"
+  [[ -n "${ON_TERMINAL:-}" ]] || echo "$pid" > "$STANDIN/run.pid"
   # (its sleep ended early, it does nothing)
   ( sleep 180 && { echo "(the run did not end within three minutes: killed)" >>"$STANDIN/run.out"; kill -KILL -- -"$pid"; } ) \
     >/dev/null 2>&1 &
