@@ -12,7 +12,8 @@
 # the real tool, unless the signal ended it (HUP). With a fourth field,
 # "mariadb-install-db:n:SIGNAL:server" sends the signal later: once the
 # bootstrap server that mariadb-install-db starts is running. With
-# CUT_AFTER=<text>, the cut waits until the run's output shows the text. A
+# CUT_AFTER=<text>, the cut waits until the run's output shows the text; a
+# cut of mariadb-admin comes once the server it asks has started. A
 # tool whose parent is not in the run's process group (a compiler, which
 # ninja starts in a group of its own through a shell) passes the run's group
 # to the cut. The
@@ -21,7 +22,8 @@
 # "stand-in server: loading" and every signal that reaches it
 # ("stand-in server: got SIGTERM") into its output (the server's log), ends
 # by none of them (the real one ignores SIGTERM while it loads) and stays
-# until it is killed. The calls are counted in $STANDIN/count.<tool>; the cut
+# until it is killed. Every server started writes its pid into
+# $STANDIN/server.pid. The calls are counted in $STANDIN/count.<tool>; the cut
 # writes the time it came (seconds since the epoch) into $STANDIN/cut.done.
 #
 # The stand-in program says that it started, writes its pid into
@@ -75,6 +77,10 @@ cut_point() { # tool kind(e: a statement given with -e, f: a file on the input) 
       done' "\$STANDIN/cut.sh" "\$4" "\$group" "\$csig" </dev/null >/dev/null 2>&1 &
     return 0
   fi
+  if [[ "\$1" == mariadb-admin ]]; then
+    # (once the server it asks has started; at most two minutes)
+    for _ in \$(seq 2400); do [[ ! -e "\$STANDIN/server.pid" ]] || break; sleep 0.05; done
+  fi
   if [[ -n "\${CUT_AFTER:-}" ]]; then
     # (at most two minutes)
     for _ in \$(seq 2400); do grep -qF -- "\$CUT_AFTER" "\$STANDIN/run.out" && break; sleep 0.05; done
@@ -117,6 +123,7 @@ chmod +x "$STANDIN/bin/mariadb-install-db"
 cat > "$STANDIN/bin/mariadbd" <<EOS
 #!/usr/bin/env bash
 source "$STANDIN/cut.sh"
+echo \$\$ > "\$STANDIN/server.pid"
 loading_server_traps() {
   for sig in TERM INT HUP; do trap "echo 'stand-in server: got SIG\$sig'" "\$sig"; done
 }
@@ -174,20 +181,26 @@ cmake -S "$STANDIN/proj" -B "$STANDIN/build" -G Ninja >/dev/null || { echo "the 
 # RUN_SKIP_SETUP says otherwise. A run that does not end within three
 # minutes is killed with its whole process group. The output goes through a
 # file, so that a process the run left behind cannot hold the test up. Prints
-# the output, answers the run's status. With ON_TERMINAL=1 the run's output
-# and input are a terminal (a pseudo-terminal of script(1)); its output, as
-# the terminal shows it (line ends "\r\n"), goes to $STANDIN/run.out as it
-# comes.
+# the output, answers the run's status.
+# - RUN_TRACE=1: the script runs traced (bash -x); its steps, each on a line
+#   that begins with "+", go to $STANDIN/run.trace.
+# - ON_TERMINAL=1: the run's output and input are a terminal (a
+#   pseudo-terminal of script(1)); its output, as the terminal shows it (line
+#   ends "\r\n"), goes to $STANDIN/run.out as it comes.
 run() { # home
-  local pid watchdog rc=0 cmd
-  rm -f "$STANDIN"/count.* "$STANDIN/cut.done" "$STANDIN/program.pid" "$STANDIN/run.pid"
-  cmd=(env --default-signal=INT bash "$ROOT/scripts/run.sh")
+  local pid watchdog rc=0 shell=(bash) trace=/dev/null cmd
+  rm -f "$STANDIN"/count.* "$STANDIN/cut.done" "$STANDIN/program.pid" "$STANDIN/server.pid" "$STANDIN/run.pid"
+  if [[ -n "${RUN_TRACE:-}" ]]; then
+    shell=(env BASH_XTRACEFD=7 bash -x)
+    trace="$STANDIN/run.trace"
+  fi
+  cmd=(env --default-signal=INT "${shell[@]}" "$ROOT/scripts/run.sh")
   if [[ -n "${ON_TERMINAL:-}" ]]; then
     # (the session's leader, the run itself, writes its pid)
     cmd=(env SHELL=/bin/bash script -qefc "echo \$\$ >$(printf %q "$STANDIN/run.pid"); exec $(printf '%q ' "${cmd[@]}")" /dev/null)
   fi
   HOME="$1" XDG_CONFIG_HOME= XDG_DATA_HOME= RUN_SKIP_SETUP="${RUN_SKIP_SETUP:-1}" BUILD_DIR="$STANDIN/build" PATH="$STANDIN/bin:$PATH" \
-    setsid -w "${cmd[@]}" >"$STANDIN/run.out" 2>&1 </dev/null &
+    setsid -w "${cmd[@]}" >"$STANDIN/run.out" 2>&1 </dev/null 7>"$trace" &
   pid=$!
   [[ -n "${ON_TERMINAL:-}" ]] || echo "$pid" > "$STANDIN/run.pid"
   # (its sleep ended early, it does nothing)
