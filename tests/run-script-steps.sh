@@ -23,6 +23,8 @@ STANDIN=$1
 source "$(dirname "$0")/run-script-standin.sh"
 trap stop_standin_servers EXIT
 fail() { echo "run-script-steps: $*" >&2; exit 1; }
+# (a database once made stays: no run here needs to make it again)
+export PROGRAM_ACTION=keep
 # Nothing left behind by the last run in the home folder.
 clean() { # home what
   local left
