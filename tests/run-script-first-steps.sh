@@ -20,6 +20,8 @@ STANDIN=$1
 source "$(dirname "$0")/run-script-standin.sh"
 trap stop_standin_servers EXIT
 fail() { echo "run-script-first-steps: $*" >&2; exit 1; }
+# (the database, made by the first run that comes up, stays)
+export PROGRAM_ACTION=keep
 
 # The package tools: every package is installed but ccache; apt-get fails
 # (APT=fail) or installs it.
@@ -128,10 +130,10 @@ $left"
   left=$(left_behind "$HOMEF")
   [[ -z "$left" ]] || fail "$1: the run left behind: $left"
 }
-# The next run builds and starts the program.
+# The next run builds and starts the program (through the real tools).
 next_run() { # case
   local out
-  out=$(run "$HOMEF") || fail "$1: the next run ended with $?: $out"
+  out=$(REAL_TOOLS=1 run "$HOMEF") || fail "$1: the next run ended with $?: $out"
   grep -q 'stand-in program started' <<<"$out" || fail "$1: the next run did not start the program: $out"
   [[ -z "$(left_behind "$HOMEF")" ]] || fail "$1: the next run left behind: $(left_behind "$HOMEF")"
 }
