@@ -91,11 +91,16 @@ client() { mariadb --no-defaults --socket="$SOCK" -u"$ME" --default-character-se
 # the account is refused).
 signs_in() { client -N -e "SELECT 1" >/dev/null 2>&1; }
 
-# The servers of this user running on the data folder (by their command line).
+# The servers of this user running on the data folder (by their command line,
+# read without a process of its own: a busy machine makes every process
+# cost).
 folder_servers() {
-  local pid
-  for pid in $(pgrep -u "$(id -u)" -x mariadbd || true); do
-    tr '\0' '\n' 2>/dev/null <"/proc/$pid/cmdline" | grep -Fxq -- "--datadir=$SRV/data" && echo "$pid"
+  local pid arg
+  for pid in $(pgrep -u "$EUID" -x mariadbd || true); do
+    # (a server that ended meanwhile has no command line to read)
+    while IFS= read -r -d '' arg; do
+      if [[ "$arg" == "--datadir=$SRV/data" ]]; then echo "$pid"; break; fi
+    done 2>/dev/null <"/proc/$pid/cmdline" || true
   done
   return 0
 }
@@ -123,21 +128,23 @@ ended() { # pid
 # Stops a server (SIGTERM: it shuts down cleanly), killing it when it has not
 # ended after 20 seconds.
 stop_server() { # pid
+  local i
   kill -TERM "$1" 2>/dev/null || true
-  for _ in $(seq 200); do ended "$1" && break; sleep 0.1; done
+  for ((i = 0; i < 200; i++)); do ended "$1" && break; sleep 0.1; done
   kill -9 "$1" 2>/dev/null || true
-  for _ in $(seq 50); do ended "$1" && break; sleep 0.1; done
+  for ((i = 0; i < 50; i++)); do ended "$1" && break; sleep 0.1; done
 }
 
 # The server this run started: stopped when it has answered, killed at once
 # while it is still starting.
 stop_local_server() {
+  local i
   [[ -n "$STARTED_PID" ]] || return 0
   if ((STARTED_UP)); then
     stop_server "$STARTED_PID"
   else
     kill -KILL "$STARTED_PID" 2>/dev/null || true
-    for _ in $(seq 50); do ended "$STARTED_PID" && break; sleep 0.1; done
+    for ((i = 0; i < 50; i++)); do ended "$STARTED_PID" && break; sleep 0.1; done
   fi
   STARTED_PID=""
   STARTED_UP=0
@@ -219,9 +226,9 @@ end_run() {
 # is no job of this shell (which would tell its end by a signal in a line of
 # its own).
 start_local_server() { # [attempts]
-  local attempt tries=${1:-3}
+  local attempt tries=${1:-3} i
   mkdir -p "$SRV/tmp"
-  for attempt in $(seq "$tries"); do
+  for ((attempt = 1; attempt <= tries; attempt++)); do
     rm -f "$SOCK" "$SRV/mariadbd.pid"
     STARTING=1
     setsid mariadbd --no-defaults --datadir="$SRV/data" --tmpdir="$SRV/tmp" --user="$ME" --skip-networking \
@@ -230,7 +237,7 @@ start_local_server() { # [attempts]
     STARTED_PID=$!
     disown "$STARTED_PID"
     handle_pending_signal
-    for _ in $(seq 600); do
+    for ((i = 0; i < 600; i++)); do
       if admin ping >/dev/null 2>&1; then
         STARTED_UP=1
         return 0
@@ -302,6 +309,10 @@ LOCKED=0
 STARTED_PID=""
 STARTED_UP=0   # the server it started has answered
 PROGRAM_PID=""
+# While the build runs on a terminal: a file that holds "open" while the
+# build's progress line waits for its end (an interrupt ends that line before
+# the run says it was interrupted).
+PROGRESS_LINE=""
 # While a child is started and its pid not yet recorded (STARTING=1), a signal
 # is kept in PENDING_SIGNAL and handled once the pid is known.
 STARTING=0
@@ -323,6 +334,7 @@ interrupted() { # signal
   trap - ERR EXIT
   set +e
   exec 1>&"$RUN_OUT" 2>&"$RUN_ERR"
+  end_progress_line
   echo "run.sh: interrupted" >&2
   if [[ -n "$PROGRAM_PID" ]]; then
     kill -s "$1" "$PROGRAM_PID" 2>/dev/null
@@ -331,6 +343,13 @@ interrupted() { # signal
   end_run
   trap - "$1"
   kill -s "$1" $$
+}
+# Ends the build's progress line when it is open (a newline after it).
+end_progress_line() {
+  [[ -n "$PROGRESS_LINE" ]] || return 0
+  [[ ! -s "$PROGRESS_LINE" ]] || echo
+  rm -f "$PROGRESS_LINE"
+  PROGRESS_LINE=""
 }
 for sig in INT TERM HUP; do trap "on_signal $sig" "$sig"; done
 trap 'trap "" INT TERM HUP PIPE; end_run' EXIT
@@ -351,26 +370,30 @@ fi
 # (29%)"): on a terminal one line kept up to date, else a line every tenth;
 # every other line (configuration, warnings, errors) passes unchanged. With
 # announce=1, the first step that builds something (not the check of the
-# build files) is preceded by the number of steps the build runs.
+# build files) is preceded by the number of steps the build runs. On a
+# terminal the file $PROGRESS_LINE holds "open" from before the progress line
+# is written until its newline is out (Ctrl+C ends this filter at once).
 build_progress() { # announce
   local tty=0
   [[ -t 1 ]] && tty=1
-  awk -v tty="$tty" -v announce="$1" '
+  awk -v tty="$tty" -v announce="$1" -v state="$PROGRESS_LINE" '
+    function opened() { if (!shown && state != "") { printf "open" > state; close(state) } shown = 1 }
+    function closed() { if (shown) { printf "\n"; fflush(); if (state != "") { printf "" > state; close(state) } } shown = 0 }
     /^\[[0-9]+\/[0-9]+\] / {
       split(substr($1, 2, length($1) - 2), s, "/"); n = s[1] + 0; total = s[2] + 0
       if (announce && $0 !~ /Re-checking globbed directories|Re-running CMake/) {
-        if (shown) { printf "\n"; shown = 0 }
+        closed()
         printf "(Rebuilding what changed since the last build: %d build step%s.)\n", total, total == 1 ? "" : "s"
         announce = 0; fflush()
       }
       pct = total ? int(100 * n / total) : 100
-      if (tty) { printf "\rBuilding: %d/%d steps (%d%%)", n, total, pct; shown = 1; fflush(); next }
+      if (tty) { opened(); printf "\rBuilding: %d/%d steps (%d%%)", n, total, pct; fflush(); next }
       if (n == 1 || n == total || int(10 * n / total) > int(10 * last / total))
         { printf "Building: %d/%d steps (%d%%)\n", n, total, pct; fflush() }
       last = n; next
     }
-    { if (shown) { printf "\n"; shown = 0 } print; fflush() }
-    END { if (shown) printf "\n" }'
+    { closed(); print; fflush() }
+    END { closed() }'
 }
 # The program alone: the tests and benchmarks are built by scripts/test.sh.
 # The notice of a long first build only when one is ahead: the build folder is
@@ -382,7 +405,11 @@ if [[ ! -f "$BUILD/build.ninja" || ! -x "$BUILD/app/tradedocs" ]]; then
   echo " Later runs rebuild only what changed. JOBS=<n> limits the compilers running at once.)"
   announce=0
 fi
-bash "$ROOT/scripts/build.sh" tradedocs 2>&1 | build_progress "$announce" || fail "the build failed (see the output above)"
+[[ ! -t 1 ]] || PROGRESS_LINE=$(mktemp)
+built=1
+bash "$ROOT/scripts/build.sh" tradedocs 2>&1 | build_progress "$announce" || built=0
+end_progress_line
+((built)) || fail "the build failed (see the output above)"
 
 IP=$(ini_get "서버정보" IP)
 if [[ -z "$IP" || "$IP" == "$SOCK" ]]; then

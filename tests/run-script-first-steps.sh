@@ -20,6 +20,8 @@ STANDIN=$1
 source "$(dirname "$0")/run-script-standin.sh"
 trap stop_standin_servers EXIT
 fail() { echo "run-script-first-steps: $*" >&2; exit 1; }
+# (the database, made by the first run that comes up, stays)
+export PROGRAM_ACTION=keep
 
 # The package tools: every package is installed but ccache; apt-get fails
 # (APT=fail) or installs it.
@@ -128,10 +130,10 @@ $left"
   left=$(left_behind "$HOMEF")
   [[ -z "$left" ]] || fail "$1: the run left behind: $left"
 }
-# The next run builds and starts the program.
+# The next run builds and starts the program (through the real tools).
 next_run() { # case
   local out
-  out=$(run "$HOMEF") || fail "$1: the next run ended with $?: $out"
+  out=$(REAL_TOOLS=1 run "$HOMEF") || fail "$1: the next run ended with $?: $out"
   grep -q 'stand-in program started' <<<"$out" || fail "$1: the next run did not start the program: $out"
   [[ -z "$(left_behind "$HOMEF")" ]] || fail "$1: the next run left behind: $(left_behind "$HOMEF")"
 }
@@ -182,4 +184,25 @@ run.sh: interrupted"
   check_end "$sig during the build" "$rc" "$out" $((128 + $(kill -l "$sig"))) "$want" "$sig"
   next_run "$sig during the build"
 done
-echo "run-script-first-steps: a failed setup and build ended with 1 and their line; INT, TERM and HUP during the setup and the first build ended the run by the signal, saying so only and leaving nothing running"
+
+# --- Ctrl+C during the first build on a terminal (the output as the terminal
+# shows it, its line ends "\r\n" taken as "\n"): the run's line starts a line
+# of its own, after the progress line when one is open, and nothing is added
+# when none is. The compilers: how many at once, the seconds each takes, and
+# the output the cut waits for.
+interrupted_on_terminal() { # case jobs seconds after want
+  local out rc
+  unbuild
+  out=$(ON_TERMINAL=1 JOBS="$2" COMPILE_SECONDS="$3" CUT="compile:3:INT" CUT_AFTER="$4" run "$HOMEF"); rc=$?
+  out=${out//$'\r\n'/$'\n'}
+  out=${out%$'\r'}
+  [[ -e "$STANDIN/cut.done" ]] || fail "$1: the build was not cut: $out"
+  check_end "$1" "$rc" "$out" 130 "$5" INT
+  next_run "$1"
+}
+interrupted_on_terminal "Ctrl+C on a terminal, a progress line open" 1 0 "Building: 2/7 steps (28%)" "$notice
+"$'\r'"Building: 1/7 steps (14%)"$'\r'"Building: 2/7 steps (28%)
+run.sh: interrupted"
+interrupted_on_terminal "Ctrl+C on a terminal, no progress line open" 3 60 "" "$notice
+run.sh: interrupted"
+echo "run-script-first-steps: a failed setup and build ended with 1 and their line; INT, TERM and HUP during the setup and the first build ended the run by the signal, saying so only and leaving nothing running; on a terminal Ctrl+C ended the open progress line first"

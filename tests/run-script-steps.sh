@@ -23,6 +23,8 @@ STANDIN=$1
 source "$(dirname "$0")/run-script-standin.sh"
 trap stop_standin_servers EXIT
 fail() { echo "run-script-steps: $*" >&2; exit 1; }
+# (a database once made stays: no run here needs to make it again)
+export PROGRAM_ACTION=keep
 # Nothing left behind by the last run in the home folder.
 clean() { # home what
   local left
@@ -98,7 +100,9 @@ clean "$HOMED" "after the server left running was stopped"
   echo $! > "$STANDIN/old-server.pid"
 )
 pid=$(cat "$STANDIN/old-server.pid")
-for _ in $(seq 300); do mariadb-admin --no-defaults --socket="$SRV/mysqld.sock" ping >/dev/null 2>&1 && break; sleep 0.1; done
+# (up, so that it stops on SIGTERM; at most five minutes)
+for _ in $(seq 3000); do mariadb-admin --no-defaults --socket="$SRV/mysqld.sock" ping >/dev/null 2>&1 && break; sleep 0.1; done
+mariadb-admin --no-defaults --socket="$SRV/mysqld.sock" ping >/dev/null 2>&1 || fail "the server of the earlier version did not come up"
 flock -n "$SRV/.lock" true && fail "the server of the earlier version does not hold the lock"
 out=$(run "$HOMED") || fail "the run after a server of an earlier version ended with $?: $out"
 grep -qx "Stopping the database server an earlier run left running (pid $pid), which holds the lock of $SRV." <<<"$out" \
@@ -106,14 +110,28 @@ grep -qx "Stopping the database server an earlier run left running (pid $pid), w
 grep -q 'stand-in program started' <<<"$out" || fail "the program did not start after the server holding the lock: $out"
 clean "$HOMED" "after the server holding the lock was stopped"
 
-# --- another run preparing the server (it holds the lock alone for a while)
-flock -x "$SRV/.lock" sleep 4 &
+# --- another run preparing the server: it holds the lock alone until the run
+# has said that it waits (or has ended), then lets it go
+waiting='Waiting for another run of the program, which is preparing the local database server (at most 180 seconds).'
+rm -f "$STANDIN/other.holds" "$STANDIN/other.done" "$STANDIN/run.out"
+flock -x "$SRV/.lock" bash -c ': >"$0/other.holds"; until [[ -e "$0/other.done" ]]; do sleep 0.1; done' "$STANDIN" &
 holder=$!
-for _ in $(seq 50); do flock -n "$SRV/.lock" true || break; sleep 0.1; done
-out=$(run "$HOMED") || fail "the run after the other one ended with $?: $out"
+until [[ -e "$STANDIN/other.holds" ]]; do
+  kill -0 "$holder" 2>/dev/null || fail "the other run could not take the lock"
+  sleep 0.1
+done
+run "$HOMED" >"$STANDIN/waited.out" &
+runner=$!
+until grep -qxF "$waiting" "$STANDIN/run.out" 2>/dev/null; do
+  kill -0 "$runner" 2>/dev/null || break
+  sleep 0.1
+done
+: >"$STANDIN/other.done"
+wait "$runner"; rc=$?
 wait "$holder"
-grep -q '^Waiting for another run of the program, which is preparing the local database server (at most 180 seconds)\.$' <<<"$out" \
-  || fail "the wait for the other run was not told: $out"
+out=$(cat "$STANDIN/waited.out")
+((rc == 0)) || fail "the run after the other one ended with $rc: $out"
+grep -qxF "$waiting" <<<"$out" || fail "the wait for the other run was not told: $out"
 grep -q 'stand-in program started' <<<"$out" || fail "the program did not start after the wait: $out"
 clean "$HOMED" "after the wait"
 
