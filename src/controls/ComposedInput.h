@@ -46,6 +46,8 @@ public:
     void handle(QInputMethodEvent* e);
     // A composition began over a selection and has not ended.
     bool overSelection() const { return m_before.has_value(); }
+    // The field as it was when that composition began.
+    const std::optional<FieldState>& before() const { return m_before; }
     // The focus left the field while a composition that began over a
     // selection was open and the input method committed nothing: it is
     // given up (the pre-edit goes, the field gets back what it held).

@@ -119,6 +119,10 @@ bool DateBox::passesCheck() const
 
 bool DateBox::check()
 {
+    // A composition still open over the selected date ends first, given back
+    // as leaving the box gives it back: the check is of the date, never of
+    // the blank the pre-edit shows in its place.
+    m_input->giveUp();
     if (passesCheck()) return true;
     m_checking = true;
     dateperiod::ShowInvalidDateMsg();

@@ -36,7 +36,8 @@ public:
     bool checkAfterLeave = false;
 
     // The date check: passes on a valid date, or on an empty box when empty is
-    // allowed; otherwise shows the date message and answers false.
+    // allowed; otherwise shows the date message and answers false. A
+    // composition open over the selection is given up first.
     bool check();
     bool passesCheck() const;
     // The rules of entering the box (focus colour, today's date in place of a wrong entry).

@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QProxyStyle>
 
+#include <utility>
+
 // The inner edit field: hands its key, input-method, focus and mouse events to
 // the box, which decides what reaches the field's own handling.
 class ZRTextEdit : public QLineEdit {
@@ -594,8 +596,9 @@ void ZRText::editInputMethod(QInputMethodEvent* e)
     // whole as a paste does (pasteText): a number box holds one number
     // afterwards or refuses them whole, where key by key "0.75" would become
     // 75. One character (a composed syllable) is typed.
-    if (!m_input->overSelection()) m_changedBeforeComposing = m_bChanged;
+    QPointer<ZRText> self(this);
     m_input->handle(e);
+    if (self) announceComposedChange();
 }
 
 void ZRText::typeComposed(QInputMethodEvent* e)
@@ -622,13 +625,20 @@ void ZRText::typeComposed(QInputMethodEvent* e)
 void ZRText::putBackComposed(const ComposedInput::FieldState& s)
 {
     // What a composition took away comes back as it was, not as an edit:
-    // unchanged by the live number display, the changed flag as it was.
-    const bool differs = m_edit->text() != s.text;
+    // unchanged by the live number display. Whether the box changed at all
+    // is told when the composition has ended (announceComposedChange).
     m_replacing = true;
     ComposedInput::putState(m_edit, s);
     m_replacing = false;
-    if (!differs) return;
-    m_bChanged = m_changedBeforeComposing;
+}
+
+void ZRText::announceComposedChange()
+{
+    if (!m_composedFrom || m_input->overSelection()) return;
+    const QString from = *std::exchange(m_composedFrom, std::nullopt);
+    // Given back, or committed as it was: no change.
+    if (m_edit->text() == from) return;
+    m_bChanged = true;
     emit Change();
 }
 
@@ -638,6 +648,14 @@ void ZRText::onTextChanged()
     if (m_settings.liveNumber()) {
         if (const auto r = zrtext::LiveReformat(m_edit->text(), m_edit->cursorPosition(), m_settings.decPlace))
             replaceText(r->text, r->caret);
+    }
+    // While a composition over the selection is open its pre-edit stands in
+    // the selection's place: the box's text is not settled, and the host hears
+    // of a change (and the changed flag is set) only once the composition
+    // ends with a text other than the one it began over.
+    if (m_input->overSelection()) {
+        if (!m_composedFrom) m_composedFrom = m_input->before()->text;
+        return;
     }
     m_bChanged = true;
     emit Change();
@@ -678,6 +696,8 @@ void ZRText::editFocusOut(Qt::FocusReason reason)
     QPointer<ZRText> self(this);
     if (m_input->overSelection()) {
         m_input->giveUp();
+        if (!self) return;
+        announceComposedChange();
         if (!self) return;
         m_edit->deselect();   // as leaving left the field
     }

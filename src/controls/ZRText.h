@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class ZRTextEdit;
@@ -146,6 +147,9 @@ private:
     void typeComposed(QInputMethodEvent* e);
     // Gives back what a composition over the selection took away.
     void putBackComposed(const ComposedInput::FieldState& s);
+    // A composition over the selection has ended: Change, when the box's
+    // text is not the one the composition began over.
+    void announceComposedChange();
     void editFocusIn(Qt::FocusReason reason);
     void editFocusOut(Qt::FocusReason reason);
     void onTextChanged();
@@ -178,7 +182,9 @@ private:
     zrtext::Settings m_settings;
     std::unique_ptr<ComposedInput> m_input;
     bool m_bChanged = false;
-    bool m_changedBeforeComposing = false;
+    // The text a composition over the selection began over, once the field's
+    // text has changed under it; its Change waits for the composition's end.
+    std::optional<QString> m_composedFrom;
     bool m_replacing = false;
     bool m_autoTab = true;
     bool m_focusEffect = false;

@@ -1,3 +1,4 @@
+#include "ControlsTestHelpers.h"
 #include "ScriptedPresenter.h"
 #include "WidgetTestUtil.h"
 
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <string>
 
 using testsupport::presenter;
 
@@ -140,6 +142,46 @@ TEST(ZRTerm, WrongStartRefusesTheQuickPeriodButton)
     QTest::mouseClick(h.term->box(1), Qt::LeftButton);
     EXPECT_EQ(dateMessages(), 2);
     EXPECT_EQ(h.window.focusWidget(), h.term->box(0));
+}
+
+// Tab or Enter while a composition is still open over the selected date of
+// either box: the composition ends first, given back as leaving gives it
+// back, so the check sees the date as it was: no message, the date kept,
+// and the focus moves on as the key moves it.
+TEST(ZRTerm, AKeyThatMovesOnEndsAnOpenCompositionBeforeTheCheck)
+{
+    TodayOverride t(QDate(2024, 5, 20));
+    const struct {
+        const char* name;
+        const char* preedits[2];
+    } compositions[] = {{"a syllable", {"ㄱ", "가"}}, {"digits", {"2", "20"}}};
+    const struct {
+        const char* name;
+        Qt::Key key;
+    } keys[] = {{"Tab", Qt::Key_Tab}, {"Enter", Qt::Key_Return}};
+    for (int i = 0; i < 2; ++i) {
+        for (const auto& k : keys) {
+            for (const auto& c : compositions) {
+                SCOPED_TRACE(std::string("box ") + std::to_string(i) + ", " + k.name + ", " + c.name);
+                presenter().reset();
+                TermHost h;
+                h.term->SetText1(QStringLiteral("2024-03-05"));
+                h.term->SetText2(QStringLiteral("2024-03-31"));
+                DateBox* box = h.term->box(i);
+                box->setFocus(Qt::TabFocusReason);
+                box->selectAll();
+                for (const char* p : c.preedits) controlstest::sendInputMethod(box, QString::fromUtf8(p));
+                // The pre-edit stands in the date's place.
+                ASSERT_EQ(box->shownText(), dateperiod::kEmptyMask);
+                QTest::keyClick(box, k.key);
+                EXPECT_EQ(presenter().count(), 0);
+                EXPECT_EQ(h.term->Text1(), QStringLiteral("2024-03-05"));
+                EXPECT_EQ(h.term->Text2(), QStringLiteral("2024-03-31"));
+                QWidget* next = i == 0 ? static_cast<QWidget*>(h.term->box(1)) : h.after;
+                EXPECT_EQ(QApplication::focusWidget(), next);
+            }
+        }
+    }
 }
 
 TEST(FrmEasyDate, WindowAndPeriodButtons)

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 using controlstest::commitText;
@@ -21,6 +22,22 @@ using controlstest::typeText;
 using testsupport::presenter;
 
 namespace {
+
+// One event of a composition: the input method's pre-edit and its commit.
+struct ComposeStep {
+    const char* preedit;
+    const char* commit;
+};
+
+// A text box, and a number box showing two decimals.
+const QVariantMap kText;
+const QVariantMap kDecimals{{"AcceptType", 1}, {"ShowSeparate", true}, {"DecPlace", 2}};
+
+void compose(QLineEdit* field, const std::vector<ComposeStep>& steps)
+{
+    for (const ComposeStep& s : steps)
+        controlstest::sendInputMethod(field, QString::fromUtf8(s.preedit), QString::fromUtf8(s.commit));
+}
 
 class ZRTextTest : public ::testing::Test {
 protected:
@@ -54,6 +71,13 @@ protected:
         b->ReadProperties(design);
         b->setText(QString::fromUtf8(text));
         return b;
+    }
+    // A further box of that design, entered: its whole text selected.
+    void enterSelected(ZRText*& b, const QVariantMap& design, const char* text)
+    {
+        b = addBox(design, text);
+        enter(b);
+        ASSERT_EQ(b->txtBox()->selectedText(), QString::fromUtf8(text));
     }
     void numberBox(ZRText* b, int dec, bool separate = true)
     {
@@ -650,54 +674,104 @@ TEST_F(ZRTextTest, ACommitReplacesTheRangeItNames)
 // paste would; when the box refuses the commit, or the composition is given
 // up, the box is as it was before the composition began (its text, the
 // selection, the changed flag), as a refused paste leaves it, and so it is
-// after leaving. Leaving the box while the pre-edit shows, with no commit
-// from the input method, gives the composition up.
+// after leaving. While the pre-edit shows, the box has not changed yet.
+// Leaving the box while the pre-edit shows, with no commit from the input
+// method, gives the composition up.
 TEST_F(ZRTextTest, ACompositionOverTheSelectionRefusedOrGivenUpLeavesTheBoxAsItWas)
 {
-    const QVariantMap text;
-    const QVariantMap decimals{{"AcceptType", 1}, {"ShowSeparate", true}, {"DecPlace", 2}};
-    struct Step {
-        const char* preedit;
-        const char* commit;
-    };
     const struct {
         const char* name;
         const QVariantMap& kind;
         const char* before;
-        std::vector<Step> steps;
+        std::vector<ComposeStep> steps;
         const char* shown;
         const char* selected;
         bool changed;
         const char* left;   // shown after leaving the box
     } cases[] = {
-        {"several characters refused", decimals, "12.50", {{"1", ""}, {"1e", ""}, {"1e3", ""}, {"", "1e3"}},
+        {"several characters refused", kDecimals, "12.50", {{"1", ""}, {"1e", ""}, {"1e3", ""}, {"", "1e3"}},
          "12.50", "12.50", false, "12.50"},
-        {"a syllable refused", decimals, "12.50", {{"ㅎ", ""}, {"하", ""}, {"한", ""}, {"", "한"}},
+        {"a syllable refused", kDecimals, "12.50", {{"ㅎ", ""}, {"하", ""}, {"한", ""}, {"", "한"}},
          "12.50", "12.50", false, "12.50"},
-        {"a commit with the next pre-edit, both refused", decimals, "12.50",
+        {"a commit with the next pre-edit, both refused", kDecimals, "12.50",
          {{"ㅎ", ""}, {"한", ""}, {"ㄱ", "한"}, {"구", ""}, {"국", ""}, {"", "국"}}, "12.50", "12.50", false, "12.50"},
-        {"a number given up", decimals, "12.50", {{"1", ""}, {"1e", ""}, {"", ""}}, "12.50", "12.50", false, "12.50"},
-        {"a number taken", decimals, "12.50", {{"0", ""}, {"0.7", ""}, {"0.75", ""}, {"", "0.75"}},
+        {"a number given up", kDecimals, "12.50", {{"1", ""}, {"1e", ""}, {"", ""}}, "12.50", "12.50", false, "12.50"},
+        {"a number taken", kDecimals, "12.50", {{"0", ""}, {"0.7", ""}, {"0.75", ""}, {"", "0.75"}},
          "0.75", "", true, "0.75"},
-        {"a number left unfinished", decimals, "12.50", {{"1", ""}, {"1e", ""}}, "", "", true, "12.50"},
-        {"a word given up", text, "홍길동", {{"ㄱ", ""}, {"기", ""}, {"", ""}}, "홍길동", "홍길동", false, "홍길동"},
-        {"a word left unfinished", text, "홍길동", {{"ㄱ", ""}, {"기", ""}}, "", "", true, "홍길동"},
-        {"a word typed", text, "홍길동", {{"ㄱ", ""}, {"기", ""}, {"김", ""}, {"ㄱ", "김"}, {"구", ""}, {"", "구"}},
+        {"a number left unfinished", kDecimals, "12.50", {{"1", ""}, {"1e", ""}}, "", "", false, "12.50"},
+        {"a word given up", kText, "홍길동", {{"ㄱ", ""}, {"기", ""}, {"", ""}}, "홍길동", "홍길동", false, "홍길동"},
+        {"a word left unfinished", kText, "홍길동", {{"ㄱ", ""}, {"기", ""}}, "", "", false, "홍길동"},
+        {"a word typed", kText, "홍길동", {{"ㄱ", ""}, {"기", ""}, {"김", ""}, {"ㄱ", "김"}, {"구", ""}, {"", "구"}},
          "김구", "", true, "김구"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ZRText* b = addBox(c.kind, c.before);
+        ZRText* b = nullptr;
+        ASSERT_NO_FATAL_FAILURE(enterSelected(b, c.kind, c.before));
         QLineEdit* field = b->txtBox();
-        enter(b);
-        ASSERT_EQ(field->selectedText(), QString::fromUtf8(c.before));
-        for (const Step& s : c.steps)
-            controlstest::sendInputMethod(field, QString::fromUtf8(s.preedit), QString::fromUtf8(s.commit));
+        compose(field, c.steps);
         EXPECT_EQ(b->shownText().toStdString(), c.shown);
         EXPECT_EQ(field->selectedText().toStdString(), c.selected);
         EXPECT_EQ(b->bChanged(), c.changed);
         leaveTo(box[0]);
         EXPECT_EQ(b->shownText().toStdString(), c.left);
+        delete b;
+    }
+    EXPECT_EQ(presenter().count(), 0);
+}
+
+// What a composition over the selection gives back is no change: its host
+// hears of none (no Change, the changed flag as it was) however it ends
+// without a new text: given up (Backspace over its last jamo sends an empty
+// pre-edit and no commit; or the box is left while the pre-edit shows),
+// refused by the box, cancelled by the host's KeyPress, or committed as the
+// very text it began over. A commit of another text is one change, told
+// when it is committed: no Change ever carries the blank the pre-edit shows
+// in the selection's place.
+TEST_F(ZRTextTest, ACompositionGivenBackIsNoChange)
+{
+    const struct {
+        const char* name;
+        const QVariantMap& kind;
+        const char* before;
+        std::vector<ComposeStep> steps;
+        bool hostCancels;   // the host's KeyPress sets each character to 0
+        const char* shown;  // after the steps
+        const char* left;   // after leaving the box
+        const char* heard;  // the box's text at each Change, "|" between them
+    } cases[] = {
+        {"given up with Backspace", kText, "135-080", {{"ㄱ", ""}, {"가", ""}, {"ㄱ", ""}, {"", ""}}, false, "135-080",
+         "135-080", ""},
+        {"given up by leaving", kText, "135-080", {{"ㄱ", ""}, {"가", ""}}, false, "", "135-080", ""},
+        {"a number given up", kDecimals, "12.50", {{"1", ""}, {"", ""}}, false, "12.50", "12.50", ""},
+        {"refused by the box", kDecimals, "12.50", {{"ㅎ", ""}, {"한", ""}, {"", "한"}}, false, "12.50", "12.50", ""},
+        {"cancelled by the host", kText, "홍길동", {{"ㄱ", ""}, {"김", ""}, {"", "김"}}, true, "홍길동", "홍길동", ""},
+        {"committed as it was", kText, "김", {{"ㄱ", ""}, {"기", ""}, {"김", ""}, {"", "김"}}, false, "김", "김", ""},
+        {"committed as it was, the next syllable given up", kText, "김",
+         {{"ㄱ", ""}, {"김", ""}, {"ㄱ", "김"}, {"", ""}}, false, "김", "김", ""},
+        {"another text committed", kText, "홍길동", {{"ㄱ", ""}, {"김", ""}, {"", "김"}}, false, "김", "김", "김"},
+        {"another number committed", kDecimals, "12.50", {{"0", ""}, {"0.75", ""}, {"", "0.75"}}, false, "0.75", "0.75",
+         "0.75"},
+        {"two syllables committed", kText, "홍길동", {{"ㄱ", ""}, {"김", ""}, {"ㄱ", "김"}, {"구", ""}, {"", "구"}}, false,
+         "김구", "김구", "김|김구"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZRText* b = nullptr;
+        ASSERT_NO_FATAL_FAILURE(enterSelected(b, c.kind, c.before));
+        QLineEdit* field = b->txtBox();
+        QStringList heard;
+        QObject::connect(b, &ZRText::Change, b, [b, &heard] { heard << b->shownText(); });
+        if (c.hostCancels) QObject::connect(b, &ZRText::KeyPress, b, [](int& key) { key = 0; });
+        compose(field, c.steps);
+        const bool changed = std::string(c.heard) != "";
+        EXPECT_EQ(b->shownText().toStdString(), c.shown);
+        EXPECT_EQ(heard.join(QLatin1Char('|')).toStdString(), c.heard);
+        EXPECT_EQ(b->bChanged(), changed);
+        leaveTo(box[0]);
+        EXPECT_EQ(b->shownText().toStdString(), c.left);
+        EXPECT_EQ(heard.join(QLatin1Char('|')).toStdString(), c.heard);
+        EXPECT_EQ(b->bChanged(), changed);
         delete b;
     }
     EXPECT_EQ(presenter().count(), 0);

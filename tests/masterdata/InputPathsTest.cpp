@@ -22,7 +22,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <array>
+#include <functional>
 #include <memory>
+#include <string>
 
 using masterdata::FrmCust_save;
 using masterdata::FrmOffice_save;
@@ -249,6 +251,76 @@ TEST_F(InputPathsTest, TheDateBoxStoresWholeDatesOnly)
             EXPECT_EQ(refusal(), want.refusal);
             EXPECT_EQ(db.value(QStringLiteral("SELECT COALESCE(MAX(opendate), '-') FROM customer WHERE compname = '%1'").arg(name)),
                       want.stored);
+        }
+    }
+}
+
+// A composition over the postal code that is given back — Backspace over its
+// last jamo (the input method sends an empty pre-edit and no commit), or the
+// box left while the pre-edit shows — changes nothing: the address looked up
+// for the code stays beside it and is stored with it. A syllable committed
+// is a change of the code and voids the address.
+TEST_F(InputPathsTest, ACompositionGivenBackInThePostalCodeBoxKeepsTheAddress)
+{
+    enum End { Backspace, Leaving, Committed };
+    const struct {
+        End end;
+        const char* name;
+        const char* stored;   // zipcode|addr1
+    } ends[] = {
+        {Backspace, "given up with Backspace", "135-080|서울 강남구 역삼동"},
+        {Leaving, "given up by leaving", "135-080|서울 강남구 역삼동"},
+        {Committed, "a syllable committed", "가|"},
+    };
+    const struct {
+        const char* table;
+        std::function<std::unique_ptr<QWidget>(const QString& name)> open;
+    } windows[] = {
+        {"customer",
+         [](const QString& name) {
+             auto w = std::make_unique<FrmCust_save>();
+             w->SetFormMode(pick::kModeNew, QStringLiteral("1"), nullptr, name);
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
+        {"office",
+         [](const QString& name) {
+             auto w = std::make_unique<FrmOffice_save>();
+             w->SetFormMode(pick::kModeNew, nullptr, name);
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
+    };
+    int n = 0;
+    for (const auto& window : windows) {
+        for (const auto& e : ends) {
+            SCOPED_TRACE(std::string(window.table) + ", " + e.name);
+            presenter().reset();
+            const QString name = QStringLiteral("우편%1").arg(++n);
+            const std::unique_ptr<QWidget> w = window.open(name);
+            showActive(w.get());
+            auto* zip = w->findChild<ZRText*>(QStringLiteral("htField_10"));
+            auto* address = w->findChild<ZRText*>(QStringLiteral("htField_11"));
+            ASSERT_TRUE(zip && address);
+            zip->setText(QStringLiteral("135-080"));
+            address->setText(u("서울 강남구 역삼동"));   // as the look-up fills it
+            QLineEdit* field = zip->txtBox();
+            field->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_EQ(field->selectedText(), QStringLiteral("135-080"));
+            controlstest::sendInputMethod(field, u("ㄱ"));
+            controlstest::sendInputMethod(field, u("가"));
+            switch (e.end) {
+            case Backspace: controlstest::sendInputMethod(field, QString()); break;
+            case Leaving: QTest::keyClick(field, Qt::Key_Tab); break;
+            case Committed: controlstest::sendInputMethod(field, QString(), u("가")); break;
+            }
+            const QStringList stored = u(e.stored).split(QLatin1Char('|'));
+            EXPECT_EQ(zip->Text(), stored[0]);
+            EXPECT_EQ(address->Text(), stored[1]);
+            save(*w);
+            EXPECT_EQ(refusal(), QString());
+            EXPECT_EQ(db.value(QStringLiteral("SELECT CONCAT(zipcode, '|', addr1) FROM %1 WHERE compname = '%2'")
+                                   .arg(QString::fromLatin1(window.table), name)),
+                      u(e.stored));
         }
     }
 }

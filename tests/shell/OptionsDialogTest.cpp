@@ -1,5 +1,6 @@
 // The settings dialog: change marks, what Apply writes, the close question.
 #include "ScriptedPresenter.h"
+#include "controls/ControlsTestHelpers.h"
 #include "TestDb.h"
 
 #include "core/AppState.h"
@@ -145,6 +146,34 @@ TEST_F(OptionsDialogTest, DefaultQuantityRoundsHalvesToEvenAndEmptyStoresZero)
     typeQty(dlg, QString());
     click(dlg, "btnApply");
     EXPECT_EQ(cfg::Get(u(cfg::kBaseQnt)), QStringLiteral("0"));
+}
+
+// The default quantity is marked by what the user commits: a composition
+// over the quantity that is given back (Backspace over its last jamo: an
+// empty pre-edit and no commit) marks nothing and leaves nothing to apply; a
+// digit committed marks it.
+TEST_F(OptionsDialogTest, ACompositionGivenBackOverTheQuantityMarksNothing)
+{
+    cfg::Save(u(cfg::kBaseQnt), QStringLiteral("12"));
+    shell::frmOptions dlg;
+    dlg.show();
+    auto* qty = find<ZRText>(dlg, "htField_0");
+    QLineEdit* e = qty->txtBox();
+    e->setFocus();
+    e->selectAll();
+    controlstest::sendInputMethod(e, u("ㄱ"));
+    controlstest::sendInputMethod(e, u("가"));
+    controlstest::sendInputMethod(e, QString());
+    EXPECT_EQ(qty->shownText(), QStringLiteral("12"));
+    EXPECT_FALSE(dlg.isMarked(shell::frmOptions::BaseQty));
+    EXPECT_FALSE(find<QPushButton>(dlg, "btnApply")->isEnabled());
+
+    e->selectAll();
+    controlstest::sendInputMethod(e, QStringLiteral("3"));
+    controlstest::sendInputMethod(e, QString(), QStringLiteral("3"));
+    EXPECT_TRUE(dlg.isMarked(shell::frmOptions::BaseQty));
+    click(dlg, "btnApply");
+    EXPECT_EQ(cfg::Get(u(cfg::kBaseQnt)), QStringLiteral("3"));
 }
 
 TEST_F(OptionsDialogTest, QuantityOutOfRangeIsRefusedAndNothingWritten)

@@ -11,6 +11,7 @@
 #include "PrinterStandIn.h"
 #include "PrintPlacement.h"
 
+#include "controls/ControlsTestHelpers.h"
 #include "controls/ZRText.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/CKoreanString.h"
@@ -481,7 +482,8 @@ TEST_F(StatementPrintTest, TheBatchStatementInterleavesADaysLinesAndPrintsItsHal
 
 // With 미수계산 the batch's 미수금 is 전미수 + the lines' total, exact: its box
 // shows it at the window's decimals, the paper prints it whole. A 미수금 typed
-// over it is the one printed, until 전미수 changes again.
+// over it is the one printed, until 전미수 changes again; a composition over it
+// that is given back (Backspace over its last jamo) types nothing.
 TEST_F(StatementPrintTest, TheBatchPrintsItsAutomaticBalanceWholeAndATypedOneAsTyped)
 {
     db.execText(u("INSERT INTO sale_m (code, ocode, ccode, dealdate, taxlistno) VALUES ('240503070001', 1, '000001', '2024-05-03', '')"));
@@ -492,24 +494,32 @@ TEST_F(StatementPrintTest, TheBatchPrintsItsAutomaticBalanceWholeAndATypedOneAsT
     FrmSlip_sale2 b;
     ASSERT_TRUE(sttest::QueryBatchOfMay(b));
     if (!b.chkAutoUncollect->isChecked()) b.chkAutoUncollect->click();
-    const auto typeInto = [](ZRText* box, const char* text) {
+    const auto typeInto = [](ZRText* box, const char* text, bool givenBack) {
         box->txtBox()->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(box->txtBox(), QString::fromLatin1(text));
+        if (!givenBack) {
+            QTest::keyClicks(box->txtBox(), QString::fromLatin1(text));
+            return;
+        }
+        // The input method's pre-edit over the selected figure, then none, nothing committed.
+        controlstest::sendInputMethod(box->txtBox(), QString::fromUtf8(text));
+        controlstest::sendInputMethod(box->txtBox(), QString());
     };
     const struct {
         int box;   // 0 전미수, 1 미수금
         const char* typed;
         const char* shown;     // 미수금's box
         const char* printed;   // 미수금 on both copies
+        bool givenBack = false;   // typed is a pre-edit, given back
     } steps[] = {
         {0, "1235", "3988", "￦3,987.75"},
+        {1, "ㄱ", "3988", "￦3,987.75", true},
         {1, "4000", "4000", "￦4,000"},
         {0, "1000", "3753", "￦3,752.75"},
     };
     for (const auto& st : steps) {
         SCOPED_TRACE(st.typed);
         presenter().reset();
-        typeInto(b.htbaln[st.box], st.typed);
+        typeInto(b.htbaln[st.box], st.typed, st.givenBack);
         EXPECT_EQ(b.htbaln[1]->Text(), QString::fromLatin1(st.shown));
         preview.answer({PreviewStandIn::Print});
         b.PrintSale();
