@@ -5,6 +5,7 @@
 #include "controls/ZRTerm.h"
 #include "controls/ucFindBox.h"
 #include "core/AppError.h"
+#include "core/db/UnitOfWork.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/LeadingNumber.h"
 #include "core/ui/FindPick.h"
@@ -445,12 +446,21 @@ void DocumentWindow::productLookup(int row)
     spread::Spread& sp = detail();
     PickedProduct p;
     if (!pickProduct(row, m_sEditText, p)) return;
+    // A price that cannot be read for a lost connection leaves the row as it was.
+    Decimal price;
+    if (p.registered && !ReadUnlessLost(QStringLiteral("저장된 자료를 읽지 못해 상품을 입력하지 않았습니다."), [&] {
+            price = pickedPrice(p);
+            return true;
+        })) {
+        sp.setText(m_lines.item, row, m_sEditText);
+        return;
+    }
     sp.setText(m_lines.item, row, p.item);
     sp.setText(m_lines.qty, row, pickedQuantity());
     for (int c : {m_lines.price, m_lines.supply, m_lines.vat}) sp.setText(c, row, QStringLiteral("0"));
     if (p.registered) {
         sp.setText(m_lines.unit, row, p.unit);
-        sp.setText(m_lines.price, row, pickedPrice(p).toString());
+        sp.setText(m_lines.price, row, price.toString());
         writeLineSplit(Decimal(), Decimal(), row);
     }
     SaveDetail(row);

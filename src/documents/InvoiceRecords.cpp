@@ -48,6 +48,8 @@ TaxNumbers ProposeTaxNumbers(long ocode, const QString& year, int part, bool all
     return t;
 }
 
+QString NumbersNotReadText() { return QStringLiteral("저장된 자료를 읽지 못해 계산서의 권, 호, 일련번호를 정하지 못했습니다."); }
+
 QString SerialText(long serial)
 {
     const QString digits = QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'));

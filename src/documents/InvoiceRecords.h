@@ -49,6 +49,8 @@ struct TaxNumbers {
 };
 // part: 0 purchase, 1 sales.
 TaxNumbers ProposeTaxNumbers(long ocode, const QString& year, int part, bool allYears);
+// What a proposal that could not read the stored numbers leaves undone.
+QString NumbersNotReadText();
 
 // " 0 0 0 0 0 1 ": six digits, each after a blank, and a blank at the end.
 QString SerialText(long serial);

@@ -31,15 +31,6 @@ RowWrite rowsWritten(const QString& sql)
 
 const long kDeadlock = 1213;
 
-// The failure of the connection's last statement, as a unit reports one.
-void takeFailure(cMySQL& db, UnitResult& unit)
-{
-    unit.outcome = UnitOutcome::NotCommitted;
-    unit.errNo = db.err_no();
-    unit.errText = unit.errNo ? db.err_description() : QString();
-    unit.connectionLost = IsConnectionLoss(unit.errNo);
-}
-
 // One UPDATE of a header row outside any unit: Done (it found its row),
 // Gone (none), Failed, Unknown. A deadlock is tried again; a lost answer is
 // settled by asking whether the row meets `written`.
@@ -157,11 +148,15 @@ ChangeResult StillAsLoaded(const DocumentTables& tables, const QList<LoadedDocum
     QStringList idents;
     for (const LoadedDocument& d : docs) idents << QString::number(d.ident);
     cMySQL& db = WriteDB();
-    const QuietBreaks quiet(db);
-    RecordsetPtr rs = db.query(QStringLiteral("SELECT ident, code, rev FROM ") + tables.header + QStringLiteral(" WHERE ident IN (")
-                               + idents.join(QStringLiteral(", ")) + QLatin1Char(')'));
-    if (!rs) {
-        takeFailure(db, out.unit);
+    RecordsetPtr rs;
+    // A connection lost here, or one that cannot be made again, is the
+    // caller's to tell with its cause.
+    if (const std::optional<UnitResult> failed = RunReads(db, [&] {
+            rs = db.query(QStringLiteral("SELECT ident, code, rev FROM ") + tables.header + QStringLiteral(" WHERE ident IN (")
+                          + idents.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            return rs != nullptr;
+        })) {
+        out.unit = *failed;
         out.outcome = Change::Failed;
         return out;
     }
@@ -427,33 +422,25 @@ ChangeResult StoredDocument::readAsLoaded(const std::function<bool()>& read)
         out.outcome = *early;
         return out;
     }
+    // The reading helpers read where a change is written. A connection that
+    // is gone, and could not be made again, the caller tells with its cause,
+    // once.
     cMySQL& db = WriteDB();
-    // The reading helpers read where a change is written.
-    const UseConnection on(db);
-    // A failed statement's box is shown after the caller's own text is known.
-    msg::BoxHold hold;
-    bool readOk = false;
+    std::optional<UnitResult> failed;
     {
-        const QuietBreaks quiet(db);
-        readOk = read();
+        const UseConnection on(db);
+        failed = RunReads(db, read);
     }
-    if (!readOk) {
-        takeFailure(db, out.unit);
-        if (out.unit.connectionLost || !db.isConnected()) {
-            // The connection is gone and could not be made again: the
-            // caller tells that with its cause, once.
-            out.unit.connectionLost = true;
-            out.outcome = Change::Failed;
-            hold.discard();
-            return out;
-        }
+    if (failed && failed->connectionLost) {
+        out.unit = *failed;
+        out.outcome = Change::Failed;
+        return out;
     }
     // Also after a failed read: a document that is gone is told as such.
-    const UnitResult failure = out.unit;
     out = StillAsLoaded(m_tables, {loaded()});
-    if (out.outcome == Change::Done && !readOk) {
+    if (out.outcome == Change::Done && failed) {
         out.outcome = Change::Failed;
-        out.unit = failure;
+        out.unit = *failed;
     }
     return out;
 }

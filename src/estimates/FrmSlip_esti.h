@@ -83,6 +83,10 @@ public:
     void PrintEsti_Data(int nRow, int nLine);
     // Reads the stored figures a run prints; false (told) when they cannot be read.
     bool readStoredFigures();
+    // Reads what the pages show beside the estimate (the customer's name, the
+    // items' barcodes) before anything is drawn; false (told) when they
+    // cannot be read.
+    bool readPrintedNames();
     // The stored figures of a grid row's line (none for a row without a stored line).
     LineFigures printedFigures(int row) const;
     // The seal picture of the remembered path into picSign.
@@ -215,6 +219,9 @@ private:
     // the window's decimals).
     Decimal m_printTotal;
     std::map<long, LineFigures> m_printLines;
+    // The customer's name a run prints, and the barcode of each grid row's item.
+    QString m_printCustName;
+    std::map<int, QString> m_printBarcodes;
     DocumentReload m_reload{this, [this] { reloadAfterOtherUser(); }};
     // The estimate shown as the database has it; the total its last change
     // stored beside the lines.

@@ -8,6 +8,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/db/AmountLimit.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMain_SQL.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/CKoreanString.h"
@@ -323,7 +324,22 @@ bool FrmSlip_esti::totalTakes(Decimal change) const
 void FrmSlip_esti::reloadAfterOtherUser()
 {
     const QString c = code();
-    if (!c.isEmpty() && GetSQLCount(QStringLiteral("estimate_m"), QStringLiteral("code = ") + SqlText(c)) > 0) DispData(c);
+    const QString notLoaded = QStringLiteral("저장된 견적서를 다시 불러오지 못했습니다.");
+    long stored = 0;
+    try {
+        // A lost connection keeps the estimate shown: its next change finds
+        // it changed again and loads it then.
+        if (!c.isEmpty()
+            && !ReadUnlessLost(notLoaded, [&] {
+                   stored = GetSQLCount(QStringLiteral("estimate_m"), QStringLiteral("code = ") + SqlText(c));
+                   return true;
+               }))
+            return;
+    } catch (const std::exception& e) {
+        showFailure(notLoaded, e);
+        return;
+    }
+    if (stored > 0) DispData(c);
     else NewEstimate();
 }
 

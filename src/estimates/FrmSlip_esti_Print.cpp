@@ -8,6 +8,7 @@
 #include "controls/ucFindBox.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMain_SQL.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
@@ -98,8 +99,14 @@ void FrmSlip_esti::PrintEsti()
     const QString printer = cfg::Get(cfg::printerKey(kKindA4)).trimmed();
     const PrnMargins margins = ReadPrnMargins(kKindA4);
     const double marginLeft = margins.leftCm, marginTop = margins.topCm;
-    // The supplier as stored now; printed without its registration number only when the user says so.
-    ReloadSupplier();
+    // The supplier as stored now; printed without its registration number
+    // only when the user says so. A lost connection leaves the estimate
+    // unread as well: nothing prints.
+    if (!ReadUnlessLost(documents::PaperNotReadText(), [this] {
+            ReloadSupplier();
+            return ReadDB().err_no() == 0;
+        }))
+        return;
     if (settingIsOne(cfg::kEstiPrintSupplier) && officeField(m_rsSupplier, "compsn").trimmed().isEmpty()
         && AskYesNo(documents::SupplierNumberMissingQuestion()) != msg::vbYes)
         return;
@@ -110,7 +117,7 @@ void FrmSlip_esti::PrintEsti()
         LoadSealImg();
     }
     m_sealFlag = int(LeadingNumber(setting(cfg::kEstiPrintSeal)));
-    if (!readStoredFigures()) return;
+    if (!readStoredFigures() || !readPrintedNames()) return;
 
     const spread::Spread& sp = sheet();
     std::array<double, kPrintColumns> widths{};
@@ -231,7 +238,7 @@ void FrmSlip_esti::PrintEsti_Form()
     const int dateMode = EstimateDateMode(setting(cfg::kEstiDateMode));
     formStep([&] { left(0.4, 1.3, EstimateDateText(hdField[0]->Text(), dateMode), 10, true); });
     formStep([&] {
-        const QString name = GetCustName(fbCust->code());
+        const QString& name = m_printCustName;
         PrnSetFont(16, 1);
         if (PrnTextWidth(name) <= kCustNameWidth) {
             rightAt(6.5, 1.8, name, 16, true);
@@ -351,11 +358,8 @@ void FrmSlip_esti::PrintEsti_Data(int nRow, int nLine)
             switch (i) {
             case 0: {
                 QString name = GetCellText(sp, col, nRow);
-                if (settingIsOne(cfg::kEstiBarcode)) {
-                    const QString barcode = GetSQLResult(QStringLiteral("SELECT bcode FROM product_m WHERE code = ")
-                                                         + SqlText(GetCellText(sp, 8, nRow)));
-                    if (!barcode.isEmpty()) name = barcode + QLatin1Char(' ') + name;
-                }
+                if (const auto barcode = m_printBarcodes.find(nRow); barcode != m_printBarcodes.end() && !barcode->second.isEmpty())
+                    name = barcode->second + QLatin1Char(' ') + name;
                 PrintTextInCell_abs(name, PrnBytesInWidth(name, w - 0.1), l + 0.1, y, band(l, r), size, false);
                 break;
             }
@@ -416,6 +420,27 @@ bool FrmSlip_esti::readStoredFigures()
     }
     CloseRecordset(lines);
     return true;
+}
+
+bool FrmSlip_esti::readPrintedNames()
+{
+    m_printCustName.clear();
+    m_printBarcodes.clear();
+    const spread::Spread& sp = sheet();
+    const bool barcodes = settingIsOne(cfg::kEstiBarcode);
+    try {
+        return ReadUnlessLost(documents::PaperNotReadText(), [&] {
+            m_printCustName = GetCustName(fbCust->code());
+            if (barcodes)
+                for (int row = 1; row <= sp.maxRows() - 1; ++row)
+                    m_printBarcodes[row] = GetSQLResult(QStringLiteral("SELECT bcode FROM product_m WHERE code = ")
+                                                        + SqlText(GetCellText(sp, 8, row)));
+            return true;
+        });
+    } catch (const std::exception& e) {
+        ReportError(e, QStringLiteral("PrintEsti"), UnitKind::Form, kUnit);
+        return false;
+    }
 }
 
 LineFigures FrmSlip_esti::printedFigures(int row) const

@@ -5,6 +5,7 @@
 #include "controls/ZRText.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/UnitOfWork.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/modFrmCtrl.h"
 #include "documents/DocumentForm.h"
@@ -82,7 +83,12 @@ void ConversionDialog::numberBoxLeft(int index)
 void ConversionDialog::NewTaxNumber(long ocode)
 {
     try {
-        const documents::TaxNumbers t = ProposeConversionNumbers(ocode, hdField0->Text());
+        documents::TaxNumbers t;
+        if (!ReadUnlessLost(documents::NumbersNotReadText(), [&] {
+                t = ProposeConversionNumbers(ocode, hdField0->Text());
+                return true;
+            }))
+            return;
         htInputNo[2]->setText(documents::SerialText(t.serial));
         htInputNo[0]->setText(t.book);
         htInputNo[1]->setText(t.number);

@@ -8,6 +8,7 @@
 #include "controls/ZRText.h"
 #include "controls/ucFindBox.h"
 #include "core/AppState.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/LeadingNumber.h"
@@ -50,9 +51,14 @@ void FrmSlip_sale::PrintSale()
     }
     if (!printing::PrinterInstalled()) return;
     const StatementPrintOptions opt = ReadStatementPrintOptions();
-    // The supplier as stored now (as shown when it cannot be read).
+    // The supplier as stored now (as shown when it cannot be read, but for a
+    // lost connection, which leaves the statement unread as well).
     QString supplierName = cboBPlace[0]->currentText();
-    ShowStoredSupplier(supplierName);
+    if (!ReadUnlessLost(documents::PaperNotReadText(), [&] {
+            ShowStoredSupplier(supplierName);
+            return ReadDB().err_no() == 0;
+        }))
+        return;
     if (!SupplierNumberConfirmed(opt, lblDispFr[0]->text())) return;
     m_sCurrencySign = opt.currency;
     if (opt.sealPath != m_sSealPath) {
@@ -146,8 +152,13 @@ void FrmSlip_sale::IssueTaxInvoice(int index)
         return;
     }
     const QString slip = m_sSlipCode;
-    QString taxNo = GetSQLResult(QStringLiteral("SELECT taxlistno FROM sale_m WHERE code = '") + CnvSQLData(slip)
+    QString taxNo;
+    if (!ReadUnlessLost(QStringLiteral("저장된 명세표를 읽지 못해 계산서를 발행하지 않았습니다."), [&] {
+            taxNo = GetSQLResult(QStringLiteral("SELECT taxlistno FROM sale_m WHERE code = '") + CnvSQLData(slip)
                                  + QLatin1Char('\''));
+            return true;
+        }))
+        return;
     if (taxNo.isEmpty()) {
         QPointer<QWidget> w = winreg::create(QString::fromUtf8(winname::kSaleToTax), window());
         if (!w) return;

@@ -10,6 +10,7 @@
 #include "controls/ucFindBox.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/UnitOfWork.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/LeadingNumber.h"
 #include "core/ui/modComboBox.h"
@@ -39,10 +40,15 @@ void FrmSlip_tax::NewTaxNumber(const QString& yearText, int buttonIndex)
     ls.setActiveCell(lDate, ls.maxRows());
     if (yearText.isEmpty()) ClearForm(buttonIndex == 1);
     try {
-        const TaxNumbers t = ProposeTaxNumbers(CmbGetData(cboBPlace[0], 0), yearOfDate(), m_nSide, allYears);
-        htInputNo[2]->setText(SerialText(t.serial));
-        htInputNo[0]->setText(t.book);
-        htInputNo[1]->setText(t.number);
+        TaxNumbers t;
+        if (ReadUnlessLost(NumbersNotReadText(), [&] {
+                t = ProposeTaxNumbers(CmbGetData(cboBPlace[0], 0), yearOfDate(), m_nSide, allYears);
+                return true;
+            })) {
+            htInputNo[2]->setText(SerialText(t.serial));
+            htInputNo[0]->setText(t.book);
+            htInputNo[1]->setText(t.number);
+        }
     } catch (const AppError& e) {
         ReportError(e, QStringLiteral("NewTaxNumber"), UnitKind::Form, kUnit);
     }

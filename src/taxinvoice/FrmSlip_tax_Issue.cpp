@@ -14,6 +14,7 @@
 #include "controls/ucFindBox.h"
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/Decimal.h"
@@ -88,8 +89,13 @@ void FrmSlip_tax::IssueETaxMail()
     // 1.
     ClearEmptyDetailRows();
     // 2. A sender address the buyers' mail servers refuse.
-    const QString officeMail = GetSQLResult(QStringLiteral("SELECT email FROM office WHERE code = ")
-                                            + QString::number(CmbGetData(cboBPlace[0], -1)));
+    QString officeMail;
+    if (!ReadUnlessLost(IssueNotReadText(), [&] {
+            officeMail = GetSQLResult(QStringLiteral("SELECT email FROM office WHERE code = ")
+                                      + QString::number(CmbGetData(cboBPlace[0], -1)));
+            return true;
+        }))
+        return;
     if (const QString refusal = WebMailRefusal(officeMail); !refusal.isEmpty()) {
         ShowInfoMsg(refusal);
         return;
@@ -119,8 +125,12 @@ void FrmSlip_tax::IssueETaxMail()
     // 6.-9. The two parties' numbers.
     if (!CheckETaxPartyNumbers(inv.supplierNo, inv.buyerNo)) return;
     // 10. The buyer's mail address.
-    inv.buyerMail = GetSQLResult(QStringLiteral("SELECT email FROM customer WHERE code = '") + CnvSQLData(fbCust->code())
-                                 + QLatin1Char('\''));
+    if (!ReadUnlessLost(IssueNotReadText(), [&] {
+            inv.buyerMail = GetSQLResult(QStringLiteral("SELECT email FROM customer WHERE code = '") + CnvSQLData(fbCust->code())
+                                         + QLatin1Char('\''));
+            return true;
+        }))
+        return;
     if (inv.buyerMail.isEmpty()
         && AskYesNo(lines({QStringLiteral("공급받는자의 이메일정보가 없습니다."), QString(),
                            QStringLiteral("그래도, 전자계산서를 발행 하시겠습니까?"), QString(), QString(),

@@ -12,6 +12,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
 #include "core/ui/MsgBox.h"
@@ -272,7 +273,12 @@ void FrmSlip_tax::NewInvoice(int index) { NewTaxNumber(QString(), index); }
 
 void FrmSlip_tax::Query()
 {
-    Refresh_Sheet(QString());
+    // A list that cannot be read for a lost connection starts no new invoice.
+    if (!ReadUnlessLost(QStringLiteral("저장된 자료를 읽지 못해 목록을 조회하지 못했습니다."), [this] {
+            Refresh_Sheet(QString());
+            return ReadDB().err_no() == 0;
+        }))
+        return;
     NewInvoice(1);
 }
 
@@ -284,10 +290,18 @@ void FrmSlip_tax::DeleteInvoice()
         return;
     }
     const QString mark = GetCellText(list(), lMark, -2);
+    const QString failed = QStringLiteral("삭제도중 오류가 발생하였습니다.");
     try {
         QString etax;
         if (mark == QStringLiteral("메일발행")) {
-            etax = TaxETaxValue(code);
+            const std::optional<UnitResult> unread = RunReads(ReadDB(), [&] {
+                etax = TaxETaxValue(code);
+                return true;
+            });
+            if (unread && unread->connectionLost) {
+                ShowInfoMsg(DeleteNotDoneText(*unread, failed, kDeleteWork));
+                return;
+            }
             const QString sent = g_oETaxDB
                 ? g_oETaxDB->GetSQLResult_ETAX(QStringLiteral("SELECT ismailsend FROM bill_publish WHERE idx = ")
                                                + QString::number(long(LeadingNumber(etax))))
@@ -313,7 +327,7 @@ void FrmSlip_tax::DeleteInvoice()
         if (code != m_doc.code() && !LoadTax(code)) return;
         const ChangeResult r = m_doc.deleteDocument([&] { return UnlinkStatements(code); });
         if (r.outcome == Change::Failed) {
-            ShowInfoMsg(DeleteNotDoneText(r.unit, QStringLiteral("삭제도중 오류가 발생하였습니다."), kDeleteWork));
+            ShowInfoMsg(DeleteNotDoneText(r.unit, failed, kDeleteWork));
             return;
         }
         if (!takeChange(r, QString())) return;

@@ -11,6 +11,8 @@
 #include "controls/ucFindBox.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/UnitOfWork.h"
+#include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/CKoreanString.h"
 #include "core/text/LeadingNumber.h"
@@ -127,9 +129,14 @@ void FrmSlip_tax::printOnPaper()
     m_nPrintSupplier = settingNumber("세금계산서_공급자인쇄");
     m_dSealDiameter = LeadingNumber(setting("세금계산서_도장지름"));
 
-    // The supplier as stored now (as shown when it cannot be read).
+    // The supplier as stored now (as shown when it cannot be read, but for a
+    // lost connection, which leaves the invoice unread as well).
     QString supplierName;
-    ShowStoredSupplier(supplierName);
+    if (!ReadUnlessLost(documents::PaperNotReadText(), [&] {
+            ShowStoredSupplier(supplierName);
+            return ReadDB().err_no() == 0;
+        }))
+        return;
     if (m_nPrintSupplier == 1 && lblDispFr[0]->text().trimmed().isEmpty()
         && AskYesNo(documents::SupplierNumberMissingQuestion()) != msg::vbYes)
         return;

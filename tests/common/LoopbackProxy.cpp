@@ -49,25 +49,38 @@ bool isCommit(const QByteArray& payload)
     return payload.size() > 1 && payload.at(0) == 0x03 && payload.mid(1).trimmed().toUpper() == "COMMIT";
 }
 
+// A socket listening on 127.0.0.1 at `port` (0: a free one, put into
+// `port`); -1 when none could be made.
+int listenAt(int& port)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(uint16_t(port));
+    socklen_t len = sizeof a;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    port = ntohs(a.sin_port);
+    return fd;
+}
+
 } // namespace
 
 LoopbackProxy::LoopbackProxy(const QString& backendSocket) : m_backend(backendSocket)
 {
-    m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t len = sizeof a;
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listen, 16) != 0
-        || ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len) != 0 || ::pipe(m_wake) != 0) {
+    m_listen = listenAt(m_port);
+    if (m_listen < 0) return;
+    if (::pipe(m_wake) != 0) {
         ::close(m_listen);
         m_listen = -1;
         return;
     }
-    m_port = ntohs(a.sin_port);
     m_thread = std::thread([this] { run(); });
 }
 
@@ -89,6 +102,30 @@ void LoopbackProxy::setBackend(const QString& backendSocket)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_backend = backendSocket;
+}
+
+void LoopbackProxy::refuseConnections(bool on)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_refuse = on;
+    const char c = 0;
+    (void)!::write(m_wake[1], &c, 1);
+    m_refusal.wait(lock, [this] { return m_refusing == m_refuse; });
+}
+
+void LoopbackProxy::followRefusal()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_refuse == m_refusing) return;
+    if (m_refuse) {
+        ::close(m_listen);
+        m_listen = -1;
+    } else {
+        // The same port again.
+        m_listen = listenAt(m_port);
+    }
+    m_refusing = m_refuse;
+    m_refusal.notify_all();
 }
 
 int LoopbackProxy::connectBackend()
@@ -118,12 +155,18 @@ void LoopbackProxy::run()
     std::vector<Pair> pairs;
     char buf[65536];
     while (!m_stop) {
+        followRefusal();
+        // A negative descriptor (nothing listening) is left out of the poll.
         std::vector<pollfd> fds{{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
         for (const Pair& p : pairs) {
             fds.push_back({p.client, POLLIN, 0});
             fds.push_back({p.server, POLLIN, 0});
         }
         if (::poll(fds.data(), nfds_t(fds.size()), 1000) <= 0) continue;
+        if (fds[1].revents & POLLIN) {
+            char drained[64];
+            (void)!::read(m_wake[0], drained, sizeof drained);
+        }
         std::vector<Pair> kept;
         for (size_t i = 0; i < pairs.size(); ++i) {
             Pair& p = pairs[i];

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -29,6 +30,10 @@ public:
     bool ok() const { return m_listen >= 0; }
     // New connections go to this server from now on.
     void setBackend(const QString& backendSocket);
+    // While on, the address refuses new connections (nothing listens at its
+    // port, as at a server's that has gone); connections already made stay.
+    // Takes effect before it returns.
+    void refuseConnections(bool on);
     // The next COMMIT sent through the proxy is passed on and its answer
     // dropped, the client's connection reset; with thenBackend, the
     // connections that follow go to that server (the address moved).
@@ -55,6 +60,8 @@ public:
 private:
     void run();
     int connectBackend();
+    // The listening socket at m_port (or none while refusing), from the proxy's thread.
+    void followRefusal();
 
     int m_listen = -1;
     int m_port = 0;
@@ -66,6 +73,9 @@ private:
     std::atomic<bool> m_cut{false};
     std::atomic<bool> m_dropped{false};
     std::atomic<bool> m_stop{false};
+    bool m_refuse = false;     // asked for (under m_mutex)
+    bool m_refusing = false;   // in effect (under m_mutex)
+    std::condition_variable m_refusal;
     std::thread m_thread;
 };
 

@@ -1,33 +1,63 @@
-// What leaves the program for a document is read as stored first; when that
-// read meets a connection that is lost and cannot be made again (the program
-// reaches its server through a proxy whose server has gone), the user is
-// told what could not be done — the paper not printed, the e-issue not made,
-// nothing sent — with the cause, and nothing goes out.
+// What a command of a document window reads before it acts — what leaves the
+// program for a document (a paper, an e-issue) read as stored, the office and
+// the parties beside it, the numbers, marks and prices it goes by — meets a
+// connection that is lost and cannot be made again (the program reaches its
+// server through a proxy, whose address then refuses connections as a
+// server's that has gone): the program goes on, the
+// user is told once what could not be done, with the cause; nothing goes out
+// and nothing is written. Once the server is back, the same command does its
+// work.
 #include "taxinvoice/TaxFixture.h"
 
 #include "BeforeEachStatement.h"
+#include "ETaxDBStandIn.h"
 #include "LoopbackProxy.h"
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
 #include "RecordingRelay.h"
+#include "ServiceFixtures.h"
+#include "TaxWindowStandIn.h"
 
+#include "core/ETaxDB.h"
+#include "core/db/RowWrite.h"
 #include "core/db/cMySQL.h"
+#include "core/settings/ConfigKeys.h"
+#include "core/ui/FormRegistry.h"
+#include "core/ui/WindowFactories.h"
+#include "core/ui/WindowNames.h"
 #include "documents/StoredDocument.h"
 #include "estimates/FrmSlip_esti.h"
+#include "statements/FrmSaleToTax.h"
 #include "statements/FrmSlip_sale.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <functional>
 #include <memory>
 
 using testsupport::presenter;
+using testsupport::TaxWindowStandIn;
 
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
 const QString kCode = QStringLiteral("240518070001");
+const QString kSupplier = QStringLiteral("220-81-62517");
+// How a connection is told that found no server at the program's address:
+// the client library's words, then the program's.
+const QString kNoServer = QString::fromUtf8("Error 2002 (Can't connect to server on '127.0.0.1' (115)\r\n\r\n"
+                                            "데이터베이스 서버에 접속할 수 없습니다.\r\n\r\n"
+                                            "인터넷이 연결되어 있는지 확인 해 주세요.\r\n\r\n"
+                                            "인터넷이 연결되어 있다면 방화벽이나 각종 스파이웨어 차단 프로그램이 가동중인지 확인해 주세요.\r\n"
+                                            "관련 프로그램이 데이터베이스 접속을 방해하는 경우 일 수도 있습니다.)");
+
+struct VerifiedDB : ETaxDB {
+    void verify(const QString& n) { addVerified(n); }
+};
+
+enum class Shown { Invoice, PurchaseEntry, Statement, Estimate };
 
 class ReadLost : public taxtest::TaxTest {
 protected:
@@ -39,9 +69,31 @@ protected:
         DBClose();
         ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db.name()));
         today = std::make_unique<TodayOverride>(QDate(2024, 5, 20));
-        db.execText(u("UPDATE office SET compsn = '220-81-62517', email = 'office@corp.example' WHERE code = 1;"
-                      "UPDATE customer SET compsn = '104-81-35120', email = 'buyer@corp.example', ceoname = '김대표', hpno = '010-1234-5678' "
-                      "WHERE code = '000001';"
+        svc.configure();
+        service.verify(kSupplier);
+        trusbill::setRelay(&relay);
+    }
+    void TearDown() override
+    {
+        trusbill::setRelay(nullptr);
+        conversion.reset();
+        sale.reset();
+        esti.reset();
+        forms::unload(QString::fromUtf8(winname::kTax));
+        today.reset();
+        TaxTest::TearDown();
+    }
+
+    // The documents every case starts from: invoice, statement and estimate
+    // of one code, a product with a buying price, a member of the mail
+    // service with ten issues.
+    void store()
+    {
+        db.execText(u("DELETE FROM taxlist_m; DELETE FROM taxlist_d; DELETE FROM sale_m; DELETE FROM sale_d;"
+                      "DELETE FROM estimate_m; DELETE FROM estimate_d; DELETE FROM product_d; DELETE FROM product_m;"
+                      "UPDATE office SET compsn = '220-81-62517', email = 'office@corp.example' WHERE code = 1;"
+                      "UPDATE customer SET compsn = '104-81-35120', email = 'buyer@corp.example', ceoname = '김대표', "
+                      "hpno = '010-1234-5678' WHERE code = '000001';"
                       "INSERT INTO taxlist_m (code, taxsn, ocode, part, ccode, issuedate) "
                       "VALUES ('240518070001', 1, 1, 1, '000001', '2024-05-18');"
                       "INSERT INTO taxlist_d (code, seq, dealdate, pname, qnt, price, amount, tax) "
@@ -50,99 +102,235 @@ protected:
                       "INSERT INTO sale_d (code, seq, pname, qnt, price, amount, tax) "
                       "VALUES ('240518070001', 1, '볼트', 1, 1000, 1000, 100);"
                       "INSERT INTO estimate_m (code, ocode, ccode, estidate, amount) VALUES ('240518070001', 1, '000001', '2024-05-18', 1000);"
-                      "INSERT INTO estimate_d (mcode, seq, pname, qnt, price, amount) VALUES ('240518070001', 1, '볼트', 1, 1000, 1000)"));
-        trusbill::setRelay(&relay);
+                      "INSERT INTO estimate_d (mcode, seq, pname, qnt, price, amount) VALUES ('240518070001', 1, '볼트', 1, 1000, 1000);"
+                      "INSERT INTO product_m (code, name) VALUES ('000010', '사과');"
+                      "INSERT INTO product_d (pcode, ocode, buyprice, saleprice) VALUES ('000010', 1, 700, 1000)"));
+        svc.root().exec("DELETE FROM bill_publish; DELETE FROM bill_velan");
+        svc.addMember(kSupplier, QStringLiteral("pw"), 10);
+        cfg::Save(QString::fromUtf8(cfg::kEstiBarcode), QString());
+        relay.calls.clear();
+        relay.published.clear();
+        TaxWindowStandIn::calls.clear();
     }
-    void TearDown() override
+    // What the database holds of the documents, and the service of its issues.
+    QString stored()
     {
-        trusbill::setRelay(nullptr);
-        sale.reset();
-        esti.reset();
-        today.reset();
-        TaxTest::TearDown();
+        return db.value(u("SELECT CONCAT_WS(' | ', "
+                          "(SELECT GROUP_CONCAT(CONCAT_WS('/', code, etax, etaxpubcode, admission, rev) ORDER BY ident) FROM taxlist_m), "
+                          "(SELECT GROUP_CONCAT(CONCAT_WS('/', code, seq, pname, price) ORDER BY code, seq) FROM taxlist_d), "
+                          "(SELECT GROUP_CONCAT(CONCAT_WS('/', code, taxlistno, rev) ORDER BY ident) FROM sale_m), "
+                          "(SELECT COUNT(*) FROM sale_d), "
+                          "(SELECT GROUP_CONCAT(CONCAT_WS('/', code, title, rev) ORDER BY ident) FROM estimate_m), "
+                          "(SELECT COUNT(*) FROM estimate_d))"))
+            + QStringLiteral(" | ")
+            + svc.root().value(u("SELECT CONCAT(COUNT(*), '/', (SELECT leftpoint FROM bill_velan)) FROM bill_publish"));
     }
+    // The server goes away (its address refuses connections), or comes back.
+    void serverGone() { proxy.refuseConnections(true); }
+    void serverBack() { proxy.refuseConnections(false); }
+    // Shows the window of a case with its document.
+    bool show(Shown shown)
+    {
+        switch (shown) {
+        case Shown::Invoice: open(); return w->LoadTax(kCode);
+        case Shown::PurchaseEntry:
+            // A new purchase invoice, its buyer picked.
+            open();
+            w->OptBMode[0]->click();
+            pickCustomer(QStringLiteral("000001"), u("가나상사"));
+            return w->TaxCode().isEmpty();
+        case Shown::Statement:
+            sale = std::make_unique<statements::FrmSlip_sale>();
+            showActive(sale.get());
+            return sale->LoadSale(kCode);
+        case Shown::Estimate:
+            esti = std::make_unique<estimates::FrmSlip_esti>();
+            showActive(esti.get());
+            esti->DispData(kCode);
+            return esti->document().code() == kCode;
+        }
+        return false;
+    }
+    // Papers and previews so far.
+    int printed() const { return int(devices.files().size() + preview.shown().size()); }
 
     testsupport::LoopbackProxy proxy{testsupport::TestDb::socket()};
     std::unique_ptr<TodayOverride> today;
     testsupport::RecordingRelay relay;
     testsupport::PrinterStandIn devices;
     testsupport::PreviewStandIn preview;
+    testsupport::ServiceDb svc;
+    VerifiedDB service;
+    testsupport::ScopedETaxDB scoped{&service};
+    winreg::ScopedFactory taxByName{QString::fromUtf8(winname::kTax), [](QWidget* p) { return new TaxWindowStandIn(p); }};
+    winreg::ScopedFactory conversionByName{QString::fromUtf8(winname::kSaleToTax),
+                                           [](QWidget* p) { return new statements::FrmSaleToTax(p); }};
     std::unique_ptr<statements::FrmSlip_sale> sale;
     std::unique_ptr<estimates::FrmSlip_esti> esti;
+    std::unique_ptr<statements::FrmSaleToTax> conversion;
 };
 
 TEST_F(ReadLost, WhatCouldNotBeReadIsToldAndNothingGoesOut)
 {
     const QString notPrinted = u("저장된 자료를 읽지 못해 인쇄하지 않았습니다.");
     const QString notIssued = u("저장된 계산서를 읽지 못해 전자계산서를 발행하지 않았습니다. 아무것도 전송하지 않았습니다.");
+    const QString noNumbers = u("저장된 자료를 읽지 못해 계산서의 권, 호, 일련번호를 정하지 못했습니다.");
+    const QString askRelay = u("국세청 신고용 전자계산서를 발행 하겠습니까?");
+    const QString askMail = u("계산서를 거래처 e메일로 전송하시겠습니까?");
+    const auto taxPaper = [this] { w->btnPrint[0]->click(); };
+    const auto mailIssue = [this] { w->btnPrint[1]->click(); };
+    const auto relayIssue = [this] {
+        list().clearSelection();
+        w->btnPrint[2]->click();
+    };
+    const auto statementPaper = [this] { sale->btnPrintSale->click(); };
+    const auto estimatePaper = [this] { esti->PrintEsti(); };
+    const auto paperDone = [this](int before) { EXPECT_GT(printed(), before); };
+    const auto mailed = [this](int) {
+        EXPECT_EQ(svc.root().value(u("SELECT COUNT(*) FROM bill_publish")), u("1"));
+        EXPECT_GT(db.value(u("SELECT etax FROM taxlist_m")).toLong(), 0);
+    };
+    const auto relayed = [this](int) {
+        EXPECT_TRUE(relay.calls.contains(u("publish 2"))) << relay.calls.join(u("|")).toStdString();
+        EXPECT_EQ(db.value(u("SELECT etax FROM taxlist_m")), u("-1"));
+    };
     const struct {
         const char* what;
-        const char* header;   // the table whose read meets the lost connection
+        Shown shown;
+        std::function<void()> arrange;   // after the window shows its document
+        const char* read;                // the start of the statement whose read meets the lost connection
+        int nth;                         // the how-manieth statement starting so
         std::function<void()> act;
-        QStringList before;   // what is asked before the read
-        QString told;
+        QStringList before;              // what is asked before the read
+        QString told;                    // what was not done
+        std::function<void(int printedBefore)> works;   // the command's work, once the server is back
     } cases[] = {
-        {"the invoice's paper", "taxlist_m", [this] { w->btnPrint[0]->click(); }, {}, notPrinted},
-        {"the invoice's mail issue", "taxlist_m", [this] { w->btnPrint[1]->click(); }, {}, notIssued},
-        {"the invoice's relay issue", "taxlist_m", [this] {
-             list().clearSelection();
-             w->btnPrint[2]->click();
-         },
-         {u("국세청 신고용 전자계산서를 발행 하겠습니까?")}, notIssued},
-        {"the invoices' bulk relay issue", "taxlist_m", [this] {
+        {"the invoice's paper, at the office", Shown::Invoice, {}, "SELECT * FROM office", 1, taxPaper, {}, notPrinted, paperDone},
+        {"the invoice's paper, at the header", Shown::Invoice, {}, "SELECT * FROM taxlist_m", 1, taxPaper, {}, notPrinted, paperDone},
+        {"the invoice's paper, at the lines", Shown::Invoice, {}, "SELECT * FROM taxlist_d", 1, taxPaper, {}, notPrinted, paperDone},
+        {"the invoice's paper, at the revision check", Shown::Invoice, {}, "SELECT ident, code, rev FROM taxlist_m", 1, taxPaper, {},
+         notPrinted, paperDone},
+        {"the mail issue, at the office's address", Shown::Invoice, {}, "SELECT email FROM office", 1, mailIssue, {}, notIssued, mailed},
+        {"the mail issue, at the header", Shown::Invoice, {}, "SELECT * FROM taxlist_m", 1, mailIssue, {}, notIssued, mailed},
+        {"the mail issue, at the lines", Shown::Invoice, {}, "SELECT * FROM taxlist_d", 1, mailIssue, {}, notIssued, mailed},
+        {"the mail issue, at the buyer's address", Shown::Invoice, {}, "SELECT email FROM customer", 1, mailIssue, {}, notIssued, mailed},
+        {"the mail issue, at the check before the send", Shown::Invoice, {}, "SELECT ident, code, rev FROM taxlist_m", 2, mailIssue,
+         {askMail}, notIssued, mailed},
+        {"the relay issue, at the header", Shown::Invoice, {}, "SELECT * FROM taxlist_m", 1, relayIssue, {askRelay}, notIssued, relayed},
+        {"the relay issue, at the lines", Shown::Invoice, {}, "SELECT * FROM taxlist_d", 1, relayIssue, {askRelay}, notIssued, relayed},
+        {"the relay issue, at the revision check", Shown::Invoice, {}, "SELECT ident, code, rev FROM taxlist_m", 1, relayIssue,
+         {askRelay}, notIssued, relayed},
+        {"the invoices' bulk relay issue, at the header", Shown::Invoice, {}, "SELECT * FROM taxlist_m", 1,
+         [this] {
              list().clearSelection();
              list().setRowSelected(1, true);
              w->btnPrint[2]->click();
          },
-         {u("국세청 신고용 전자계산서를 발행 하겠습니까?")}, notIssued},
-        {"the statement's paper", "sale_m", [this] { sale->btnPrintSale->click(); }, {}, notPrinted},
-        {"the estimate's paper", "estimate_m", [this] { esti->PrintEsti(); }, {}, notPrinted},
+         {askRelay}, notIssued, relayed},
+        {"the delete of a mailed invoice, at its issue number", Shown::Invoice,
+         [this] {
+             db.exec("UPDATE taxlist_m SET etax = 5");
+             w->Query();
+             list().setActiveCell(7, 1);
+             ASSERT_TRUE(w->LoadTax(kCode));
+         },
+         "SELECT etax FROM taxlist_m", 1, [this] { w->DeleteInvoice(); }, {},
+         u("삭제도중 오류가 발생하였습니다.\r\n\r\n자료는 삭제 전 그대로입니다."),
+         [this](int) { EXPECT_EQ(db.value(u("SELECT COUNT(*) FROM taxlist_m")), u("0")); }},
+        {"a new invoice's numbers", Shown::Invoice, {}, "SELECT MAX(taxsn) FROM taxlist_m", 1, [this] { w->btnNew[0]->click(); }, {},
+         noNumbers, [this](int) { EXPECT_EQ(w->htInputNo[2]->Text(), u(" 0 0 0 0 0 2 ")); }},
+        {"the invoice list's F5", Shown::Invoice, {}, "SELECT m.code, m.ident", 1, [this] { w->btnQuery->click(); }, {},
+         u("저장된 자료를 읽지 못해 목록을 조회하지 못했습니다."),
+         [this](int) {
+             EXPECT_EQ(listCodes(), QStringList{kCode});
+             EXPECT_EQ(w->htInputNo[2]->Text(), u(" 0 0 0 0 0 2 "));
+         }},
+        {"a purchase line's buying price", Shown::PurchaseEntry, {}, "SELECT buyprice, saleprice FROM product_d", 1,
+         [this] {
+             nextProduct(QStringLiteral("000010"), u("사과"), QString(), QStringLiteral("1000"));
+             typeAt(3, 1, u("사과"));
+         },
+         {}, u("저장된 자료를 읽지 못해 상품을 입력하지 않았습니다."),
+         [this](int) { EXPECT_EQ(value(u("SELECT CAST(price AS SIGNED) FROM taxlist_d WHERE pname = '사과'")), u("700")); }},
+        {"the statement's paper, at the office", Shown::Statement, {}, "SELECT * FROM office", 1, statementPaper, {}, notPrinted,
+         paperDone},
+        {"the statement's paper, at the header", Shown::Statement, {}, "SELECT * FROM sale_m", 1, statementPaper, {}, notPrinted,
+         paperDone},
+        {"the statement's paper, at the lines", Shown::Statement, {}, "SELECT * FROM sale_d", 1, statementPaper, {}, notPrinted,
+         paperDone},
+        {"the statement's paper, at the revision check", Shown::Statement, {}, "SELECT ident, code, rev FROM sale_m", 1,
+         statementPaper, {}, notPrinted, paperDone},
+        {"the statement's invoice, at its link", Shown::Statement,
+         [this] { db.exec("UPDATE sale_m SET taxlistno = '240518070001'"); }, "SELECT taxlistno FROM sale_m", 1,
+         [this] { sale->btnPrintTax[0]->click(); }, {}, u("저장된 명세표를 읽지 못해 계산서를 발행하지 않았습니다."),
+         [](int) { EXPECT_EQ(TaxWindowStandIn::calls, QStringList{kCode + u("/0")}); }},
+        {"the conversion's numbers", Shown::Statement, {}, "SELECT MAX(taxsn) FROM taxlist_m", 1,
+         [this] {
+             conversion = std::make_unique<statements::FrmSaleToTax>();
+             conversion->Load(sale.get());
+         },
+         {}, noNumbers, [this](int) { EXPECT_EQ(conversion->htInputNo[2]->Text(), u(" 0 0 0 0 0 2 ")); }},
+        {"the estimate's paper, at the office", Shown::Estimate, {}, "SELECT * FROM office", 1, estimatePaper, {}, notPrinted,
+         paperDone},
+        {"the estimate's paper, at the header", Shown::Estimate, {}, "SELECT * FROM estimate_m", 1, estimatePaper, {}, notPrinted,
+         paperDone},
+        {"the estimate's paper, at the lines", Shown::Estimate, {}, "SELECT * FROM estimate_d", 1, estimatePaper, {}, notPrinted,
+         paperDone},
+        {"the estimate's paper, at the revision check", Shown::Estimate, {}, "SELECT ident, code, rev FROM estimate_m", 1,
+         estimatePaper, {}, notPrinted, paperDone},
+        {"the estimate's paper, at the customer's name", Shown::Estimate, {}, "SELECT compname FROM customer", 1, estimatePaper, {},
+         notPrinted, paperDone},
+        {"the estimate's paper, at the barcodes", Shown::Estimate,
+         [] { cfg::Save(QString::fromUtf8(cfg::kEstiBarcode), QStringLiteral("1")); }, "SELECT bcode FROM product_m", 1,
+         estimatePaper, {}, notPrinted, paperDone},
+        {"the estimate loaded again after another user's change", Shown::Estimate,
+         [this] { db.execText(u("UPDATE estimate_m SET title = '다른 제목', rev = rev + 1")); }, "SELECT COUNT(*) FROM estimate_m", 1,
+         [this] { esti->UpdateMaster(QStringLiteral("title"), u("새 제목"), true); }, {ChangedByOtherUserText()},
+         u("저장된 견적서를 다시 불러오지 못했습니다."),
+         [this](int) {
+             EXPECT_EQ(esti->document().revision(), db.value(u("SELECT rev FROM estimate_m")).toLong());
+             EXPECT_EQ(esti->htField[3]->Text(), u("다른 제목"));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        proxy.setBackend(testsupport::TestDb::socket());
+        serverBack();
         w.reset();
         sale.reset();
         esti.reset();
-        const QString header = u(c.header);
-        if (header == u("sale_m")) {
-            sale = std::make_unique<statements::FrmSlip_sale>();
-            showActive(sale.get());
-            ASSERT_TRUE(sale->LoadSale(kCode));
-        } else if (header == u("estimate_m")) {
-            esti = std::make_unique<estimates::FrmSlip_esti>();
-            showActive(esti.get());
-            esti->DispData(kCode);
-        } else {
-            open();
-            ASSERT_TRUE(w->LoadTax(kCode));
-        }
+        conversion.reset();
+        store();
+        ASSERT_TRUE(show(c.shown));
+        if (c.arrange) c.arrange();
         presenter().reset();
+        const QString before = stored();
+        const int printedBefore = printed();
+        int seen = 0;
         bool lost = false;
-        testsupport::BeforeEachStatement atRead([&](const QString& sql) {
-            if (lost || !sql.startsWith(QStringLiteral("SELECT * FROM ") + header)) return;
-            lost = true;
-            // The server goes away: the connection is killed and cannot be made again.
-            proxy.setBackend(u("/nonexistent/mysqld.sock"));
-            db.exec("KILL " + QByteArray::number(qlonglong(WriteDB().thread_id())));
-        });
-        const int files = int(devices.files().size());
+        {
+            testsupport::BeforeEachStatement atRead([&](const QString& sql) {
+                if (lost || !sql.startsWith(u(c.read)) || ++seen < c.nth) return;
+                lost = true;
+                // The server goes away: the connection is killed and cannot be made again.
+                serverGone();
+                db.exec("KILL " + QByteArray::number(qlonglong(WriteDB().thread_id())));
+            });
+            c.act();
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(lost) << presenter().texts().join(QLatin1Char('|')).toStdString();
+        // What is asked before the read, then the client's words for the lost
+        // connection and what the window left undone, in one box.
+        EXPECT_EQ(presenter().texts(), c.before + QStringList{kNoServer + QStringLiteral("\r\n\r\n") + c.told});
+        EXPECT_EQ(printed(), printedBefore);
+        EXPECT_TRUE(relay.published.isEmpty());
+        serverBack();
+        EXPECT_EQ(stored(), before);
+        // The server is back: the same command does its work.
+        presenter().reset();
         c.act();
         QApplication::processEvents();
-        ASSERT_TRUE(lost) << presenter().texts().join(QLatin1Char('|')).toStdString();
-        const QStringList texts = presenter().texts();
-        ASSERT_EQ(texts.size(), c.before.size() + 1) << texts.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(texts.mid(0, c.before.size()), c.before);
-        // The client library's words for the lost connection, then the window's.
-        const QString told = texts.last();
-        EXPECT_TRUE(told.startsWith(QStringLiteral("Error 2006 (")) || told.startsWith(QStringLiteral("Error 2013 (")))
-            << told.toStdString();
-        EXPECT_TRUE(told.endsWith(QStringLiteral(")\r\n\r\n") + c.told)) << told.toStdString();
-        EXPECT_EQ(int(devices.files().size()), files);
-        EXPECT_TRUE(preview.shown().isEmpty());
-        EXPECT_TRUE(relay.published.isEmpty());
-        proxy.setBackend(testsupport::TestDb::socket());
-        EXPECT_EQ(db.value(u("SELECT CONCAT(etax, '/', rev) FROM taxlist_m")), u("0/0"));
+        c.works(printedBefore);
     }
 }
 

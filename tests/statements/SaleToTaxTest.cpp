@@ -5,6 +5,7 @@
 // after the invoice went.
 #include "SecondUser.h"
 #include "StatementFixture.h"
+#include "TaxWindowStandIn.h"
 
 #include "core/settings/ConfigKeys.h"
 #include "core/ui/FormRegistry.h"
@@ -27,25 +28,12 @@
 
 using namespace statements;
 using sttest::StatementTest;
+using testsupport::TaxWindowStandIn;
 using testsupport::presenter;
 
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-// The tax-invoice window as the statement window reaches it: by name, its
-// PrintFromSale invoked by name.
-class TaxWindowStandIn : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    Q_INVOKABLE bool PrintFromSale(const QString& code, int index)
-    {
-        calls << QStringLiteral("%1/%2").arg(code).arg(index);
-        return true;
-    }
-    static inline QStringList calls;
-};
 
 class SaleToTaxTest : public StatementTest {
 protected:
@@ -445,8 +433,6 @@ TEST_F(SaleToTaxTest, TheRegistrationEnablesTheButtons)
     EXPECT_NE(sum->findChild<QWidget*>(u("fbCust")), nullptr);
     delete sum;
 }
-
-#include "SaleToTaxTest.moc"
 
 // Another user makes the statement shown into an invoice (alone, or with its
 // period) or deletes the invoice it was made into, after this window loaded

@@ -81,6 +81,45 @@ QuietBreaks::~QuietBreaks() { m_db.setQuietBreaks(m_was); }
 
 bool IsConnectionLoss(long errNo) { return errNo == kGoneAway || errNo == kLost; }
 
+std::optional<UnitResult> RunReads(cMySQL& db, const std::function<bool()>& read)
+{
+    UnitResult r;
+    std::exception_ptr raised;
+    {
+        // The box of a connection that cannot be made again comes from the
+        // connect itself: kept back until it is known whose failure it is.
+        msg::BoxHold hold;
+        bool ok = false;
+        {
+            const QuietBreaks quiet(db);
+            try {
+                ok = read();
+            } catch (...) {
+                raised = std::current_exception();
+            }
+        }
+        if (ok) return std::nullopt;
+        r.outcome = UnitOutcome::NotCommitted;
+        r.errNo = db.err_no();
+        r.errText = r.errNo ? db.err_description() : QString();
+        r.connectionLost = r.errNo != 0 && (IsConnectionLoss(r.errNo) || !db.isConnected());
+        if (r.connectionLost) {
+            hold.discard();
+            return r;
+        }
+    }
+    if (raised) std::rethrow_exception(raised);
+    return r;
+}
+
+bool ReadUnlessLost(const QString& notDone, const std::function<bool()>& read)
+{
+    const std::optional<UnitResult> failed = RunReads(ReadDB(), read);
+    if (!failed || !failed->connectionLost) return true;
+    ShowWarnMsg(UnitFailureText(*failed, notDone));
+    return false;
+}
+
 QString UnitResult::errorLine() const
 {
     if (errNo == 0) return QString();

@@ -78,6 +78,21 @@ private:
     bool m_was;
 };
 
+// Reads whose caller tells a lost connection itself, once, with its cause
+// (UnitFailureText): `read` runs its statements on `db` and answers false
+// when one failed. A lost connection of `db`, also one that cannot be made
+// again, shows no box then, and the AppError a value-reading helper raises
+// for it ends the read. Answers nothing when the read went through; else its
+// failure as a unit reports one: connectionLost, or another failure, whose
+// boxes have been shown (an exception for it goes on to the caller's trap).
+std::optional<UnitResult> RunReads(cMySQL& db, const std::function<bool()>& read);
+
+// RunReads on the reading connection, telling a lost connection with its
+// cause, a blank line and `notDone` (what the command leaves undone).
+// Answers false when it did; true when the read went through or failed
+// otherwise (told by the failed statement's box).
+bool ReadUnlessLost(const QString& notDone, const std::function<bool()>& read);
+
 // Runs body inside one transaction: body answers true to commit, false to
 // undo (its statements report their own failures as ever; a lost connection
 // or a deadlock shows no box, the caller tells the user from the result).
