@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# start|stop STATE_DIR: a throwaway three-node Galera cluster of MariaDB on
+# start|stop|status STATE_DIR: a throwaway three-node Galera cluster of MariaDB on
 # loopback for the tests. The nodes live in a temporary folder, each with its
 # own client, cluster, IST and SST port (free ones) and its own socket; node 1
 # starts the cluster, nodes 2 and 3 join it, one after the other, and get its
 # data by a state transfer (rsync).
 # STATE_DIR/sockets lists the three sockets, one a line, once every node is
-# synced; STATE_DIR/dir names the folder.
+# synced; STATE_DIR/dir names the folder. "status" prints each node's
+# cluster state and the end of its error log.
 set -euo pipefail
 cmd=$1; STATE=$2
 mkdir -p "$STATE"
@@ -13,6 +14,9 @@ PROVIDER=${GALERA_PROVIDER:-/usr/lib/galera/libgalera_smm.so}
 # As root the nodes run as "nobody"; otherwise as the user running this.
 RUN_AS=$(id -un)
 [[ $(id -u) -eq 0 ]] && RUN_AS=nobody
+# Seconds a node may take to be synced: a bound for a server that never
+# comes, far above what a busy machine needs.
+WAIT=${GALERA_WAIT:-180}
 
 node_sql() {   # node_sql DIR N SQL
   mariadb --no-defaults --socket="$1/n$2/mysqld.sock" -uroot -N -B -e "$3" 2>/dev/null
@@ -22,7 +26,9 @@ stop_node() {   # stop_node DIR N
   local pidfile="$1/n$2/mariadbd.pid"
   [[ -f "$pidfile" ]] || return 0
   local pid; pid=$(cat "$pidfile")
-  mariadb-admin --no-defaults --socket="$1/n$2/mysqld.sock" -uroot shutdown >/dev/null 2>&1 || kill "$pid" 2>/dev/null || true
+  # A node that is still joining may never answer the shutdown request.
+  timeout 20 mariadb-admin --no-defaults --socket="$1/n$2/mysqld.sock" -uroot shutdown >/dev/null 2>&1 \
+      || kill "$pid" 2>/dev/null || true
   for _ in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -9 "$pid" 2>/dev/null || true
   rm -f "$pidfile"
@@ -90,7 +96,7 @@ case "$cmd" in
       mariadb-install-db --no-defaults --datadir="$dir/n1/data" --user="$RUN_AS" --tmpdir="$dir/n1/tmp" \
           --auth-root-authentication-method=normal --skip-test-db >"$dir/n1/install.log" 2>&1 || { cat "$dir/n1/install.log" >&2; continue; }
       start_node "$dir" 1 "gcomm://" --wsrep-new-cluster
-      if ! wait_synced "$dir" 1 60; then
+      if ! wait_synced "$dir" 1 "$WAIT"; then
         echo "galera node 1 did not start (attempt $attempt):" >&2; tail -20 "$dir/n1/error.log" >&2 || true; continue
       fi
       all="gcomm://127.0.0.1:${GCOMM[1]},127.0.0.1:${GCOMM[2]},127.0.0.1:${GCOMM[3]}"
@@ -98,7 +104,7 @@ case "$cmd" in
       # One joiner at a time: each takes its state transfer from a synced node.
       for n in 2 3; do
         start_node "$dir" "$n" "$all"
-        if ! wait_synced "$dir" "$n" 60; then
+        if ! wait_synced "$dir" "$n" "$WAIT"; then
           echo "galera node $n did not join (attempt $attempt):" >&2; tail -30 "$dir/n$n/error.log" >&2 || true; ok=0; break
         fi
       done
@@ -113,5 +119,20 @@ case "$cmd" in
     exit 1
     ;;
   stop) stop_cluster ;;
-  *) echo "usage: $0 start|stop STATE_DIR" >&2; exit 2 ;;
+  status)
+    # What each node says of itself and what its error log tells of the
+    # cluster: what a test prints when the cluster's work went wrong.
+    [[ -f "$STATE/dir" ]] || { echo "no cluster"; exit 0; }
+    dir=$(cat "$STATE/dir")
+    for n in 1 2 3; do
+      echo "== node $n:" $(node_sql "$dir" "$n" "SELECT VARIABLE_NAME, VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS
+          WHERE VARIABLE_NAME IN ('WSREP_LOCAL_STATE_COMMENT', 'WSREP_CLUSTER_SIZE', 'WSREP_CLUSTER_STATUS', 'WSREP_READY',
+          'WSREP_LAST_COMMITTED', 'WSREP_LOCAL_CERT_FAILURES', 'WSREP_LOCAL_BF_ABORTS', 'WSREP_FLOW_CONTROL_PAUSED')
+          ORDER BY VARIABLE_NAME" | tr '\t\n' '= ' || echo "does not answer")
+      # Members suspected, left behind or evicted, flow control, errors.
+      grep -E -i 'suspect|inactive|non-primary|evict|partition|flow.control|\[ERROR\]' "$dir/n$n/error.log" 2>/dev/null | tail -n 10 || true
+      echo "-- last lines:"; tail -n 8 "$dir/n$n/error.log" 2>/dev/null || true
+    done
+    ;;
+  *) echo "usage: $0 start|stop|status STATE_DIR" >&2; exit 2 ;;
 esac

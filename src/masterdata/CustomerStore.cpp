@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/db/MasterRefs.h"
 #include "core/db/SearchCond.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
 #include "core/text/Today.h"
@@ -11,6 +12,8 @@
 #include "masterdata/MasterCodes.h"
 
 #include <QStringList>
+
+#include <optional>
 
 namespace masterdata {
 
@@ -62,9 +65,9 @@ QString insertSql(const CustomerRecord& r, const QString& code)
         {{QStringLiteral("office"), QStringLiteral("code"), QString::number(g_nOfficeCode)}});
 }
 
-QString updateSql(const CustomerRecord& r)
+QList<QPair<const char*, QString>> updateSets(const CustomerRecord& r)
 {
-    const QList<QPair<const char*, QString>> sets = {
+    return {
         {"compname", quoted(r.compname)},
         {"compalias", quoted(r.compalias)},
         {"ceoname", quoted(r.ceoname)},
@@ -84,10 +87,34 @@ QString updateSql(const CustomerRecord& r)
         {"bigo", quoted(r.bigo)},
         {"hidden", r.hidden ? QStringLiteral("1") : QStringLiteral("0")},
     };
+}
+
+// "column = value" of every column the update writes, joined by `glue`.
+QString updateTerms(const CustomerRecord& r, const QString& glue)
+{
     QStringList parts;
-    for (const auto& [column, value] : sets) parts << QString::fromLatin1(column) + QStringLiteral(" = ") + value;
-    return QStringLiteral("UPDATE customer SET ") + parts.join(QStringLiteral(", ")) + QStringLiteral(" WHERE code = ")
+    for (const auto& [column, value] : updateSets(r)) parts << QString::fromLatin1(column) + QStringLiteral(" = ") + value;
+    return parts.join(glue);
+}
+
+QString updateSql(const CustomerRecord& r)
+{
+    return QStringLiteral("UPDATE customer SET ") + updateTerms(r, QStringLiteral(", ")) + QStringLiteral(" WHERE code = ")
         + quoted(r.code);
+}
+
+// A write whose connection was lost or timed out may have been carried out:
+// once the connection is settled, whether the customer's row holds what the
+// write wrote (`held`, a condition on that row) decides.
+UnitOutcome settleLostSave(const QString& held)
+{
+    return SettleLostWrite([&held]() -> std::optional<bool> {
+        RecordsetPtr rs = WriteDB().queryNoBox(QStringLiteral("SELECT COUNT(*) FROM customer WHERE ") + held);
+        if (!rs || rs->isEOF()) return std::nullopt;
+        const bool there = LeadingNumber(rs->value(0)) > 0;
+        CloseRecordset(rs);
+        return there;
+    });
 }
 
 } // namespace
@@ -125,9 +152,13 @@ bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode)
     if (IsDuplicate(kTable, QStringLiteral("compalias"), rec.compalias, exclude, true, QStringLiteral("약칭"))) return false;
 
     bool written = false;
+    QString sent;   // the code of the last insert sent
     if (mode == pick::kModeNew) {
         if (autoCode) {
-            const QString stored = InsertWithAutoCode(kTable, rec.code, [&rec](const QString& code) { return insertSql(rec, code); });
+            const QString stored = InsertWithAutoCode(kTable, rec.code, [&rec, &sent](const QString& code) {
+                sent = code;
+                return insertSql(rec, code);
+            });
             if (!stored.isEmpty()) rec.code = stored;
             written = !stored.isEmpty();
         } else {
@@ -135,10 +166,30 @@ bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode)
                 ShowInfoMsg(CodeExistsText(rec.code));
                 return false;
             }
+            sent = rec.code;
             written = SQLExecute(insertSql(rec, rec.code)) > 0;
         }
     } else {
         written = SQLExecute(updateSql(rec)) > 0;
+    }
+    // A lost connection (its box shown) leaves the write's outcome open: it
+    // is told as the server holds it, never as "nothing changed" unchecked.
+    if (!written && IsConnectionLoss(WriteDB().err_no())) {
+        const QString held = mode == pick::kModeNew
+            ? QStringLiteral("code = ") + quoted(sent) + QStringLiteral(" AND ocode = ") + QString::number(g_nOfficeCode)
+                + QStringLiteral(" AND compname = ") + quoted(rec.compname) + QStringLiteral(" AND compalias = ")
+                + quoted(rec.compalias)
+            : QStringLiteral("code = ") + quoted(rec.code) + QStringLiteral(" AND ") + updateTerms(rec, QStringLiteral(" AND "));
+        switch (settleLostSave(held)) {
+        case UnitOutcome::Committed:
+            if (mode == pick::kModeNew) rec.code = sent;
+            return true;
+        case UnitOutcome::Unknown:
+            ShowWarnMsg(UnitUnknownText(QStringLiteral("자료 저장")));
+            return false;
+        case UnitOutcome::NotCommitted:
+            break;
+        }
     }
     if (!written) ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
     return written;

@@ -40,6 +40,9 @@ bool ReadCustomer(const QString& code, CustomerRecord& rec);
 // has just taken is passed over quietly and rec.code receives the code stored;
 // a typed code that exists is refused with its message. Answers whether a row
 // was written; "수정된 내용이 없거나, 자료저장을 실패하였습니다." when none was.
+// A write whose connection was lost or timed out (its error shown) is settled
+// by what the server holds: written, not written, or the outcome told as
+// unknown (UnitUnknownText) when the server cannot be asked.
 // Throws AppError when a reading statement fails.
 bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode);
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <stdexcept>
+#include <string>
 
 namespace testsupport {
 
@@ -18,9 +19,18 @@ public:
     GaleraCluster()
     {
         if (!m_state.isValid()) throw std::runtime_error("no temporary folder");
-        if (script("start") != 0) throw std::runtime_error("the Galera cluster did not start: " + m_log.toStdString());
+        // A start that failed or was cut off leaves no node behind: the
+        // destructor does not run for a constructor that throws.
+        if (script("start") != 0) {
+            const std::string log = m_log.toStdString();
+            script("stop");
+            throw std::runtime_error("the Galera cluster did not start: " + log);
+        }
         QFile f(m_state.filePath(QStringLiteral("sockets")));
-        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("no sockets of the cluster");
+        if (!f.open(QIODevice::ReadOnly)) {
+            script("stop");
+            throw std::runtime_error("no sockets of the cluster");
+        }
         for (const QByteArray& line : f.readAll().split('\n'))
             if (!line.trimmed().isEmpty()) m_sockets << line.trimmed();
     }
@@ -30,6 +40,14 @@ public:
 
     const QList<QByteArray>& sockets() const { return m_sockets; }
     QString socket(int node) const { return QString::fromLatin1(m_sockets.value(node - 1)); }
+    // Each node's cluster state (local state, cluster size and status,
+    // readiness, commits, certification failures, flow control) and the end
+    // of its error log, for a failure message.
+    std::string status()
+    {
+        script("status");
+        return m_log.toStdString();
+    }
 
 private:
     int script(const char* cmd)
@@ -37,9 +55,14 @@ private:
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral("bash"), {QStringLiteral(APP_SCRIPTS_DIR "/test-galera.sh"), QString::fromLatin1(cmd), m_state.path()});
-        p.waitForFinished(240000);
+        // The script bounds its own waits; this is the net for one that hangs.
+        const bool finished = p.waitForFinished(900000);
+        if (!finished) {
+            p.kill();
+            p.waitForFinished(10000);
+        }
         m_log = QString::fromUtf8(p.readAll());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
 
     QTemporaryDir m_state;

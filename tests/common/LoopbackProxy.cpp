@@ -72,6 +72,13 @@ int listenAt(int& port)
 
 } // namespace
 
+bool LoopbackProxy::isArmedStatement(const QByteArray& payload)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_statementStart.isEmpty()) return isCommit(payload);
+    return payload.size() > 1 && payload.at(0) == 0x03 && payload.mid(1).startsWith(m_statementStart);
+}
+
 LoopbackProxy::LoopbackProxy(const QString& backendSocket) : m_backend(backendSocket)
 {
     m_listen = listenAt(m_port);
@@ -183,7 +190,7 @@ void LoopbackProxy::run()
                     while (p.fromClient.size() >= 4) {
                         const int len = uchar(p.fromClient[0]) | uchar(p.fromClient[1]) << 8 | uchar(p.fromClient[2]) << 16;
                         if (p.fromClient.size() < 4 + len) break;
-                        if (m_armed && isCommit(p.fromClient.mid(4, len))) {
+                        if (m_armed && isArmedStatement(p.fromClient.mid(4, len))) {
                             m_armed = false;
                             cut = m_cut.exchange(false);
                             p.dropAnswer = !cut;

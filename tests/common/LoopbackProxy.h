@@ -8,6 +8,7 @@
 // on — the server rolls back, the client cannot know either. The server it
 // forwards new connections to can be changed meanwhile (an address that
 // moves to another node of a cluster, or to no server at all).
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
@@ -41,6 +42,18 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_moveTo = thenBackend;
+        m_statementStart.clear();
+        m_dropped = false;
+        m_armed = true;
+    }
+    // The same for the next statement that begins with `start` (as sent):
+    // a single write outside a transaction that the server carries out and
+    // whose answer is lost.
+    void dropNextAnswerTo(const QByteArray& start)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_moveTo.clear();
+        m_statementStart = start;
         m_dropped = false;
         m_armed = true;
     }
@@ -50,6 +63,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_moveTo = thenBackend;
+        m_statementStart.clear();
         m_dropped = false;
         m_cut = true;
         m_armed = true;
@@ -59,6 +73,8 @@ public:
 
 private:
     void run();
+    // Whether a complete client packet is the statement armed for.
+    bool isArmedStatement(const QByteArray& payload);
     int connectBackend();
     // The listening socket at m_port (or none while refusing), from the proxy's thread.
     void followRefusal();
@@ -69,6 +85,7 @@ private:
     std::mutex m_mutex;
     QString m_backend;
     QString m_moveTo;
+    QByteArray m_statementStart;   // the armed statement's beginning; "" for COMMIT
     std::atomic<bool> m_armed{false};
     std::atomic<bool> m_cut{false};
     std::atomic<bool> m_dropped{false};

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -35,17 +36,36 @@ namespace {
 constexpr int kWriters = 8;
 constexpr int kEach = 20;
 
+// When the test has failed: each node's cluster state and the end of its
+// error log, to tell the program's fault from a node the cluster lost.
+struct StatusOnFailure {
+    testsupport::GaleraCluster& cluster;
+    ~StatusOnFailure()
+    {
+        if (::testing::Test::HasFailure()) std::cerr << "the cluster at the failure:\n" << cluster.status() << std::flush;
+    }
+};
+
 } // namespace
 
 TEST(GaleraRace, WritersOnThreeNodesLoseNothingAndEveryNodeAgrees)
 {
     testsupport::GaleraCluster cluster;
+    const StatusOnFailure statusOnFailure{cluster};
     ASSERT_EQ(cluster.sockets().size(), 3);
     // Made on node 1, the database reaches the others.
     const QString db = QStringLiteral("race");
     testsupport::TestDb first(db, true, QString::fromLatin1(cluster.sockets()[0]), true);
     // The customer every document names (letters keep it out of the numbering).
     first.exec("INSERT INTO customer (code, compname) VALUES ('K00001', 'race')");
+    // Every node has applied the database before a writer starts on it: a
+    // node that lags behind node 1 would not hold yet the office and the
+    // customer the writers' rows name, and such a row stores nothing.
+    for (const QByteArray& socket : cluster.sockets()) {
+        testsupport::TestDb node(db, false, QString::fromLatin1(socket), false);
+        node.exec("SET SESSION wsrep_sync_wait = 1");
+        ASSERT_EQ(node.value(QStringLiteral("SELECT COUNT(*) FROM customer WHERE code = 'K00001'")), QStringLiteral("1"));
+    }
 
     std::vector<std::unique_ptr<QProcess>> writers;
     for (int w = 0; w < kWriters; ++w) {
@@ -113,6 +133,7 @@ TEST(GaleraRace, WritersOnThreeNodesLoseNothingAndEveryNodeAgrees)
 TEST(GaleraCluster, OneDocumentOnTwoNodesAndACommitLostBehindAMovedAddress)
 {
     testsupport::GaleraCluster cluster;
+    const StatusOnFailure statusOnFailure{cluster};
     ASSERT_EQ(cluster.sockets().size(), 3);
     const QString db = QStringLiteral("onedoc");
     const QString node1 = QString::fromLatin1(cluster.sockets()[0]), node2 = QString::fromLatin1(cluster.sockets()[1]);

@@ -173,20 +173,43 @@ bool cashbookLine(const QString& tag)
     return SQLExecuteChecked(cashbook::InsertLineSQL(sp, 1, 1), &rows) && rows == 1;
 }
 
+// A write that stored nothing: what the connection's last statement met and
+// what the writer's node says of itself, on stderr.
+void tellFailure(const char* what, const QString& tag)
+{
+    cMySQL& db = WriteDB();
+    const long err = db.err_no();
+    const QString text = db.err_description();
+    const long rows = db.affected_rows();
+    QStringList state;
+    RecordsetPtr rs = db.queryNoBox(QStringLiteral(
+        "SELECT VARIABLE_NAME, VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME IN "
+        "('WSREP_LOCAL_STATE_COMMENT', 'WSREP_CLUSTER_SIZE', 'WSREP_READY', 'WSREP_LAST_COMMITTED') ORDER BY 1"));
+    for (; rs && !rs->isEOF(); rs->MoveNext()) state << rs->value(0).toLower() + QLatin1Char('=') + rs->value(1);
+    CloseRecordset(rs);
+    std::fprintf(stderr, "%s %s not stored; last statement: Error %ld (%s), rows %ld; node of port %ld: %s\n", what,
+                 tag.toUtf8().constData(), err, text.toUtf8().constData(), rows, db.server().port,
+                 state.join(QLatin1Char(' ')).toUtf8().constData());
+}
+
 int race(int count, const QString& name)
 {
     int counts[6] = {};
+    const auto tally = [&counts](int which, bool stored, const char* what, const QString& tag) {
+        counts[which] += stored;
+        if (!stored) tellFailure(what, tag);
+    };
     for (int i = 0; i < count; ++i) {
         const QString tag = name + QStringLiteral("-%1").arg(i);
-        counts[0] += customer(tag);
+        tally(0, customer(tag), "customer", tag);
         long revision = 0;
         qint64 ident = 0;
         const QString slip = statement(tag, &revision, &ident);
-        counts[1] += !slip.isEmpty();
-        counts[2] += estimate(tag);
-        counts[3] += invoice(tag);
-        counts[4] += !slip.isEmpty() && conversion(slip, revision, ident, tag);
-        counts[5] += cashbookLine(tag);
+        tally(1, !slip.isEmpty(), "statement", tag);
+        tally(2, estimate(tag), "estimate", tag);
+        tally(3, invoice(tag), "invoice", tag);
+        if (!slip.isEmpty()) tally(4, conversion(slip, revision, ident, tag), "conversion", tag);
+        tally(5, cashbookLine(tag), "cash-book line", tag);
     }
     std::printf("%d %d %d %d %d %d\n", counts[0], counts[1], counts[2], counts[3], counts[4], counts[5]);
     for (int c : counts)

@@ -1,5 +1,6 @@
 // The customer edit window against the real server: numbering, the checks and
 // questions of a save, the side "both", and the steps after a save.
+#include "LoopbackProxy.h"
 #include "MasterDataFixture.h"
 #include "controls/WidgetTestUtil.h"
 
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using masterdata::FrmCust_save;
@@ -313,4 +315,68 @@ TEST_F(CustomerEditTest, AMailAddressWithoutAtSignIsSavedAfterYes)
     presenter().answer({msg::vbYes});
     save(*w);
     EXPECT_EQ(stored(QStringLiteral("email"), QStringLiteral("000001")), QStringLiteral("nobody.kr"));
+}
+
+// A save whose connection is lost: the error is told, and then what the
+// server holds. A write the server carried out before its answer was lost is
+// saved (never "nothing changed", which would have the user save the customer
+// a second time); one that never reached the server is the failure.
+TEST_F(CustomerEditTest, ASaveOnALostConnectionIsToldAsTheServerHoldsIt)
+{
+    testsupport::LoopbackProxy proxy(testsupport::TestDb::socket());
+    ASSERT_TRUE(proxy.ok());
+    ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db.name()));
+    const struct {
+        const char* what;
+        int mode;
+        const char* statement;   // the write whose connection is lost
+        bool reachesServer;      // carried out, its answer lost; else killed before it
+        const char* code;        // the customer saved or edited
+        const char* told;        // what follows the error
+        const char* stored;      // its name as stored afterwards ("" none)
+    } cases[] = {
+        {"a new customer, its answer lost", pick::kModeNew, "INSERT INTO customer", true, "000002", "자료가 저장되었습니다.",
+         "새상사"},
+        {"an edit, its answer lost", pick::kModeEdit, "UPDATE customer", true, "000001", "자료가 저장되었습니다.", "새상사"},
+        {"a new customer killed before it", pick::kModeNew, "INSERT INTO customer", false, "000002",
+         "수정된 내용이 없거나, 자료저장을 실패하였습니다.", ""},
+        {"an edit killed before it", pick::kModeEdit, "UPDATE customer", false, "000001",
+         "수정된 내용이 없거나, 자료저장을 실패하였습니다.", "옛상사"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.exec("DELETE FROM customer");
+        customer(QStringLiteral("000001"), QStringLiteral("옛상사"));
+        auto w = c.mode == pick::kModeNew ? open(pick::kModeNew, QStringLiteral("새상사"))
+                                          : open(pick::kModeEdit, QStringLiteral("000001"));
+        if (c.mode == pick::kModeEdit) {
+            w->field(1)->setText(QStringLiteral("새상사"));
+            w->field(16)->setText(QStringLiteral("새상사"));
+        }
+        const QString statement = QString::fromLatin1(c.statement);
+        bool killed = false;
+        std::function<void()> restore = [] {};
+        if (c.reachesServer) {
+            proxy.dropNextAnswerTo(statement.toLatin1());
+        } else {
+            const cMySQL::StatementObserver previous = cMySQL::setStatementObserver([&](const QString& sql) {
+                if (killed || !sql.startsWith(statement)) return;
+                killed = true;
+                db.exec("KILL " + QByteArray::number(qlonglong(WriteDB().thread_id())));
+            });
+            restore = [previous] { cMySQL::setStatementObserver(previous); };
+        }
+        presenter().reset();
+        save(*w);
+        restore();
+        EXPECT_TRUE(c.reachesServer ? proxy.commitAnswerDropped() : killed);
+        QStringList texts;   // every box and notice, in order
+        for (const testsupport::Shown& shown : presenter().shown()) texts << shown.text;
+        ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Error 2013 ("))) << texts[0].toStdString();
+        EXPECT_EQ(texts[1], QString::fromUtf8(c.told));
+        EXPECT_EQ(stored(QStringLiteral("compname"), QString::fromLatin1(c.code)), QString::fromUtf8(c.stored));
+        EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM customer")),
+                  QString::number(c.mode == pick::kModeNew && *c.stored ? 2 : 1));
+    }
 }

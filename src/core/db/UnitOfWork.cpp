@@ -27,21 +27,12 @@ QString markerSql(const QString& token)
 // nullopt when it could not be read (also when the node cannot catch up).
 std::optional<bool> countAfterCatchUp(cMySQL& db, const QString& sql)
 {
-    const bool cluster = db.server().clusterNode();
-    QString before;   // the connection's own setting, given back afterwards
-    if (cluster) {
-        RecordsetPtr was = db.queryNoBox(QStringLiteral("SELECT @@SESSION.wsrep_sync_wait"));
-        if (db.err_no() != 0 || !was || was->isEOF()) return std::nullopt;
-        before = QString::number(was->value(0).toLong());
-        CloseRecordset(was);
-        db.queryNoBox(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
-        if (db.err_no() != 0) return std::nullopt;
-    }
+    const CaughtUpReads caughtUp(db);
+    if (!caughtUp.ok()) return std::nullopt;
     RecordsetPtr rs = db.queryNoBox(sql);
     std::optional<bool> there;
     if (rs && !rs->isEOF()) there = rs->value(0).toLong() > 0;
     CloseRecordset(rs);
-    if (cluster) db.queryNoBox(QStringLiteral("SET SESSION wsrep_sync_wait = ") + before);
     return there;
 }
 
@@ -74,6 +65,31 @@ void backOff(int attempt, int maxMs)
 }
 
 } // namespace
+
+CaughtUpReads::CaughtUpReads(cMySQL& db) : m_db(db)
+{
+    if (!db.server().clusterNode()) return;
+    RecordsetPtr was = db.queryNoBox(QStringLiteral("SELECT @@SESSION.wsrep_sync_wait"));
+    if (db.err_no() != 0 || !was || was->isEOF()) {
+        m_ok = false;
+        return;
+    }
+    const long before = was->value(0).toLong();
+    CloseRecordset(was);
+    if (before & 1) return;   // reads wait already
+    db.queryNoBox(QStringLiteral("SET SESSION wsrep_sync_wait = ") + QString::number(before | 1));
+    if (db.err_no() != 0) {
+        m_ok = false;
+        return;
+    }
+    m_before = QString::number(before);
+}
+
+CaughtUpReads::~CaughtUpReads()
+{
+    if (!m_before.isEmpty() && m_db.isConnected())
+        m_db.queryNoBox(QStringLiteral("SET SESSION wsrep_sync_wait = ") + m_before);
+}
 
 QuietBreaks::QuietBreaks(cMySQL& db) : m_db(db), m_was(db.quietBreaks()) { db.setQuietBreaks(true); }
 
@@ -138,9 +154,14 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
     const int tries = qMax(1, options.maxTries);
     QElapsedTimer clock;
     clock.start();
+    // From the second run on (a cluster node only): the reads of a run wait
+    // for the node to catch up; a lagging node would otherwise answer the
+    // numbers that made the run fail, run after run.
+    std::optional<CaughtUpReads> caughtUp;
     for (int attempt = 1;; ++attempt) {
         r.errNo = 0;
         r.errText.clear();
+        if (attempt == 2) caughtUp.emplace(db);
         if (!db.begin()) {
             // Nothing was sent inside a transaction.
             r.errNo = db.err_no();

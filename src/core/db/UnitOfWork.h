@@ -93,11 +93,31 @@ std::optional<UnitResult> RunReads(cMySQL& db, const std::function<bool()>& read
 // otherwise (told by the failed statement's box).
 bool ReadUnlessLost(const QString& notDone, const std::function<bool()>& read);
 
+// While one lives, the reads of a cluster node's connection wait until the
+// node has applied what the cluster committed before them (wsrep_sync_wait);
+// the connection's own setting comes back afterwards. Nothing on a single
+// server. ok() is false when the setting could not be made.
+class CaughtUpReads {
+public:
+    explicit CaughtUpReads(cMySQL& db);
+    ~CaughtUpReads();
+    CaughtUpReads(const CaughtUpReads&) = delete;
+    CaughtUpReads& operator=(const CaughtUpReads&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    cMySQL& m_db;
+    QString m_before;   // the setting to give back; "" when none was changed
+    bool m_ok = true;
+};
+
 // Runs body inside one transaction: body answers true to commit, false to
 // undo (its statements report their own failures as ever; a lost connection
 // or a deadlock shows no box, the caller tells the user from the result).
 // body may run more than once (after a deadlock): it must start from the
-// state it had before the unit. An exception out of body undoes the unit; it
+// state it had before the unit; on a cluster node the runs after the first
+// read what the node has caught up with (CaughtUpReads), so that a number
+// another node took meanwhile is seen. An exception out of body undoes the unit; it
 // reaches the caller unless it came from a statement of a broken
 // transaction (a lost connection), which the result tells.
 UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& options = {});

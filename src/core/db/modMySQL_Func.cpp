@@ -1,5 +1,6 @@
 #include "core/db/modMySQL_Func.h"
 #include "core/AppError.h"
+#include "core/db/UnitOfWork.h"
 #include "core/text/HexText.h"
 #include "core/ui/MsgBox.h"
 #include "platform/Paths.h"
@@ -314,7 +315,16 @@ QString InsertWithNextCode(const std::function<QString()>& nextCode,
     QElapsedTimer clock;
     clock.start();
     for (int attempt = 1;; ++attempt) {
-        const QString code = nextCode();
+        QString code;
+        if (attempt == 1) {
+            code = nextCode();
+        } else {
+            // After a clash a cluster node reads the fresh maximum once it has
+            // applied what the other nodes committed: a node that lags behind
+            // would answer the code that clashed again, try after try.
+            const CaughtUpReads caughtUp(ReadDB());
+            code = nextCode();
+        }
         if (code.isEmpty()) return QString();
         cMySQL& db = WriteDB();
         const QString sql = buildSql(code);

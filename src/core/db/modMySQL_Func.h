@@ -82,7 +82,8 @@ QString CnvSQLData(const QString& s);
 // unique key: inserts with nextCode()'s code through buildSql(code); when
 // another user took the code (1062 on it, or a deadlock of two inserts outside
 // a transaction) it waits a short random while, takes
-// a fresh code and tries again, quietly, for at least `minTries` tries and as
+// a fresh code (on a cluster node read once the node has caught up with the
+// others) and tries again, quietly, for at least `minTries` tries and as
 // long as the time limit allows. Only when the limit is reached does the last
 // failure show its box, once. A duplicate of another unique key, and any other
 // error, shows its box at once. Answers the code inserted, or "" (nextCode "",
