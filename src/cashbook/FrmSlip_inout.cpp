@@ -132,6 +132,9 @@ void FrmSlip_inout::buildLayout()
     btnClose = MakeButton(pnlTop, "btnClose", QStringLiteral("닫기 &C"));
     // Closing does not end the cell being edited: the button never takes the focus.
     btnClose->setFocusPolicy(Qt::NoFocus);
+    // Nor do the commands' buttons on the press: each command ends the edit
+    // itself, and what that tells stops it, by the button as by its key.
+    for (QPushButton* b : {btnQuery, btnAccount, btnPrint, btnExcel, btnRecDel}) b->setFocusPolicy(Qt::NoFocus);
 
     auto* conditions = new QHBoxLayout;
     conditions->addWidget(label(pnlTop, QStringLiteral("기간:")));
@@ -174,7 +177,7 @@ void FrmSlip_inout::buildLayout()
 
     stackPanels({pnlTop, pnlList, pnlBottom}, pnlList);
 
-    connect(btnQuery, &QPushButton::clicked, this, [this] { RefreshList(); });
+    connect(btnQuery, &QPushButton::clicked, this, &FrmSlip_inout::queryAfterEdit);
     connect(btnAccount, &QPushButton::clicked, this, &FrmSlip_inout::ShowAccounts);
     connect(btnPrint, &QPushButton::clicked, this, &FrmSlip_inout::PrintList);
     connect(btnExcel, &QPushButton::clicked, this, &FrmSlip_inout::ExportList);
@@ -197,10 +200,7 @@ void FrmSlip_inout::wireKeys()
 {
     // The function keys work also while a cell is being edited.
     addKey(Qt::Key_F4, [this] { RecDelete(); });
-    addKey(Qt::Key_F5, [this] {
-        endEdit();
-        RefreshList();
-    });
+    addKey(Qt::Key_F5, [this] { queryAfterEdit(); });
     addKey(Qt::Key_F6, [this] { ShowAccounts(); });
     addKey(Qt::Key_F7, [this] { PrintList(); });
     addKey(Qt::Key_F8, [this] { ExportList(); });
@@ -460,7 +460,7 @@ void FrmSlip_inout::moveRight(int col, int row)
 
 void FrmSlip_inout::RecDelete()
 {
-    endEdit();
+    if (!endEdit()) return;
     spread::Spread& sp = list();
     try {
         const long code = GetRowCode(sp, sp.activeRow());
@@ -493,7 +493,7 @@ void FrmSlip_inout::RecDelete()
 
 void FrmSlip_inout::ShowAccounts()
 {
-    endEdit();
+    if (!endEdit()) return;
     FrmAcnt_sel sel(this);
     sel.FindRecords(QString());
     sel.adjustSize();
@@ -503,8 +503,7 @@ void FrmSlip_inout::ShowAccounts()
 
 void FrmSlip_inout::PrintList()
 {
-    endEdit();
-    if (!g_oFpPreview) return;
+    if (!endEdit() || !g_oFpPreview) return;
     g_oFpPreview->SpreadPreview(*spList, kUnit, QStringLiteral("경비입출 현황"), QString(),
                                 QStringLiteral("( 검색기간: ") + hmDate->Text1() + QStringLiteral(" ~ ") + hmDate->Text2()
                                     + QStringLiteral(" )"),
@@ -513,15 +512,22 @@ void FrmSlip_inout::PrintList()
 
 QString FrmSlip_inout::ExportList()
 {
-    endEdit();
+    if (!endEdit()) return QString();
     return ExportToExcelFile(list(), QStringLiteral("Sheet1"), true, false, false, true, true);
 }
 
 void FrmSlip_inout::ShowReport() { FormFocus(QStringLiteral("FrmRPT_cashbook")); }
 
-void FrmSlip_inout::endEdit()
+bool FrmSlip_inout::endEdit()
 {
+    const msg::ToldWatch watch;
     if (spList->editor()) spList->finishEdit(true);
+    return !watch.told();
+}
+
+void FrmSlip_inout::queryAfterEdit()
+{
+    if (endEdit()) RefreshList();
 }
 
 void FrmSlip_inout::focusList() { SetFocusSafe(spList); }

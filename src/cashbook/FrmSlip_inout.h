@@ -82,8 +82,12 @@ private:
     bool pickAccount(int row, QString& name);
     long officeOfNewLine() const;
     void focusList();
-    // Ends a running cell edit (committed) before a window command.
-    void endEdit();
+    // Ends a running cell edit (committed) before a window command; false
+    // when that told the user anything (a value refused, a save that failed
+    // or met another user's change): the command is then not run.
+    bool endEdit();
+    // The query, after the edit the user is in.
+    void queryAfterEdit();
 
     SettlementNames m_names;
     QString m_lastDate;

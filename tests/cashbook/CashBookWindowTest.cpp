@@ -2,6 +2,7 @@
 // entry row, cell-by-cell saving, the running balance, the totals, deletes,
 // filters, offices, keys during an edit, print and export.
 #include "CashbookFixture.h"
+#include "CommandPress.h"
 #include "GridPreviewStandIn.h"
 #include "LaunchRecorder.h"
 #include "PdfText.h"
@@ -530,4 +531,64 @@ TEST_F(CashBookWindowTest, FunctionKeysWorkWhileACellIsEdited)
     const testsupport::PdfWord* carried = pdf.find(u("[전기이월]"));
     ASSERT_TRUE(title && carried);
     EXPECT_LT(title->yMax, carried->yMin);
+}
+
+// An edit a command ends that is refused or whose save fails stops the
+// command, by its key as by its button: the user reads why, once; nothing is
+// printed, exported or deleted, the list is not read again (the cursor stays
+// on the cell typed in), and the line stays as stored.
+TEST_F(CashBookWindowTest, AnEditRefusedOrNotSavedOnTheWayStopsTheCommand)
+{
+    testsupport::PrinterStandIn printers;
+    testsupport::GridPreviewStandIn preview;
+    testsupport::LaunchRecorder launches;
+    cFpPreview fp;
+    fp.SetAppName(g_sAppName);
+    struct PreviewInUse {
+        explicit PreviewInUse(cFpPreview* p) { g_oFpPreview = p; }
+        ~PreviewInUse() { g_oFpPreview = nullptr; }
+    } inUse(&fp);
+    const struct {
+        const char* name;
+        const char* arrange;   // SQL run first
+        const char* typed;     // into the payment, left in the editor
+        QStringList told;
+    } cases[] = {
+        {"a payment past its column's range", "", "1000000000000000",
+         {u("「지출」에는 -999,999,999,999 ~ 999,999,999,999 사이의 수만 입력할 수 있습니다.")}},
+        {"a payment whose save the server refuses",
+         "CREATE TRIGGER refuse_u BEFORE UPDATE ON cashbook FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no'", "25",
+         {u("Error 1644 (no)"), u("수정된 내용이 없거나, 자료저장을 실패하였습니다.")}},
+    };
+    const struct {
+        const char* name;
+        Qt::Key key;
+        QPushButton* FrmSlip_inout::*button;
+    } commands[] = {
+        {"the print", Qt::Key_F7, &FrmSlip_inout::btnPrint},
+        {"the export", Qt::Key_F8, &FrmSlip_inout::btnExcel},
+        {"the delete", Qt::Key_F4, &FrmSlip_inout::btnRecDel},
+        {"the query", Qt::Key_F5, &FrmSlip_inout::btnQuery},
+    };
+    for (const auto& how : testsupport::kKeyAndButton)
+        for (const auto& command : commands)
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(how.name) + " / " + command.name + " / " + c.name);
+                db.exec("DROP TRIGGER IF EXISTS refuse_u; DELETE FROM cashbook");
+                const long code = line({"2024-03-20", "가스비", "0", "10"});
+                auto w = open();
+                if (*c.arrange) db.execText(u(c.arrange));
+                type(*w, Outlay, 2, u(c.typed), false);
+                ASSERT_NE(w->spList->editor(), nullptr);
+                presenter().reset();
+                testsupport::pressCommand(how, command.key, (*w).*command.button);
+                QApplication::processEvents();
+                EXPECT_EQ(presenter().texts(), c.told) << presenter().texts().join(u(" / ")).toStdString();
+                EXPECT_TRUE(preview.shown().isEmpty());
+                EXPECT_TRUE(launches.requests.isEmpty());
+                EXPECT_EQ(cursor(*w), QPoint(Outlay, 2));
+                EXPECT_EQ(db.value("SELECT CONCAT_WS('|', code, CAST(outlay AS SIGNED)) FROM cashbook"),
+                          QStringLiteral("%1|10").arg(code));
+            }
+    db.exec("DROP TRIGGER IF EXISTS refuse_u");
 }

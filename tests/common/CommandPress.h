@@ -14,10 +14,17 @@ struct CommandPress {
 };
 inline constexpr CommandPress kKeyAndButton[] = {{"the key", false}, {"the button", true}};
 
+// The click as the event loop delivers it: what the press set going (a box
+// left, an editor's end queued) runs before the release clicks.
 inline void pressCommand(const CommandPress& how, Qt::Key key, QAbstractButton* button)
 {
-    if (how.click) QTest::mouseClick(button, Qt::LeftButton);
-    else QTest::keyClick(QApplication::focusWidget(), key);
+    if (how.click) {
+        QTest::mousePress(button, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::mouseRelease(button, Qt::LeftButton);
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
 }
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 // its query's order, totals and print.
 #include "StatementFixture.h"
 #include "CommandPress.h"
+#include "documents/RefusedOnTheWay.h"
 #include "documents/LineAmounts.h"
 #include "PdfText.h"
 #include "PreviewStandIn.h"
@@ -16,6 +17,8 @@
 #include "core/settings/ConfigKeys.h"
 #include "core/text/CKoreanString.h"
 #include "core/ui/PickWindows.h"
+#include "core/ui/WindowFactories.h"
+#include "core/ui/WindowNames.h"
 #include "documents/DocumentParts.h"
 #include "masterdata/FrmOffice_save.h"
 #include "platform/SettingsStore.h"
@@ -29,6 +32,7 @@
 #include <QFile>
 #include <algorithm>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <cmath>
 
@@ -235,43 +239,55 @@ TEST_F(StatementPrintTest, APrintEndsTheEditFirstAndPrintsWhatWasTyped)
     }
 }
 
-// An edit the print ends that is refused or whose save fails stops the
-// print: the user reads why, and nothing prints.
-TEST_F(StatementPrintTest, AnEditRefusedOrNotSavedOnTheWayPrintsNothing)
+// An edit the print or the invoice ends that is refused or whose save fails
+// stops the command, by its key as by its button: the user reads why, once,
+// nothing prints, no conversion dialog opens, and the statement stays as
+// stored.
+TEST_F(StatementPrintTest, AnEditRefusedOrNotSavedOnTheWayPrintsOrConvertsNothing)
 {
+    const testsupport::HeaderNumberBox balance{
+        [](documents::DocumentWindow& w) { return static_cast<FrmSlip_sale&>(w).htbaln[0]; }, "1000000000000000",
+        u("전미수은(는) 15자리(999조)를 넘을 수 없습니다."), "1500"};
     const struct {
         const char* name;
-        const char* arrange;                       // SQL run first
-        std::function<void(FrmSlip_sale&)> type;   // leaves the edit open
-        QStringList told;
-    } cases[] = {
-        {"a previous balance past 15 digits in its box", "",
-         [](FrmSlip_sale& w) {
-             w.htbaln[0]->txtBox()->setFocus();
-             QTest::keyClicks(w.htbaln[0]->txtBox(), u("1000000000000000"));
-         },
-         {u("전미수은(는) 15자리(999조)를 넘을 수 없습니다.")}},
-        {"an amount in the cell's open editor, its line refused",
-         "CREATE TRIGGER refuse_d BEFORE UPDATE ON sale_d FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no'",
-         [](FrmSlip_sale& w) { ASSERT_TRUE(testsupport::typeLeavingEditorOpen(w.spDetl, 6, 1, u("4321"))); },
-         {u("Error 1644 (no)"), u("자료 저장중 계산서내역 1번째줄에서 오류가 발생했습니다.")}},
+        Qt::Key key;
+        std::function<QAbstractButton*(FrmSlip_sale&)> button;
+    } commands[] = {
+        {"the print", Qt::Key_F6, [](FrmSlip_sale& w) { return w.btnPrintSale; }},
+        {"the paper invoice", Qt::Key_F9, [](FrmSlip_sale& w) { return w.btnPrintTax[0]; }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        db.execText(u("DROP TRIGGER IF EXISTS refuse_d; DELETE FROM sale_m; DELETE FROM sale_d"));
-        statementOf(1);
-        if (*c.arrange) db.execText(u(c.arrange));
-        ASSERT_NO_FATAL_FAILURE(c.type(*w));
-        presenter().reset();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
-        QApplication::processEvents();
-        EXPECT_EQ(presenter().texts(), c.told);
-        EXPECT_TRUE(preview.shown().isEmpty());
-        EXPECT_TRUE(devices.files().isEmpty());
-        EXPECT_EQ(value(u("SELECT CONCAT_WS('|', CAST(d.amount AS SIGNED), CAST(m.prebaln AS SIGNED)) "
-                          "FROM sale_m m JOIN sale_d d ON d.code = m.code")),
-                  u("1000|1000"));
-    }
+    // The conversion dialog, counted and closed at once.
+    int dialogs = 0;
+    const winreg::ScopedFactory conversion(QString::fromUtf8(winname::kSaleToTax), [&dialogs](QWidget* parent) {
+        ++dialogs;
+        auto* d = new QWidget(parent);
+        d->setAttribute(Qt::WA_DontShowOnScreen);
+        QTimer::singleShot(0, d, &QWidget::close);
+        return d;
+    });
+    for (const auto& how : testsupport::kKeyAndButton)
+        for (const auto& command : commands)
+            for (const auto& c : testsupport::RefusedOnTheWayCases(u("sale"), balance, 6)) {
+                SCOPED_TRACE(std::string(how.name) + " / " + command.name + " / " + c.name);
+                db.execText(testsupport::AcceptUpdatesOf(u("sale")) + u("; DELETE FROM sale_m; DELETE FROM sale_d"));
+                statementOf(1);
+                if (!c.arrange.isEmpty()) db.execText(c.arrange);
+                ASSERT_NO_FATAL_FAILURE(c.type(*w));
+                presenter().reset();
+                dialogs = 0;
+                QAbstractButton* button = command.button(*w);
+                ASSERT_TRUE(button->isEnabled());
+                testsupport::pressCommand(how, command.key, button);
+                QApplication::processEvents();
+                EXPECT_EQ(presenter().texts(), c.told);
+                EXPECT_TRUE(preview.shown().isEmpty());
+                EXPECT_TRUE(devices.files().isEmpty());
+                EXPECT_EQ(dialogs, 0);
+                EXPECT_EQ(value(u("SELECT CONCAT_WS('|', m.dealdate, CAST(d.amount AS SIGNED), CAST(m.prebaln AS SIGNED), "
+                                  "COALESCE(m.taxlistno, '')) FROM sale_m m JOIN sale_d d ON d.code = m.code")),
+                          u("2024-05-21|1000|1000|"));
+            }
+    db.execText(testsupport::AcceptUpdatesOf(u("sale")));
 }
 
 // A notice told on the way while the save goes through (the VAT rule the

@@ -1,13 +1,16 @@
 // The mail e-issue of the tax-invoice window against a service database on
 // the test server that plays the operator: each refusal in order with nothing
 // written, the row the service receives, the member's quota, the write-back,
-// the paper copy's print state, and what the window reads back of the
-// operator's states (acceptance, mailing).
+// the paper copy's print state, what the window reads back of the
+// operator's states (acceptance, mailing), and an edit refused on the way
+// to the paper, the mail or the relay issue, which stops each.
 #include "TaxFixture.h"
 #include "CommandPress.h"
+#include "documents/RefusedOnTheWay.h"
 
 #include "ETaxDBStandIn.h"
 #include "LoopbackProxy.h"
+#include "RecordingRelay.h"
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
 #include "ServiceFixtures.h"
@@ -16,6 +19,7 @@
 #include "core/ETaxDB.h"
 #include "core/db/RowWrite.h"
 #include "core/db/UnitOfWork.h"
+#include "core/TrusBillRelay.h"
 #include "core/settings/ConfigKeys.h"
 #include "platform/SettingsStore.h"
 #include "taxinvoice/ETaxMail.h"
@@ -135,6 +139,18 @@ protected:
         w.reset(o);
         showActive(o);
         return *o;
+    }
+    // The invoice of one line stored anew, nothing else, and the window
+    // opened on it from its list row. Run under ASSERT_NO_FATAL_FAILURE.
+    void openOnOneLine(ObservedTax*& shown)
+    {
+        reset();
+        store({{1, "볼펜"}});
+        ObservedTax& o = openObserved();
+        o.Refresh_Sheet(kCode);
+        list().setActiveCell(1, 1);
+        ASSERT_TRUE(o.LoadTax(kCode));
+        shown = &o;
     }
     // The window opens, lists the invoice and presses "전자발행(구) F8" on it.
     ObservedTax& issue()
@@ -331,12 +347,9 @@ TEST_F(MailIssueTest, TheMailIssueEndsTheEditFirstAndSendsWhatWasTyped)
     for (const auto& how : testsupport::kKeyAndButton) {
         for (const auto& e : edits) {
             SCOPED_TRACE(std::string(how.name) + " / " + e.name);
-            reset();
-            store({{1, "볼펜"}});
-            ObservedTax& o = openObserved();
-            o.Refresh_Sheet(kCode);
-            list().setActiveCell(1, 1);
-            ASSERT_TRUE(o.LoadTax(kCode));
+            ObservedTax* shown = nullptr;
+            ASSERT_NO_FATAL_FAILURE(openOnOneLine(shown));
+            ObservedTax& o = *shown;
             ASSERT_NO_FATAL_FAILURE(e.type(o));
             presenter().reset();
             testsupport::pressCommand(how, Qt::Key_F8, o.btnPrint[1]);
@@ -352,6 +365,54 @@ TEST_F(MailIssueTest, TheMailIssueEndsTheEditFirstAndSendsWhatWasTyped)
             EXPECT_EQ(o.TaxCode(), QString()) << "a new invoice";
         }
     }
+}
+
+// An edit the paper, the mail issue or the relay issue ends that is refused
+// or whose save fails stops the command, by its key as by its button: the
+// user reads why, once; nothing prints, nothing reaches the service or the
+// relay, and the window keeps the invoice as stored.
+TEST_F(MailIssueTest, AnEditRefusedOrNotSavedOnTheWayPrintsOrIssuesNothing)
+{
+    const testsupport::HeaderNumberBox book{
+        [](documents::DocumentWindow& w) { return static_cast<ObservedTax&>(w).htInputNo[0]; }, "99999999999",
+        u("「권」에는 0 ~ 2,147,483,647 사이의 수만 입력할 수 있습니다."), "9"};
+    const struct {
+        const char* name;
+        Qt::Key key;
+        int button;
+    } commands[] = {{"the paper", Qt::Key_F9, 0}, {"the mail issue", Qt::Key_F8, 1}, {"the relay issue", Qt::Key_F7, 2}};
+    struct RelayInUse {
+        testsupport::RecordingRelay relay;
+        RelayInUse() { trusbill::setRelay(&relay); }
+        ~RelayInUse() { trusbill::setRelay(nullptr); }
+    } relay;
+    for (const auto& how : testsupport::kKeyAndButton)
+        for (const auto& command : commands)
+            for (const auto& c : testsupport::RefusedOnTheWayCases(u("taxlist"), book, 7)) {
+                SCOPED_TRACE(std::string(how.name) + " / " + command.name + " / " + c.name);
+                db.execText(testsupport::AcceptUpdatesOf(u("taxlist")));
+                ObservedTax* shown = nullptr;
+                ASSERT_NO_FATAL_FAILURE(openOnOneLine(shown));
+                ObservedTax& o = *shown;
+                if (!c.arrange.isEmpty()) db.execText(c.arrange);
+                ASSERT_NO_FATAL_FAILURE(c.type(o));
+                presenter().reset();
+                relay.relay.calls.clear();
+                QAbstractButton* button = o.btnPrint[command.button];
+                ASSERT_TRUE(button->isEnabled());
+                testsupport::pressCommand(how, command.key, button);
+                QApplication::processEvents();
+                EXPECT_EQ(presenter().texts(), c.told);
+                EXPECT_TRUE(o.prints.isEmpty());
+                EXPECT_TRUE(printers.files().isEmpty());
+                EXPECT_EQ(published(), 0);
+                EXPECT_TRUE(relay.relay.calls.isEmpty());
+                EXPECT_EQ(o.TaxCode(), kCode);
+                EXPECT_EQ(value(QStringLiteral("SELECT CONCAT_WS('|', m.issuedate, m.bookno, CAST(d.amount AS SIGNED), m.etax) "
+                                               "FROM taxlist_m m JOIN taxlist_d d ON d.code = m.code")),
+                          u("2024-05-20|3|1000|0"));
+            }
+    db.execText(testsupport::AcceptUpdatesOf(u("taxlist")));
 }
 
 TEST_F(MailIssueTest, SettingsAndTheClaimShapeTheRow)
