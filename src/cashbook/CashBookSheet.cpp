@@ -49,15 +49,21 @@ QString SlipListSQL(const SlipConditions& c)
 long LoadCashBook(spread::Spread& sp, const SlipConditions& c, SettlementNames& names, const QString& lastDate)
 {
     sp.setMaxRows(0);
-    const Decimal carried = GetCashBookPrevBaln(c.from, c.type, c.subcode, c.account, c.office);
+    // A period whose carried balance or lines cannot be read shows nothing:
+    // balances from a wrong start would look like figures.
+    bool read = false;
+    const Decimal carried = GetCashBookPrevBaln(c.from, c.type, c.subcode, c.account, c.office, &read);
+    if (!read) return -1;
+    RecordsetPtr rs;
+    const long found = GetRecordset(rs, SlipListSQL(c));
+    if (found < 0) return -1;
+    if (found == 0) rs.reset();
     sp.setMaxRows(1);
     sp.setText(SlipDate, 1, QString::fromUtf8(kCarriedLabel));
     sp.setText(SlipBalance, 1, carried.toString());
     sp.setLock(-1, 1, true);
     sp.setForeColor(-1, 1, kIncomeColor);
 
-    RecordsetPtr rs;
-    if (GetRecordset(rs, SlipListSQL(c)) <= 0) rs.reset();
     const std::vector<int> rows = SelectLines(rs, {FAcnt, FDetail, FType}, c.account, c.detail, names);
 
     sp.setMaxRows(int(rows.size()) + 1);

@@ -59,7 +59,9 @@ QString SlipListSQL(const SlipConditions& c);
 // the lines from row 2 (income rows in the income colour), the entry row with
 // lastDate, the balances and the sums; the cursor on the entry row's account.
 // At most four statements: the carried balance, the list and the names of
-// bank books and cards the lines need. Answers the lines listed.
+// bank books and cards the lines need. Answers the lines listed; -1, the grid
+// left without rows, when the carried balance or the list could not be read
+// (told once, with its cause).
 long LoadCashBook(spread::Spread& sp, const SlipConditions& c, SettlementNames& names, const QString& lastDate);
 
 // Appends the entry row: the date given; the settlement of the row above it

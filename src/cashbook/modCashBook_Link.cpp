@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/ReadTrap.h"
 #include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/CKoreanString.h"
@@ -69,9 +70,13 @@ void FillSTLDtl(ComboList& list, int nType)
     CloseRecordset(rs);
 }
 
-Decimal GetCashBookPrevBaln(const QString& sStartDate, int nType, long nDetail, const QString& sAcntName, long nOffice)
+Decimal GetCashBookPrevBaln(const QString& sStartDate, int nType, long nDetail, const QString& sAcntName, long nOffice,
+                            bool* ok)
 {
+    if (ok) *ok = true;
     try {
+        // Reported below with its cause: a lost connection shows no box of the database layer first.
+        const LostReadsTold told;
         QString sql = QStringLiteral("SELECT SUM(income - outlay) FROM cashbook WHERE sdate < '") + CnvSQLData(sStartDate)
             + QLatin1Char('\'');
         if (nOffice > 0) sql += QStringLiteral(" AND ocode = ") + QString::number(nOffice);
@@ -89,6 +94,7 @@ Decimal GetCashBookPrevBaln(const QString& sStartDate, int nType, long nDetail, 
         return *value;
     } catch (const std::exception& e) {
         ReportError(e, QStringLiteral("GetCashBookPrevBaln"), UnitKind::Module, kUnit);
+        if (ok) *ok = false;
         return Decimal();
     }
 }

@@ -62,8 +62,10 @@ void FillSTLDtl(ComboList& list, int nType);
 // of the earlier lines, of the office (> 0; 0 all offices), the settlement
 // type and detail (each when > 0) and the account (when the trimmed text is
 // not empty, an exact match). One statement; no lines give 0. A failure is
-// reported (GetCashBookPrevBaln of modCashBook_Link) and gives 0.
-Decimal GetCashBookPrevBaln(const QString& sStartDate, int nType, long nDetail, const QString& sAcntName, long nOffice);
+// reported once, with its cause (GetCashBookPrevBaln of modCashBook_Link),
+// and gives 0, with *ok false when asked.
+Decimal GetCashBookPrevBaln(const QString& sStartDate, int nType, long nDetail, const QString& sAcntName, long nOffice,
+                            bool* ok = nullptr);
 
 // The names of the bank books and cards the lines of a list point to, by
 // code. A list reads them once per query, in at most two statements: the bank

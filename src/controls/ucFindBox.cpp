@@ -2,6 +2,7 @@
 
 #include "controls/DesignProps.h"
 #include "core/AppError.h"
+#include "core/db/ReadTrap.h"
 #include "core/ui/FindPick.h"
 #include "core/text/LeadingNumber.h"
 #include "core/ui/Twips.h"
@@ -300,6 +301,7 @@ void ucFindBox::FindName(const QString& CCode)
     QString name;
     if (!CCode.isEmpty()) {
         try {
+            const LostReadsTold told;
             switch (m_findType) {
             case Customer: name = GetCustName(CCode); break;
             case Product: name = GetName_Prod(CCode, true); break;

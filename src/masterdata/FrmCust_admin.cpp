@@ -4,6 +4,7 @@
 #include "controls/ZRLimit.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/ReadTrap.h"
 #include "core/db/Recordset.h"
 #include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
@@ -121,6 +122,7 @@ void FrmCust_admin::RefreshList()
 void FrmCust_admin::ShowRecCount()
 {
     try {
+        const LostReadsTold told;
         lblRecCount->setText(QString::number(
             GetSQLCount(QStringLiteral("customer"), QStringLiteral("hidden = 0 AND part = ") + QString::number(SideShown()))));
     } catch (const AppError& e) {

@@ -6,6 +6,7 @@
 #include "controls/ZRDate.h"
 #include "controls/ZRText.h"
 #include "core/AppError.h"
+#include "core/db/ReadTrap.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/LeadingNumber.h"
@@ -304,6 +305,7 @@ void FrmCust_save::fill(const CustomerRecord& r)
 void FrmCust_save::DispRec(const QString& code)
 {
     try {
+        const LostReadsTold told;
         CustomerRecord rec;
         if (ReadCustomer(code, rec)) fill(rec);
     } catch (const AppError& e) {

@@ -4,6 +4,7 @@
 #include "controls/ZRLimit.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/ReadTrap.h"
 #include "core/db/Recordset.h"
 #include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
@@ -100,6 +101,7 @@ void FrmOffice_admin::RefreshList()
 void FrmOffice_admin::ShowRecCount()
 {
     try {
+        const LostReadsTold told;
         lblRecCount->setText(QString::number(GetSQLCount(QStringLiteral("office"))));
     } catch (const AppError& e) {
         ReportError(e, QStringLiteral("ShowRecCount"), UnitKind::Form, kUnit);

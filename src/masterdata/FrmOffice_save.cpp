@@ -6,6 +6,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
+#include "core/db/ReadTrap.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/settings/ServiceSettings.h"
@@ -295,6 +296,7 @@ void FrmOffice_save::fill(const OfficeRecord& r)
 void FrmOffice_save::DispRec(long code)
 {
     try {
+        const LostReadsTold told;
         OfficeRecord rec;
         if (ReadOffice(code, rec)) fill(rec);
     } catch (const AppError& e) {
@@ -331,6 +333,7 @@ void FrmOffice_save::codeBoxLeft()
     QWidget* next = QApplication::focusWidget();
     if (next == btnSave || next == btnClose) return;
     try {
+        const LostReadsTold told;
         const long code = long(LeadingNumber(htField[FCode]->Text()));
         if (code != 0 && ExistsNo(QStringLiteral("office"), QStringLiteral("code"), code)) {
             ShowInfoMsg(QStringLiteral("『") + htField[FCode]->Text() + QStringLiteral("』는 이미 존재하는 코드입니다."));

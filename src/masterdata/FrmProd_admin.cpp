@@ -4,6 +4,7 @@
 #include "controls/ZRLimit.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/ReadTrap.h"
 #include "core/db/Recordset.h"
 #include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
@@ -250,6 +251,7 @@ void FrmProd_admin::classEditMode(int col, int row, int mode, bool changed)
 {
     Spread& cls = classList();
     try {
+        const LostReadsTold told;
         if (mode == 1) {
             m_oldText = GetCellText(cls, col, row);
             return;
@@ -275,7 +277,7 @@ void FrmProd_admin::classEditMode(int col, int row, int mode, bool changed)
         spCList->setFocus(Qt::OtherFocusReason);
     } catch (const AppError& e) {
         cls.setText(col, row, m_oldText);
-        ReportError(e, QStringLiteral("spcList_EditMode"), UnitKind::Form, QStringLiteral("FrmProduct"));
+        ReportReadFailure(e, QStringLiteral("spcList_EditMode"), UnitKind::Form, QStringLiteral("FrmProduct"), NotSavedText());
     }
 }
 
@@ -284,6 +286,7 @@ void FrmProd_admin::DeleteClass()
     Spread& cls = classList();
     cls.setOperationMode(spread::OpModeRow);
     try {
+        const LostReadsTold told;
         const QString code = GetClassCode(-2);
         if (code.isEmpty()) {
             ShowInfoMsg(QStringLiteral("먼저 그리드에서 삭제할 자료를 선택하세요."));
@@ -294,7 +297,7 @@ void FrmProd_admin::DeleteClass()
             AddClassBlankRow();
         }
     } catch (const AppError& e) {
-        ReportError(e, QStringLiteral("btnPClsDel_Click"), UnitKind::Form, kUnit);
+        ReportReadFailure(e, QStringLiteral("btnPClsDel_Click"), UnitKind::Form, kUnit, NotDeletedText());
     }
     cls.setOperationMode(spread::OpModeNormal);
     spCList->viewport()->update();
@@ -339,6 +342,7 @@ void FrmProd_admin::ShowRecCount(bool bAll, const QString& classCode)
 {
     const QString code = classCode.isEmpty() ? GetClassCode(-2) : classCode;
     try {
+        const LostReadsTold told;
         lblRecCount->setText(QString::number(CountProducts(code, false)));
         if (bAll) lblRecCountAll->setText(QString::number(CountProducts(QString(), true)));
     } catch (const AppError& e) {

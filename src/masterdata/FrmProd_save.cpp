@@ -5,6 +5,7 @@
 #include "controls/ZRText.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/ReadTrap.h"
 #include "core/db/modMain_SQL.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
@@ -319,6 +320,7 @@ void FrmProd_save::setColor(long color)
 void FrmProd_save::DispRec(const QString& code)
 {
     try {
+        const LostReadsTold told;
         ProductRecord r;
         if (!ReadProduct(code, r)) return;
         if (cmbClass->FindCODE(r.classcode, true) < 0)

@@ -1,6 +1,7 @@
 #include "masterdata/MasterCodes.h"
 
 #include "core/AppError.h"
+#include "core/db/ReadTrap.h"
 #include "core/db/Recordset.h"
 #include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
@@ -11,7 +12,7 @@ namespace masterdata {
 bool ReadMasterRecord(const QString& sql, const std::function<void(const Recordset&)>& read)
 {
     RecordsetPtr rs;
-    if (GetRecordset(rs, sql) < 0 || !rs) throw AppError(ReadDB().err_no(), ReadDB().err_description(), QStringLiteral("DispRec"));
+    if (GetRecordsetToRaise(rs, sql) < 0 || !rs) throw AppError(ReadDB().err_no(), ReadDB().err_description(), QStringLiteral("DispRec"));
     if (rs->isEOF()) {
         CloseRecordset(rs);
         return false;

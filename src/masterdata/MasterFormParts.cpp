@@ -4,6 +4,7 @@
 #include "controls/ZRText.h"
 #include "core/AppError.h"
 #include "core/db/AmountLimit.h"
+#include "core/db/ReadTrap.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/MduETC.h"
@@ -110,12 +111,9 @@ void LockCodeForEdit(ZRText* code, QCheckBox* chkAutoCode)
 
 bool RunSaveSteps(const std::function<bool()>& steps, const QString& formName)
 {
-    try {
-        return steps();
-    } catch (const AppError& e) {
-        ReportError(e, QStringLiteral("btnSave_Click"), UnitKind::Form, formName);
-        return false;
-    }
+    bool saved = false;
+    TrapReads(QStringLiteral("btnSave_Click"), UnitKind::Form, formName, [&] { saved = steps(); }, NotSavedText());
+    return saved;
 }
 
 void FinishSave(QDialog* form, QCheckBox* chkContinueAdd, const std::function<void()>& clearFields)
@@ -146,6 +144,7 @@ void ApplyAutoCode(QWidget* form, QCheckBox* chkAutoCode, ZRText* code, const ch
 void CodeBoxLeft(ZRText* code, const QString& table, const QString& formName)
 {
     try {
+        const LostReadsTold told;
         QString completed;
         switch (CompleteTypedCode(table, code->Text(), completed)) {
         case CodeCompletion::Ready: code->setText(completed); break;

@@ -53,8 +53,9 @@ void WireSaveAndClose(QDialog* form, QPushButton* btnSave, QPushButton* btnClose
 // locked and out of the Tab order, and "자동" is disabled.
 void LockCodeForEdit(ZRText* code, QCheckBox* chkAutoCode);
 
-// The checks and write of a save; a failing statement is reported as
-// procedure btnSave_Click of formName. True when the record was written.
+// The checks and write of a save; a failing read is reported once, with its
+// cause, as procedure btnSave_Click of formName, followed by
+// NotSavedText. True when the record was written.
 bool RunSaveSteps(const std::function<bool()>& steps, const QString& formName);
 // The end of a written save, after the owner was told: the notice
 // "자료가 저장되었습니다.", then an empty window for the next record when

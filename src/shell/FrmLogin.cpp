@@ -141,7 +141,8 @@ void FrmLogin::tryLogin()
     const LoginLogic::Result r = m_logic.TryLogin(user, txtPass->text(), m_passHint, chkSavePwd->isChecked());
     switch (r) {
     case LoginLogic::Result::EmptyId: txtUser->setFocus(); break;
-    case LoginLogic::Result::Failed: txtPass->setFocus(); txtPass->selectAll(); break;
+    case LoginLogic::Result::Failed:
+    case LoginLogic::Result::NotChecked: txtPass->setFocus(); txtPass->selectAll(); break;
     case LoginLogic::Result::TooMany: m_refused = true; reject(); break;
     case LoginLogic::Result::Success: accept(); break;
     }

@@ -4,6 +4,7 @@
 #include "core/text/LeadingNumber.h"
 #include "core/ui/MsgBox.h"
 #include "core/settings/ProtectedSetting.h"
+#include "core/db/ReadTrap.h"
 #include "core/db/UserPassword.h"
 #include "core/db/modMySQL_Func.h"
 #include "platform/SettingsStore.h"
@@ -19,6 +20,8 @@ const QString kPasswd = QStringLiteral("passwd");
 } // namespace
 
 QString LoginLogic::Hint() { return QStringLiteral("엔터를 치세요"); }
+
+QString LoginLogic::NotCheckedText() { return QStringLiteral("로그인 암호를 확인하지 못했습니다."); }
 
 LoginLogic::Initial LoginLogic::Load()
 {
@@ -67,13 +70,15 @@ LoginLogic::Result LoginLogic::TryLogin(const QString& userText, const QString& 
         ShowInfoMsg(QStringLiteral("사용자 ID를 입력하세요."));
         return Result::EmptyId;
     }
-    ++m_attempts;
     const QString password = passShowsHint ? QString() : passText;
-    try {
-        m_succeeded = CheckLoginPassword(userText, password);
-    } catch (const AppError&) {
-        m_succeeded = false;   // the database client has shown why
-    }
+    m_succeeded = false;
+    // A password that could not be checked (the server gone) is told with
+    // its cause and is no attempt: it neither reads as a wrong password nor
+    // brings the end of the program nearer.
+    if (!TrapReads(QStringLiteral("TryLogin"), UnitKind::Form, QStringLiteral("FrmLogin"),
+                   [&] { m_succeeded = CheckLoginPassword(userText, password); }, NotCheckedText()))
+        return Result::NotChecked;
+    ++m_attempts;
     if (m_succeeded) {
         if (m_idChanged) settings::SaveSetting(g_sAppName, kConfig, kRecentId, userText);
         if (savePwdTicked && m_pwdChanged && !passShowsHint) SaveProtectedSetting(g_sAppName, kConfig, kPasswd, passText);

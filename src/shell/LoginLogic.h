@@ -10,6 +10,8 @@ class LoginLogic {
 public:
     // The text the password box shows, unmasked, while the user has no password yet.
     static QString Hint();
+    // What a login whose password could not be read was not: "로그인 암호를 확인하지 못했습니다.".
+    static QString NotCheckedText();
     static constexpr int kMaxAttempts = 3;
 
     struct Initial {
@@ -32,6 +34,7 @@ public:
     enum class Result {
         EmptyId,     // refused, not counted; focus to the id box
         Failed,      // wrong id or password; focus to the password box
+        NotChecked,  // the password could not be read (told, with its cause); not counted; focus to the password box
         TooMany,     // the last attempt failed; the window closes, the program ends
         Success      // the window closes and the login state is filled
     };

@@ -5,8 +5,10 @@
 #include "core/ui/MsgBox.h"
 #include "controls/FormHelpers.h"
 #include "controls/ZRText.h"
+#include "core/db/ReadTrap.h"
 #include "core/db/StartupData.h"
 #include "core/db/modMain_SQL.h"
+#include "core/db/modMySQL_Func.h"
 
 #include <QButtonGroup>
 #include <QApplication>
@@ -237,20 +239,29 @@ bool frmOptions::Apply()
         else allWritten = false;
     };
     auto save = [](const char* key, int value) { return cfg::Save(cfgKey(key), QString::number(value)); };
+    // Once the database is out of reach (told by the first option that
+    // failed), the options after it are not tried: each would tell it again.
+    bool reachable = true;
+    auto setOption = [&reachable](const QString& name, int value) {
+        if (!reachable) return false;
+        if (SetOption(name, QString::number(value))) return true;
+        reachable = !ConnectionLost(ReadDB()) && !ConnectionLost(WriteDB());
+        return false;
+    };
 
     if (m_marks[Decimals]) {
         int* targets[3] = {&g_nDecQty, &g_nDecPrice, &g_nDecAmount};
         bool ok = true;
         for (int i = 0; i < 3; ++i) {
             const int v = cmbDecNum[i]->currentIndex();
-            if (SetOption(kDecOptions[i], QString::number(v))) *targets[i] = v;
+            if (setOption(kDecOptions[i], v)) *targets[i] = v;
             else ok = false;
         }
         done(Decimals, ok);
     }
     if (m_marks[VatRule]) {
         const int v = selected(optTaxCalcType);
-        const bool ok = SetOption(kVatOption, QString::number(v));
+        const bool ok = setOption(kVatOption, v);
         if (ok) g_nVatRound = v;
         done(VatRule, ok);
     }

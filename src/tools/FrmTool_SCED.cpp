@@ -3,6 +3,7 @@
 #include "controls/FormHelpers.h"
 #include "controls/UpDownButtons.h"
 #include "core/AppState.h"
+#include "core/db/ReadTrap.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/Today.h"
 #include "core/ui/MsgBox.h"
@@ -275,11 +276,13 @@ void FrmTool_SCED::DeleteDay()
         QString question = KoreanDateText(day) + u("의 전체 스케줄을 삭제하시겠습니까?");
         if (chkhide->isChecked()) {
             // Finished entries hidden from the sheet go with the day too: say so.
+            // A count that cannot be read stops the delete: the question
+            // would hide what goes with the day.
             long finished = 0;
-            try {
-                finished = CountFinishedOn(day, g_nOfficeCode);
-            } catch (const std::exception&) {
-                finished = 0;
+            const auto count = [&] { finished = CountFinishedOn(day, g_nOfficeCode); };
+            if (!TrapReads(u("btnRecDel_Click"), UnitKind::Form, u("FrmTool_SCED"), count, NotDeletedText())) {
+                spList->setFocus();
+                return;
             }
             if (finished > 0) question += u("\r\n(숨겨진 종결 스케줄 %1건 포함)").arg(finished);
         }

@@ -1,4 +1,6 @@
 #include "core/db/UserPassword.h"
+#include "core/AppError.h"
+#include "core/db/ReadTrap.h"
 #include "core/db/modMySQL_Func.h"
 #include "platform/PasswordHash.h"
 
@@ -9,7 +11,11 @@ namespace {
 bool verifyRows(const QString& sql, const QString& password)
 {
     RecordsetPtr rs;
-    if (GetRecordset(rs, sql) < 0 || !rs) return false;
+    // A read that failed is no wrong password: it reaches the caller.
+    if (GetRecordsetToRaise(rs, sql) < 0 || !rs) {
+        const cMySQL& db = ReadDB();
+        throw AppError(db.err_no(), db.err_description(), QStringLiteral("UserPassword"));
+    }
     for (; !rs->isEOF(); rs->MoveNext()) {
         const QString stored = (*rs)[QStringLiteral("loginpwd")];
         if (!pwhash::Verify(stored, password)) continue;

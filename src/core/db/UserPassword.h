@@ -4,7 +4,9 @@
 // of the maintenance tools. Passwords are stored as salted slow hashes; a plain
 // value left by an earlier installation verifies once and is then replaced by
 // its hash. The empty password stays the empty text ("no password yet").
-// Database failures reach the caller as AppError (after the client's box).
+// Database failures reach the caller as AppError (after the client's box,
+// which a lost connection keeps back while a LostReadsTold lives): a password
+// that could not be read is never a wrong one.
 #include <QString>
 
 // Whether an active user (hidden = 0) whose login id equals loginId, letter

@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/ReadTrap.h"
 #include "core/ui/MsgBox.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/Decimal.h"
@@ -14,7 +15,7 @@ const QString kModule = QStringLiteral("modMain_SQL");
 RecordsetPtr readRows(const QString& sql)
 {
     RecordsetPtr rs;
-    if (GetRecordset(rs, sql) < 0 || !rs) {
+    if (GetRecordsetToRaise(rs, sql) < 0 || !rs) {
         const cMySQL& db = ReadDB();
         throw AppError(db.err_no(), db.err_description(), QStringLiteral("GetRecordset"));
     }
@@ -46,6 +47,7 @@ bool PassAuthority(const QString& sFormName, const QString& sCaption)
 {
     RecordsetPtr rs;
     try {
+        const LostReadsTold told;
         const QString name = sFormName.toUpper();
         rs = readRows(QStringLiteral("SELECT menuid, menuname, bigo FROM app_menu WHERE menuname = ") + quoted(name));
         long menuId = 0;
@@ -90,6 +92,7 @@ QString GetOption(const QString& sName, const QString& sDefault)
 {
     RecordsetPtr rs;
     try {
+        const LostReadsTold told;
         rs = readRows(QStringLiteral("SELECT optvalue FROM options WHERE optname = ") + quoted(sName));
         if (!rs->isEOF()) {
             const QString v = rs->value(0);
@@ -109,6 +112,7 @@ QString GetOption(const QString& sName, const QString& sDefault)
 bool SetOption(const QString& sName, const QString& sValue)
 {
     try {
+        const LostReadsTold told;
         const long n = GetSQLCount(QStringLiteral("options"), QStringLiteral("optname = ") + quoted(sName));
         if (n > 0)
             writeOrThrow(QStringLiteral("UPDATE options SET optvalue = %1 WHERE optname = %2").arg(quoted(sValue), quoted(sName)));
@@ -135,6 +139,7 @@ QString GetName_Prod(const QString& sCode, bool bWithNorm)
 {
     QString out;
     try {
+        const LostReadsTold told;
         RecordsetPtr rs = readRows(QStringLiteral("SELECT name, norm FROM product_m WHERE code = ") + quoted(sCode));
         if (!rs->isEOF()) {
             out = rs->value(0);
@@ -151,6 +156,7 @@ QString GetName_Prod(const QString& sCode, bool bWithNorm)
 QString GetPCodeByName(const QString& sName, const QString& sNorm)
 {
     try {
+        const LostReadsTold told;
         RecordsetPtr rs = readRows(QStringLiteral("SELECT code FROM product_m WHERE name = %1 AND norm = %2")
                                        .arg(quoted(sName), quoted(sNorm)));
         const QString code = rs->isEOF() ? QStringLiteral("000000") : rs->value(0);
@@ -202,6 +208,7 @@ double GetProdPrice(const QString& sCode, int nKind, double& dSalePrice)
 void GetPnameInSale(const QString& sCode, QString& sPname)
 {
     try {
+        const LostReadsTold told;
         RecordsetPtr rs = readRows(QStringLiteral("SELECT pname FROM sale_d WHERE code = ") + quoted(sCode) + QStringLiteral(" ORDER BY seq"));
         sPname = rs->isEOF() ? QString("") : rs->value(0);
         CloseRecordset(rs);

@@ -1,5 +1,6 @@
 #include "core/db/modMySQL_Func.h"
 #include "core/AppError.h"
+#include "core/db/ReadTrap.h"
 #include "core/db/UnitOfWork.h"
 #include "core/text/HexText.h"
 #include "core/ui/MsgBox.h"
@@ -41,10 +42,10 @@ AppError statementFailed(const cMySQL& db, const QString& proc)
 // The value of the first column of the first row; "" at EOF. Throws when the statement failed.
 QString readValue(const QString& sql, const QString& proc)
 {
-    cMySQL& db = ReadDB();
-    RecordsetPtr rs = db.query(sql);
+    RecordsetPtr rs;
+    const long rows = GetRecordsetToRaise(rs, sql);
     if (!rs) {
-        if (db.affected_rows() < 0) throw statementFailed(db, proc);
+        if (rows < 0) throw statementFailed(ReadDB(), proc);
         return QString();   // a statement without a result set
     }
     QString v;

@@ -6,7 +6,8 @@
 // Value-reading helpers (GetSQLResult, GetSQLCount, GetMax…, GetNext…,
 // IsDuplicate, ExistsNo) throw AppError when their statement fails (after
 // cMySQL's own box) or the value is not a number (error 13), so the failure
-// reaches the calling procedure's trap.
+// reaches the calling procedure's trap. A lost connection keeps that box
+// back while the trap tells it (LostReadsTold, ReadTrap.h).
 #include "core/db/Recordset.h"
 #include "core/db/cMySQL.h"
 
