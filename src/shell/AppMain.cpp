@@ -5,6 +5,7 @@
 #include "masterdata/MasterDataWindows.h"
 #include "printing/PrintingWindows.h"
 #include "shell/MainHooks.h"
+#include "shell/ProgramApplication.h"
 #include "shell/ProgramIcon.h"
 #include "shell/SetSecret.h"
 #include "shell/ShellWindows.h"
@@ -15,14 +16,12 @@
 #include "tools/ToolsWindows.h"
 #include "tools/modReInst.h"
 
-#include <QApplication>
-
 namespace shell {
 
 int AppMain(int argc, char** argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--set-secret") == 0) return RunSetSecret(argc, argv);
-    QApplication app(argc, argv);
+    ProgramApplication app(argc, argv);
     ApplyVersionInfo();
     ApplyProgramIcon();
     LoadQtTranslations();

@@ -1,0 +1,37 @@
+#include "shell/ProgramApplication.h"
+
+#include "core/AppError.h"
+
+#include <QWidget>
+
+namespace shell {
+
+namespace {
+
+QString nameOf(const QObject* o)
+{
+    if (!o) return QStringLiteral("?");
+    return o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
+}
+
+} // namespace
+
+bool DeliverTrapped(QObject* receiver, const std::function<bool()>& deliver)
+{
+    try {
+        return deliver();
+    } catch (const AppError& err) {
+        const auto* w = qobject_cast<const QWidget*>(receiver);
+        ReportError(err, nameOf(receiver), UnitKind::Form, nameOf(w ? w->window() : receiver));
+        return true;
+    }
+}
+
+ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool ProgramApplication::notify(QObject* receiver, QEvent* event)
+{
+    return DeliverTrapped(receiver, [&] { return QApplication::notify(receiver, event); });
+}
+
+} // namespace shell

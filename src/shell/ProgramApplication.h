@@ -1,0 +1,23 @@
+#pragma once
+// The program's application object. Every window path traps what its reads
+// and writes raise and tells it in the window's own words; should one ever
+// slip past (a read of a path nobody thought could fail), the event that ran
+// it ends with the report line in a box instead of ending the program with the
+// user's unsaved work in the other windows.
+#include <QApplication>
+#include <functional>
+
+namespace shell {
+
+// Runs deliver (the delivery of one event to receiver): an AppError it raises
+// is told with the report line, naming the receiver and its window, and the
+// event counts as handled. Anything else goes on as raised.
+bool DeliverTrapped(QObject* receiver, const std::function<bool()>& deliver);
+
+class ProgramApplication : public QApplication {
+public:
+    ProgramApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace shell
