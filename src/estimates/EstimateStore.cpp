@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/db/AmountLimit.h"
 #include "core/db/MasterRefs.h"
+#include "core/db/ReadTrap.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/LeadingNumber.h"
@@ -21,7 +22,7 @@ constexpr int kMaxOfficeCode = 32767;
 RecordsetPtr readRows(const QString& sql, const char* procedure)
 {
     RecordsetPtr rs;
-    if (GetRecordset(rs, sql) < 0 || !rs)
+    if (GetRecordsetToRaise(rs, sql) < 0 || !rs)
         throw AppError(ReadDB().err_no(), ReadDB().err_description(), QString::fromLatin1(procedure));
     return rs;
 }

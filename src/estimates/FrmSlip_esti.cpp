@@ -7,6 +7,7 @@
 #include "controls/DateBox.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/ReadTrap.h"
 #include "core/text/CKoreanString.h"
 #include "core/text/Cp949.h"
 #include "core/text/mdlCommonVL.h"
@@ -465,6 +466,8 @@ void FrmSlip_esti::DispMaster(const QString& sCode)
     const documents::StoredDocument::Read rev = m_doc.load(sCode);
     if (rev == documents::StoredDocument::Read::Failed) return;
     try {
+        // The lost connection is told once, by the report below.
+        const LostReadsTold told;
         rs = ReadEstimateHeader(sCode);
     } catch (const std::exception& e) {
         m_doc.clear();

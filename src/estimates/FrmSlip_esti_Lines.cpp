@@ -10,6 +10,7 @@
 #include "core/db/AmountLimit.h"
 #include "core/db/UnitOfWork.h"
 #include "core/db/modMain_SQL.h"
+#include "core/db/ReadTrap.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/CKoreanString.h"
 #include "core/text/Cp949.h"
@@ -124,10 +125,17 @@ void FrmSlip_esti::DispDetail()
     if (c.isEmpty()) return;
     sp.setReDraw(false);
     RecordsetPtr rs;
+    bool unread = false;
     try {
+        // The lost connection is told once, by the report below.
+        const LostReadsTold told;
         rs = ReadEstimateLines(c);
     } catch (const std::exception& e) {
         ReportError(e, QStringLiteral("DispDetail"), UnitKind::Form, QStringLiteral("FrmSlip_esti"));
+        // An estimate whose lines could not be read is not shown: its header
+        // alone would take new lines over the stored ones.
+        ClearForm(false);
+        unread = true;
     }
     int n = 0;
     if (rs) {
@@ -153,7 +161,7 @@ void FrmSlip_esti::DispDetail()
         }
         n = r.RecordCount();
     }
-    if (n == 0 && isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500, 1);
+    if (n == 0 && !unread && isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500, 1);
     AddEmptyRow();
     sp.setReDraw(true);
     sp.setActiveCell(kName, sp.maxRows());

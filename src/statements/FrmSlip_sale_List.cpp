@@ -78,13 +78,23 @@ bool FrmSlip_sale::LoadSale(const QString& code)
     if (!clearForLoad(sCode)) return true;
     // The revision first, then what it vouches for.
     SaleHeader h;
-    if (m_doc.load(sCode) != StoredDocument::Read::Found || !ReadSaleHeader(sCode, h)) {
+    const StoredDocument::Read rev = m_doc.load(sCode);
+    if (rev != StoredDocument::Read::Found || !ReadSaleHeader(sCode, h)) {
         m_doc.clear();
-        ShowInfoMsg(QStringLiteral("명세표 자료를 찾을 수 없습니다.(코드:") + sCode + QLatin1Char(')'));
+        // A failed query has been told by the query layer.
+        if (rev == StoredDocument::Read::Missing || (rev == StoredDocument::Read::Found && ReadDB().err_no() == 0))
+            ShowInfoMsg(QStringLiteral("명세표 자료를 찾을 수 없습니다.(코드:") + sCode + QLatin1Char(')'));
         m_bLoading = false;
         return false;
     }
     const std::vector<SaleLine> lines = ReadSaleLines(h.code);
+    if (ReadDB().err_no() != 0) {
+        // Lines that could not be read show no statement (the query layer
+        // told why): its header alone would take new lines over the stored ones.
+        m_doc.clear();
+        m_bLoading = false;
+        return false;
+    }
     if (!totalsHeld(TotalsOutOfRange(lines))) return false;
     m_sSlipCode.clear();
     const long serial = long(LeadingNumber(h.code.right(6)));

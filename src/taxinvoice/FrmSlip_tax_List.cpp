@@ -206,6 +206,13 @@ bool FrmSlip_tax::loadTax(const QString& code, TaxHeader* read, std::vector<TaxL
         return false;
     }
     const std::vector<TaxLine> lines = ReadTaxLines(h.code);
+    if (ReadDB().err_no() != 0) {
+        // Lines that could not be read show no invoice (the query layer told
+        // why): its header alone would take new lines over the stored ones.
+        m_doc.clear();
+        m_bLoading = false;
+        return false;
+    }
     if (!totalsHeld(TotalsOutOfRange(lines))) return false;
     m_sTaxCode.clear();
     cboBPlace[0]->setEnabled(false);

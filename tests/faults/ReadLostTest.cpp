@@ -53,6 +53,13 @@ const QString kNoServer = QString::fromUtf8("Error 2002 (Can't connect to server
                                             "인터넷이 연결되어 있다면 방화벽이나 각종 스파이웨어 차단 프로그램이 가동중인지 확인해 주세요.\r\n"
                                             "관련 프로그램이 데이터베이스 접속을 방해하는 경우 일 수도 있습니다.)");
 
+// The query layer's own box for the same, when no command tells it.
+const QString kNoServerBox = QString::fromUtf8("Error 2002 Can't connect to server on '127.0.0.1' (115)\r\n\r\n"
+                                               "데이터베이스 서버에 접속할 수 없습니다.\r\n\r\n"
+                                               "인터넷이 연결되어 있는지 확인 해 주세요.\r\n\r\n"
+                                               "인터넷이 연결되어 있다면 방화벽이나 각종 스파이웨어 차단 프로그램이 가동중인지 확인해 주세요.\r\n"
+                                               "관련 프로그램이 데이터베이스 접속을 방해하는 경우 일 수도 있습니다.");
+
 struct VerifiedDB : ETaxDB {
     void verify(const QString& n) { addVerified(n); }
 };
@@ -111,6 +118,16 @@ protected:
         relay.calls.clear();
         relay.published.clear();
         TaxWindowStandIn::calls.clear();
+    }
+    // The server there, no window open, the documents as store() makes them.
+    void freshStart()
+    {
+        serverBack();
+        w.reset();
+        sale.reset();
+        esti.reset();
+        conversion.reset();
+        store();
     }
     // What the database holds of the documents, and the service of its issues.
     QString stored()
@@ -294,12 +311,7 @@ TEST_F(ReadLost, WhatCouldNotBeReadIsToldAndNothingGoesOut)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        serverBack();
-        w.reset();
-        sale.reset();
-        esti.reset();
-        conversion.reset();
-        store();
+        freshStart();
         ASSERT_TRUE(show(c.shown));
         if (c.arrange) c.arrange();
         presenter().reset();
@@ -331,6 +343,72 @@ TEST_F(ReadLost, WhatCouldNotBeReadIsToldAndNothingGoesOut)
         c.act();
         QApplication::processEvents();
         c.works(printedBefore);
+    }
+}
+
+// A document loaded from the list whose header or lines cannot be read is not
+// shown at all: a header without its lines would take new lines over the
+// stored ones. The query layer tells the lost connection once; the window
+// loads the document once the server is back.
+TEST_F(ReadLost, ADocumentWhoseHeaderOrLinesCannotBeReadIsNotShown)
+{
+    const struct {
+        const char* what;
+        Shown shown;
+        const char* read;
+        QStringList told;
+    } cases[] = {
+        {"an invoice, at its header", Shown::Invoice, "SELECT * FROM taxlist_m", {kNoServerBox}},
+        {"an invoice, at its lines", Shown::Invoice, "SELECT * FROM taxlist_d", {kNoServerBox}},
+        {"a statement, at its header", Shown::Statement, "SELECT * FROM sale_m", {kNoServerBox}},
+        {"a statement, at its lines", Shown::Statement, "SELECT * FROM sale_d", {kNoServerBox}},
+        {"an estimate, at its header", Shown::Estimate, "SELECT * FROM estimate_m",
+         {kNoServer + u(" in procedure DispMaster of Form FrmEstimateNew")}},
+        {"an estimate, at its lines", Shown::Estimate, "SELECT * FROM estimate_d",
+         {kNoServer + u(" in procedure DispDetail of Form FrmSlip_esti")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStart();
+        // The window open with nothing shown.
+        switch (c.shown) {
+        case Shown::Estimate:
+            esti = std::make_unique<estimates::FrmSlip_esti>();
+            showActive(esti.get());
+            break;
+        case Shown::Statement:
+            sale = std::make_unique<statements::FrmSlip_sale>();
+            showActive(sale.get());
+            break;
+        default: open();
+        }
+        presenter().reset();
+        const QString before = stored();
+        bool lost = false;
+        bool shown = true;
+        {
+            testsupport::BeforeEachStatement atRead([&](const QString& sql) {
+                if (lost || !sql.startsWith(u(c.read))) return;
+                lost = true;
+                serverGone();
+                db.exec("KILL " + QByteArray::number(qlonglong(WriteDB().thread_id())));
+            });
+            shown = show(c.shown);
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(lost);
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(presenter().texts(), c.told);
+        switch (c.shown) {
+        case Shown::Invoice: EXPECT_EQ(w->TaxCode(), QString()); break;
+        case Shown::Statement: EXPECT_EQ(sale->SlipCode(), QString()); break;
+        default: EXPECT_EQ(esti->document().code(), QString()); EXPECT_EQ(esti->code(), QString());
+        }
+        serverBack();
+        EXPECT_EQ(stored(), before);
+        presenter().reset();
+        EXPECT_TRUE(show(c.shown));
+        EXPECT_EQ(presenter().texts(), QStringList());
     }
 }
 
