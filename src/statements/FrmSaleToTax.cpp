@@ -4,6 +4,8 @@
 #include "controls/ZRDate.h"
 #include "controls/ucFindBox.h"
 #include "core/AppState.h"
+#include "core/db/UnitOfWork.h"
+#include "core/db/modMySQL_Func.h"
 #include "core/ui/Twips.h"
 #include "core/ui/WindowNames.h"
 #include "core/ui/modComboBox.h"
@@ -85,7 +87,16 @@ bool FrmSaleToTax::MakeTaxInvoice()
     // The statement's stored lines, as exact as they are stored (the grid
     // shows them at the window's decimals), only while the grid shows them:
     // the invoice is then made from them while they are still these.
-    const std::vector<SaleLine> stored = ReadSaleLines(m_sale->SlipCode());
+    std::vector<SaleLine> stored;
+    bool read = false;
+    if (!ReadUnlessLost(QStringLiteral("저장된 명세표를 읽지 못해 계산서를 발행하지 않았습니다."), [&] {
+            stored = ReadSaleLines(m_sale->SlipCode());
+            read = ReadDB().err_no() == 0;
+            return read;
+        }))
+        return false;
+    // Lines that could not be read otherwise have been told by the query layer.
+    if (!read) return false;
     if (!GridShowsLines(m_sale->detail(), stored)) {
         ShowInfoMsg(StatementsChangedText());
         return false;

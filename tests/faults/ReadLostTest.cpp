@@ -287,6 +287,14 @@ TEST_F(ReadLost, WhatCouldNotBeReadIsToldAndNothingGoesOut)
              conversion->Load(sale.get());
          },
          {}, noNumbers, [this](int) { EXPECT_EQ(conversion->htInputNo[2]->Text(), u(" 0 0 0 0 0 2 ")); }},
+        {"the conversion, at the statement's lines", Shown::Statement,
+         [this] {
+             conversion = std::make_unique<statements::FrmSaleToTax>();
+             conversion->Load(sale.get());
+         },
+         "SELECT * FROM sale_d", 1, [this] { conversion->MakeTaxInvoice(); }, {},
+         u("저장된 명세표를 읽지 못해 계산서를 발행하지 않았습니다."),
+         [this](int) { EXPECT_EQ(db.value(u("SELECT CONCAT_WS('/', code, taxlistno) FROM sale_m")), u("240518070001/240518070002")); }},
         {"the estimate's paper, at the office", Shown::Estimate, {}, "SELECT * FROM office", 1, estimatePaper, {}, notPrinted,
          paperDone},
         {"the estimate's paper, at the header", Shown::Estimate, {}, "SELECT * FROM estimate_m", 1, estimatePaper, {}, notPrinted,
