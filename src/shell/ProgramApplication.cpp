@@ -1,7 +1,5 @@
 #include "shell/ProgramApplication.h"
 
-#include "core/AppError.h"
-
 #include <QWidget>
 
 namespace shell {
@@ -16,15 +14,10 @@ QString nameOf(const QObject* o)
 
 } // namespace
 
-bool DeliverTrapped(QObject* receiver, const std::function<bool()>& deliver)
+void ReportSlippedFailure(QObject* receiver, const AppError& err)
 {
-    try {
-        return deliver();
-    } catch (const AppError& err) {
-        const auto* w = qobject_cast<const QWidget*>(receiver);
-        ReportError(err, nameOf(receiver), UnitKind::Form, nameOf(w ? w->window() : receiver));
-        return true;
-    }
+    const auto* w = qobject_cast<const QWidget*>(receiver);
+    ReportError(err, nameOf(receiver), UnitKind::Form, nameOf(w ? w->window() : receiver));
 }
 
 ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -4,15 +4,29 @@
 // slip past (a read of a path nobody thought could fail), the event that ran
 // it ends with the report line in a box instead of ending the program with the
 // user's unsaved work in the other windows.
+#include "core/AppError.h"
+
 #include <QApplication>
-#include <functional>
 
 namespace shell {
 
+// Tells a failure raised by the delivery of an event to receiver: the report
+// line, naming the receiver and its window.
+void ReportSlippedFailure(QObject* receiver, const AppError& err);
+
 // Runs deliver (the delivery of one event to receiver): an AppError it raises
-// is told with the report line, naming the receiver and its window, and the
-// event counts as handled. Anything else goes on as raised.
-bool DeliverTrapped(QObject* receiver, const std::function<bool()>& deliver);
+// is told (ReportSlippedFailure) and the event counts as handled. Anything
+// else goes on as raised. Every event passes here: nothing is allocated.
+template <class Deliver>
+bool DeliverTrapped(QObject* receiver, Deliver&& deliver)
+{
+    try {
+        return deliver();
+    } catch (const AppError& err) {
+        ReportSlippedFailure(receiver, err);
+        return true;
+    }
+}
 
 class ProgramApplication : public QApplication {
 public:

@@ -88,15 +88,12 @@ bool FrmSaleToTax::MakeTaxInvoice()
     // shows them at the window's decimals), only while the grid shows them:
     // the invoice is then made from them while they are still these.
     std::vector<SaleLine> stored;
-    bool read = false;
-    if (!ReadUnlessLost(QStringLiteral("저장된 명세표를 읽지 못해 계산서를 발행하지 않았습니다."), [&] {
-            stored = ReadSaleLines(m_sale->SlipCode());
-            read = ReadDB().err_no() == 0;
-            return read;
-        }))
-        return false;
+    const auto read = [&] {
+        stored = ReadSaleLines(m_sale->SlipCode());
+        return ReadDB().err_no() == 0;
+    };
     // Lines that could not be read otherwise have been told by the query layer.
-    if (!read) return false;
+    if (!ReadUnlessLost(StatementNotReadText(), read) || ReadDB().err_no() != 0) return false;
     if (!GridShowsLines(m_sale->detail(), stored)) {
         ShowInfoMsg(StatementsChangedText());
         return false;

@@ -153,7 +153,7 @@ void FrmSlip_sale::IssueTaxInvoice(int index)
     }
     const QString slip = m_sSlipCode;
     QString taxNo;
-    if (!ReadUnlessLost(QStringLiteral("저장된 명세표를 읽지 못해 계산서를 발행하지 않았습니다."), [&] {
+    if (!ReadUnlessLost(StatementNotReadText(), [&] {
             taxNo = GetSQLResult(QStringLiteral("SELECT taxlistno FROM sale_m WHERE code = '") + CnvSQLData(slip)
                                  + QLatin1Char('\''));
             return true;

@@ -227,4 +227,6 @@ QString StatementsChangedText()
     return QStringLiteral("명세표 자료가 변경되어 계산서를 발행하지 못했습니다. 다시 조회후 발행하세요.");
 }
 
+QString StatementNotReadText() { return QStringLiteral("저장된 명세표를 읽지 못해 계산서를 발행하지 않았습니다."); }
+
 } // namespace statements

@@ -111,5 +111,8 @@ bool SumStatementLines(const QStringList& codes, StatementSum& sum, bool* tooLar
 bool LinkStatements(const QStringList& codes, const QString& taxCode, bool* failed = nullptr);
 // The notice of a link that fell short.
 QString StatementsChangedText();
+// What a command that could not read the statement before its invoice left
+// undone: "저장된 명세표를 읽지 못해 계산서를 발행하지 않았습니다.".
+QString StatementNotReadText();
 
 } // namespace statements

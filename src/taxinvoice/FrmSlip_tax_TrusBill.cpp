@@ -338,24 +338,15 @@ void FrmSlip_tax::IssueETaxTrusBillBulk()
         TaxHeader stored;
         std::vector<TaxLine> lines;
         bool loaded = false;
-        UnitResult lost;
-        {
-            // A connection lost on the way and not made again is told once,
-            // with its cause, below.
-            cMySQL& db = ReadDB();
-            const QuietBreaks quiet(db);
-            msg::BoxHold hold;
+        // A connection lost on the way and not made again is told once, with
+        // its cause.
+        const std::optional<UnitResult> unread = RunReads(ReadDB(), [&] {
             loaded = loadTax(code, &stored, &lines);
-            if (!db.isConnected() || (!loaded && IsConnectionLoss(db.err_no()))) {
-                lost.errNo = db.err_no();
-                lost.errText = db.err_description();
-                lost.connectionLost = true;
-                hold.discard();
-            }
-        }
-        if (lost.connectionLost) {
+            return loaded && ReadDB().isConnected();
+        });
+        if (unread && unread->connectionLost) {
             busy.release();
-            ShowWarnMsg(UnitFailureText(lost, IssueNotReadText()));
+            ShowWarnMsg(UnitFailureText(*unread, IssueNotReadText()));
             return;
         }
         if (loaded

@@ -1,5 +1,6 @@
 #include "core/db/UnitOfWork.h"
 
+#include "core/db/ReadTrap.h"
 #include "core/db/cMySQL.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/MsgBox.h"
@@ -118,7 +119,7 @@ std::optional<UnitResult> RunReads(cMySQL& db, const std::function<bool()>& read
         r.outcome = UnitOutcome::NotCommitted;
         r.errNo = db.err_no();
         r.errText = r.errNo ? db.err_description() : QString();
-        r.connectionLost = r.errNo != 0 && (IsConnectionLoss(r.errNo) || !db.isConnected());
+        r.connectionLost = r.errNo != 0 && ConnectionLost(db);
         if (r.connectionLost) {
             hold.discard();
             return r;
