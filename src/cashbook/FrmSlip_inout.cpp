@@ -2,6 +2,7 @@
 #include "cashbook/CashBookSheet.h"
 #include "cashbook/FrmAcnt_sel.h"
 
+#include "controls/CommandGate.h"
 #include "controls/FormHelpers.h"
 #include "controls/ZRCombo.h"
 #include "controls/ZRTerm.h"
@@ -130,8 +131,10 @@ void FrmSlip_inout::buildLayout()
     SetRedCaption(btnRecDel);
     btnList = MakeButton(pnlTop, "btnList", QStringLiteral("현황 (&L)"));
     btnClose = MakeButton(pnlTop, "btnClose", QStringLiteral("닫기 &C"));
-    // Closing does not end the cell being edited: the button never takes the focus.
+    // Closing does not end the cell being edited: the button never takes the
+    // focus, nor does its click end the edit before it closes.
     btnClose->setFocusPolicy(Qt::NoFocus);
+    commandgate::MarkReadsNoBox(btnClose);
     // Nor do the commands' buttons on the press: each command ends the edit
     // itself, and what that tells stops it, by the button as by its key.
     for (QPushButton* b : {btnQuery, btnAccount, btnPrint, btnExcel, btnRecDel}) b->setFocusPolicy(Qt::NoFocus);

@@ -26,8 +26,8 @@ bool isWindowSwitch(Qt::FocusReason r) { return r == Qt::ActiveWindowFocusReason
 
 // A mouse press gives the focus to the widget under it before the widget sees
 // the press. When a date box refuses that move it takes the focus back and
-// has the press itself swallowed, so the click has no effect. A shortcut
-// (Alt+letter) is checked before it reaches its button.
+// has the press itself swallowed, so the click has no effect. (A command by
+// its key or a button's click leaves the box through the command gate.)
 class FocusMoveGuard : public QObject {
 public:
     static FocusMoveGuard* instance()
@@ -57,12 +57,7 @@ protected:
             m_swallowPress = false;
             return true;
         }
-        if (t != QEvent::Shortcut || !obj->isWidgetType()) return false;
-        auto* box = qobject_cast<DateBox*>(QApplication::focusWidget());
-        if (!box || !box->refuseInvalidMove || box->isChecking()) return false;
-        auto* w = static_cast<QWidget*>(obj);
-        if (w == box || w->focusPolicy() == Qt::NoFocus || w->window() != box->window()) return false;
-        return !box->check();
+        return false;
     }
 
 private:

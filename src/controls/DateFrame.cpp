@@ -1,5 +1,6 @@
 #include "controls/DateFrame.h"
 
+#include "controls/CommandGate.h"
 #include "controls/DateBox.h"
 #include "controls/UpDownButtons.h"
 #include "controls/ZRDate.h"
@@ -18,6 +19,7 @@ DateFrame::DateFrame(int index, QWidget* parent)
     m_step->setObjectName(QStringLiteral("udMvDay") + n);
     m_caln->setObjectName(QStringLiteral("cmdCaln") + n);
     setFocusProxy(m_box);
+    commandgate::MarkActsOnBox(m_step);
     connect(m_step, &UpDownButtons::up, this, [this] { StepDateBox(m_box, 1); });
     connect(m_step, &UpDownButtons::down, this, [this] { StepDateBox(m_box, -1); });
     connect(m_caln, &QToolButton::clicked, this, &DateFrame::calendarClicked);

@@ -1,5 +1,6 @@
 #include "controls/ZRDate.h"
 
+#include "controls/CommandGate.h"
 #include "controls/DateBox.h"
 #include "controls/DateFrame.h"
 #include "controls/UpDownButtons.h"
@@ -15,6 +16,7 @@ QToolButton* MakeCalendarButton(QWidget* parent)
     auto* b = new QToolButton(parent);
     b->setObjectName(QStringLiteral("cmdCaln"));
     b->setFocusPolicy(Qt::NoFocus);
+    commandgate::MarkActsOnBox(b);
     b->setText(QStringLiteral("…"));
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;

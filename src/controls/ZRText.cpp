@@ -109,7 +109,9 @@ bool isCharacterText(const QString& text)
     if (text.isEmpty()) return false;
     if (text.size() == 1) {
         const char16_t c = text.at(0).unicode();
-        if (c == 0x7F || c == '\t') return false;   // Delete and Tab are keys, not characters
+        // Delete and Tab are keys, not characters; so is Escape, which belongs
+        // to the window (a dialog closes on it, whatever its box takes).
+        if (c == 0x7F || c == '\t' || c == 0x1B) return false;
     }
     return true;
 }

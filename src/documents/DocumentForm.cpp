@@ -1,5 +1,6 @@
 #include "documents/DocumentForm.h"
 
+#include "controls/CommandGate.h"
 #include "controls/FormHelpers.h"
 #include "controls/ZRDate.h"
 #include "controls/ZRTerm.h"
@@ -210,16 +211,7 @@ void AddWindowKey(QWidget* window, int key, std::function<void()> action)
 
 bool EndEditBeforeCommand(QWidget* window, QWidget* button)
 {
-    const msg::ToldWatch watch;
-    const QPointer<QWidget> alive(window);
-    QList<QPointer<spread::SpreadView>> grids;
-    for (spread::SpreadView* v : window->findChildren<spread::SpreadView*>()) grids << v;
-    for (const QPointer<spread::SpreadView>& v : grids)
-        if (v && v->editor()) v->finishEdit(true);
-    if (!alive) return false;
-    if (button->isVisible()) button->setFocus(Qt::OtherFocusReason);
-    else if (window->isAncestorOf(QApplication::focusWidget())) window->setFocus(Qt::OtherFocusReason);
-    return alive && !watch.told();
+    return commandgate::LeaveForCommand(window, button);
 }
 
 void ConnectCommandButton(QAbstractButton* button, QWidget* window, std::function<void()> command)

@@ -31,6 +31,7 @@
 //     raises ButtonClicked; the right button's release RightClick; a header click
 //     sorts through Spread::userSort when UserColAction is 1; dragging a column
 //     border raises ColWidthChange.
+#include "controls/CommandGate.h"
 #include "grid/Spread.h"
 
 #include <QStyledItemDelegate>
@@ -55,7 +56,7 @@ private:
     SpreadView* m_view;
 };
 
-class SpreadView : public QTableView {
+class SpreadView : public QTableView, public commandgate::OpenEdit {
     Q_OBJECT
 public:
     explicit SpreadView(QWidget* parent = nullptr);
@@ -70,6 +71,9 @@ public:
     QLineEdit* editor() const { return m_editor; }
     // Ends a running edit (commit or drop) as leaving the cell would.
     void finishEdit(bool commit);
+    // A command of the window ends a running edit first, committing it.
+    bool hasOpenEditForCommand() const override { return m_editor != nullptr; }
+    void endOpenEditForCommand() override { if (m_editor) finishEdit(true); }
     // Moves the active cell as Tab (forward) or Shift+Tab does, Advance at the
     // grid's ends, wherever the focus is meanwhile: a move a window makes
     // after a question, while the box still holds the window's activation.

@@ -201,7 +201,8 @@ void FocusLater(QObject* context, QWidget* control)
 
 void WarnInvalidRegNo(QObject* context, ZRText* box)
 {
-    ShowInfoMsg(QStringLiteral("유효한 주민등록번호 또는 사업자등록 번호가 아닙니다."));
+    // A warning, no refusal: the number stays and does not block saving.
+    msg::showNotice(QStringLiteral("유효한 주민등록번호 또는 사업자등록 번호가 아닙니다."), QString(), msg::vbInformation);
     FocusLater(context, box);
 }
 

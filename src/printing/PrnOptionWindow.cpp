@@ -1,5 +1,6 @@
 #include "printing/PrnOptionWindow.h"
 
+#include "controls/CommandGate.h"
 #include "controls/ZRText.h"
 #include "core/text/LeadingNumber.h"
 #include "core/ui/Twips.h"
@@ -36,6 +37,12 @@ PrnOptionWindow::PrnOptionWindow(int kind, const QString& printerCaption, QWidge
 }
 
 PrnOptionWindow::~PrnOptionWindow() = default;
+
+void PrnOptionWindow::done(int r)
+{
+    if (isVisible()) commandgate::LeaveForCommand(this);
+    QDialog::done(r);
+}
 
 void PrnOptionWindow::DispDestPrinter() { lblPrinter->setText(DispDestPrinterText(PrnKindPrefix(m_kind))); }
 

@@ -53,6 +53,9 @@ protected:
 
     // Writes happen only while the window is visible.
     bool writable() const { return isVisible(); }
+    // However the window closes (its button, its key, Escape, the close box),
+    // the box being typed in is left first, so what leaving it writes is written.
+    void done(int r) override;
     CommonDialog& dialogs() { return *m_dialogs; }
 
     // A check box of a key: "1" ticked; written at once on every change when asked.

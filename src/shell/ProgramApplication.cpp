@@ -1,5 +1,7 @@
 #include "shell/ProgramApplication.h"
 
+#include "controls/CommandGate.h"
+
 #include <QWidget>
 
 namespace shell {
@@ -20,7 +22,11 @@ void ReportSlippedFailure(QObject* receiver, const AppError& err)
     ReportError(err, nameOf(receiver), UnitKind::Form, nameOf(w ? w->window() : receiver));
 }
 
-ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Every window's commands read their boxes after the box being typed in is left.
+    commandgate::Install();
+}
 
 bool ProgramApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -2,6 +2,7 @@
 // the user's config and data, and the scripted message presenter.
 #include "ScriptedPresenter.h"
 
+#include "controls/CommandGate.h"
 #include "core/AppState.h"
 #include "core/text/Today.h"
 #include "platform/Paths.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv)
     shell::ApplyVersionInfo();
     g_sAppName = QStringLiteral("세금계산서");
     msg::setPresenter(&testsupport::presenter());
+    // As the program's application object does.
+    commandgate::Install();
     // No test touches the desktop's keyring.
     secrets::setStore(&testsupport::secretStore());
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetPerTest(root));

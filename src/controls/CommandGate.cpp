@@ -1,0 +1,212 @@
+#include "controls/CommandGate.h"
+
+#include "core/ui/MsgBox.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QShortcutEvent>
+#include <QTextEdit>
+
+namespace commandgate {
+
+namespace {
+
+const char* const kActsOnBox = "commandGateActsOnBox";
+const char* const kReadsNoBox = "commandGateReadsNoBox";
+
+bool marked(const QObject* o, const char* mark) { return o && o->property(mark).toBool(); }
+
+// The trigger or a control it stands in (below the form) carries the mark.
+bool markedUpTo(const QWidget* w, const QWidget* form, const char* mark)
+{
+    for (; w && w != form; w = w->parentWidget())
+        if (marked(w, mark)) return true;
+    return false;
+}
+
+// A control the user types or picks a value in: leaving it runs its rules.
+bool holdsInput(const QWidget* w, const QWidget* form)
+{
+    for (; w && w != form; w = w->parentWidget())
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+            || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+            || qobject_cast<const QComboBox*>(w))
+            return true;
+    return false;
+}
+
+QList<QPointer<QWidget>> openEditsOf(QWidget* form)
+{
+    QList<QPointer<QWidget>> edits;
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (dynamic_cast<OpenEdit*>(w)) edits << w;
+    return edits;
+}
+
+// The widget a shortcut belongs to: a shortcut object's widget, an action's
+// first widget, or the widget an access key was sent to.
+QWidget* triggerOf(QObject* obj)
+{
+    if (auto* s = qobject_cast<QShortcut*>(obj)) return qobject_cast<QWidget*>(s->parent());
+    if (auto* a = qobject_cast<QAction*>(obj)) {
+        for (QObject* o : a->associatedObjects())
+            if (auto* w = qobject_cast<QWidget*>(o)) return w;
+        return nullptr;
+    }
+    return obj->isWidgetType() ? static_cast<QWidget*>(obj) : nullptr;
+}
+
+class Gate : public QObject {
+public:
+    explicit Gate(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        if (e == m_passing) return false;
+        switch (e->type()) {
+        case QEvent::Polish: takeNoFocusOnPress(obj); return false;
+        case QEvent::Shortcut: return shortcut(obj, static_cast<QShortcutEvent*>(e));
+        case QEvent::MouseButtonRelease: return release(obj, static_cast<QMouseEvent*>(e));
+        case QEvent::KeyPress: return dialogEnter(obj, static_cast<QKeyEvent*>(e));
+        default: return false;
+        }
+    }
+
+private:
+    static void takeNoFocusOnPress(QObject* obj)
+    {
+        auto* b = qobject_cast<QAbstractButton*>(obj);
+        if (!b || !(b->focusPolicy() & Qt::ClickFocus)) return;
+        b->setFocusPolicy(b->focusPolicy() & Qt::TabFocus ? Qt::TabFocus : Qt::NoFocus);
+    }
+
+    bool shortcut(QObject* obj, QShortcutEvent* e)
+    {
+        // Escape gives up: it reads nothing.
+        if (e->key() == QKeySequence(Qt::Key_Escape) || marked(obj, kReadsNoBox)) return false;
+        QWidget* trigger = triggerOf(obj);
+        if (!trigger) return false;
+        return pass(obj, e, trigger, [] {});
+    }
+
+    bool release(QObject* obj, QMouseEvent* e)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(obj);
+        if (!button || e->button() != Qt::LeftButton || !button->isDown() || !button->isEnabled()) return false;
+        const QPointer<QAbstractButton> b(button);
+        // The end of the edit may move the focus through the button and take
+        // the press off it: the click that was under way is given its due.
+        return pass(obj, e, button, [b] {
+            if (b && !b->isDown()) b->setDown(true);
+        }, [b] {
+            if (b) b->setDown(false);
+        });
+    }
+
+    bool dialogEnter(QObject* obj, QKeyEvent* e)
+    {
+        auto* dialog = qobject_cast<QDialog*>(obj);
+        if (!dialog) return false;
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        if (!enter || mods != Qt::NoModifier) return false;
+        QPushButton* def = nullptr;
+        for (QPushButton* pb : dialog->findChildren<QPushButton*>())
+            if (pb->isDefault() && pb->isVisible()) def = pb;
+        if (!def || !def->isEnabled()) return false;
+        return pass(obj, e, def, [] {});
+    }
+
+    // Runs the end of the edit before the event reaches obj; answers whether
+    // the event was dealt with here (refused, or delivered by the gate).
+    template <class BeforeDelivery, class OnRefusal = void (*)()>
+    bool pass(QObject* obj, QEvent* e, QWidget* trigger, BeforeDelivery before, OnRefusal refused = [] {})
+    {
+        QWidget* form = FormOf(trigger);
+        QWidget* focus = QApplication::focusWidget();
+        if (!form || !focus || focus == trigger || FormOf(focus) != form) return false;
+        if (markedUpTo(trigger, form, kActsOnBox) || marked(trigger, kReadsNoBox)) return false;
+        bool open = false;
+        const QList<QPointer<QWidget>> edits = openEditsOf(form);
+        for (const QPointer<QWidget>& w : edits)
+            if (w && dynamic_cast<OpenEdit*>(w.data())->hasOpenEditForCommand()) open = true;
+        if (!open && !holdsInput(focus, form)) return false;
+
+        const QPointer<QObject> target(obj);
+        const QPointer<QWidget> box(focus), parked(form);
+        if (!LeaveForCommand(form)) {
+            refused();
+            return true;
+        }
+        if (!target) return true;
+        before();
+        QEvent* outer = m_passing;
+        m_passing = e;
+        QCoreApplication::sendEvent(target, e);
+        m_passing = outer;
+        // A command that left the focus where the gate parked it gives it
+        // back to the box the user was in.
+        // (A box shown on the way may have left the window inactive: its own
+        // focus widget is the one it will give the focus back to.)
+        if (!box || !parked || !box->isVisible() || !box->isEnabled()) return true;
+        const QWidget* now = QApplication::focusWidget() ? QApplication::focusWidget() : parked->window()->focusWidget();
+        if (now == parked) box->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
+    QEvent* m_passing = nullptr;
+};
+
+} // namespace
+
+void Install()
+{
+    static QPointer<Gate> gate;
+    if (gate || !qApp) return;
+    gate = new Gate(qApp);
+    qApp->installEventFilter(gate);
+}
+
+QWidget* FormOf(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (p->isWindow()) return p;
+        if (qobject_cast<QMdiSubWindow*>(p->parentWidget())) return p;
+    }
+    return nullptr;
+}
+
+bool LeaveForCommand(QWidget* form, QWidget* to)
+{
+    const msg::ToldWatch watch;
+    const QPointer<QWidget> alive(form);
+    for (const QPointer<QWidget>& w : openEditsOf(form))
+        if (w) dynamic_cast<OpenEdit*>(w.data())->endOpenEditForCommand();
+    if (!alive) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (to && to->isVisible()) {
+        if (focus != to) to->setFocus(Qt::ShortcutFocusReason);
+    } else if (focus && focus != form && FormOf(focus) == form) {
+        form->setFocus(Qt::ShortcutFocusReason);
+    }
+    return alive && !watch.told();
+}
+
+void MarkActsOnBox(QWidget* button) { button->setProperty(kActsOnBox, true); }
+
+void MarkReadsNoBox(QObject* trigger) { trigger->setProperty(kReadsNoBox, true); }
+
+} // namespace commandgate

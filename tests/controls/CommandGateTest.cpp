@@ -1,0 +1,221 @@
+// A command reads its window's boxes only after the box being typed in has
+// been left: by its key, by a click and by a press and release of its button
+// alike. What leaving refuses stops the command (one message, the focus in
+// the box, the text as typed); what leaving mends is what the command reads.
+#include "ControlsTestHelpers.h"
+#include "ScriptedPresenter.h"
+#include "WidgetTestUtil.h"
+
+#include "controls/CommandGate.h"
+#include "controls/DateBox.h"
+#include "controls/ZRTerm.h"
+#include "controls/ZRText.h"
+#include "controls/ZRTextRules.h"
+#include "core/ui/MsgBox.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <functional>
+#include <string>
+
+using testsupport::presenter;
+
+namespace {
+
+enum class Way { Key, Click, PressRelease };
+const struct {
+    const char* name;
+    Way way;
+} kWays[] = {{"the key", Way::Key}, {"a click", Way::Click}, {"a press, then the release", Way::PressRelease}};
+
+// A window of the program's kind: a period, a telephone box, a command with
+// its button and its key (F5), and Escape.
+struct Form {
+    Form()
+    {
+        auto* lay = new QVBoxLayout(&window);
+        term = new ZRTerm(&window);
+        phone = new ZRText(&window);
+        phone->setAcceptType(zrtext::Telephone);
+        button = new QPushButton(QStringLiteral("조회 F5"), &window);
+        closer = new QPushButton(QStringLiteral("닫기"), &window);
+        for (QWidget* w : {static_cast<QWidget*>(term), static_cast<QWidget*>(phone), static_cast<QWidget*>(button),
+                           static_cast<QWidget*>(closer)})
+            lay->addWidget(w);
+        QObject::connect(button, &QPushButton::clicked, &window, [this] { run(); });
+        auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), &window);
+        QObject::connect(f5, &QShortcut::activated, &window, [this] { run(); });
+        auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+        QObject::connect(esc, &QShortcut::activated, &window, [this] { escaped << term->Text1(); });
+        commandgate::MarkReadsNoBox(closer);
+        QObject::connect(closer, &QPushButton::clicked, &window, [this] { closed << term->Text1(); });
+        term->SetText1(QStringLiteral("2024-03-01"));
+        term->SetText2(QStringLiteral("2024-03-31"));
+        showActive(&window);
+    }
+    void run() { reads << term->Text1() + QLatin1Char('|') + phone->Text(); }
+    void command(Way way)
+    {
+        switch (way) {
+        case Way::Key: QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); break;
+        case Way::Click: QTest::mouseClick(button, Qt::LeftButton); break;
+        case Way::PressRelease: {
+            QWidget* typingIn = QApplication::focusWidget();
+            QTest::mousePress(button, Qt::LeftButton);
+            QApplication::processEvents();
+            // The press leaves the box where it is: nothing is checked yet.
+            EXPECT_EQ(QApplication::focusWidget(), typingIn);
+            EXPECT_EQ(presenter().count(), 0);
+            QTest::mouseRelease(button, Qt::LeftButton);
+            break;
+        }
+        }
+        settle();
+    }
+    DateBox* start() const { return term->box(0); }
+    void typeStart(const char* digits)
+    {
+        start()->setFocus(Qt::TabFocusReason);
+        start()->setCursorPosition(0);
+        QTest::keyClicks(start(), QString::fromLatin1(digits));
+    }
+    QWidget window;
+    ZRTerm* term;
+    ZRText* phone;
+    QPushButton* button;
+    QPushButton* closer;
+    QStringList reads, escaped, closed;
+};
+
+// Runs `left` when the box loses the focus to another control of its window.
+class OnLeaving : public QObject {
+public:
+    OnLeaving(QWidget* box, std::function<void()> left) : m_left(std::move(left)) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason
+            && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+            m_left();
+        return false;
+    }
+
+private:
+    std::function<void()> m_left;
+};
+
+} // namespace
+
+TEST(CommandGate, ADateTheBoxRefusesStopsTheCommandByKeyClickAndPress)
+{
+    TodayOverride t(QDate(2024, 5, 20));
+    const struct {
+        const char* typed;
+        const char* shown;
+    } dates[] = {{"20241345", "2024-13-45"}, {"20240230", "2024-02-30"}};
+    for (const auto& way : kWays)
+        for (const auto& d : dates) {
+            SCOPED_TRACE(std::string(way.name) + " / " + d.shown);
+            presenter().reset();
+            Form f;
+            f.typeStart(d.typed);
+            ASSERT_EQ(f.start()->shownText(), QString::fromLatin1(d.shown));
+            f.command(way.way);
+            EXPECT_TRUE(f.reads.isEmpty()) << f.reads.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(presenter().texts(), QStringList{dateperiod::InvalidDateMessage()});
+            EXPECT_EQ(dateMessages(), 1);
+            EXPECT_EQ(QApplication::focusWidget(), f.start());
+            EXPECT_EQ(f.start()->shownText(), QString::fromLatin1(d.shown));
+            EXPECT_FALSE(f.button->isDown());
+            // Corrected, the same command goes through.
+            f.start()->setCursorPosition(0);
+            QTest::keyClicks(f.start(), QStringLiteral("20240305"));
+            presenter().reset();
+            f.command(way.way);
+            EXPECT_EQ(f.reads, QStringList{QStringLiteral("2024-03-05|")});
+            EXPECT_EQ(presenter().count(), 0);
+        }
+}
+
+TEST(CommandGate, TheCommandReadsWhatLeavingTheBoxMakesAndTheFocusStaysInIt)
+{
+    for (const auto& way : kWays) {
+        SCOPED_TRACE(way.name);
+        presenter().reset();
+        Form f;
+        f.phone->txtBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(f.phone->txtBox(), QStringLiteral("0212345678"));
+        ASSERT_EQ(f.phone->Text(), QStringLiteral("0212345678"));
+        f.command(way.way);
+        EXPECT_EQ(f.reads, QStringList{QStringLiteral("2024-03-01|02-1234-5678")});
+        EXPECT_EQ(presenter().count(), 0);
+        // The user goes on typing where the command was given.
+        EXPECT_EQ(QApplication::focusWidget(), f.phone->txtBox());
+    }
+}
+
+TEST(CommandGate, WhatReadsNoBoxPassesUntouched)
+{
+    TodayOverride t(QDate(2024, 5, 20));
+    Form f;
+    f.typeStart("20241345");
+    // Escape gives up; a button marked as reading no box closes as it stands.
+    QTest::keyClick(f.start(), Qt::Key_Escape);
+    QTest::mouseClick(f.closer, Qt::LeftButton);
+    // A date box's own calendar and stepper act on the box as it stands.
+    auto* stepper = f.term->findChild<QWidget*>(QStringLiteral("udMvDay_0"));
+    ASSERT_NE(stepper, nullptr);
+    QTest::mouseClick(stepper->findChild<QWidget*>(QStringLiteral("up")), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f.escaped, QStringList{QStringLiteral("2024-13-45")});
+    EXPECT_EQ(f.closed, QStringList{QStringLiteral("2024-13-45")});
+    EXPECT_EQ(f.start()->shownText(), QStringLiteral("2024-13-45"));   // the stepper leaves an impossible date
+    EXPECT_EQ(presenter().count(), 0);
+    EXPECT_TRUE(f.reads.isEmpty());
+}
+
+// A dialog's default button takes Enter from a box that lets it through: the
+// box is left first. A notice on leaving (a warning about a value that stays)
+// does not stop the command; a refusal does.
+TEST(CommandGate, EnterOnADialogsDefaultButtonAndWhatLeavingTellsByKind)
+{
+    const struct {
+        const char* name;
+        bool refuse;
+        QStringList reads;
+    } cases[] = {{"a notice", false, {QStringLiteral("ABC")}}, {"a refusal", true, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter().reset();
+        QDialog dialog;
+        auto* lay = new QVBoxLayout(&dialog);
+        auto* box = new QLineEdit(&dialog);
+        auto* ok = new QPushButton(QStringLiteral("확인"), &dialog);
+        ok->setDefault(true);
+        lay->addWidget(box);
+        lay->addWidget(ok);
+        QStringList reads;
+        QObject::connect(ok, &QPushButton::clicked, &dialog, [&] { reads << box->text(); });
+        OnLeaving leaving(box, [&, refuse = c.refuse] {
+            box->setText(box->text().toUpper());
+            if (refuse) {
+                ShowInfoMsg(QStringLiteral("refused"));
+                box->setFocus();
+            } else {
+                ShowNoticeMsg(QStringLiteral("noted"));
+            }
+        });
+        showActive(&dialog);
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("abc"));
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(reads, c.reads);
+        EXPECT_EQ(presenter().count(), 1);
+        EXPECT_EQ(box->text(), QStringLiteral("ABC"));
+    }
+}
