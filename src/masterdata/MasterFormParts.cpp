@@ -1,5 +1,6 @@
 #include "masterdata/MasterFormParts.h"
 
+#include "controls/CommandGate.h"
 #include "controls/FormHelpers.h"
 #include "controls/ZRText.h"
 #include "core/AppError.h"
@@ -100,6 +101,8 @@ void WireSaveAndClose(QDialog* form, QPushButton* btnSave, QPushButton* btnClose
     QObject::connect(f2, &QShortcut::activated, form, save);
     QObject::connect(btnSave, &QPushButton::clicked, form, save);
     QObject::connect(btnClose, &QPushButton::clicked, form, &QDialog::reject);
+    // Closing saves nothing: the box being typed in is not checked on the way.
+    commandgate::MarkReadsNoBox(btnClose);
 }
 
 void LockCodeForEdit(ZRText* code, QCheckBox* chkAutoCode)
