@@ -68,11 +68,20 @@ bool CheckInvoice(FrmSlip_tax& w)
     return true;
 }
 
-// The office and customer rows of the invoice shown; nullopt after a failed query.
+// The office and customer rows of the invoice shown; nullopt after a failed
+// query. A connection lost on the way and not made again is told once, with
+// its cause and that nothing was sent; another failure by the database's box
+// and the report line.
 std::optional<Parties> ReadParties(FrmSlip_tax& w, const QString& procedure)
 {
     try {
-        return Parties{ReadOfficeParty(CmbGetData(w.cboBPlace[0], -1)), ReadCustomerParty(w.fbCust->code())};
+        std::optional<Parties> parties;
+        if (!ReadUnlessLost(IssueNotReadText(), [&] {
+                parties = Parties{ReadOfficeParty(CmbGetData(w.cboBPlace[0], -1)), ReadCustomerParty(w.fbCust->code())};
+                return true;
+            }))
+            return std::nullopt;
+        return parties;
     } catch (const AppError& e) {
         ReportError(e, procedure, UnitKind::Form, kUnit);
         return std::nullopt;

@@ -1,7 +1,9 @@
 #include "taxinvoice/TrusBillIssue.h"
 
 #include "core/AppError.h"
+#include "core/db/ReadTrap.h"
 #include "core/db/Recordset.h"
+#include "core/db/cMySQL.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/MduETC.h"
 #include "core/text/Today.h"
@@ -19,9 +21,13 @@ namespace {
 IssueParty ReadParty(const QString& sql, bool customer)
 {
     RecordsetPtr rs;
-    // A failed query has shown the database's box; the issue stops there.
-    if (GetRecordset(rs, sql) < 0 || !rs)
-        throw AppError(-1, QStringLiteral("거래 당사자를 읽을 수 없습니다."), QStringLiteral("TrusBillIssue"));
+    // A failed query raises its cause; a lost connection is told by the
+    // caller's trap alone (ReadTrap.h), another failure has shown the
+    // database's box as well.
+    if (GetRecordsetToRaise(rs, sql) < 0 || !rs) {
+        const cMySQL& db = ReadDB();
+        throw AppError(db.err_no(), db.err_description(), QStringLiteral("TrusBillIssue"));
+    }
     IssueParty p;
     if (rs->isEOF()) return p;
     const auto f = [&rs](const char* col) { return (*rs)[QString::fromLatin1(col)]; };

@@ -29,7 +29,9 @@ struct IssueParty {
     QString compalias;  // customers only
 };
 
-// Throws AppError when the query fails (after the database's box).
+// Throws AppError with the connection's error number and text when the query
+// fails: a lost connection shows no box of the database layer inside RunReads
+// or while a LostReadsTold lives (ReadTrap.h), another failure has shown it.
 IssueParty ReadOfficeParty(long ocode);
 IssueParty ReadCustomerParty(const QString& ccode);
 

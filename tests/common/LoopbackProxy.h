@@ -48,11 +48,11 @@ public:
     }
     // The same for the next statement that begins with `start` (as sent):
     // a single write outside a transaction that the server carries out and
-    // whose answer is lost.
-    void dropNextAnswerTo(const QByteArray& start)
+    // whose answer is lost; with thenBackend as above.
+    void dropNextAnswerTo(const QByteArray& start, const QString& thenBackend = QString())
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_moveTo.clear();
+        m_moveTo = thenBackend;
         m_statementStart = start;
         m_dropped = false;
         m_armed = true;

@@ -1,65 +1,9 @@
-// The main of every test binary: a headless QApplication, a private folder for
-// the user's config and data, and the scripted message presenter.
-#include "ScriptedPresenter.h"
-
-#include "controls/CommandGate.h"
-#include "core/AppState.h"
-#include "core/text/Today.h"
-#include "platform/Paths.h"
-#include "SecretStoreStandIn.h"
-#include "shell/VersionInfo.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QFont>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-namespace {
-class ResetPerTest : public ::testing::EmptyTestEventListener {
-public:
-    explicit ResetPerTest(QString root) : m_root(std::move(root)) {}
-    void OnTestStart(const ::testing::TestInfo&) override
-    {
-        testsupport::presenter().reset();
-        // A test that fixed "today" must not leak it into the next one.
-        setTodayForTests(QDate());
-        testsupport::secretStore().clear();
-        // Each test starts with empty config and data folders.
-        QDir(m_root).removeRecursively();
-        QDir().mkpath(m_root);
-        paths::setRootOverride(m_root);
-    }
-private:
-    QString m_root;
-};
-}
-
-namespace testsupport {
-secrets::MemorySecretStore& secretStore()
-{
-    static secrets::MemorySecretStore s;
-    return s;
-}
-}
+// The main of every test binary: its tests in a headless QApplication (see
+// TestRun.h). A binary that tests the program's own application object has a
+// main of its own.
+#include "TestRun.h"
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("NanumBarunGothic"), 9));
-    QTemporaryDir tmp;
-    const QString root = tmp.path() + QStringLiteral("/home");
-    paths::setRootOverride(root);
-    // The version information the program's start puts into the application.
-    shell::ApplyVersionInfo();
-    g_sAppName = QStringLiteral("세금계산서");
-    msg::setPresenter(&testsupport::presenter());
-    // As the program's application object does.
-    commandgate::Install();
-    // No test touches the desktop's keyring.
-    secrets::setStore(&testsupport::secretStore());
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetPerTest(root));
-    return RUN_ALL_TESTS();
+    return testsupport::RunTests(argc, argv, [](int& c, char** v) { return std::make_unique<QApplication>(c, v); });
 }

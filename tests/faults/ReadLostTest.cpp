@@ -200,6 +200,14 @@ TEST_F(ReadLost, WhatCouldNotBeReadIsToldAndNothingGoesOut)
         list().clearSelection();
         w->btnPrint[2]->click();
     };
+    const auto bulkRelayIssue = [this] {
+        list().clearSelection();
+        list().setRowSelected(1, true);
+        w->btnPrint[2]->click();
+    };
+    // The office's and the buyer's rows the relay issue reads for its parties.
+    const char* officeParty = "SELECT compsn, compname, ceoname, status, item, addr1, addr2, hpno, email FROM office";
+    const char* buyerParty = "SELECT compsn, compname, ceoname, status, item, addr1, addr2, hpno, email, compalias FROM customer";
     const auto statementPaper = [this] { sale->btnPrintSale->click(); };
     const auto estimatePaper = [this] { esti->PrintEsti(); };
     const auto paperDone = [this](int before) { EXPECT_GT(printed(), before); };
@@ -237,13 +245,14 @@ TEST_F(ReadLost, WhatCouldNotBeReadIsToldAndNothingGoesOut)
         {"the relay issue, at the lines", Shown::Invoice, {}, "SELECT * FROM taxlist_d", 1, relayIssue, {askRelay}, notIssued, relayed},
         {"the relay issue, at the revision check", Shown::Invoice, {}, "SELECT ident, code, rev FROM taxlist_m", 1, relayIssue,
          {askRelay}, notIssued, relayed},
-        {"the invoices' bulk relay issue, at the header", Shown::Invoice, {}, "SELECT * FROM taxlist_m", 1,
-         [this] {
-             list().clearSelection();
-             list().setRowSelected(1, true);
-             w->btnPrint[2]->click();
-         },
+        {"the relay issue, at the office's row", Shown::Invoice, {}, officeParty, 1, relayIssue, {}, notIssued, relayed},
+        {"the relay issue, at the buyer's row", Shown::Invoice, {}, buyerParty, 1, relayIssue, {}, notIssued, relayed},
+        {"the invoices' bulk relay issue, at the header", Shown::Invoice, {}, "SELECT * FROM taxlist_m", 1, bulkRelayIssue,
          {askRelay}, notIssued, relayed},
+        {"the invoices' bulk relay issue, at the office's row", Shown::Invoice, {}, officeParty, 1, bulkRelayIssue, {askRelay},
+         notIssued, relayed},
+        {"the invoices' bulk relay issue, at the buyer's row", Shown::Invoice, {}, buyerParty, 1, bulkRelayIssue, {askRelay},
+         notIssued, relayed},
         {"the delete of a mailed invoice, at its issue number", Shown::Invoice,
          [this] {
              db.exec("UPDATE taxlist_m SET etax = 5");

@@ -12,6 +12,7 @@
 #include "masterdata/FrmCust_save.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -320,31 +321,48 @@ TEST_F(CustomerEditTest, AMailAddressWithoutAtSignIsSavedAfterYes)
 // A save whose connection is lost: the error is told, and then what the
 // server holds. A write the server carried out before its answer was lost is
 // saved (never "nothing changed", which would have the user save the customer
-// a second time); one that never reached the server is the failure.
+// a second time); one that never reached the server is the failure; one whose
+// server cannot be asked afterwards (gone with the answer) is neither: the
+// user hears that its outcome is unknown.
 TEST_F(CustomerEditTest, ASaveOnALostConnectionIsToldAsTheServerHoldsIt)
 {
     testsupport::LoopbackProxy proxy(testsupport::TestDb::socket());
     ASSERT_TRUE(proxy.ok());
     ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db.name()));
+    // Where the program's address leads once the server has gone: nowhere.
+    const QString nowhere = QDir::temp().filePath(QStringLiteral("no-such-server.sock"));
+    enum Lost {
+        AnswerLost,              // carried out, its answer lost
+        AnswerLostServerGone,    // the same, and the server out of reach afterwards
+        KilledBefore,            // the connection killed before it
+    };
+    const QString unknown = QStringLiteral("데이터베이스 서버가 응답하지 않아 자료 저장 작업이 저장되었는지 확인하지 못했습니다.\r\n\r\n"
+                                           "서버가 다시 응답하면 자료를 다시 조회하여 저장 여부를 확인하세요.");
     const struct {
         const char* what;
         int mode;
         const char* statement;   // the write whose connection is lost
-        bool reachesServer;      // carried out, its answer lost; else killed before it
+        Lost lost;
         const char* code;        // the customer saved or edited
-        const char* told;        // what follows the error
+        QString told;            // what follows the error
         const char* stored;      // its name as stored afterwards ("" none)
     } cases[] = {
-        {"a new customer, its answer lost", pick::kModeNew, "INSERT INTO customer", true, "000002", "자료가 저장되었습니다.",
+        {"a new customer, its answer lost", pick::kModeNew, "INSERT INTO customer", AnswerLost, "000002",
+         QStringLiteral("자료가 저장되었습니다."), "새상사"},
+        {"an edit, its answer lost", pick::kModeEdit, "UPDATE customer", AnswerLost, "000001", QStringLiteral("자료가 저장되었습니다."),
          "새상사"},
-        {"an edit, its answer lost", pick::kModeEdit, "UPDATE customer", true, "000001", "자료가 저장되었습니다.", "새상사"},
-        {"a new customer killed before it", pick::kModeNew, "INSERT INTO customer", false, "000002",
-         "수정된 내용이 없거나, 자료저장을 실패하였습니다.", ""},
-        {"an edit killed before it", pick::kModeEdit, "UPDATE customer", false, "000001",
-         "수정된 내용이 없거나, 자료저장을 실패하였습니다.", "옛상사"},
+        {"a new customer killed before it", pick::kModeNew, "INSERT INTO customer", KilledBefore, "000002",
+         QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."), ""},
+        {"an edit killed before it", pick::kModeEdit, "UPDATE customer", KilledBefore, "000001",
+         QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."), "옛상사"},
+        {"a new customer, its answer lost with the server", pick::kModeNew, "INSERT INTO customer", AnswerLostServerGone,
+         "000002", unknown, "새상사"},
+        {"an edit, its answer lost with the server", pick::kModeEdit, "UPDATE customer", AnswerLostServerGone, "000001", unknown,
+         "새상사"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        proxy.setBackend(testsupport::TestDb::socket());
         db.exec("DELETE FROM customer");
         customer(QStringLiteral("000001"), QStringLiteral("옛상사"));
         auto w = c.mode == pick::kModeNew ? open(pick::kModeNew, QStringLiteral("새상사"))
@@ -356,8 +374,8 @@ TEST_F(CustomerEditTest, ASaveOnALostConnectionIsToldAsTheServerHoldsIt)
         const QString statement = QString::fromLatin1(c.statement);
         bool killed = false;
         std::function<void()> restore = [] {};
-        if (c.reachesServer) {
-            proxy.dropNextAnswerTo(statement.toLatin1());
+        if (c.lost != KilledBefore) {
+            proxy.dropNextAnswerTo(statement.toLatin1(), c.lost == AnswerLostServerGone ? nowhere : QString());
         } else {
             const cMySQL::StatementObserver previous = cMySQL::setStatementObserver([&](const QString& sql) {
                 if (killed || !sql.startsWith(statement)) return;
@@ -369,12 +387,12 @@ TEST_F(CustomerEditTest, ASaveOnALostConnectionIsToldAsTheServerHoldsIt)
         presenter().reset();
         save(*w);
         restore();
-        EXPECT_TRUE(c.reachesServer ? proxy.commitAnswerDropped() : killed);
+        EXPECT_TRUE(c.lost != KilledBefore ? proxy.commitAnswerDropped() : killed);
         QStringList texts;   // every box and notice, in order
         for (const testsupport::Shown& shown : presenter().shown()) texts << shown.text;
         ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Error 2013 ("))) << texts[0].toStdString();
-        EXPECT_EQ(texts[1], QString::fromUtf8(c.told));
+        EXPECT_EQ(texts[1], c.told);
         EXPECT_EQ(stored(QStringLiteral("compname"), QString::fromLatin1(c.code)), QString::fromUtf8(c.stored));
         EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM customer")),
                   QString::number(c.mode == pick::kModeNew && *c.stored ? 2 : 1));

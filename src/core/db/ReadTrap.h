@@ -49,8 +49,10 @@ QString NotSavedText();     // "자료를 저장하지 않았습니다."
 QString NotDeletedText();   // "자료를 삭제하지 않았습니다."
 
 // Runs step, a part of a window path that reads through the raising helpers:
-// a failure is reported once (ReportReadFailure) and answered false; true
-// when the step ran through.
+// a failure they raise (AppError) is reported once (ReportReadFailure) and
+// answered false; true when the step ran through. A fault of another kind is
+// the program's own, no failed read: it goes on as raised, to the
+// application's last guard.
 template <class Step>
 bool TrapReads(const QString& procedure, UnitKind kind, const QString& unit, Step&& step,
                const QString& notDone = QString())
@@ -59,7 +61,7 @@ bool TrapReads(const QString& procedure, UnitKind kind, const QString& unit, Ste
     try {
         step();
         return true;
-    } catch (const std::exception& e) {
+    } catch (const AppError& e) {
         ReportReadFailure(e, procedure, kind, unit, notDone);
         return false;
     }

@@ -1,0 +1,20 @@
+#pragma once
+// What every test binary runs its tests with: a headless application object,
+// a private folder for the user's config and data, the scripted message
+// presenter and the in-memory secret store, each emptied before every test.
+#include <QApplication>
+
+#include <functional>
+#include <memory>
+
+namespace testsupport {
+
+// Makes the binary's application object (a QApplication, or a subclass the
+// binary tests) from main's arguments.
+using MakeApplication = std::function<std::unique_ptr<QApplication>(int& argc, char** argv)>;
+
+// Runs the binary's tests in the application object makeApp makes; main's
+// answer. argc lives as long as the application object.
+int RunTests(int& argc, char** argv, const MakeApplication& makeApp);
+
+} // namespace testsupport
