@@ -47,6 +47,39 @@ bool holdsInput(const QWidget* w, const QWidget* form)
     return false;
 }
 
+// A window that is not the active one sends its controls no focus events,
+// and while a box shown on the way holds the activation (until the desktop
+// gives it back) the focus sits nowhere: the window takes the activation
+// first, as the click on it gives it, and with it the focus goes back to its
+// control. Answers the control holding the focus then.
+QWidget* activeFocus(QWidget* form)
+{
+    QWidget* win = form->window();
+    if (!win->isActiveWindow() && win->isVisible() && !QApplication::activePopupWidget())
+        QApplication::setActiveWindow(win);
+    QWidget* focus = QApplication::focusWidget();
+    // An MDI frame that lost the activation holds the focus itself until it
+    // gives it back to the control of its form that had it.
+    auto* frame = qobject_cast<QMdiSubWindow*>(focus);
+    if (frame && frame->widget() == form && form->focusWidget() && form->focusWidget() != form) {
+        form->focusWidget()->setFocus(Qt::ActiveWindowFocusReason);
+        focus = QApplication::focusWidget();
+    }
+    return focus;
+}
+
+// Whether the focus of form's window is still where the gate parked it, on
+// the form itself, or, the window being inactive, goes back there once the
+// window is active again.
+bool focusParkedOn(QWidget* form)
+{
+    if (QWidget* now = QApplication::focusWidget()) return now == form;
+    QWidget* wf = form->window()->focusWidget();
+    if (wf == form) return true;
+    auto* frame = qobject_cast<QMdiSubWindow*>(wf);
+    return frame && frame->widget() == form && form->focusWidget() == form;
+}
+
 QList<QPointer<QWidget>> openEditsOf(QWidget* form)
 {
     QList<QPointer<QWidget>> edits;
@@ -136,9 +169,9 @@ private:
     bool pass(QObject* obj, QEvent* e, QWidget* trigger, BeforeDelivery before, OnRefusal refused = [] {})
     {
         QWidget* form = FormOf(trigger);
-        QWidget* focus = QApplication::focusWidget();
-        if (!form || !focus || focus == trigger || FormOf(focus) != form) return false;
-        if (markedUpTo(trigger, form, kActsOnBox) || marked(trigger, kReadsNoBox)) return false;
+        if (!form || markedUpTo(trigger, form, kActsOnBox) || marked(trigger, kReadsNoBox)) return false;
+        QWidget* focus = activeFocus(form);
+        if (!focus || focus == trigger || FormOf(focus) != form) return false;
         bool open = false;
         const QList<QPointer<QWidget>> edits = openEditsOf(form);
         for (const QPointer<QWidget>& w : edits)
@@ -159,11 +192,8 @@ private:
         m_passing = outer;
         // A command that left the focus where the gate parked it gives it
         // back to the box the user was in.
-        // (A box shown on the way may have left the window inactive: its own
-        // focus widget is the one it will give the focus back to.)
         if (!box || !parked || !box->isVisible() || !box->isEnabled()) return true;
-        const QWidget* now = QApplication::focusWidget() ? QApplication::focusWidget() : parked->window()->focusWidget();
-        if (now == parked) box->setFocus(Qt::OtherFocusReason);
+        if (focusParkedOn(parked)) box->setFocus(Qt::OtherFocusReason);
         return true;
     }
 
@@ -196,7 +226,8 @@ bool LeaveForCommand(QWidget* form, QWidget* to)
     for (const QPointer<QWidget>& w : openEditsOf(form))
         if (w) dynamic_cast<OpenEdit*>(w.data())->endOpenEditForCommand();
     if (!alive) return false;
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = activeFocus(form);
+    if (!alive) return false;
     if (to && to->isVisible()) {
         if (focus != to) to->setFocus(Qt::ShortcutFocusReason);
     } else if (focus && focus != form && FormOf(focus) == form) {

@@ -73,6 +73,13 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent)
     setMaxLength(10);
     setText(QString());
     FocusMoveGuard::instance();
+    // Another control of the window taking the focus (not the frame that
+    // holds it for the box while the window is inactive) ends the wait for
+    // the focus to come back.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (m_heldAtSwitch && now && now != this && now->window() == window() && !now->isAncestorOf(this))
+            m_heldAtSwitch = false;
+    });
     // Several characters committed at once, or a commit in place of a range,
     // as a paste: with a range, the box's text with the range replaced.
     const auto own = [this](QInputMethodEvent* e) { QLineEdit::inputMethodEvent(e); };
@@ -149,13 +156,19 @@ void DateBox::takeFocus()
 void DateBox::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    if (m_checking || m_refusing || isWindowSwitch(e->reason())) return;
+    // The focus coming back to the box that held it when its window lost the
+    // activation (an MDI frame gives it back as a plain focus move once the
+    // window is active again) is no entering: a date refused stays as typed.
+    const bool returning = m_heldAtSwitch;
+    m_heldAtSwitch = false;
+    if (m_checking || m_refusing || returning || isWindowSwitch(e->reason())) return;
     applyEnterRules();
 }
 
 void DateBox::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    if (isWindowSwitch(e->reason())) m_heldAtSwitch = true;
     if (!isWindowSwitch(e->reason()) && m_input->overSelection()) {
         m_input->giveUp();
         deselect();   // as leaving left the field
@@ -168,6 +181,9 @@ void DateBox::focusOutEvent(QFocusEvent* e)
         m_refusing = true;
         setFocus(Qt::OtherFocusReason);
         m_refusing = false;
+        // The message took the activation: the focus is the box's again once
+        // the window has it back, as though it never left.
+        if (!isActiveWindow()) m_heldAtSwitch = true;
         if (e->reason() == Qt::MouseFocusReason) FocusMoveGuard::instance()->swallowPendingPress();
         return;
     }

@@ -79,6 +79,8 @@ private:
     std::unique_ptr<ComposedInput> m_input;
     bool m_checking = false;
     bool m_refusing = false;
+    // The box had the focus when its window lost the activation.
+    bool m_heldAtSwitch = false;
 };
 
 // The calendar button of a date box: opens the calendar just below the box,

@@ -15,6 +15,8 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -34,7 +36,8 @@ const struct {
 // A window of the program's kind: a period, a telephone box, a command with
 // its button and its key (F5), and Escape.
 struct Form {
-    Form()
+    // Shown as a window of its own, or as a form in an MDI frame of area.
+    explicit Form(QMdiArea* area = nullptr)
     {
         auto* lay = new QVBoxLayout(&window);
         term = new ZRTerm(&window);
@@ -54,7 +57,12 @@ struct Form {
         QObject::connect(closer, &QPushButton::clicked, &window, [this] { closed << term->Text1(); });
         term->SetText1(QStringLiteral("2024-03-01"));
         term->SetText2(QStringLiteral("2024-03-31"));
-        showActive(&window);
+        if (!area) {
+            showActive(&window);
+            return;
+        }
+        area->addSubWindow(&window)->show();
+        showActive(area);
     }
     void run() { reads << term->Text1() + QLatin1Char('|') + phone->Text(); }
     void command(Way way)
@@ -217,5 +225,69 @@ TEST(CommandGate, EnterOnADialogsDefaultButtonAndWhatLeavingTellsByKind)
         EXPECT_EQ(reads, c.reads);
         EXPECT_EQ(presenter().count(), 1);
         EXPECT_EQ(box->text(), QStringLiteral("ABC"));
+    }
+}
+
+// A real message box takes the activation, and the desktop gives it back a
+// moment later, if at all: a click on the window meanwhile is checked as any.
+TEST(CommandGate, AWindowABoxLeftInactiveChecksBeforeAClickAsWell)
+{
+    TodayOverride t(QDate(2024, 5, 20));
+    presenter().setBoxesTakeActivation(true);
+    Form f;
+    f.typeStart("20241345");
+    QTest::keyClick(f.start(), Qt::Key_F5);
+    settle();
+    ASSERT_EQ(dateMessages(), 1);
+    ASSERT_FALSE(f.window.isActiveWindow());
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(f.button, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(f.reads.isEmpty());
+        EXPECT_EQ(dateMessages(), 2 + i);
+        EXPECT_EQ(f.window.focusWidget(), f.start());
+        EXPECT_EQ(f.start()->shownText(), QStringLiteral("2024-13-45"));
+    }
+    presenter().setBoxesTakeActivation(false);
+    QApplication::setActiveWindow(&f.window);
+    f.start()->setCursorPosition(0);
+    QTest::keyClicks(f.start(), QStringLiteral("20240305"));
+    QTest::mouseClick(f.button, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f.reads, QStringList{QStringLiteral("2024-03-05|")});
+}
+
+// In an MDI frame the focus comes back to the box from the frame once the
+// window is active again: that is no entering, and the date refused stays as
+// typed for correcting (it is not replaced by today's), still refused.
+TEST(CommandGate, AFormInAnMdiFrameKeepsTheRefusedDateWhenTheWindowIsActiveAgain)
+{
+    TodayOverride t(QDate(2024, 5, 20));
+    presenter().setBoxesTakeActivation(true);
+    QMdiArea area;
+    area.resize(600, 300);
+    {
+        Form f(&area);
+        f.typeStart("20241345");
+        QTest::keyClick(f.start(), Qt::Key_F5);
+        settle();
+        ASSERT_EQ(dateMessages(), 1);
+        QApplication::setActiveWindow(&area);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), f.start());
+        EXPECT_EQ(f.start()->shownText(), QStringLiteral("2024-13-45"));
+        QTest::keyClick(f.start(), Qt::Key_F5);   // the window inactive again after the message
+        QTest::mouseClick(f.button, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(dateMessages(), 3);
+        EXPECT_TRUE(f.reads.isEmpty());
+        EXPECT_EQ(f.start()->shownText(), QStringLiteral("2024-13-45"));
+        presenter().setBoxesTakeActivation(false);
+        QApplication::setActiveWindow(&area);
+        f.start()->setCursorPosition(0);
+        QTest::keyClicks(f.start(), QStringLiteral("20240305"));
+        QTest::keyClick(f.start(), Qt::Key_F5);
+        EXPECT_EQ(f.reads, QStringList{QStringLiteral("2024-03-05|")});
+        area.removeSubWindow(&f.window);
     }
 }
