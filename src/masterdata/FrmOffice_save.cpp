@@ -349,7 +349,9 @@ void FrmOffice_save::mailBoxLeft()
     const QString name = WebMailWarnName();
     const QString domain = WebMailWarnDomain();
     if (name.isEmpty() || domain.isEmpty()) return;
-    if (htField[FMail]->Text().trimmed().endsWith(domain, Qt::CaseInsensitive)) ShowInfoMsg(webMailNotice(name));
+    // A warning about an address that stays: it stops no save.
+    if (htField[FMail]->Text().trimmed().endsWith(domain, Qt::CaseInsensitive))
+        msg::showNotice(webMailNotice(name), QString(), msg::vbInformation);
 }
 
 void FrmOffice_save::save()

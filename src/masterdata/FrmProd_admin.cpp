@@ -1,5 +1,6 @@
 #include "masterdata/FrmProd_admin.h"
 
+#include "controls/CommandGate.h"
 #include "controls/FormHelpers.h"
 #include "controls/ZRLimit.h"
 #include "core/AppError.h"
@@ -143,11 +144,13 @@ FrmProd_admin::FrmProd_admin(QWidget* parent)
     });
     connect(btnPClsDel, &QPushButton::clicked, this, &FrmProd_admin::DeleteClass);
 
+    // F4 is each grid's own key, no shortcut of the window: its delete first
+    // ends the edits of the window as any other command does.
     Spread& sp = list();
     connect(&sp, &Spread::KeyDown, this, [this](int& key, int) {
         if (key == vbkey::vbKeyF4) {
             key = 0;
-            DeleteRecord();
+            if (commandgate::LeaveForCommand(commandgate::FormOf(spList))) DeleteRecord();
         } else if (key == vbkey::vbKeyLeft && !chkAllPList->isChecked()) {
             key = 0;
             spCList->setFocus(Qt::OtherFocusReason);
@@ -158,7 +161,8 @@ FrmProd_admin::FrmProd_admin(QWidget* parent)
     connect(&cls, &Spread::KeyDown, this, [this](int& key, int) {
         if (key == vbkey::vbKeyF4) {
             key = 0;
-            DeleteClass();
+            // A name being typed into a class cell is stored (or refused) first.
+            if (commandgate::LeaveForCommand(commandgate::FormOf(spCList))) DeleteClass();
         } else if (key == vbkey::vbKeyRight && list().maxRows() > 0) {
             key = 0;
             spList->setFocus(Qt::OtherFocusReason);

@@ -85,6 +85,9 @@ QHBoxLayout* MakeEditWindowButtons(QWidget* form, QCheckBox*& chkContinueAdd, QP
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setAutoDefault(false);
     btnClose->setFocusPolicy(Qt::ClickFocus);
+    // Closing saves nothing: it reads no box, so no box being typed in (a code
+    // that exists, a date that does not) can keep the window open.
+    commandgate::MarkReadsNoBox(btnClose);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(chkContinueAdd);
     bottom->addWidget(note);
@@ -204,9 +207,18 @@ void FocusLater(QObject* context, QWidget* control)
 
 void WarnInvalidRegNo(QObject* context, ZRText* box)
 {
-    // A warning, no refusal: the number stays and does not block saving.
+    // A warning, no refusal: the number stays and does not block saving. The
+    // focus goes back into the box, unless the command the box was left for
+    // has put it elsewhere meanwhile (a save that emptied the window for the
+    // next record puts it where a record begins).
     msg::showNotice(QStringLiteral("유효한 주민등록번호 또는 사업자등록 번호가 아닙니다."), QString(), msg::vbInformation);
-    FocusLater(context, box);
+    const QPointer<QWidget> target = box;
+    const QPointer<QWidget> movedTo = QApplication::focusWidget();
+    QTimer::singleShot(0, context, [target, movedTo] {
+        if (!target || !target->isVisible() || !target->isEnabled()) return;
+        if (QApplication::focusWidget() != movedTo.data()) return;
+        target->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 std::optional<Decimal> NumberForSave(ZRText* box, const QString& field)

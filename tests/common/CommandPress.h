@@ -1,7 +1,8 @@
 #pragma once
-// The two ways a user gives a window's command: its key, pressed where the
-// keyboard focus is (a cell's editor, a box being typed in), and a click of
-// the mouse on its button.
+// The ways a user gives a window's command: its key, pressed where the
+// keyboard focus is (a cell's editor, a box being typed in), and the mouse on
+// its button, in one click or as a press and a release with the events the
+// press set going delivered between them.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
@@ -24,6 +25,29 @@ inline void pressCommand(const CommandPress& how, Qt::Key key, QAbstractButton* 
         QTest::mouseRelease(button, Qt::LeftButton);
     } else {
         QTest::keyClick(QApplication::focusWidget(), key);
+    }
+}
+
+// The three ways apart: a click (press and release at once) is not a press
+// followed by its release after the event loop ran.
+enum class Way { Key, Click, PressRelease };
+struct CommandWay {
+    const char* name;
+    Way way;
+};
+inline constexpr CommandWay kThreeWays[] = {
+    {"the key", Way::Key}, {"a click", Way::Click}, {"a press, then the release", Way::PressRelease}};
+
+inline void giveCommand(Way way, QKeyCombination key, QAbstractButton* button)
+{
+    switch (way) {
+    case Way::Key: QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers()); break;
+    case Way::Click: QTest::mouseClick(button, Qt::LeftButton); break;
+    case Way::PressRelease:
+        QTest::mousePress(button, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::mouseRelease(button, Qt::LeftButton);
+        break;
     }
 }
 
