@@ -4,6 +4,7 @@
 
 #include "controls/CommandGate.h"
 #include "controls/FormHelpers.h"
+#include "controls/WheelChoice.h"
 #include "controls/ZRCombo.h"
 #include "controls/ZRTerm.h"
 #include "controls/ZRText.h"
@@ -191,6 +192,7 @@ void FrmSlip_inout::buildLayout()
     connect(hcmbBPlace, &ZRCombo::Click, this, [this] {
         if (!m_loading && isVisible()) RefreshList();
     });
+    LeaveBoxBeforeWheel(hcmbBPlace->cmbMain());
     connect(cboType, &QComboBox::activated, this, [this](int index) {
         ComboList details;
         FillSTLDtl(details, index);
