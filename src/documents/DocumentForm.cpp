@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QWidget>
+#include <memory>
 
 namespace documents {
 
@@ -164,13 +165,20 @@ void WatchPartyControls(FocusWatch& watch, ZRDate* date, QComboBox* supplier, uc
                         std::function<void()> dateLeft)
 {
     const long white = RGBWin(255, 255, 255);
+    // A date the box refused as it was left takes the focus back into the box
+    // with today's date in its place: that is no new entry, and the date held
+    // when the box was entered stays the one its leaving compares with, so
+    // that the date the box then shows is stored when it is left.
+    const auto entered = std::make_shared<bool>(false);
     watch.watch(
         date,
-        [date, &focusText](bool) {
+        [date, &focusText, entered](bool) {
             date->SetBackColor(FocusColour());
-            focusText = date->Text();
+            if (!*entered) focusText = date->Text();
+            *entered = true;
         },
-        [date, white, dateLeft](bool) {
+        [date, white, dateLeft, entered](bool) {
+            *entered = false;
             date->SetBackColor(white);
             if (dateLeft) dateLeft();
         });

@@ -42,7 +42,10 @@ FrmEsti_sel::FrmEsti_sel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral("견적서 검색"));
-    setFocusPolicy(Qt::StrongFocus);
+    // The window takes the focus when it is brought to the front (and hands
+    // it on, focusInEvent), never by a click: a press on one of its buttons
+    // leaves the box being typed in where it is, for the command to leave.
+    setFocusPolicy(Qt::TabFocus);
     resize(TwipsToPx(12300), TwipsToPx(6600));
     buildControls();
 
@@ -215,6 +218,10 @@ void FrmEsti_sel::showEvent(QShowEvent* e)
 void FrmEsti_sel::focusInEvent(QFocusEvent* e)
 {
     QWidget::focusInEvent(e);
+    // A command leaving the box being typed in parks the focus on the window
+    // for a moment (by the shortcut reason) and gives it back to the box once
+    // the command ran: that is no bringing to the front.
+    if (e->reason() == Qt::ShortcutFocusReason) return;
     // Brought to the front with rows in the list: the list takes the keys.
     if (list().maxRows() > 0) spList->setFocus();
     else htDate->setFocus();
