@@ -78,6 +78,7 @@ void ConversionDialog::numberBoxLeft(int index)
     // A number past its column is refused by the box's name and stays for correcting.
     const std::optional<long> n = documents::NumberOfBox(box->Text(), documents::NumberBoxName(index));
     if (n) box->setText(index == 2 ? documents::SerialText(*n) : documents::BookText(*n));
+    else box->setFocus(Qt::OtherFocusReason);
 }
 
 void ConversionDialog::NewTaxNumber(long ocode)

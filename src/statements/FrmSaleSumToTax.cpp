@@ -1,5 +1,6 @@
 #include "statements/FrmSaleSumToTax.h"
 
+#include "controls/CommandGate.h"
 #include "controls/FormHelpers.h"
 #include "controls/ZRDate.h"
 #include "controls/ZRTerm.h"
@@ -53,6 +54,8 @@ FrmSaleSumToTax::FrmSaleSumToTax(QWidget* parent) : ConversionDialog(parent)
         connect(btnPrint[i], &QPushButton::clicked, this, [this, i] { MakeTaxInvoice(i); });
     }
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    // Closing makes no invoice and reads no box: a number the boxes refuse does not keep the dialog open.
+    commandgate::MarkReadsNoBox(btnClose);
     documents::AddWindowKey(this, Qt::Key_F8, [this] { MakeTaxInvoice(1); });
     documents::AddWindowKey(this, Qt::Key_F9, [this] { MakeTaxInvoice(0); });
     // Every office choice proposes the numbers of that office.

@@ -1,5 +1,6 @@
 #include "statements/FrmSaleToTax.h"
 
+#include "controls/CommandGate.h"
 #include "controls/FormHelpers.h"
 #include "controls/ZRDate.h"
 #include "controls/ucFindBox.h"
@@ -63,6 +64,8 @@ FrmSaleToTax::FrmSaleToTax(QWidget* parent) : ConversionDialog(parent)
     btnClose = button("btnClose", QStringLiteral("닫기 &C"), 2580, 2520, 1300);
     connect(btnPrint, &QPushButton::clicked, this, [this] { MakeTaxInvoice(); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    // Closing makes no invoice and reads no box: a number the boxes refuse does not keep the dialog open.
+    commandgate::MarkReadsNoBox(btnClose);
     documents::AddWindowKey(this, Qt::Key_F7, [this] { MakeTaxInvoice(); });
     SetFormStyle(this, true);
     m_sTaxNo.clear();

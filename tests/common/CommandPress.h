@@ -1,10 +1,12 @@
 #pragma once
 // The ways a user gives a window's command: its key, pressed where the
 // keyboard focus is (a cell's editor, a box being typed in), and the mouse on
-// its button, in one click or as a press and a release with the events the
-// press set going delivered between them.
+// its button: a click, or a press and then, once what the press set going has
+// run, the release.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyCombination>
+#include <QPointer>
 #include <QTest>
 
 namespace testsupport {
@@ -28,8 +30,7 @@ inline void pressCommand(const CommandPress& how, Qt::Key key, QAbstractButton* 
     }
 }
 
-// The three ways apart: a click (press and release at once) is not a press
-// followed by its release after the event loop ran.
+// The three ways, for tables that give each command each way.
 enum class Way { Key, Click, PressRelease };
 struct CommandWay {
     const char* name;
@@ -38,16 +39,28 @@ struct CommandWay {
 inline constexpr CommandWay kThreeWays[] = {
     {"the key", Way::Key}, {"a click", Way::Click}, {"a press, then the release", Way::PressRelease}};
 
-inline void giveCommand(Way way, QKeyCombination key, QAbstractButton* button)
+inline void pressThenRelease(QAbstractButton* button)
 {
-    switch (way) {
-    case Way::Key: QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers()); break;
-    case Way::Click: QTest::mouseClick(button, Qt::LeftButton); break;
-    case Way::PressRelease:
-        QTest::mousePress(button, Qt::LeftButton);
-        QApplication::processEvents();
-        QTest::mouseRelease(button, Qt::LeftButton);
+    QTest::mousePress(button, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::mouseRelease(button, Qt::LeftButton);
+}
+
+// Gives the command the way asked: its key (an F-key, Escape, an access key
+// with Alt) where the focus is, else its button. An access key presses its
+// button for a moment before the click: the click has happened on return.
+inline void giveCommand(Way how, QKeyCombination key, QAbstractButton* button)
+{
+    switch (how) {
+    case Way::Key: {
+        const QPointer<QAbstractButton> b(button);
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyClick(at ? at : button->window(), key.key(), key.keyboardModifiers());
+        if (b && b->isDown()) QTest::qWaitFor([&] { return !b || !b->isDown(); }, 10000);
         break;
+    }
+    case Way::Click: QTest::mouseClick(button, Qt::LeftButton); break;
+    case Way::PressRelease: pressThenRelease(button); break;
     }
 }
 

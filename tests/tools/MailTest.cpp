@@ -1,9 +1,11 @@
 // The mail of a previewed page against the stand-ins: the service database
 // on the test server ("businesslog" tables, an account with only the rights
 // the program needs) and the local SMTP relay, read back from its Maildir.
+#include "CommandPress.h"
 #include "MailFixtures.h"
 #include "ServiceFixtures.h"
 #include "ScriptedPresenter.h"
+#include "controls/WidgetTestUtil.h"
 
 #include "core/AppState.h"
 #include "core/modHostInfo.h"
@@ -32,6 +34,7 @@
 #include <QTimer>
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace testsupport;
 using tools::EmailDB;
@@ -339,4 +342,101 @@ TEST_F(MailTest, ASuccessfulLoginHidesTheWindowAndOpensTheMailWindowModally)
     EXPECT_EQ(w.logic().counter(), 2);
     EXPECT_EQ(svc.restcnt(code), 3);
     EXPECT_EQ(svc.logRows(), 0);
+}
+
+// The login given while the password is being typed, by Enter, a click and
+// a press then the release of "확인" alike: it reads the identifier and the
+// password exactly as typed (apostrophes and backslashes included), a wrong
+// one is answered once with the focus back in the password box, the right
+// one opens the mail window. "취소", Escape and the close box unload the
+// window without a word and store nothing.
+TEST_F(MailTest, TheLoginReadsWhatWasTypedHoweverItIsGiven)
+{
+    const long quoted = svc.addAccount(u("o'neil\\x"), u("p'w\\d"), 5, u("오닐"));
+    const QString path = g_sFilePath;
+    const struct {
+        const char* name;
+        const char* id;
+        const char* pw;
+        bool right;
+    } tries[] = {
+        {"a wrong password", "o'neil\\x", "p'w\\D", false},
+        {"the right password", "o'neil\\x", "p'w\\d", true},
+    };
+    const auto typeLogin = [](tools::FrmEmailLogin& w, const char* id, const char* pw) {
+        w.txtUserID->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w.txtUserID, QString::fromLatin1(id));
+        w.txtPassword->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w.txtPassword, QString::fromLatin1(pw));
+    };
+    for (const CommandWay& way : kThreeWays)
+        for (const auto& t : tries) {
+            SCOPED_TRACE(std::string(t.name) + " by " + (way.way == Way::Key ? "Enter" : way.name));
+            settings::DeleteSetting(g_sAppName, u("Config"), u("email_userid"));
+            presenter().reset();
+            restorePicture(path);
+            g_nLoginUserCode = 0;
+            tools::FrmEmailLogin w(db);
+            showActive(&w);
+            typeLogin(w, t.id, t.pw);
+
+            QString mailShown;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (auto* mail = qobject_cast<FrmSendMail*>(QApplication::activeModalWidget())) {
+                    mailShown = mail->LabRestCnt->text() + u("|") + (w.isVisible() ? u("login shown") : u("login hidden"));
+                    mail->btnClose->click();
+                }
+            });
+            watch.start(0);
+            giveCommand(way.way, Qt::Key_Return, w.cmdOK);
+            settle();
+            watch.stop();
+
+            EXPECT_EQ(settings::GetSetting(g_sAppName, u("Config"), u("email_userid")), u(t.id));
+            EXPECT_FALSE(w.unloadRequested());
+            if (t.right) {
+                EXPECT_EQ(mailShown, u("5|login hidden"));
+                EXPECT_EQ(g_nLoginUserCode, quoted);
+                EXPECT_EQ(g_sEmailUserID, u(t.id));
+                EXPECT_EQ(presenter().count(), 0) << presenter().texts().join(u("|")).toStdString();
+                EXPECT_EQ(w.logic().counter(), 1);
+                continue;
+            }
+            EXPECT_EQ(mailShown, QString());
+            EXPECT_EQ(g_nLoginUserCode, 0);
+            EXPECT_EQ(presenter().texts(), QStringList{kRetry});
+            EXPECT_EQ(presenter().last().title, u("로그인"));
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.logic().counter(), 2);
+            EXPECT_EQ(QApplication::focusWidget(), w.txtPassword);
+            EXPECT_EQ(w.txtPassword->selectedText(), u(t.pw));
+            w.reject();
+        }
+
+    // Giving up: nothing is stored and nothing said.
+    const struct {
+        std::string name;
+        std::function<void(tools::FrmEmailLogin&)> give;
+    } givingUp[] = {
+        {"취소 by a click", [](tools::FrmEmailLogin& w) { giveCommand(Way::Click, {}, w.cmdCancel); }},
+        {"취소 by a press, then the release", [](tools::FrmEmailLogin& w) { giveCommand(Way::PressRelease, {}, w.cmdCancel); }},
+        {"Escape", [](tools::FrmEmailLogin&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"the close box", [](tools::FrmEmailLogin& w) { w.close(); }},
+    };
+    for (const auto& g : givingUp) {
+        SCOPED_TRACE(g.name);
+        settings::DeleteSetting(g_sAppName, u("Config"), u("email_userid"));
+        presenter().reset();
+        tools::FrmEmailLogin w(db);
+        showActive(&w);
+        typeLogin(w, "velan", "Secret1");
+        g.give(w);
+        settle();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(w.unloadRequested());
+        EXPECT_EQ(settings::GetSetting(g_sAppName, u("Config"), u("email_userid"), u("absent")), u("absent"));
+        EXPECT_EQ(presenter().count(), 0) << presenter().texts().join(u("|")).toStdString();
+        EXPECT_EQ(w.logic().counter(), 1);
+    }
 }
