@@ -2,7 +2,6 @@
 #include "cashbook/CashReport.h"
 
 #include "controls/FormHelpers.h"
-#include "controls/WheelChoice.h"
 #include "controls/ZRTerm.h"
 #include "controls/ZRText.h"
 #include "core/AppError.h"
@@ -111,12 +110,10 @@ void FrmRPT_cashbook::buildLayout()
     connect(btnPrint, &QPushButton::clicked, this, &FrmRPT_cashbook::PrintReport);
     connect(btnExcel, &QPushButton::clicked, this, &FrmRPT_cashbook::ExportReport);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-    for (QComboBox* c : {hcmbBPlace, cmbGubun}) {
+    for (QComboBox* c : {hcmbBPlace, cmbGubun})
         connect(c, &QComboBox::activated, this, [this] {
             if (isVisible()) RefreshReport();
         });
-        LeaveBoxBeforeWheel(c);
-    }
     addKey(Qt::Key_F3, [this] { hmDate->setFocus(Qt::ShortcutFocusReason); });
     addKey(Qt::Key_F5, [this] { query(); });
     addKey(Qt::Key_F7, [this] { PrintReport(); });

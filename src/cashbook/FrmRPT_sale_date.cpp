@@ -1,7 +1,6 @@
 #include "cashbook/FrmRPT_sale_date.h"
 
 #include "controls/FormHelpers.h"
-#include "controls/WheelChoice.h"
 #include "controls/ZRTerm.h"
 #include "controls/ucFindBox.h"
 #include "core/AppError.h"
@@ -153,7 +152,6 @@ void FrmRPT_sale_date::connectEvents()
     connect(cboBPlace, &QComboBox::activated, this, [this] {
         if (isVisible()) Query();
     });
-    LeaveBoxBeforeWheel(cboBPlace);
     for (int i = 0; i < 3; ++i) connect(optFilter[i], &QRadioButton::clicked, this, &FrmRPT_sale_date::Query);
     for (int i = 0; i < 4; ++i)
         connect(optSUMType[i], &QRadioButton::clicked, this, [this, i] {

@@ -4,7 +4,6 @@
 
 #include "controls/CommandGate.h"
 #include "controls/FormHelpers.h"
-#include "controls/WheelChoice.h"
 #include "controls/ZRCombo.h"
 #include "controls/ZRTerm.h"
 #include "controls/ZRText.h"
@@ -192,7 +191,6 @@ void FrmSlip_inout::buildLayout()
     connect(hcmbBPlace, &ZRCombo::Click, this, [this] {
         if (!m_loading && isVisible()) RefreshList();
     });
-    LeaveBoxBeforeWheel(hcmbBPlace->cmbMain());
     connect(cboType, &QComboBox::activated, this, [this](int index) {
         ComboList details;
         FillSTLDtl(details, index);

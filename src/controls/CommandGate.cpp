@@ -25,6 +25,7 @@ namespace {
 
 const char* const kActsOnBox = "commandGateActsOnBox";
 const char* const kReadsNoBox = "commandGateReadsNoBox";
+const char* const kParking = "commandGateParking";
 
 bool marked(const QObject* o, const char* mark) { return o && o->property(mark).toBool(); }
 
@@ -47,15 +48,33 @@ bool holdsInput(const QWidget* w, const QWidget* form)
     return false;
 }
 
-// A window that is not the active one sends its controls no focus events,
-// and while a box shown on the way holds the activation (until the desktop
-// gives it back) the focus sits nowhere: the window takes the activation
-// first, as the click on it gives it, and with it the focus goes back to its
-// control. Answers the control holding the focus then.
-QWidget* activeFocus(QWidget* form)
+// Where the focus waits while a command runs: a control of the form of no
+// size that takes the focus neither by Tab nor by a click, so that parking it
+// there runs no rule of the form's own (a form that hands the focus on when it
+// gets it, a focus proxy).
+QWidget* parkingOf(QWidget* form)
+{
+    auto* p = form->findChild<QWidget*>(QLatin1String(kParking), Qt::FindDirectChildrenOnly);
+    if (!p) {
+        p = new QWidget(form);
+        p->setObjectName(QLatin1String(kParking));
+        p->setFocusPolicy(Qt::NoFocus);
+        p->setAttribute(Qt::WA_TransparentForMouseEvents);
+        p->setGeometry(0, 0, 0, 0);
+        p->show();
+    }
+    return p;
+}
+
+// The control holding the focus in form's window. A window that is not the
+// active one sends its controls no focus events, and while a box shown on the
+// way holds the activation (until the desktop gives it back) the focus sits
+// nowhere: with activate, the window takes the activation first, as the click
+// on it gives it, and with it the focus goes back to its control.
+QWidget* focusOf(QWidget* form, bool activate)
 {
     QWidget* win = form->window();
-    if (!win->isActiveWindow() && win->isVisible() && !QApplication::activePopupWidget())
+    if (activate && !win->isActiveWindow() && win->isVisible() && !QApplication::activePopupWidget())
         QApplication::setActiveWindow(win);
     QWidget* focus = QApplication::focusWidget();
     // An MDI frame that lost the activation holds the focus itself until it
@@ -68,16 +87,28 @@ QWidget* activeFocus(QWidget* form)
     return focus;
 }
 
-// Whether the focus of form's window is still where the gate parked it, on
-// the form itself, or, the window being inactive, goes back there once the
-// window is active again.
+// Whether the focus of form's window is still where the gate parked it, or,
+// the window being inactive, goes back there once the window is active again.
 bool focusParkedOn(QWidget* form)
 {
-    if (QWidget* now = QApplication::focusWidget()) return now == form;
+    const QWidget* parking = parkingOf(form);
+    if (QWidget* now = QApplication::focusWidget()) return now == parking;
     QWidget* wf = form->window()->focusWidget();
-    if (wf == form) return true;
+    if (wf == parking) return true;
     auto* frame = qobject_cast<QMdiSubWindow*>(wf);
-    return frame && frame->widget() == form && form->focusWidget() == form;
+    return frame && frame->widget() == form && form->focusWidget() == parking;
+}
+
+// A list or number box chosen by the mouse wheel over it: the turn chooses
+// without moving the focus, and a choice may run a command at once.
+QWidget* choiceOf(QObject* obj)
+{
+    for (QObject* o = obj; o && o->isWidgetType(); o = o->parent()) {
+        auto* w = static_cast<QWidget*>(o);
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) return w;
+        if (w->isWindow()) break;
+    }
+    return nullptr;
 }
 
 QList<QPointer<QWidget>> openEditsOf(QWidget* form)
@@ -101,6 +132,25 @@ QWidget* triggerOf(QObject* obj)
     return obj->isWidgetType() ? static_cast<QWidget*>(obj) : nullptr;
 }
 
+// LeaveForCommand, the window taking the activation first when asked.
+bool leave(QWidget* form, QWidget* to, bool activate)
+{
+    const msg::ToldWatch watch;
+    const QPointer<QWidget> alive(form);
+    for (const QPointer<QWidget>& w : openEditsOf(form))
+        if (w) dynamic_cast<OpenEdit*>(w.data())->endOpenEditForCommand();
+    if (!alive) return false;
+    QWidget* focus = focusOf(form, activate);
+    if (!alive) return false;
+    QWidget* parking = parkingOf(form);
+    if (to && to->isVisible()) {
+        if (focus != to) to->setFocus(Qt::ShortcutFocusReason);
+    } else if (focus && focus != parking && FormOf(focus) == form) {
+        parking->setFocus(Qt::ShortcutFocusReason);
+    }
+    return alive && !watch.told();
+}
+
 class Gate : public QObject {
 public:
     explicit Gate(QObject* parent) : QObject(parent) {}
@@ -114,6 +164,7 @@ protected:
         case QEvent::Shortcut: return shortcut(obj, static_cast<QShortcutEvent*>(e));
         case QEvent::MouseButtonRelease: return release(obj, static_cast<QMouseEvent*>(e));
         case QEvent::KeyPress: return dialogEnter(obj, static_cast<QKeyEvent*>(e));
+        case QEvent::Wheel: return wheel(obj, e);
         default: return false;
         }
     }
@@ -132,7 +183,15 @@ private:
         if (e->key() == QKeySequence(Qt::Key_Escape) || marked(obj, kReadsNoBox)) return false;
         QWidget* trigger = triggerOf(obj);
         if (!trigger) return false;
-        return pass(obj, e, trigger, [] {});
+        return pass(obj, e, trigger, true, [] {});
+    }
+
+    bool wheel(QObject* obj, QEvent* e)
+    {
+        QWidget* choice = choiceOf(obj);
+        if (!choice || !choice->isEnabled() || choice->isAncestorOf(QApplication::focusWidget())) return false;
+        // A turn over a window in the background does not bring it forward.
+        return pass(obj, e, choice, false, [] {});
     }
 
     bool release(QObject* obj, QMouseEvent* e)
@@ -142,7 +201,7 @@ private:
         const QPointer<QAbstractButton> b(button);
         // The end of the edit may move the focus through the button and take
         // the press off it: the click that was under way is given its due.
-        return pass(obj, e, button, [b] {
+        return pass(obj, e, button, true, [b] {
             if (b && !b->isDown()) b->setDown(true);
         }, [b] {
             if (b) b->setDown(false);
@@ -160,17 +219,17 @@ private:
         for (QPushButton* pb : dialog->findChildren<QPushButton*>())
             if (pb->isDefault() && pb->isVisible()) def = pb;
         if (!def || !def->isEnabled()) return false;
-        return pass(obj, e, def, [] {});
+        return pass(obj, e, def, true, [] {});
     }
 
     // Runs the end of the edit before the event reaches obj; answers whether
     // the event was dealt with here (refused, or delivered by the gate).
     template <class BeforeDelivery, class OnRefusal = void (*)()>
-    bool pass(QObject* obj, QEvent* e, QWidget* trigger, BeforeDelivery before, OnRefusal refused = [] {})
+    bool pass(QObject* obj, QEvent* e, QWidget* trigger, bool activate, BeforeDelivery before, OnRefusal refused = [] {})
     {
         QWidget* form = FormOf(trigger);
         if (!form || markedUpTo(trigger, form, kActsOnBox) || marked(trigger, kReadsNoBox)) return false;
-        QWidget* focus = activeFocus(form);
+        QWidget* focus = focusOf(form, activate);
         if (!focus || focus == trigger || FormOf(focus) != form) return false;
         bool open = false;
         const QList<QPointer<QWidget>> edits = openEditsOf(form);
@@ -180,7 +239,7 @@ private:
 
         const QPointer<QObject> target(obj);
         const QPointer<QWidget> box(focus), parked(form);
-        if (!LeaveForCommand(form)) {
+        if (!leave(form, nullptr, activate)) {
             refused();
             return true;
         }
@@ -219,22 +278,7 @@ QWidget* FormOf(QWidget* w)
     return nullptr;
 }
 
-bool LeaveForCommand(QWidget* form, QWidget* to)
-{
-    const msg::ToldWatch watch;
-    const QPointer<QWidget> alive(form);
-    for (const QPointer<QWidget>& w : openEditsOf(form))
-        if (w) dynamic_cast<OpenEdit*>(w.data())->endOpenEditForCommand();
-    if (!alive) return false;
-    QWidget* focus = activeFocus(form);
-    if (!alive) return false;
-    if (to && to->isVisible()) {
-        if (focus != to) to->setFocus(Qt::ShortcutFocusReason);
-    } else if (focus && focus != form && FormOf(focus) == form) {
-        form->setFocus(Qt::ShortcutFocusReason);
-    }
-    return alive && !watch.told();
-}
+bool LeaveForCommand(QWidget* form, QWidget* to) { return leave(form, to, true); }
 
 void MarkActsOnBox(QWidget* button) { button->setProperty(kActsOnBox, true); }
 

@@ -218,10 +218,6 @@ void FrmEsti_sel::showEvent(QShowEvent* e)
 void FrmEsti_sel::focusInEvent(QFocusEvent* e)
 {
     QWidget::focusInEvent(e);
-    // A command leaving the box being typed in parks the focus on the window
-    // for a moment (by the shortcut reason) and gives it back to the box once
-    // the command ran: that is no bringing to the front.
-    if (e->reason() == Qt::ShortcutFocusReason) return;
     // Brought to the front with rows in the list: the list takes the keys.
     if (list().maxRows() > 0) spList->setFocus();
     else htDate->setFocus();

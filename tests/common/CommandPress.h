@@ -56,7 +56,9 @@ inline void giveCommand(Way how, QKeyCombination key, QAbstractButton* button)
         const QPointer<QAbstractButton> b(button);
         QWidget* at = QApplication::focusWidget();
         QTest::keyClick(at ? at : button->window(), key.key(), key.keyboardModifiers());
-        if (b && b->isDown()) QTest::qWaitFor([&] { return !b || !b->isDown(); }, 10000);
+        if (b && b->isDown()) {
+            [[maybe_unused]] const bool clicked = QTest::qWaitFor([&] { return !b || !b->isDown(); }, 10000);
+        }
         break;
     }
     case Way::Click: QTest::mouseClick(button, Qt::LeftButton); break;

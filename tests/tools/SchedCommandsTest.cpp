@@ -308,7 +308,7 @@ TEST_F(SchedCommandsTest, TheMonthWindowsCommandsActOnTheMonthShownWhateverIsTyp
         const char* year;
         const char* month;
         QStringList told;
-        bool toSheet;   // the sheet has the focus after it
+        bool toSheet;   // the sheet has the focus after it, else the year box the command was given from
     } commands[] = {
         {"the previous month", std::nullopt, [](FrmTool_SCED& w) { return w.btnMoveMonth[0]; }, "2024", "03", {}, false},
         {"the next month", std::nullopt, [](FrmTool_SCED& w) { return w.btnMoveMonth[1]; }, "2024", "05", {}, false},
@@ -316,7 +316,7 @@ TEST_F(SchedCommandsTest, TheMonthWindowsCommandsActOnTheMonthShownWhateverIsTyp
         {"a year down", std::nullopt, [](FrmTool_SCED& w) { return w.udYear->downButton(); }, "2023", "04", {}, false},
         {"the reminder switch", std::nullopt, [](FrmTool_SCED& w) { return w.chkShowmsg; }, "2024", "04", {}, false},
         {"today", Qt::ALT | Qt::Key_T, [](FrmTool_SCED& w) { return w.btnToday; }, "2024", "04", {}, true},
-        {"the day's list", Qt::ALT | Qt::Key_L, [](FrmTool_SCED& w) { return w.btnList; }, "2024", "04", {}, true},
+        {"the day's list", Qt::ALT | Qt::Key_L, [](FrmTool_SCED& w) { return w.btnList; }, "2024", "04", {}, false},
         {"the day's delete", Qt::Key_F4, [](FrmTool_SCED& w) { return w.btnRecDel; }, "2024", "04", {dayQuestion}, true},
         {"close", Qt::ALT | Qt::Key_C, [](FrmTool_SCED& w) { return w.btnClose; }, "2024", "04", {}, false},
     };
@@ -368,6 +368,6 @@ TEST_F(SchedCommandsTest, TheMonthWindowsCommandsActOnTheMonthShownWhateverIsTyp
             EXPECT_EQ(w->drawCount(), draws + (moved || c.button(*w) == w->btnToday ? 1 : 0));
             if (!moved) EXPECT_EQ(w->sheet().text(2, 6), deleted ? QString() : u("-10:00 납품\r\n"));
             // (After the day dialog the window is active again a moment later: its own focus widget.)
-            if (c.toSheet) EXPECT_EQ(w->focusWidget(), static_cast<QWidget*>(w->spList));
+            EXPECT_EQ(w->focusWidget(), c.toSheet ? static_cast<QWidget*>(w->spList) : static_cast<QWidget*>(w->txtYear));
         }
 }
