@@ -13,7 +13,9 @@
 #include "controls/ZRTextRules.h"
 #include "core/ui/MsgBox.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -289,5 +291,57 @@ TEST(CommandGate, AFormInAnMdiFrameKeepsTheRefusedDateWhenTheWindowIsActiveAgain
         QTest::keyClick(f.start(), Qt::Key_F5);
         EXPECT_EQ(f.reads, QStringList{QStringLiteral("2024-03-05|")});
         area.removeSubWindow(&f.window);
+    }
+}
+
+// A turn of the mouse wheel over a list chooses without moving the focus, and
+// the choice may run a command at once: it is a command like any other.
+TEST(CommandGate, AWheelTurnOverAListIsACommand)
+{
+    TodayOverride t(QDate(2024, 5, 20));
+    Form f;
+    auto* list = new QComboBox(&f.window);
+    list->addItems({QStringLiteral("본사"), QStringLiteral("지점")});
+    f.window.layout()->addWidget(list);
+    list->show();
+    QObject::connect(list, &QComboBox::currentIndexChanged, &f.window, [&f] { f.run(); });
+    const auto turn = [list] {
+        QWheelEvent down(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list, &down);
+        settle();
+    };
+    f.typeStart("20240230");
+    turn();
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_TRUE(f.reads.isEmpty());
+    EXPECT_EQ(dateMessages(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), f.start());
+    f.start()->setCursorPosition(0);
+    QTest::keyClicks(f.start(), QStringLiteral("20240228"));
+    turn();
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(f.reads, QStringList{QStringLiteral("2024-02-28|")});
+    EXPECT_EQ(QApplication::focusWidget(), f.start());
+}
+
+// The focus waits for the command where no rule of the form's own runs: a
+// form that hands the focus on to its list when it gets it (or has its list
+// as focus proxy) still has it back in the box after the command.
+TEST(CommandGate, AFormThatHandsItsFocusOnStillHasItBackInTheBox)
+{
+    Form f;
+    auto* list = new QLineEdit(&f.window);
+    f.window.layout()->addWidget(list);
+    list->show();
+    f.window.setFocusProxy(list);
+    f.phone->txtBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.phone->txtBox(), QStringLiteral("01012345678"));
+    for (const auto& way : kWays) {
+        SCOPED_TRACE(way.name);
+        f.reads.clear();
+        f.command(way.way);
+        EXPECT_EQ(f.reads, QStringList{QStringLiteral("2024-03-01|010-1234-5678")});
+        EXPECT_EQ(QApplication::focusWidget(), f.phone->txtBox());
     }
 }
