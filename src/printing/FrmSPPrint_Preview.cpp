@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
@@ -75,10 +76,12 @@ void GridPreviewPane::setZoomSwitch(bool on)
     updateView();
 }
 
-double GridPreviewPane::pixelsPerPoint() const
+double GridPreviewPane::pixelsPerPoint() const { return pixelsPerPointIn(viewport()->size()); }
+
+double GridPreviewPane::pixelsPerPointIn(const QSize& area) const
 {
     const QSizeF paper = m_layout->paper.isEmpty() ? GridPaperSize(1) : m_layout->paper;
-    const double vw = viewport()->width(), vh = viewport()->height();
+    const double vw = area.width(), vh = area.height();
     if (m_switched) return kScreenPerPoint;
     if (m_zoom <= 6) return kFixed[m_zoom] / 100.0 * kScreenPerPoint;
     const double fitW = (vw - (m_across + 1) * kGap) / (m_across * paper.width());
@@ -94,6 +97,7 @@ double GridPreviewPane::pixelsPerPoint() const
 
 void GridPreviewPane::updateView()
 {
+    if (m_placingBars) return;
     m_across = 1;
     m_down = 1;
     if (!m_switched) {
@@ -106,13 +110,47 @@ void GridPreviewPane::updateView()
         }
     }
     const QSizeF paper = m_layout->paper.isEmpty() ? GridPaperSize(1) : m_layout->paper;
-    const double ppp = pixelsPerPoint();
-    const int contentW = int(m_across * paper.width() * ppp) + (m_across + 1) * kGap;
-    const int contentH = int(m_down * paper.height() * ppp) + (m_down + 1) * kGap;
-    horizontalScrollBar()->setRange(0, std::max(0, contentW - viewport()->width()));
-    horizontalScrollBar()->setPageStep(viewport()->width());
-    verticalScrollBar()->setRange(0, std::max(0, contentH - viewport()->height()));
-    verticalScrollBar()->setPageStep(viewport()->height());
+    const auto content = [&](double ppp) {
+        return QSize(int(m_across * paper.width() * ppp) + (m_across + 1) * kGap,
+                     int(m_down * paper.height() * ppp) + (m_down + 1) * kGap);
+    };
+    // The side a view fits never scrolls, and whether the other side does is
+    // decided on the area without scroll bars: a bar once needed stays while
+    // the area is the same, although the room it takes from the fitted side
+    // shrinks the pages so that they would fit without it. Left to the
+    // scroll bars' own rule, a page fitted to the height would show and hide
+    // the bar below it without end.
+    const bool fitsWidth = !m_switched && (m_zoom == 7 || m_zoom >= 9);
+    const bool fitsHeight = !m_switched && m_zoom >= 8;
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // (The area the scroll area offers leaves out a bar shown always.)
+    QSize area = maximumViewportSize();
+    if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) area.rheight() += bar;
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) area.rwidth() += bar;
+    bool across = false, down = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        const QSize c = content(pixelsPerPointIn(area));
+        if (!across && !fitsWidth && c.width() > area.width()) {
+            across = true;
+            area.rheight() -= bar;
+        }
+        if (!down && !fitsHeight && c.height() > area.height()) {
+            down = true;
+            area.rwidth() -= bar;
+        }
+    }
+    {
+        // Showing or hiding a bar resizes the viewport, which lays the view out
+        // again: that is this very layout.
+        const QScopedValueRollback<bool> placing(m_placingBars, true);
+        setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    }
+    const QSize c = content(pixelsPerPointIn(area));
+    horizontalScrollBar()->setRange(0, std::max(0, c.width() - area.width()));
+    horizontalScrollBar()->setPageStep(area.width());
+    verticalScrollBar()->setRange(0, std::max(0, c.height() - area.height()));
+    verticalScrollBar()->setPageStep(area.height());
     viewport()->update();
 }
 

@@ -54,6 +54,8 @@ protected:
 
 private:
     QImage pageImage(int index, const QSize& size);
+    // The scale of the view now chosen in an area of that size.
+    double pixelsPerPointIn(const QSize& area) const;
     void updateView();
 
     const SpreadPrintJob* m_job = nullptr;
@@ -62,6 +64,7 @@ private:
     int m_zoom = 8;
     bool m_switched = false;
     int m_across = 1, m_down = 1;
+    bool m_placingBars = false;
     QMap<int, QImage> m_cache;
 };
 

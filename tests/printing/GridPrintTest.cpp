@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -796,5 +797,29 @@ TEST_F(GridPrint, AFigureWiderThanItsColumnPrintsWholeInSmallerType)
         // Right of the name's column, and no wider than its own.
         EXPECT_GT(figure->xMin, name->xMax);
         EXPECT_LE(figure->xMax - figure->xMin, column);
+    }
+}
+
+// A page fitted to the height or the width leaves the pane at rest at every
+// size: the scroll bar that the other side needs takes room from the fitted
+// side, and must not then be dropped and shown again without end (the event
+// loop spun, and a dialog opened over the preview was never drawn).
+TEST(GridPreviewPaneSizes, AFittedPageComesToRestAtEverySize)
+{
+    for (const int zoom : {7, 8, 9}) {
+        GridPreviewPane pane;
+        pane.setZoomIndex(zoom);
+        pane.show();
+        int changes = 0;
+        for (QScrollBar* bar : {pane.horizontalScrollBar(), pane.verticalScrollBar()})
+            QObject::connect(bar, &QScrollBar::rangeChanged, &pane, [&changes] { ++changes; });
+        for (int side = 200; side <= 900; side += 3) {
+            SCOPED_TRACE(std::to_string(zoom) + " at " + std::to_string(side));
+            pane.resize(zoom == 7 ? QSize(side, 600) : QSize(side, zoom == 8 ? 600 : side));
+            for (int i = 0; i < 4; ++i) QApplication::processEvents();
+            changes = 0;
+            for (int i = 0; i < 6; ++i) QApplication::processEvents();
+            ASSERT_EQ(changes, 0);
+        }
     }
 }
