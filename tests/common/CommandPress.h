@@ -5,6 +5,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -25,6 +28,48 @@ inline void pressCommand(const CommandPress& how, Qt::Key key, QAbstractButton* 
     } else {
         QTest::keyClick(QApplication::focusWidget(), key);
     }
+}
+
+// The three ways a user gives a command, which must end alike: its key
+// where the keyboard focus is, a click of its button, and a press of the
+// button whose events run before the release.
+enum class Way { Key, Click, PressRelease };
+struct CommandWay {
+    const char* name;
+    Way way;
+};
+inline constexpr CommandWay kKeyClickAndPress[] = {
+    {"the key", Way::Key}, {"a click", Way::Click}, {"a press, then the release", Way::PressRelease}};
+
+// The command given the one way; a key with its modifiers (an access key:
+// Alt and the letter).
+inline void giveCommand(Way way, QAbstractButton* button, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    switch (way) {
+    case Way::Key:
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+        // An access key presses its button and clicks it a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); })) << "the access key's click never came";
+        break;
+    case Way::Click: QTest::mouseClick(button, Qt::LeftButton); break;
+    case Way::PressRelease:
+        QTest::mousePress(button, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::mouseRelease(button, Qt::LeftButton);
+        break;
+    }
+}
+
+// One notch of the mouse wheel turned over a control (down: a list's next
+// item), as the desktop delivers it: a control that takes the focus by the
+// wheel gets it first.
+inline void turnWheel(QWidget* w, bool down = true)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::sendEvent(w, &e);
 }
 
 } // namespace testsupport
