@@ -25,9 +25,11 @@ namespace {
 bool isWindowSwitch(Qt::FocusReason r) { return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason; }
 
 // A mouse press gives the focus to the widget under it before the widget sees
-// the press. When a date box refuses that move it takes the focus back and
-// has the press itself swallowed, so the click has no effect. (A command by
-// its key or a button's click leaves the box through the command gate.)
+// the press, and so does a turn of the wheel over a control that takes the
+// focus by the wheel (a combo). When a date box refuses that move it takes
+// the focus back and has that event itself swallowed, so the click has no
+// effect and a list's choice does not turn under a refused date. (A command
+// by its key or a button's click leaves the box through the command gate.)
 class FocusMoveGuard : public QObject {
 public:
     static FocusMoveGuard* instance()
@@ -40,7 +42,7 @@ public:
         return guard;
     }
 
-    // Swallows the mouse press being delivered now (the one that moved the focus).
+    // Swallows the press (or the wheel) being delivered now (the one that moved the focus).
     void swallowPendingPress()
     {
         m_swallowPress = true;
@@ -53,7 +55,8 @@ protected:
     bool eventFilter(QObject* obj, QEvent* e) override
     {
         const QEvent::Type t = e->type();
-        if (m_swallowPress && obj->isWidgetType() && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick)) {
+        if (m_swallowPress && obj->isWidgetType()
+            && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::Wheel)) {
             m_swallowPress = false;
             return true;
         }

@@ -8,6 +8,9 @@
 #include <QKeyCombination>
 #include <QPointer>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -30,7 +33,9 @@ inline void pressCommand(const CommandPress& how, Qt::Key key, QAbstractButton* 
     }
 }
 
-// The three ways, for tables that give each command each way.
+// The three ways a user gives a command, which must end alike: its key
+// where the keyboard focus is, a click of its button, and a press of the
+// button whose events run before the release.
 enum class Way { Key, Click, PressRelease };
 struct CommandWay {
     const char* name;
@@ -56,14 +61,33 @@ inline void giveCommand(Way how, QKeyCombination key, QAbstractButton* button)
         const QPointer<QAbstractButton> b(button);
         QWidget* at = QApplication::focusWidget();
         QTest::keyClick(at ? at : button->window(), key.key(), key.keyboardModifiers());
-        if (b && b->isDown()) {
-            [[maybe_unused]] const bool clicked = QTest::qWaitFor([&] { return !b || !b->isDown(); }, 10000);
-        }
+        if (b && b->isDown())
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !b || !b->isDown(); }, 10000)) << "the access key's click never came";
         break;
     }
     case Way::Click: QTest::mouseClick(button, Qt::LeftButton); break;
     case Way::PressRelease: pressThenRelease(button); break;
     }
+}
+
+inline constexpr const CommandWay (&kKeyClickAndPress)[3] = kThreeWays;
+
+// The same, the key given with its modifiers apart (an access key: Alt and the letter).
+inline void giveCommand(Way way, QAbstractButton* button, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    giveCommand(way, QKeyCombination(mods, key), button);
+}
+
+// One notch of the mouse wheel turned over a control (down: a list's next
+// item), as the desktop delivers it: a control that takes the focus by the
+// wheel gets it first.
+inline void turnWheel(QWidget* w, bool down = true)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::sendEvent(w, &e);
 }
 
 } // namespace testsupport

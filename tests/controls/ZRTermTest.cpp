@@ -9,12 +9,14 @@
 #include "controls/UpDownButtons.h"
 #include "controls/ZRTerm.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 #include <string>
 
@@ -142,6 +144,44 @@ TEST(ZRTerm, WrongStartRefusesTheQuickPeriodButton)
     QTest::mouseClick(h.term->box(1), Qt::LeftButton);
     EXPECT_EQ(dateMessages(), 2);
     EXPECT_EQ(h.window.focusWidget(), h.term->box(0));
+}
+
+// A turn of the wheel over a list that takes the focus by the wheel gives it
+// the focus first, as a press does: a wrong start refuses that move, and the
+// turn itself is swallowed with it, so the list keeps its choice.
+TEST(ZRTerm, WrongStartSwallowsTheWheelTurnThatWouldTakeTheFocus)
+{
+    TodayOverride t(QDate(2024, 5, 20));
+    TermHost h;
+    auto* list = new QComboBox(&h.window);
+    list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    list->setGeometry(400, 0, 80, 22);
+    list->show();
+    ASSERT_EQ(list->focusPolicy(), Qt::WheelFocus);
+    h.term->box(0)->setFocus();
+    h.term->box(0)->setCursorPosition(0);
+    QTest::keyClicks(h.term->box(0), QStringLiteral("20241301"));
+    // As the application delivers the desktop's wheel: the focus, then the turn.
+    list->setFocus(Qt::MouseFocusReason);
+    const auto turn = [list] {
+        const QPointF at = QRectF(list->rect()).center();
+        QWheelEvent e(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list, &e);
+        settle();
+    };
+    turn();
+    EXPECT_EQ(dateMessages(), 1);
+    EXPECT_EQ(h.window.focusWidget(), h.term->box(0));
+    EXPECT_EQ(h.term->Text1(), QStringLiteral("2024-13-01"));
+    EXPECT_EQ(list->currentIndex(), 0);
+    // Right, the turn goes through.
+    h.term->box(0)->setCursorPosition(0);
+    QTest::keyClicks(h.term->box(0), QStringLiteral("20240301"));
+    list->setFocus(Qt::MouseFocusReason);
+    turn();
+    EXPECT_EQ(dateMessages(), 1);
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(h.window.focusWidget(), list);
 }
 
 // Tab or Enter while a composition is still open over the selected date of

@@ -1,12 +1,14 @@
 // The list of invoices issued through the service, against a service
 // database on the test server that plays the operator (it sets the mailing
 // and acceptance states), with the offices and invoices in a fresh main database.
+#include "CommandPress.h"
 #include "ETaxDBStandIn.h"
 #include "GridPreviewStandIn.h"
 #include "GridRows.h"
 #include "LaunchRecorder.h"
 #include "PdfText.h"
 #include "PrinterStandIn.h"
+#include "RefusedDates.h"
 #include "ScriptedPresenter.h"
 #include "ServiceFixtures.h"
 #include "XlsxRead.h"
@@ -28,11 +30,14 @@
 #include "printing/cFpPreview.h"
 
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <string>
 
 using etax::FrmETax_manage;
 using testsupport::presenter;
@@ -369,6 +374,158 @@ TEST_F(ManageTest, RegisteredItOpensByNameAndClosesTheServiceConnection)
     EXPECT_TRUE(db.isOpen()) << "the first activation queried the service";
     forms::unload(w);
     EXPECT_FALSE(db.isOpen());
+}
+
+// The period is read only after its box has been left: a date the box
+// refuses, typed and not left, stops every command of the list, by its key,
+// by a click and by a press and release of its button alike (the date
+// message once, the focus in the box with the date as typed, nothing sent to
+// either database, no paper, no file, no window, the list as it was);
+// mended, the same command runs on the period typed.
+TEST_F(ManageTest, ARefusedPeriodStopsEveryCommandByKeyClickAndPressAndAMendedOneRunsIt)
+{
+    testsupport::PrinterStandIn printers;
+    cFpPreview fp;
+    fp.SetAppName(g_sAppName);
+    g_oFpPreview = &fp;
+    int passwordWindows = 0;
+    winreg::ScopedFactory change(QStringLiteral("FrmETaxPwdCng"), [&passwordWindows](QWidget* parent) {
+        ++passwordWindows;
+        auto* d = new QDialog(parent);
+        QTimer::singleShot(0, d, &QDialog::reject);
+        return d;
+    });
+    issue({"2024-05-02", "한빛", "111-11-11111"});
+    issue({"2024-05-03", "누리", "222-22-22222"});
+    const QString exportQuestion = u("엑셀로 자료를 내보내기 하시겠습니까?\n\n※내보낸 자료가 엑셀에서 편집되지 않을 경우,\n"
+                                     "엑셀의 메뉴중 [도구] - [보호] -[시트보호 해제]를 클릭하세요.");
+    const struct {
+        const char* name;
+        Qt::Key key;   // Qt::Key_unknown: the button alone
+        QPushButton* FrmETax_manage::*button;
+        QStringList runs;   // what leaves the window, mended
+        QStringList told;   // answered with the default button, the delete's with No
+        bool queries;
+    } commands[] = {
+        {"삭제 F4", Qt::Key_F4, &FrmETax_manage::btnRecDel, {}, {u("선택된 자료를 정말로 삭제 하시겠습니까?")}, false},
+        {"엑셀 F8", Qt::Key_F8, &FrmETax_manage::btnExcel, {u("file")}, {exportQuestion}, false},
+        {"조회 F5", Qt::Key_F5, &FrmETax_manage::btnQuery, {}, {}, true},
+        {"인쇄 F7", Qt::Key_F7, &FrmETax_manage::btnPrint, {u("paper")}, {}, false},
+        {"전자계산서용 암호변경", Qt::Key_unknown, &FrmETax_manage::btnETaxPwdChange, {u("password window")}, {}, false},
+    };
+    for (const auto& c : commands)
+        for (const auto& how : testsupport::kKeyClickAndPress) {
+            if (how.way == testsupport::Way::Key && c.key == Qt::Key_unknown) continue;
+            for (const auto& d : testsupport::kRefusedDates) {
+                SCOPED_TRACE(std::string(c.name) + " / " + how.name + " / " + d.shown);
+                testsupport::GridPreviewStandIn gridPaper;
+                testsupport::LaunchRecorder launches;
+                passwordWindows = 0;
+                // What left the window: "paper", "file", "password window".
+                const auto outside = [&] {
+                    QStringList out;
+                    for (qsizetype i = 0; i < gridPaper.shown().size(); ++i) out << u("paper");
+                    for (qsizetype i = 0; i < launches.requests.size(); ++i) out << u("file");
+                    for (int i = 0; i < passwordWindows; ++i) out << u("password window");
+                    return out;
+                };
+                FrmETax_manage w;
+                showActive(&w);
+                settle();
+                period(w, "2024-05-01", "2024-05-31");
+                w.Query();
+                const QStringList listed = rows(w);
+                ASSERT_EQ(listed.size(), 3);
+                w.list().setActiveCell(etax::MngCompName, 1);
+                DateBox* box = w.hmDate->box(0);
+                ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
+                QAbstractButton* button = w.*c.button;
+                presenter().reset();
+                {
+                    StatementRecorder sent;
+                    testsupport::giveCommand(how.way, button, c.key);
+                    settle();
+                    EXPECT_EQ(sent.statements(), QStringList());
+                }
+                EXPECT_EQ(presenter().texts(), QStringList{dateperiod::InvalidDateMessage()});
+                EXPECT_EQ(presenter().count(), 1);
+                EXPECT_EQ(dateMessages(), 1);
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                EXPECT_EQ(box->displayText(), QString::fromLatin1(d.shown));
+                EXPECT_EQ(outside(), QStringList());
+                EXPECT_EQ(rows(w), listed);
+                EXPECT_EQ(published(), 2);
+                EXPECT_FALSE(button->isDown());
+
+                // Mended, the same command runs on the period typed.
+                box->setCursorPosition(0);
+                QTest::keyClicks(box, u("20240502"));
+                presenter().reset();
+                if (c.button == &FrmETax_manage::btnRecDel) presenter().answer({msg::vbNo});
+                StatementRecorder sent;
+                testsupport::giveCommand(how.way, button, c.key);
+                settle();
+                EXPECT_EQ(presenter().texts(), c.told);
+                EXPECT_EQ(outside(), c.runs);
+                EXPECT_EQ(published(), 2);
+                bool read = false;
+                for (const QString& sql : sent.statements()) read |= sql.contains(u("2024-05-02"));
+                EXPECT_EQ(read, c.queries) << sent.statements().join(QLatin1Char('\n')).toStdString();
+            }
+        }
+    g_oFpPreview = nullptr;
+}
+
+// The office and the acceptance state query as soon as their choice turns,
+// and the wheel turns them without a click: under a refused period the turn
+// is refused (the date message once, the choice and the list as they were,
+// nothing sent); mended, the wheel turns the choice and the list follows it.
+TEST_F(ManageTest, AWheelOverAConditionUnderARefusedPeriodTurnsNothingAndQueriesNothing)
+{
+    db.verifyForTests(kOther);
+    issue({"2024-05-02", "한빛", "111-11-11111"});
+    issue({"2024-05-03", "누리", "222-22-22222"});
+    for (QComboBox* FrmETax_manage::*list : {&FrmETax_manage::cboBPlace, &FrmETax_manage::cmbAdmission})
+        for (const auto& d : testsupport::kRefusedDates) {
+            FrmETax_manage w;
+            SCOPED_TRACE((w.*list)->objectName().toStdString() + " / " + d.shown);
+            showActive(&w);
+            settle();
+            period(w, "2024-05-01", "2024-05-31");
+            w.Query();
+            const QStringList listed = rows(w);
+            ASSERT_EQ(listed.size(), 3);
+            DateBox* box = w.hmDate->box(0);
+            ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
+            QComboBox* combo = w.*list;
+            const int chosen = combo->currentIndex();
+            ASSERT_LT(chosen, combo->count() - 1);
+            presenter().reset();
+            {
+                StatementRecorder sent;
+                testsupport::turnWheel(combo);
+                settle();
+                EXPECT_EQ(sent.statements(), QStringList());
+            }
+            EXPECT_EQ(presenter().texts(), QStringList{dateperiod::InvalidDateMessage()});
+            EXPECT_EQ(presenter().count(), 1);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(box->displayText(), QString::fromLatin1(d.shown));
+            EXPECT_EQ(combo->currentIndex(), chosen);
+            EXPECT_EQ(rows(w), listed);
+
+            box->setCursorPosition(0);
+            QTest::keyClicks(box, u("20240502"));
+            presenter().reset();
+            StatementRecorder sent;
+            testsupport::turnWheel(combo);
+            settle();
+            EXPECT_EQ(combo->currentIndex(), chosen + 1);
+            EXPECT_EQ(dateMessages(), 0);
+            bool read = false;
+            for (const QString& sql : sent.statements()) read |= sql.contains(u("2024-05-02"));
+            EXPECT_TRUE(read) << sent.statements().join(QLatin1Char('\n')).toStdString();
+        }
 }
 
 } // namespace

@@ -1,9 +1,12 @@
+#include "CommandPress.h"
 #include "GridPreviewStandIn.h"
 #include "LaunchRecorder.h"
 #include "PdfText.h"
 #include "PrinterStandIn.h"
+#include "RefusedDates.h"
 #include "RelayFixture.h"
 #include "controls/WidgetTestUtil.h"
+#include "controls/ZRTerm.h"
 
 #include "core/AppState.h"
 #include "core/text/Today.h"
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <string>
 
 using namespace trusbilllist;
 using Doc = testsupport::RelaySimulator::Doc;
@@ -409,4 +413,150 @@ TEST(TrusBillManageRegistration, OpensByNameAsTheToolbarAndTheTaxWindowOpenIt)
                              "FrmETaxSeal"})
         winreg::unregisterFactory(QString::fromLatin1(name));
     trusbill::setRelay(nullptr);
+}
+
+// The period and the partner's number are read only after their box has
+// been left. A date the period's box refuses, typed and not left, stops
+// every command of the list, by its key, by a click and by a press and
+// release of its button alike: the date message once, the focus in the box
+// with the date as typed, nothing asked of the relay, no paper, no file,
+// nothing ticked, the list as it was. Mended, and a partner's number typed
+// in its box after it, the command runs with the number completed as
+// leaving its box completes it, and the focus goes back to that box.
+TEST_F(RelayListTest, ARefusedPeriodStopsEveryCommandByKeyClickAndPressAndThePartnerNumberIsCompletedFirst)
+{
+    testsupport::PrinterStandIn printers;
+    cFpPreview fp;
+    fp.SetAppName(g_sAppName);
+    g_oFpPreview = &fp;
+    settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("TrusBillURL"), QStringLiteral("https://relay.example/"));
+    sim->seed(doc(QStringLiteral("A1"), QStringLiteral("30"), QStringLiteral("10")));
+    sim->seed(doc(QStringLiteral("A2"), QStringLiteral("50"), QStringLiteral("30")));
+    const QString exportQuestion =
+        QStringLiteral("엑셀로 자료를 내보내기 하시겠습니까?\n\n※내보낸 자료가 엑셀에서 편집되지 않을 경우,\n"
+                       "엑셀의 메뉴중 [도구] - [보호] -[시트보호 해제]를 클릭하세요.");
+    const QString nothingToSend =
+        QStringLiteral("국세청 전송 가능한 내역이 없습니다.\r\n\r\n국세청전송상태가 [미전송]인 항목을 선택해주세요.");
+    const QString site = QStringLiteral("트러스빌 홈페이지로 이동하시겠습니까?");
+    const QString query = QStringLiteral("<date from=\"20240102\" to=\"20240120\"/>");
+    const QString partner = QStringLiteral("<coregno>2208162517</coregno>");
+    const struct {
+        const char* name;
+        Qt::Key key;   // Qt::Key_unknown: the button alone
+        Qt::KeyboardModifiers mods;
+        QAbstractButton* (*button)(FrmTrusBill_Manage&);
+        QStringList runs;   // "paper", "file", "ticked", the relay's queries
+        QStringList told;   // the site's question answered No
+    } commands[] = {
+        {"조회 F5", Qt::Key_F5, {}, [](FrmTrusBill_Manage& m) -> QAbstractButton* { return m.btnQuery; }, {query + partner}, {}},
+        {"국세청전송", Qt::Key_unknown, {}, [](FrmTrusBill_Manage& m) -> QAbstractButton* { return m.btnNtsSend; },
+         {query + partner}, {nothingToSend}},
+        {"인쇄 F7", Qt::Key_F7, {}, [](FrmTrusBill_Manage& m) -> QAbstractButton* { return m.btnPrint; }, {QStringLiteral("paper")}, {}},
+        {"엑셀 F8", Qt::Key_F8, {}, [](FrmTrusBill_Manage& m) -> QAbstractButton* { return m.btnExcel; },
+         {QStringLiteral("file")}, {exportQuestion}},
+        {"트러스빌 홈페이지", Qt::Key_unknown, {}, [](FrmTrusBill_Manage& m) -> QAbstractButton* { return m.btnTrusBill; }, {},
+         {site}},
+        {"전체선택(&A)", Qt::Key_A, Qt::AltModifier, [](FrmTrusBill_Manage& m) -> QAbstractButton* { return m.chkSelectAll; },
+         {QStringLiteral("ticked")}, {}},
+    };
+    for (const auto& c : commands)
+        for (const auto& how : testsupport::kKeyClickAndPress) {
+            if (how.way == testsupport::Way::Key && c.key == Qt::Key_unknown) continue;
+            for (const auto& d : testsupport::kRefusedDates) {
+                SCOPED_TRACE(std::string(c.name) + " / " + how.name + " / " + d.shown);
+                testsupport::GridPreviewStandIn gridPaper;
+                testsupport::LaunchRecorder launches;
+                w = std::make_unique<FrmTrusBill_Manage>();
+                showActive(w.get());
+                w->QueryStatus();
+                const QStringList listed = listedCodes();
+                ASSERT_EQ(listed, (QStringList{"A1", "A2"}));
+                const auto outside = [&] {
+                    QStringList out;
+                    for (const auto& call : sim->callsOf(QStringLiteral("QueryStatus"))) {
+                        const QString sent = call.args.value(0);
+                        out << (sent.contains(query) ? query : QString()) + (sent.contains(partner) ? partner : QString());
+                    }
+                    for (qsizetype i = 0; i < gridPaper.shown().size(); ++i) out << QStringLiteral("paper");
+                    for (qsizetype i = 0; i < launches.requests.size(); ++i) out << QStringLiteral("file");
+                    if (w->chkSelectAll->isChecked() || cell(ColTick, 1) == QStringLiteral("1")) out << QStringLiteral("ticked");
+                    return out;
+                };
+                sim->clearCalls();
+                DateBox* box = w->hmDate->box(0);
+                ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
+                QAbstractButton* button = c.button(*w);
+                boxes().reset();
+                testsupport::giveCommand(how.way, button, c.key, c.mods);
+                settle();
+                EXPECT_TRUE(sim->calls().isEmpty());
+                EXPECT_EQ(boxes().texts(), QStringList{dateperiod::InvalidDateMessage()});
+                EXPECT_EQ(boxes().count(), 1);
+                EXPECT_EQ(dateMessages(), 1);
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                EXPECT_EQ(box->displayText(), QString::fromLatin1(d.shown));
+                EXPECT_EQ(outside(), QStringList());
+                EXPECT_EQ(listedCodes(), listed);
+                EXPECT_FALSE(button->isDown());
+
+                // Mended; then the partner's number typed, its box not left.
+                box->setCursorPosition(0);
+                QTest::keyClicks(box, QStringLiteral("20240102"));
+                w->txtCompNo->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(w->txtCompNo, QStringLiteral("2208162517"));
+                ASSERT_EQ(box->displayText(), QStringLiteral("2024-01-02"));
+                boxes().reset();
+                if (c.told == QStringList{site}) boxes().answer({msg::vbNo});   // not to the site
+                testsupport::giveCommand(how.way, button, c.key, c.mods);
+                settle();
+                EXPECT_EQ(boxes().texts(), c.told);
+                EXPECT_EQ(outside(), c.runs);
+                EXPECT_EQ(w->txtCompNo->text(), QStringLiteral("220-81-62517"));
+                EXPECT_EQ(QApplication::focusWidget(), w->txtCompNo);
+            }
+        }
+    g_oFpPreview = nullptr;
+}
+
+// The state lists query as soon as their choice turns, and the wheel turns
+// them without a click: under a refused period the turn is refused (the date
+// message once, the choice and the list as they were, nothing asked of the
+// relay); mended, the wheel turns the choice and the relay is asked for the
+// period typed.
+TEST_F(RelayListTest, AWheelOverAStateListUnderARefusedPeriodTurnsNothingAndAsksNothing)
+{
+    sim->seed(doc(QStringLiteral("A1"), QStringLiteral("30"), QStringLiteral("10")));
+    for (QComboBox* FrmTrusBill_Manage::*list : {&FrmTrusBill_Manage::cmbStatus, &FrmTrusBill_Manage::cmbVatType})
+        for (const auto& d : testsupport::kRefusedDates) {
+            w = std::make_unique<FrmTrusBill_Manage>();
+            SCOPED_TRACE((w.get()->*list)->objectName().toStdString() + " / " + d.shown);
+            showActive(w.get());
+            w->QueryStatus();
+            ASSERT_EQ(listedCodes(), QStringList{"A1"});
+            sim->clearCalls();
+            DateBox* box = w->hmDate->box(0);
+            ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
+            QComboBox* combo = w.get()->*list;
+            const int chosen = combo->currentIndex();
+            boxes().reset();
+            testsupport::turnWheel(combo);
+            settle();
+            EXPECT_TRUE(sim->calls().isEmpty());
+            EXPECT_EQ(boxes().texts(), QStringList{dateperiod::InvalidDateMessage()});
+            EXPECT_EQ(boxes().count(), 1);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(box->displayText(), QString::fromLatin1(d.shown));
+            EXPECT_EQ(combo->currentIndex(), chosen);
+            EXPECT_EQ(listedCodes(), QStringList{"A1"});
+
+            box->setCursorPosition(0);
+            QTest::keyClicks(box, QStringLiteral("20240102"));
+            boxes().reset();
+            testsupport::turnWheel(combo);
+            settle();
+            EXPECT_EQ(combo->currentIndex(), chosen + 1);
+            EXPECT_EQ(dateMessages(), 0);
+            ASSERT_EQ(sim->callsOf(QStringLiteral("QueryStatus")).size(), 1);
+            EXPECT_TRUE(lastQuery().contains(QStringLiteral("<date from=\"20240102\" to=\"20240120\"/>")));
+        }
 }
