@@ -1,5 +1,4 @@
 #include "controls/FormHelpers.h"
-#include "controls/CommandGate.h"
 #include "controls/ZRCombo.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
@@ -13,7 +12,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -125,33 +123,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::ClickFocus);
     return b;
-}
-
-namespace {
-
-class WheelLeavesBox : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() != QEvent::Wheel) return false;
-        auto* list = static_cast<QWidget*>(o);
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || focus == list || list->isAncestorOf(focus)) return false;
-        QWidget* form = commandgate::FormOf(list);
-        if (!form || commandgate::FormOf(focus) != form) return false;
-        return !commandgate::LeaveForCommand(form, list);
-    }
-};
-
-} // namespace
-
-void LeaveBoxBeforeWheel(QComboBox* combo)
-{
-    static WheelLeavesBox* filter = new WheelLeavesBox(qApp);
-    combo->installEventFilter(filter);
 }
 
 WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -27,13 +27,6 @@ QLabel* MakeLabelPanel(QWidget* parent, const QString& caption, int widthTwips =
 // default button that Enter would press.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);
 
-// A list whose choice runs a command of its form at once (a filter that
-// queries): the mouse wheel turns it without a click, so before the wheel
-// turns it, the box being typed in is left as before any command
-// (commandgate::LeaveForCommand, the list taking the focus), and a refusal
-// leaves the list unturned.
-void LeaveBoxBeforeWheel(QComboBox* combo);
-
 // The hourglass pointer while a list is read, for the life of the object.
 class WaitCursor {
 public:

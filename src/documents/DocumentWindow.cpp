@@ -252,7 +252,6 @@ void DocumentWindow::wireDocumentWindow()
     connect(cboBPlace[1], &QComboBox::currentIndexChanged, this, [this](int) {
         if (isVisible()) Query();
     });
-    for (QComboBox* c : cboBPlace) LeaveBoxBeforeWheel(c);
     auto* comboKeys = new ComboTabKeys(this);
     for (QComboBox* c : cboBPlace) c->installEventFilter(comboKeys);
     connect(fbCust, &ucFindBox::AfterFind, this, [this](bool succ) { custAfterFind(succ); });

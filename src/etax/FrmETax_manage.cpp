@@ -108,12 +108,10 @@ void FrmETax_manage::buildLayout()
     connect(btnExcel, &QPushButton::clicked, this, &FrmETax_manage::ExportList);
     connect(btnETaxPwdChange, &QPushButton::clicked, this, &FrmETax_manage::ChangePassword);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-    for (QComboBox* c : {cboBPlace, cmbAdmission}) {
+    for (QComboBox* c : {cboBPlace, cmbAdmission})
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
             if (isVisible()) Query();
         });
-        LeaveBoxBeforeWheel(c);
-    }
     connect(txtCompNo, &QLineEdit::returnPressed, this, &FrmETax_manage::Query);
     addKey(Qt::Key_F3, [this] { hmDate->setFocus(Qt::ShortcutFocusReason); });
     addKey(Qt::Key_F4, [this] { DeleteRow(); });

@@ -174,7 +174,6 @@ void FrmTrusBill_Manage::fillLists()
     connect(cmbVatType, &QComboBox::currentIndexChanged, this, [this] {
         if (isVisible()) QueryStatus();
     });
-    for (QComboBox* c : {cmbStatus, cmbVatType}) LeaveBoxBeforeWheel(c);
 }
 
 void FrmTrusBill_Manage::connectGrid()

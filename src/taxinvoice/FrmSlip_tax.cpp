@@ -6,7 +6,6 @@
 // _Print.cpp, _Issue.cpp and _TrusBill.cpp (printing and the e-issues).
 #include "taxinvoice/FrmSlip_tax.h"
 
-#include "controls/FormHelpers.h"
 #include "controls/ZRDate.h"
 #include "controls/ZRText.h"
 #include "controls/ucFindBox.h"
@@ -164,7 +163,6 @@ void FrmSlip_tax::wireEvents()
     connect(cboTaxType, &QComboBox::currentIndexChanged, this, [this](int) {
         if (isVisible()) Query();
     });
-    LeaveBoxBeforeWheel(cboTaxType);
     connect(chkETax, &QCheckBox::clicked, this, [this] { Refresh_Sheet(QString()); });
     connect(chkSMS, &QCheckBox::clicked, this, [this](bool on) {
         if (isVisible()) cfg::Save(u(cfg::kTaxSMS), on ? QStringLiteral("1") : QStringLiteral("0"));

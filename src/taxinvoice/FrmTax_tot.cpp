@@ -118,12 +118,10 @@ void FrmTax_tot::buildLayout()
     connect(btnMargin, &QPushButton::clicked, this, &FrmTax_tot::OpenMargins);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     // Choices made while the window loads query nothing.
-    for (QComboBox* c : {cboRoot, cboTaxType, cboBMode, cboBPlace}) {
+    for (QComboBox* c : {cboRoot, cboTaxType, cboBMode, cboBPlace})
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
             if (isVisible()) query();
         });
-        LeaveBoxBeforeWheel(c);
-    }
     addKey(Qt::Key_F3, [this] { hmDate->setFocus(Qt::ShortcutFocusReason); });
     addKey(Qt::Key_F5, [this] { query(); });
     addKey(Qt::Key_F7, [this] { PrintSummary(); });
