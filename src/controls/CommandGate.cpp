@@ -19,6 +19,8 @@
 #include <QShortcutEvent>
 #include <QTextEdit>
 
+#include <utility>
+
 namespace commandgate {
 
 namespace {
@@ -170,6 +172,35 @@ protected:
     }
 
 private:
+public:
+    // A press on a button that takes no focus gives the focus to the nearest
+    // control above it that takes it by a click (the MDI frame of the form,
+    // a form that takes the focus to hand it on): the box being typed in
+    // would be left on the press after all, and what leaving it tells would
+    // cut the press in two. While the focus is in a form, the form and what
+    // holds it take no focus by a click; they take it again once the focus
+    // has gone elsewhere (a click in another MDI form still makes it active).
+    void holdClickFocusAbove(QWidget* now)
+    {
+        giveBackClickFocus();
+        QWidget* form = now ? FormOf(now) : nullptr;
+        if (!form || now == form) return;
+        for (QWidget* w = form; w; w = w->parentWidget()) {
+            if (w->focusPolicy() & Qt::ClickFocus) {
+                m_clickFocusHeld.append({w, w->focusPolicy()});
+                w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::ClickFocus));
+            }
+            if (w->isWindow()) break;
+        }
+    }
+
+private:
+    void giveBackClickFocus()
+    {
+        for (const auto& [w, policy] : std::exchange(m_clickFocusHeld, {}))
+            if (w) w->setFocusPolicy(policy);
+    }
+
     static void takeNoFocusOnPress(QObject* obj)
     {
         auto* b = qobject_cast<QAbstractButton*>(obj);
@@ -257,6 +288,7 @@ private:
     }
 
     QEvent* m_passing = nullptr;
+    QList<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> m_clickFocusHeld;
 };
 
 } // namespace
@@ -267,6 +299,9 @@ void Install()
     if (gate || !qApp) return;
     gate = new Gate(qApp);
     qApp->installEventFilter(gate);
+    QObject::connect(qApp, &QApplication::focusChanged, gate, [](QWidget*, QWidget* now) {
+        if (gate) gate->holdClickFocusAbove(now);
+    });
 }
 
 QWidget* FormOf(QWidget* w)

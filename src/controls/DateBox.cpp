@@ -171,6 +171,9 @@ void DateBox::focusInEvent(QFocusEvent* e)
 void DateBox::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    // A box hidden with its form (a form in an MDI frame that closes hands
+    // the focus on as Tab does) is not left by the user: nothing is checked.
+    if (!isVisible()) return;
     if (isWindowSwitch(e->reason())) m_heldAtSwitch = true;
     if (!isWindowSwitch(e->reason()) && m_input->overSelection()) {
         m_input->giveUp();

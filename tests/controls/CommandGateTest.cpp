@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -344,4 +345,43 @@ TEST(CommandGate, AFormThatHandsItsFocusOnStillHasItBackInTheBox)
         EXPECT_EQ(f.reads, QStringList{QStringLiteral("2024-03-01|010-1234-5678")});
         EXPECT_EQ(QApplication::focusWidget(), f.phone->txtBox());
     }
+}
+
+// In an MDI frame a press on a button that takes no focus would give it to
+// the frame, which hands it back to the box: the box would be left, and a
+// refused date told, on the press. The press leaves the box where it is; a
+// close that reads no box closes with nothing told, the form hidden with it.
+TEST(CommandGate, APressInAnMdiFrameLeavesTheBoxWhereItIs)
+{
+    TodayOverride t(QDate(2024, 5, 20));
+    QMdiArea area;
+    area.resize(600, 300);
+    Form f(&area);
+    const QPointer<QMdiSubWindow> frame = area.subWindowList().value(0);
+    ASSERT_NE(frame, nullptr);
+    const Qt::FocusPolicy framePolicy = QMdiSubWindow().focusPolicy();
+    ASSERT_TRUE(framePolicy & Qt::ClickFocus);   // what makes a click in it make it active
+    // (Hidden, as a frame closing hides it before it goes.)
+    QObject::connect(f.closer, &QPushButton::clicked, frame, &QWidget::hide);
+    f.typeStart("20241345");
+    QTest::mousePress(f.button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f.start());
+    EXPECT_EQ(presenter().count(), 0);
+    QTest::mouseRelease(f.button, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(dateMessages(), 1);
+    EXPECT_TRUE(f.reads.isEmpty());
+    presenter().reset();
+    QTest::mouseClick(f.closer, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f.closed, QStringList{QStringLiteral("2024-13-45")});
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(presenter().count(), 0);
+    // The focus gone to another window, the frame takes it by a click again.
+    QLineEdit elsewhere;
+    showActive(&elsewhere);
+    elsewhere.setFocus();
+    EXPECT_EQ(frame->focusPolicy(), framePolicy);
+    area.removeSubWindow(&f.window);
 }
