@@ -24,23 +24,14 @@
 using namespace cbtest;
 using cashbook::FrmAcnt_save;
 using cashbook::FrmAcnt_sel;
+using testsupport::joined;
 using testsupport::presenter;
+using testsupport::shownTexts;
 using testsupport::Way;
 
 namespace {
 
 const QString kSaved = QStringLiteral("float:자료가 저장되었습니다.");
-
-// Every box and floating notice shown, in order ("float:" before a floating one), one a line.
-std::string shownTexts()
-{
-    QStringList out;
-    for (const testsupport::Shown& s : presenter().shown())
-        out << (s.kind == testsupport::Shown::Float ? QStringLiteral("float:") + s.text : s.text);
-    return out.join(QLatin1Char('\n')).toStdString();
-}
-
-std::string joined(const QStringList& texts) { return texts.join(QLatin1Char('\n')).toStdString(); }
 
 // Gives the command and lets it end: an access key clicks its button a moment
 // later, as the button shows itself pressed.

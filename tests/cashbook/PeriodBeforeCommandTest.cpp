@@ -8,11 +8,13 @@
 // and the list is the one shown before. The date corrected, the same command
 // runs on the corrected period.
 #include "CashbookFixture.h"
+#include "CommandPress.h"
 #include "GridPreviewStandIn.h"
 #include "GridRows.h"
 #include "LaunchRecorder.h"
 #include "PdfText.h"
 #include "PrinterStandIn.h"
+#include "RefusedDates.h"
 #include "controls/WidgetTestUtil.h"
 
 #include "cashbook/FrmRPT_cashbook.h"
@@ -56,20 +58,10 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 using namespace cbtest;
 using namespace cashbook;
 using testsupport::presenter;
+using testsupport::statementsWith;
+using testsupport::Way;
 
 namespace {
-
-enum class Way { Key, Click, PressRelease };
-const struct {
-    const char* name;
-    Way way;
-} kWays[] = {{"the key", Way::Key}, {"a click", Way::Click}, {"a press, then the release", Way::PressRelease}};
-
-// Dates the start box refuses, typed over its date.
-const struct {
-    const char* typed;
-    const char* shown;
-} kRefused[] = {{"20241345", "2024-13-45"}, {"20240230", "2024-02-30"}};
 
 // Every window lists 2024-03-01 ~ 2024-03-31 at first; the user corrects the
 // start to 2024-02-01.
@@ -140,25 +132,15 @@ struct Seen {
     QStringList opened;     // windows loaded by name
 };
 
+// Gives the command (an access key clicks its button a moment after it is
+// pressed: the click has come on return) and lets its events run.
 void press(Way way, QKeyCombination key, QAbstractButton* button)
 {
-    switch (way) {
-    case Way::Key:
-        if (!QApplication::focusWidget()) {
-            ADD_FAILURE() << "no control has the focus to take the key";
-            return;
-        }
-        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
-        // An access key clicks its button a moment after it is pressed.
-        EXPECT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }));
-        break;
-    case Way::Click: QTest::mouseClick(button, Qt::LeftButton); break;
-    case Way::PressRelease:
-        QTest::mousePress(button, Qt::LeftButton);
-        QApplication::processEvents();
-        QTest::mouseRelease(button, Qt::LeftButton);
-        break;
+    if (way == Way::Key && !QApplication::focusWidget()) {
+        ADD_FAILURE() << "no control has the focus to take the key";
+        return;
     }
+    testsupport::giveCommand(way, key, button);
     settle();
 }
 
@@ -198,14 +180,6 @@ Seen give(Desk& desk, W& w, const Command<W>& c, Way way)
     return seen;
 }
 
-QStringList carrying(const QStringList& statements, const QString& text)
-{
-    QStringList out;
-    for (const QString& s : statements)
-        if (s.contains(text)) out << s;
-    return out;
-}
-
 // The table: window × command × way × refused date; each case refused, then
 // corrected and run.
 template <class W>
@@ -213,86 +187,76 @@ void runTable(const Window<W>& win, const std::vector<Command<W>>& commands)
 {
     Desk desk;
     for (const Command<W>& c : commands)
-        for (const auto& way : kWays) {
-            if (way.way == Way::Key && c.key.key() == Qt::Key_unknown) continue;
-            for (const auto& bad : kRefused) {
-                SCOPED_TRACE(std::string(c.name) + " / " + way.name + " / " + bad.shown);
-                win.arrange();
-                std::unique_ptr<W> w = win.open();
-                if (::testing::Test::HasFatalFailure()) return;
-                const QStringList before = win.list(*w);
-                const QString storedBefore = win.stored();
-                DateBox* box = ((*w).*win.period)->box(0);
-                QAbstractButton* button = c.button(*w);
-                box->setFocus(Qt::TabFocusReason);
-                box->setCursorPosition(0);
-                QTest::keyClicks(box, QString::fromLatin1(bad.typed));
-                ASSERT_EQ(box->shownText(), QString::fromLatin1(bad.shown));
-                presenter().reset();
+        for (const auto& [way, bad] : testsupport::waysAndRefusedDates(c.key.key() != Qt::Key_unknown)) {
+            SCOPED_TRACE(std::string(c.name) + " / " + way.name + " / " + bad.shown);
+            win.arrange();
+            std::unique_ptr<W> w = win.open();
+            if (::testing::Test::HasFatalFailure()) return;
+            const QStringList before = win.list(*w);
+            const QString storedBefore = win.stored();
+            DateBox* box = ((*w).*win.period)->box(0);
+            QAbstractButton* button = c.button(*w);
+            testsupport::enterDate(box, bad.typed);
+            ASSERT_EQ(box->shownText(), QString::fromLatin1(bad.shown));
+            presenter().reset();
 
-                Seen seen = give(desk, *w, c, way.way);
-                EXPECT_EQ(seen.sent, QStringList());
-                EXPECT_EQ(presenter().texts(), QStringList{dateperiod::InvalidDateMessage()});
-                EXPECT_EQ(presenter().count(), 1);
-                EXPECT_EQ(dateMessages(), 1);
-                EXPECT_EQ(seen.previews, 0);
+            Seen seen = give(desk, *w, c, way.way);
+            EXPECT_EQ(seen.sent, QStringList());
+            testsupport::expectDateRefused(box, bad.shown);
+            EXPECT_EQ(seen.previews, 0);
+            EXPECT_EQ(seen.papers, QStringList());
+            EXPECT_EQ(seen.exported, QStringList());
+            EXPECT_TRUE(seen.launched.isEmpty());
+            EXPECT_EQ(seen.modals, QStringList());
+            EXPECT_EQ(seen.opened, QStringList());
+            EXPECT_EQ(win.list(*w), before);
+            EXPECT_EQ(win.stored(), storedBefore);
+            EXPECT_FALSE(button->isDown());
+
+            // Corrected where the focus stayed, the same command runs on it.
+            testsupport::typeOver(box, QString::fromLatin1(kCorrected));
+            ASSERT_EQ(box->shownText(), QStringLiteral("2024-02-01"));
+            presenter().reset();
+            if (c.does == Does::Print) desk.preview.answer({testsupport::GridPreviewStandIn::Print});
+            seen = give(desk, *w, c, way.way);
+            EXPECT_EQ(statementsWith(seen.sent, QString::fromLatin1(bad.shown)), QStringList());
+            if (c.does == Does::Query) EXPECT_NE(statementsWith(seen.sent, QStringLiteral("'2024-02-01'")), QStringList());
+            if (c.does == Does::Print || c.does == Does::Export) EXPECT_EQ(seen.sent, QStringList());
+            if (c.does == Does::Delete) {
+                ASSERT_EQ(seen.sent.size(), 1);
+                EXPECT_TRUE(seen.sent[0].startsWith(u("DELETE FROM cashbook WHERE code = "))) << seen.sent[0].toStdString();
+            }
+            QStringList told;
+            if (c.does == Does::Print) told = desk.printers.pdfSaved();
+            if (c.does == Does::Export) told = {kExportQuestion};
+            if (c.does == Does::Delete) told = {u("선택된 자료를 정말로 삭제 하시겠습니까?")};
+            EXPECT_EQ(presenter().texts(), told);
+            EXPECT_EQ(dateMessages(), 0);
+            EXPECT_EQ(seen.previews, c.does == Does::Print ? 1 : 0);
+            if (c.does == Does::Print) {
+                ASSERT_EQ(seen.papers.size(), 1);
+                EXPECT_TRUE(seen.papers[0].contains(win.head)) << seen.papers[0].toStdString();
+            } else {
                 EXPECT_EQ(seen.papers, QStringList());
+            }
+            if (c.does == Does::Export) {
+                ASSERT_EQ(seen.exported.size(), 1);
+                ASSERT_EQ(seen.launched.size(), 1);
+                EXPECT_EQ(seen.launched[0].target, QDir(ExcelExportDir()).filePath(seen.exported[0]));
+            } else {
                 EXPECT_EQ(seen.exported, QStringList());
                 EXPECT_TRUE(seen.launched.isEmpty());
-                EXPECT_EQ(seen.modals, QStringList());
-                EXPECT_EQ(seen.opened, QStringList());
-                EXPECT_EQ(QApplication::focusWidget(), box);
-                EXPECT_EQ(box->shownText(), QString::fromLatin1(bad.shown));
-                EXPECT_EQ(win.list(*w), before);
-                EXPECT_EQ(win.stored(), storedBefore);
-                EXPECT_FALSE(button->isDown());
-
-                // Corrected where the focus stayed, the same command runs on it.
-                box->setCursorPosition(0);
-                QTest::keyClicks(box, QString::fromLatin1(kCorrected));
-                ASSERT_EQ(box->shownText(), QStringLiteral("2024-02-01"));
-                presenter().reset();
-                if (c.does == Does::Print) desk.preview.answer({testsupport::GridPreviewStandIn::Print});
-                seen = give(desk, *w, c, way.way);
-                EXPECT_EQ(carrying(seen.sent, QString::fromLatin1(bad.shown)), QStringList());
-                if (c.does == Does::Query) EXPECT_NE(carrying(seen.sent, QStringLiteral("'2024-02-01'")), QStringList());
-                if (c.does == Does::Print || c.does == Does::Export) EXPECT_EQ(seen.sent, QStringList());
-                if (c.does == Does::Delete) {
-                    ASSERT_EQ(seen.sent.size(), 1);
-                    EXPECT_TRUE(seen.sent[0].startsWith(u("DELETE FROM cashbook WHERE code = "))) << seen.sent[0].toStdString();
-                }
-                QStringList told;
-                if (c.does == Does::Print) told = desk.printers.pdfSaved();
-                if (c.does == Does::Export) told = {kExportQuestion};
-                if (c.does == Does::Delete) told = {u("선택된 자료를 정말로 삭제 하시겠습니까?")};
-                EXPECT_EQ(presenter().texts(), told);
-                EXPECT_EQ(dateMessages(), 0);
-                EXPECT_EQ(seen.previews, c.does == Does::Print ? 1 : 0);
-                if (c.does == Does::Print) {
-                    ASSERT_EQ(seen.papers.size(), 1);
-                    EXPECT_TRUE(seen.papers[0].contains(win.head)) << seen.papers[0].toStdString();
-                } else {
-                    EXPECT_EQ(seen.papers, QStringList());
-                }
-                if (c.does == Does::Export) {
-                    ASSERT_EQ(seen.exported.size(), 1);
-                    ASSERT_EQ(seen.launched.size(), 1);
-                    EXPECT_EQ(seen.launched[0].target, QDir(ExcelExportDir()).filePath(seen.exported[0]));
-                } else {
-                    EXPECT_EQ(seen.exported, QStringList());
-                    EXPECT_TRUE(seen.launched.isEmpty());
-                }
-                EXPECT_EQ(seen.modals, c.does == Does::Accounts ? QStringList{u("FrmAcnt_sel")} : QStringList());
-                EXPECT_EQ(seen.opened, c.does == Does::OpenReport ? QStringList{u("FrmRPT_cashbook")} : QStringList());
-                EXPECT_EQ(win.list(*w), c.does == Does::Query || c.does == Does::Delete ? c.after : before);
-                EXPECT_EQ(win.stored(), c.stored.isNull() ? storedBefore : c.stored);
-                if (c.focus != Focus::Elsewhere) {
-                    // The print's windows leave the window inactive until the desktop gives the activation back.
-                    showActive(w.get());
-                    EXPECT_EQ(QApplication::focusWidget(), c.focus == Focus::Box ? box : win.grid(*w));
-                }
-                for (const QString& n : seen.opened) forms::unload(n);
             }
+            EXPECT_EQ(seen.modals, c.does == Does::Accounts ? QStringList{u("FrmAcnt_sel")} : QStringList());
+            EXPECT_EQ(seen.opened, c.does == Does::OpenReport ? QStringList{u("FrmRPT_cashbook")} : QStringList());
+            EXPECT_EQ(win.list(*w), c.does == Does::Query || c.does == Does::Delete ? c.after : before);
+            EXPECT_EQ(win.stored(), c.stored.isNull() ? storedBefore : c.stored);
+            if (c.focus != Focus::Elsewhere) {
+                // The print's windows leave the window inactive until the desktop gives the activation back.
+                showActive(w.get());
+                EXPECT_EQ(QApplication::focusWidget(), c.focus == Focus::Box ? box : win.grid(*w));
+            }
+            for (const QString& n : seen.opened) forms::unload(n);
         }
 }
 
@@ -535,10 +499,9 @@ TEST_F(PeriodBeforeCommand, AWheelTurnOverAChoiceThatQueries)
         const QPointF at(w->width() / 2.0, w->height() / 2.0);
         QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &e);
-        settle();
     };
     for (const auto& c : cases)
-        for (const auto& bad : kRefused) {
+        for (const auto& bad : testsupport::kRefusedDates) {
             SCOPED_TRACE(std::string(c.name) + " / " + bad.shown);
             std::unique_ptr<QWidget> w = c.open();
             QWidget* host = w->findChild<QWidget*>(u(c.choice));
@@ -550,30 +513,20 @@ TEST_F(PeriodBeforeCommand, AWheelTurnOverAChoiceThatQueries)
             ASSERT_NE(chosenBefore, u(c.chosen));
             const QStringList before = list();
             DateBox* box = w->findChild<ZRTerm*>(u("hmDate"))->box(0);
-            box->setFocus(Qt::TabFocusReason);
-            box->setCursorPosition(0);
-            QTest::keyClicks(box, QString::fromLatin1(bad.typed));
+            testsupport::enterDate(box, bad.typed);
             presenter().reset();
-            {
-                StatementRecorder rec;
-                turn(choice, c.turn);
-                EXPECT_EQ(rec.statements(), QStringList());
-            }
-            EXPECT_EQ(presenter().texts(), QStringList{dateperiod::InvalidDateMessage()});
-            EXPECT_EQ(presenter().count(), 1);
-            EXPECT_EQ(dateMessages(), 1);
-            EXPECT_EQ(QApplication::focusWidget(), box);
-            EXPECT_EQ(box->shownText(), QString::fromLatin1(bad.shown));
+            testsupport::expectNothingSent([&] { turn(choice, c.turn); });
+            testsupport::expectDateRefused(box, bad.shown);
             EXPECT_EQ(choice->currentText(), chosenBefore);
             EXPECT_EQ(list(), before);
 
-            box->setCursorPosition(0);
-            QTest::keyClicks(box, QString::fromLatin1(kCorrected));
+            testsupport::typeOver(box, QString::fromLatin1(kCorrected));
             presenter().reset();
             {
                 StatementRecorder rec;
                 turn(choice, c.turn);
-                EXPECT_NE(carrying(rec.statements(), u("'2024-02-01'")), QStringList());
+                settle();
+                EXPECT_NE(statementsWith(rec.statements(), u("'2024-02-01'")), QStringList());
             }
             EXPECT_EQ(presenter().count(), 0) << presenter().texts().join(u(" / ")).toStdString();
             EXPECT_EQ(choice->currentText(), u(c.chosen));

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -20,17 +21,24 @@ struct CommandPress {
 };
 inline constexpr CommandPress kKeyAndButton[] = {{"the key", false}, {"the button", true}};
 
+// The press, the events it set going, then the release; `between`, when
+// given, runs (and looks) once those events have run, before the release.
+inline void pressThenRelease(QAbstractButton* button, const std::function<void()>& between = {})
+{
+    QTest::mousePress(button, Qt::LeftButton);
+    QApplication::processEvents();
+    if (between) between();
+    QTest::mouseRelease(button, Qt::LeftButton);
+}
+
 // The click as the event loop delivers it: what the press set going (a box
 // left, an editor's end queued) runs before the release clicks.
 inline void pressCommand(const CommandPress& how, Qt::Key key, QAbstractButton* button)
 {
-    if (how.click) {
-        QTest::mousePress(button, Qt::LeftButton);
-        QApplication::processEvents();
-        QTest::mouseRelease(button, Qt::LeftButton);
-    } else {
+    if (how.click)
+        pressThenRelease(button);
+    else
         QTest::keyClick(QApplication::focusWidget(), key);
-    }
 }
 
 // The three ways a user gives a command, which must end alike: its key
@@ -43,13 +51,6 @@ struct CommandWay {
 };
 inline constexpr CommandWay kThreeWays[] = {
     {"the key", Way::Key}, {"a click", Way::Click}, {"a press, then the release", Way::PressRelease}};
-
-inline void pressThenRelease(QAbstractButton* button)
-{
-    QTest::mousePress(button, Qt::LeftButton);
-    QApplication::processEvents();
-    QTest::mouseRelease(button, Qt::LeftButton);
-}
 
 // Gives the command the way asked: its key (an F-key, Escape, an access key
 // with Alt) where the focus is, else its button. An access key presses its

@@ -6,8 +6,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace testsupport {
 
@@ -55,5 +57,16 @@ private:
 
 // The presenter installed for the running test; reset before every test.
 ScriptedPresenter& presenter();
+
+// Texts one a line, to compare lists of them with every line of a failure shown.
+inline std::string joined(const QStringList& texts) { return texts.join(QLatin1Char('\n')).toStdString(); }
+
+// Every box and floating notice shown, in order ("float:" before a floating one), one a line.
+inline std::string shownTexts()
+{
+    QStringList out;
+    for (const Shown& s : presenter().shown()) out << (s.kind == Shown::Float ? QStringLiteral("float:") + s.text : s.text);
+    return joined(out);
+}
 
 } // namespace testsupport

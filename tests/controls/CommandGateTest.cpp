@@ -2,7 +2,9 @@
 // been left: by its key, by a click and by a press and release of its button
 // alike. What leaving refuses stops the command (one message, the focus in
 // the box, the text as typed); what leaving mends is what the command reads.
+#include "CommandPress.h"
 #include "ControlsTestHelpers.h"
+#include "RefusedDates.h"
 #include "ScriptedPresenter.h"
 #include "WidgetTestUtil.h"
 
@@ -26,15 +28,11 @@
 #include <functional>
 #include <string>
 
+using testsupport::kThreeWays;
 using testsupport::presenter;
+using testsupport::Way;
 
 namespace {
-
-enum class Way { Key, Click, PressRelease };
-const struct {
-    const char* name;
-    Way way;
-} kWays[] = {{"the key", Way::Key}, {"a click", Way::Click}, {"a press, then the release", Way::PressRelease}};
 
 // A window of the program's kind: a period, a telephone box, a command with
 // its button and its key (F5), and Escape.
@@ -70,29 +68,20 @@ struct Form {
     void run() { reads << term->Text1() + QLatin1Char('|') + phone->Text(); }
     void command(Way way)
     {
-        switch (way) {
-        case Way::Key: QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); break;
-        case Way::Click: QTest::mouseClick(button, Qt::LeftButton); break;
-        case Way::PressRelease: {
+        if (way == Way::PressRelease) {
             QWidget* typingIn = QApplication::focusWidget();
-            QTest::mousePress(button, Qt::LeftButton);
-            QApplication::processEvents();
-            // The press leaves the box where it is: nothing is checked yet.
-            EXPECT_EQ(QApplication::focusWidget(), typingIn);
-            EXPECT_EQ(presenter().count(), 0);
-            QTest::mouseRelease(button, Qt::LeftButton);
-            break;
-        }
+            testsupport::pressThenRelease(button, [typingIn] {
+                // The press leaves the box where it is: nothing is checked yet.
+                EXPECT_EQ(QApplication::focusWidget(), typingIn);
+                EXPECT_EQ(presenter().count(), 0);
+            });
+        } else {
+            testsupport::giveCommand(way, Qt::Key_F5, button);
         }
         settle();
     }
     DateBox* start() const { return term->box(0); }
-    void typeStart(const char* digits)
-    {
-        start()->setFocus(Qt::TabFocusReason);
-        start()->setCursorPosition(0);
-        QTest::keyClicks(start(), QString::fromLatin1(digits));
-    }
+    void typeStart(const char* digits) { testsupport::enterDate(start(), digits); }
     QWidget window;
     ZRTerm* term;
     ZRText* phone;
@@ -124,12 +113,8 @@ private:
 TEST(CommandGate, ADateTheBoxRefusesStopsTheCommandByKeyClickAndPress)
 {
     TodayOverride t(QDate(2024, 5, 20));
-    const struct {
-        const char* typed;
-        const char* shown;
-    } dates[] = {{"20241345", "2024-13-45"}, {"20240230", "2024-02-30"}};
-    for (const auto& way : kWays)
-        for (const auto& d : dates) {
+    for (const auto& way : kThreeWays)
+        for (const auto& d : testsupport::kRefusedDates) {
             SCOPED_TRACE(std::string(way.name) + " / " + d.shown);
             presenter().reset();
             Form f;
@@ -143,8 +128,7 @@ TEST(CommandGate, ADateTheBoxRefusesStopsTheCommandByKeyClickAndPress)
             EXPECT_EQ(f.start()->shownText(), QString::fromLatin1(d.shown));
             EXPECT_FALSE(f.button->isDown());
             // Corrected, the same command goes through.
-            f.start()->setCursorPosition(0);
-            QTest::keyClicks(f.start(), QStringLiteral("20240305"));
+            testsupport::typeOver(f.start(), QStringLiteral("20240305"));
             presenter().reset();
             f.command(way.way);
             EXPECT_EQ(f.reads, QStringList{QStringLiteral("2024-03-05|")});
@@ -154,7 +138,7 @@ TEST(CommandGate, ADateTheBoxRefusesStopsTheCommandByKeyClickAndPress)
 
 TEST(CommandGate, TheCommandReadsWhatLeavingTheBoxMakesAndTheFocusStaysInIt)
 {
-    for (const auto& way : kWays) {
+    for (const auto& way : kThreeWays) {
         SCOPED_TRACE(way.name);
         presenter().reset();
         Form f;
@@ -253,8 +237,7 @@ TEST(CommandGate, AWindowABoxLeftInactiveChecksBeforeAClickAsWell)
     }
     presenter().setBoxesTakeActivation(false);
     QApplication::setActiveWindow(&f.window);
-    f.start()->setCursorPosition(0);
-    QTest::keyClicks(f.start(), QStringLiteral("20240305"));
+    testsupport::typeOver(f.start(), QStringLiteral("20240305"));
     QTest::mouseClick(f.button, Qt::LeftButton);
     settle();
     EXPECT_EQ(f.reads, QStringList{QStringLiteral("2024-03-05|")});
@@ -287,8 +270,7 @@ TEST(CommandGate, AFormInAnMdiFrameKeepsTheRefusedDateWhenTheWindowIsActiveAgain
         EXPECT_EQ(f.start()->shownText(), QStringLiteral("2024-13-45"));
         presenter().setBoxesTakeActivation(false);
         QApplication::setActiveWindow(&area);
-        f.start()->setCursorPosition(0);
-        QTest::keyClicks(f.start(), QStringLiteral("20240305"));
+        testsupport::typeOver(f.start(), QStringLiteral("20240305"));
         QTest::keyClick(f.start(), Qt::Key_F5);
         EXPECT_EQ(f.reads, QStringList{QStringLiteral("2024-03-05|")});
         area.removeSubWindow(&f.window);
@@ -318,8 +300,7 @@ TEST(CommandGate, AWheelTurnOverAListIsACommand)
     EXPECT_TRUE(f.reads.isEmpty());
     EXPECT_EQ(dateMessages(), 1);
     EXPECT_EQ(QApplication::focusWidget(), f.start());
-    f.start()->setCursorPosition(0);
-    QTest::keyClicks(f.start(), QStringLiteral("20240228"));
+    testsupport::typeOver(f.start(), QStringLiteral("20240228"));
     turn();
     EXPECT_EQ(list->currentIndex(), 1);
     EXPECT_EQ(f.reads, QStringList{QStringLiteral("2024-02-28|")});
@@ -338,7 +319,7 @@ TEST(CommandGate, AFormThatHandsItsFocusOnStillHasItBackInTheBox)
     f.window.setFocusProxy(list);
     f.phone->txtBox()->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(f.phone->txtBox(), QStringLiteral("01012345678"));
-    for (const auto& way : kWays) {
+    for (const auto& way : kThreeWays) {
         SCOPED_TRACE(way.name);
         f.reads.clear();
         f.command(way.way);

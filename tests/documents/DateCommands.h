@@ -4,28 +4,18 @@
 // of the button and, once the events of the press have run, its release. A
 // date the box refuses stops the command: the date message once, the focus
 // in the box, and nothing sent to the server carries the date.
+#include "CommandPress.h"
+#include "RefusedDates.h"
 #include "ScriptedPresenter.h"
 #include "controls/WidgetTestUtil.h"
 
-#include "controls/DateBox.h"
-#include "controls/DatePeriod.h"
-#include "core/db/cMySQL.h"
-
 #include <QAbstractButton>
 #include <QApplication>
-#include <QStringList>
-#include <QTest>
+#include <QKeyCombination>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace testsupport {
-
-enum class Way { Key, Click, PressRelease };
-struct CommandWay {
-    const char* name;
-    Way way;
-};
-inline constexpr CommandWay kThreeWays[] = {
-    {"the key", Way::Key}, {"a click", Way::Click}, {"a press, then the release", Way::PressRelease}};
 
 // A command of a window: its key (Qt::Key_unknown for none: a button the
 // mouse alone gives) and its button.
@@ -35,67 +25,39 @@ struct CommandKey {
     bool none() const { return key == Qt::Key_unknown; }
 };
 
-// Gives the command: the key where the keyboard focus is (an access key's
-// click is waited for), or the button clicked, or pressed and released with
-// the press's events run between.
+// Gives the command (see CommandPress.h) and lets its events run; between
+// the press and the release of its button, the press has left the box where
+// it is and nothing is checked yet.
 inline void giveCommand(Way way, CommandKey key, QAbstractButton* button)
 {
-    switch (way) {
-    case Way::Key:
-        QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
-        // An access key presses its button, which clicks as it comes up again.
-        if (button->isDown()) EXPECT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }, 60000));
-        break;
-    case Way::Click: QTest::mouseClick(button, Qt::LeftButton); break;
-    case Way::PressRelease: {
+    if (way == Way::PressRelease) {
         QWidget* typingIn = QApplication::focusWidget();
         const int told = presenter().count();
-        QTest::mousePress(button, Qt::LeftButton);
-        QApplication::processEvents();
-        // The press leaves the box where it is: nothing is checked yet.
-        EXPECT_EQ(QApplication::focusWidget(), typingIn);
-        EXPECT_EQ(presenter().count(), told);
-        QTest::mouseRelease(button, Qt::LeftButton);
-        break;
-    }
+        pressThenRelease(button, [&] {
+            EXPECT_EQ(QApplication::focusWidget(), typingIn);
+            EXPECT_EQ(presenter().count(), told);
+        });
+    } else {
+        giveCommand(way, QKeyCombination(key.modifiers, key.key), button);
     }
     settle();
 }
 
-// Dates a date box refuses, typed as their eight digits, and as the box shows them.
-struct RefusedDate {
-    const char* digits;
-    const char* shown;
-};
-inline constexpr RefusedDate kRefusedDates[] = {{"20241345", "2024-13-45"}, {"20240230", "2024-02-30"}};
-
-// Types the digits into the box from its start, key by key, as a user does;
-// the focus stays in the box.
-inline void typeDate(DateBox* box, const char* digits)
+// Types the refused date into the box (see enterDate). Run under
+// ASSERT_NO_FATAL_FAILURE: the box holds it as typed.
+inline void typeRefused(DateBox* box, const RefusedDate& d)
 {
-    box->setFocus(Qt::TabFocusReason);
-    box->setCursorPosition(0);
-    QTest::keyClicks(box, QString::fromLatin1(digits));
+    enterDate(box, d.typed);
+    ASSERT_EQ(box->text(), QString::fromUtf8(d.shown));
 }
 
-// The statements a recorder saw that carry the text.
-inline QStringList statementsWith(const StatementRecorder& log, const QString& text)
+// A case of a table named in a trace: its parts (the way, the command, the
+// box, the date) joined by " / ", the last one left out when not given.
+inline std::string trace(const char* a, const char* b, const char* c, const char* d = nullptr)
 {
-    QStringList out;
-    for (const QString& s : log.statements())
-        if (s.contains(text)) out << s;
-    return out;
-}
-
-// What a refused date leaves: the date message told once (its text, title
-// and icon), the focus in the box, and no statement carrying the date.
-inline void expectDateRefused(DateBox* box, const StatementRecorder& log, const RefusedDate& d)
-{
-    EXPECT_EQ(presenter().texts(), QStringList{dateperiod::InvalidDateMessage()});
-    EXPECT_EQ(presenter().count(), 1) << "no question, prompt or notice besides";
-    EXPECT_EQ(dateMessages(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), box);
-    EXPECT_EQ(statementsWith(log, QString::fromLatin1(d.shown)), QStringList());
+    std::string s = std::string(a) + " / " + b + " / " + c;
+    if (d) s += std::string(" / ") + d;
+    return s;
 }
 
 } // namespace testsupport

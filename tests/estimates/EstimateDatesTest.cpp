@@ -26,18 +26,12 @@ using testsupport::CommandKey;
 using testsupport::kRefusedDates;
 using testsupport::kThreeWays;
 using testsupport::presenter;
+using testsupport::trace;
 using testsupport::Way;
 
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-std::string trace(const char* a, const char* b, const char* c, const char* d = nullptr)
-{
-    std::string s = std::string(a) + " / " + b + " / " + c;
-    if (d) s += std::string(" / ") + d;
-    return s;
-}
 
 class EstimateDatesTest : public EstimateTest {
 protected:
@@ -106,8 +100,7 @@ TEST_F(EstimateDatesTest, APeriodTheBoxRefusesStopsTheSearch)
                 const auto sel = open();
                 ASSERT_EQ(codes(*sel), before);
                 DateBox* box = sel->htDate->box(b.index);
-                testsupport::typeDate(box, d.digits);
-                ASSERT_EQ(box->text(), u(d.shown));
+                ASSERT_NO_FATAL_FAILURE(testsupport::typeRefused(box, d));
                 presenter().reset();
                 StatementRecorder log;
                 testsupport::giveCommand(way.way, f5, sel->btnFind);
@@ -120,7 +113,7 @@ TEST_F(EstimateDatesTest, APeriodTheBoxRefusesStopsTheSearch)
             SCOPED_TRACE(trace(way.name, "검색", b.name, b.valid));
             const auto sel = open();
             DateBox* box = sel->htDate->box(b.index);
-            testsupport::typeDate(box, b.valid);
+            testsupport::enterDate(box, b.valid);
             presenter().reset();
             testsupport::giveCommand(way.way, f5, sel->btnFind);
             EXPECT_EQ(presenter().count(), 0) << presenter().texts().join('|').toStdString();
@@ -211,8 +204,7 @@ TEST_F(EstimateDatesTest, AnEstimateDateTheBoxRefusesStopsEveryCommand)
                     SCOPED_TRACE(trace(way.name, c.name, x.name, d.shown));
                     ASSERT_NO_FATAL_FAILURE(arrange());
                     DateBox* box = w->hdField[x.index]->box();
-                    testsupport::typeDate(box, d.digits);
-                    ASSERT_EQ(box->text(), u(d.shown));
+                    ASSERT_NO_FATAL_FAILURE(testsupport::typeRefused(box, d));
                     StatementRecorder log;
                     give(way.way, c);
                     testsupport::expectDateRefused(box, log, d);
@@ -230,7 +222,7 @@ TEST_F(EstimateDatesTest, AnEstimateDateTheBoxRefusesStopsEveryCommand)
                 }
                 SCOPED_TRACE(trace(way.name, c.name, x.name, x.valid));
                 ASSERT_NO_FATAL_FAILURE(arrange());
-                testsupport::typeDate(w->hdField[x.index]->box(), x.valid);
+                testsupport::enterDate(w->hdField[x.index]->box(), x.valid);
                 give(way.way, c);
                 EXPECT_EQ(dateMessages(), 0);
                 c.ran(u(x.dates));

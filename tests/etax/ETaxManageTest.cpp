@@ -118,6 +118,14 @@ protected:
         w.hmDate->SetText1(u(from));
         w.hmDate->SetText2(u(to));
     }
+    // The window shown and active, listing May.
+    static void listMay(FrmETax_manage& w)
+    {
+        showActive(&w);
+        settle();
+        period(w, "2024-05-01", "2024-05-31");
+        w.Query();
+    }
 
     struct DB : ETaxDB {
         void verifyForTests(const QString& n) { addVerified(n); }
@@ -414,64 +422,47 @@ TEST_F(ManageTest, ARefusedPeriodStopsEveryCommandByKeyClickAndPressAndAMendedOn
         {"전자계산서용 암호변경", Qt::Key_unknown, &FrmETax_manage::btnETaxPwdChange, {u("password window")}, {}, false},
     };
     for (const auto& c : commands)
-        for (const auto& how : testsupport::kKeyClickAndPress) {
-            if (how.way == testsupport::Way::Key && c.key == Qt::Key_unknown) continue;
-            for (const auto& d : testsupport::kRefusedDates) {
-                SCOPED_TRACE(std::string(c.name) + " / " + how.name + " / " + d.shown);
-                testsupport::GridPreviewStandIn gridPaper;
-                testsupport::LaunchRecorder launches;
-                passwordWindows = 0;
-                // What left the window: "paper", "file", "password window".
-                const auto outside = [&] {
-                    QStringList out;
-                    for (qsizetype i = 0; i < gridPaper.shown().size(); ++i) out << u("paper");
-                    for (qsizetype i = 0; i < launches.requests.size(); ++i) out << u("file");
-                    for (int i = 0; i < passwordWindows; ++i) out << u("password window");
-                    return out;
-                };
-                FrmETax_manage w;
-                showActive(&w);
-                settle();
-                period(w, "2024-05-01", "2024-05-31");
-                w.Query();
-                const QStringList listed = rows(w);
-                ASSERT_EQ(listed.size(), 3);
-                w.list().setActiveCell(etax::MngCompName, 1);
-                DateBox* box = w.hmDate->box(0);
-                ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
-                QAbstractButton* button = w.*c.button;
-                presenter().reset();
-                {
-                    StatementRecorder sent;
-                    testsupport::giveCommand(how.way, button, c.key);
-                    settle();
-                    EXPECT_EQ(sent.statements(), QStringList());
-                }
-                EXPECT_EQ(presenter().texts(), QStringList{dateperiod::InvalidDateMessage()});
-                EXPECT_EQ(presenter().count(), 1);
-                EXPECT_EQ(dateMessages(), 1);
-                EXPECT_EQ(QApplication::focusWidget(), box);
-                EXPECT_EQ(box->displayText(), QString::fromLatin1(d.shown));
-                EXPECT_EQ(outside(), QStringList());
-                EXPECT_EQ(rows(w), listed);
-                EXPECT_EQ(published(), 2);
-                EXPECT_FALSE(button->isDown());
+        for (const auto& [how, d] : testsupport::waysAndRefusedDates(c.key != Qt::Key_unknown)) {
+            SCOPED_TRACE(std::string(c.name) + " / " + how.name + " / " + d.shown);
+            testsupport::GridPreviewStandIn gridPaper;
+            testsupport::LaunchRecorder launches;
+            passwordWindows = 0;
+            // What left the window: "paper", "file", "password window".
+            const auto outside = [&] {
+                QStringList out;
+                for (qsizetype i = 0; i < gridPaper.shown().size(); ++i) out << u("paper");
+                for (qsizetype i = 0; i < launches.requests.size(); ++i) out << u("file");
+                for (int i = 0; i < passwordWindows; ++i) out << u("password window");
+                return out;
+            };
+            FrmETax_manage w;
+            listMay(w);
+            const QStringList listed = rows(w);
+            ASSERT_EQ(listed.size(), 3);
+            w.list().setActiveCell(etax::MngCompName, 1);
+            DateBox* box = w.hmDate->box(0);
+            ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
+            QAbstractButton* button = w.*c.button;
+            presenter().reset();
+            testsupport::expectNothingSent([&] { testsupport::giveCommand(how.way, button, c.key); });
+            testsupport::expectDateRefused(box, d.shown);
+            EXPECT_EQ(outside(), QStringList());
+            EXPECT_EQ(rows(w), listed);
+            EXPECT_EQ(published(), 2);
+            EXPECT_FALSE(button->isDown());
 
-                // Mended, the same command runs on the period typed.
-                box->setCursorPosition(0);
-                QTest::keyClicks(box, u("20240502"));
-                presenter().reset();
-                if (c.button == &FrmETax_manage::btnRecDel) presenter().answer({msg::vbNo});
-                StatementRecorder sent;
-                testsupport::giveCommand(how.way, button, c.key);
-                settle();
-                EXPECT_EQ(presenter().texts(), c.told);
-                EXPECT_EQ(outside(), c.runs);
-                EXPECT_EQ(published(), 2);
-                bool read = false;
-                for (const QString& sql : sent.statements()) read |= sql.contains(u("2024-05-02"));
-                EXPECT_EQ(read, c.queries) << sent.statements().join(QLatin1Char('\n')).toStdString();
-            }
+            // Mended, the same command runs on the period typed.
+            testsupport::typeOver(box, u("20240502"));
+            presenter().reset();
+            if (c.button == &FrmETax_manage::btnRecDel) presenter().answer({msg::vbNo});
+            StatementRecorder sent;
+            testsupport::giveCommand(how.way, button, c.key);
+            settle();
+            EXPECT_EQ(presenter().texts(), c.told);
+            EXPECT_EQ(outside(), c.runs);
+            EXPECT_EQ(published(), 2);
+            const bool read = !testsupport::statementsWith(sent, u("2024-05-02")).isEmpty();
+            EXPECT_EQ(read, c.queries) << sent.statements().join(QLatin1Char('\n')).toStdString();
         }
     g_oFpPreview = nullptr;
 }
@@ -489,10 +480,7 @@ TEST_F(ManageTest, AWheelOverAConditionUnderARefusedPeriodTurnsNothingAndQueries
         for (const auto& d : testsupport::kRefusedDates) {
             FrmETax_manage w;
             SCOPED_TRACE((w.*list)->objectName().toStdString() + " / " + d.shown);
-            showActive(&w);
-            settle();
-            period(w, "2024-05-01", "2024-05-31");
-            w.Query();
+            listMay(w);
             const QStringList listed = rows(w);
             ASSERT_EQ(listed.size(), 3);
             DateBox* box = w.hmDate->box(0);
@@ -500,31 +488,12 @@ TEST_F(ManageTest, AWheelOverAConditionUnderARefusedPeriodTurnsNothingAndQueries
             QComboBox* combo = w.*list;
             const int chosen = combo->currentIndex();
             ASSERT_LT(chosen, combo->count() - 1);
-            presenter().reset();
-            {
-                StatementRecorder sent;
-                testsupport::turnWheel(combo);
-                settle();
-                EXPECT_EQ(sent.statements(), QStringList());
-            }
-            EXPECT_EQ(presenter().texts(), QStringList{dateperiod::InvalidDateMessage()});
-            EXPECT_EQ(presenter().count(), 1);
-            EXPECT_EQ(QApplication::focusWidget(), box);
-            EXPECT_EQ(box->displayText(), QString::fromLatin1(d.shown));
-            EXPECT_EQ(combo->currentIndex(), chosen);
+            testsupport::expectTurnRefused(combo, chosen, box, d.shown);
             EXPECT_EQ(rows(w), listed);
 
-            box->setCursorPosition(0);
-            QTest::keyClicks(box, u("20240502"));
-            presenter().reset();
-            StatementRecorder sent;
-            testsupport::turnWheel(combo);
-            settle();
-            EXPECT_EQ(combo->currentIndex(), chosen + 1);
-            EXPECT_EQ(dateMessages(), 0);
-            bool read = false;
-            for (const QString& sql : sent.statements()) read |= sql.contains(u("2024-05-02"));
-            EXPECT_TRUE(read) << sent.statements().join(QLatin1Char('\n')).toStdString();
+            const QStringList sent = testsupport::turnMended(combo, chosen + 1, box, u("20240502"));
+            const bool read = !testsupport::statementsWith(sent, u("2024-05-02")).isEmpty();
+            EXPECT_TRUE(read) << sent.join(QLatin1Char('\n')).toStdString();
         }
 }
 

@@ -460,60 +460,52 @@ TEST_F(RelayListTest, ARefusedPeriodStopsEveryCommandByKeyClickAndPressAndThePar
          {QStringLiteral("ticked")}, {}},
     };
     for (const auto& c : commands)
-        for (const auto& how : testsupport::kKeyClickAndPress) {
-            if (how.way == testsupport::Way::Key && c.key == Qt::Key_unknown) continue;
-            for (const auto& d : testsupport::kRefusedDates) {
-                SCOPED_TRACE(std::string(c.name) + " / " + how.name + " / " + d.shown);
-                testsupport::GridPreviewStandIn gridPaper;
-                testsupport::LaunchRecorder launches;
-                w = std::make_unique<FrmTrusBill_Manage>();
-                showActive(w.get());
-                w->QueryStatus();
-                const QStringList listed = listedCodes();
-                ASSERT_EQ(listed, (QStringList{"A1", "A2"}));
-                const auto outside = [&] {
-                    QStringList out;
-                    for (const auto& call : sim->callsOf(QStringLiteral("QueryStatus"))) {
-                        const QString sent = call.args.value(0);
-                        out << (sent.contains(query) ? query : QString()) + (sent.contains(partner) ? partner : QString());
-                    }
-                    for (qsizetype i = 0; i < gridPaper.shown().size(); ++i) out << QStringLiteral("paper");
-                    for (qsizetype i = 0; i < launches.requests.size(); ++i) out << QStringLiteral("file");
-                    if (w->chkSelectAll->isChecked() || cell(ColTick, 1) == QStringLiteral("1")) out << QStringLiteral("ticked");
-                    return out;
-                };
-                sim->clearCalls();
-                DateBox* box = w->hmDate->box(0);
-                ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
-                QAbstractButton* button = c.button(*w);
-                boxes().reset();
-                testsupport::giveCommand(how.way, button, c.key, c.mods);
-                settle();
-                EXPECT_TRUE(sim->calls().isEmpty());
-                EXPECT_EQ(boxes().texts(), QStringList{dateperiod::InvalidDateMessage()});
-                EXPECT_EQ(boxes().count(), 1);
-                EXPECT_EQ(dateMessages(), 1);
-                EXPECT_EQ(QApplication::focusWidget(), box);
-                EXPECT_EQ(box->displayText(), QString::fromLatin1(d.shown));
-                EXPECT_EQ(outside(), QStringList());
-                EXPECT_EQ(listedCodes(), listed);
-                EXPECT_FALSE(button->isDown());
+        for (const auto& [how, d] : testsupport::waysAndRefusedDates(c.key != Qt::Key_unknown)) {
+            SCOPED_TRACE(std::string(c.name) + " / " + how.name + " / " + d.shown);
+            testsupport::GridPreviewStandIn gridPaper;
+            testsupport::LaunchRecorder launches;
+            w = std::make_unique<FrmTrusBill_Manage>();
+            showActive(w.get());
+            w->QueryStatus();
+            const QStringList listed = listedCodes();
+            ASSERT_EQ(listed, (QStringList{"A1", "A2"}));
+            const auto outside = [&] {
+                QStringList out;
+                for (const auto& call : sim->callsOf(QStringLiteral("QueryStatus"))) {
+                    const QString sent = call.args.value(0);
+                    out << (sent.contains(query) ? query : QString()) + (sent.contains(partner) ? partner : QString());
+                }
+                for (qsizetype i = 0; i < gridPaper.shown().size(); ++i) out << QStringLiteral("paper");
+                for (qsizetype i = 0; i < launches.requests.size(); ++i) out << QStringLiteral("file");
+                if (w->chkSelectAll->isChecked() || cell(ColTick, 1) == QStringLiteral("1")) out << QStringLiteral("ticked");
+                return out;
+            };
+            sim->clearCalls();
+            DateBox* box = w->hmDate->box(0);
+            ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
+            QAbstractButton* button = c.button(*w);
+            boxes().reset();
+            testsupport::giveCommand(how.way, button, c.key, c.mods);
+            settle();
+            EXPECT_TRUE(sim->calls().isEmpty());
+            testsupport::expectDateRefused(box, d.shown);
+            EXPECT_EQ(outside(), QStringList());
+            EXPECT_EQ(listedCodes(), listed);
+            EXPECT_FALSE(button->isDown());
 
-                // Mended; then the partner's number typed, its box not left.
-                box->setCursorPosition(0);
-                QTest::keyClicks(box, QStringLiteral("20240102"));
-                w->txtCompNo->setFocus(Qt::TabFocusReason);
-                QTest::keyClicks(w->txtCompNo, QStringLiteral("2208162517"));
-                ASSERT_EQ(box->displayText(), QStringLiteral("2024-01-02"));
-                boxes().reset();
-                if (c.told == QStringList{site}) boxes().answer({msg::vbNo});   // not to the site
-                testsupport::giveCommand(how.way, button, c.key, c.mods);
-                settle();
-                EXPECT_EQ(boxes().texts(), c.told);
-                EXPECT_EQ(outside(), c.runs);
-                EXPECT_EQ(w->txtCompNo->text(), QStringLiteral("220-81-62517"));
-                EXPECT_EQ(QApplication::focusWidget(), w->txtCompNo);
-            }
+            // Mended; then the partner's number typed, its box not left.
+            testsupport::typeOver(box, QStringLiteral("20240102"));
+            w->txtCompNo->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(w->txtCompNo, QStringLiteral("2208162517"));
+            ASSERT_EQ(box->displayText(), QStringLiteral("2024-01-02"));
+            boxes().reset();
+            if (c.told == QStringList{site}) boxes().answer({msg::vbNo});   // not to the site
+            testsupport::giveCommand(how.way, button, c.key, c.mods);
+            settle();
+            EXPECT_EQ(boxes().texts(), c.told);
+            EXPECT_EQ(outside(), c.runs);
+            EXPECT_EQ(w->txtCompNo->text(), QStringLiteral("220-81-62517"));
+            EXPECT_EQ(QApplication::focusWidget(), w->txtCompNo);
         }
     g_oFpPreview = nullptr;
 }
@@ -542,20 +534,11 @@ TEST_F(RelayListTest, AWheelOverAStateListUnderARefusedPeriodTurnsNothingAndAsks
             testsupport::turnWheel(combo);
             settle();
             EXPECT_TRUE(sim->calls().isEmpty());
-            EXPECT_EQ(boxes().texts(), QStringList{dateperiod::InvalidDateMessage()});
-            EXPECT_EQ(boxes().count(), 1);
-            EXPECT_EQ(QApplication::focusWidget(), box);
-            EXPECT_EQ(box->displayText(), QString::fromLatin1(d.shown));
+            testsupport::expectDateRefused(box, d.shown, testsupport::DateMessage::Text);
             EXPECT_EQ(combo->currentIndex(), chosen);
             EXPECT_EQ(listedCodes(), QStringList{"A1"});
 
-            box->setCursorPosition(0);
-            QTest::keyClicks(box, QStringLiteral("20240102"));
-            boxes().reset();
-            testsupport::turnWheel(combo);
-            settle();
-            EXPECT_EQ(combo->currentIndex(), chosen + 1);
-            EXPECT_EQ(dateMessages(), 0);
+            testsupport::turnMended(combo, chosen + 1, box, QStringLiteral("20240102"));
             ASSERT_EQ(sim->callsOf(QStringLiteral("QueryStatus")).size(), 1);
             EXPECT_TRUE(lastQuery().contains(QStringLiteral("<date from=\"20240102\" to=\"20240120\"/>")));
         }

@@ -26,7 +26,9 @@
 #include <memory>
 #include <string>
 
+using testsupport::joined;
 using testsupport::presenter;
+using testsupport::shownTexts;
 using testsupport::Way;
 
 namespace {
@@ -71,17 +73,6 @@ QString shownIn(QWidget* control)
     if (auto* d = qobject_cast<ZRDateBase*>(control)) return d->box()->shownText();
     return QString();
 }
-
-// Every box and floating notice shown, in order ("float:" before a floating one), one a line.
-std::string shownTexts()
-{
-    QStringList out;
-    for (const testsupport::Shown& s : presenter().shown())
-        out << (s.kind == testsupport::Shown::Float ? QStringLiteral("float:") + s.text : s.text);
-    return out.join(QLatin1Char('\n')).toStdString();
-}
-
-std::string joined(const QStringList& texts) { return texts.join(QLatin1Char('\n')).toStdString(); }
 
 class EditWindowCommandTest : public mdtest::MasterDataTest {
 protected:

@@ -19,24 +19,15 @@
 #include <string>
 
 using mdtest::column;
+using testsupport::joined;
 using testsupport::presenter;
+using testsupport::shownTexts;
 using testsupport::Way;
 
 namespace {
 
 const QString kDeleteQuestion = QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?");
 const QString kDeleted = QStringLiteral("float:자료를 삭제하였습니다.");
-
-// Every box and floating notice shown, in order ("float:" before a floating one), one a line.
-std::string shownTexts()
-{
-    QStringList out;
-    for (const testsupport::Shown& s : presenter().shown())
-        out << (s.kind == testsupport::Shown::Float ? QStringLiteral("float:") + s.text : s.text);
-    return out.join(QLatin1Char('\n')).toStdString();
-}
-
-std::string joined(const QStringList& texts) { return texts.join(QLatin1Char('\n')).toStdString(); }
 
 class ListDeleteCommandTest : public mdtest::MasterDataTest {
 protected:

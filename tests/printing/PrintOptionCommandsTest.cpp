@@ -4,6 +4,7 @@
 // invoice windows write a box when it is left, so each way writes exactly
 // what leaving the box writes; the estimate window writes on "확인" alone,
 // and every other way of closing it keeps only what it writes at once.
+#include "BoxTyping.h"
 #include "CommandPress.h"
 #include "PrinterStandIn.h"
 #include "ScriptedPresenter.h"
@@ -29,6 +30,7 @@ using namespace printing;
 using testsupport::CommandWay;
 using testsupport::kThreeWays;
 using testsupport::presenter;
+using testsupport::typeInto;
 using testsupport::Way;
 
 namespace {
@@ -42,14 +44,6 @@ QStringList written()
     for (const char* section : {"Config", "Config_Form"})
         for (const auto& [key, value] : settings::GetAllSettings(g_sAppName, u(section))) out << key + u("=") + value;
     return out;
-}
-
-// The user goes into the box (which selects its text) and types over it.
-void typeInto(ZRText* box, const char* keys)
-{
-    box->txtBox()->setFocus(Qt::TabFocusReason);
-    settle();
-    QTest::keyClicks(box->txtBox(), QString::fromLatin1(keys));
 }
 
 // The ways of closing: a command (its key and button), Escape, the close box.

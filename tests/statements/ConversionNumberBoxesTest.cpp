@@ -4,6 +4,7 @@
 // left; a number past what its column holds is refused once, by the box's
 // name, with nothing written and the focus back in the box for correcting;
 // closing the dialog reads no box and writes nothing, whatever the boxes hold.
+#include "BoxTyping.h"
 #include "CommandPress.h"
 #include "StatementFixture.h"
 
@@ -21,6 +22,7 @@ using sttest::StatementTest;
 using testsupport::CommandWay;
 using testsupport::kThreeWays;
 using testsupport::presenter;
+using testsupport::typeInto;
 using testsupport::Way;
 
 namespace {
@@ -96,12 +98,6 @@ protected:
     QString invoices()
     {
         return db.value(u("SELECT GROUP_CONCAT(CONCAT_WS('|', taxsn, bookno, issueno, issuedate)) FROM taxlist_m"));
-    }
-    static void typeInto(ZRText* box, const char* keys)
-    {
-        box->txtBox()->setFocus(Qt::TabFocusReason);
-        settle();
-        QTest::keyClicks(box->txtBox(), QString::fromLatin1(keys));
     }
 };
 

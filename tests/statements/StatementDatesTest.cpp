@@ -38,18 +38,12 @@ using testsupport::CommandKey;
 using testsupport::kRefusedDates;
 using testsupport::kThreeWays;
 using testsupport::presenter;
+using testsupport::trace;
 using testsupport::Way;
 
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-std::string trace(const char* a, const char* b, const char* c, const char* d = nullptr)
-{
-    std::string s = std::string(a) + " / " + b + " / " + c;
-    if (d) s += std::string(" / ") + d;
-    return s;
-}
 
 // Whether a pass printed a text holding `part`.
 bool printed(const printing::RecordedPass& p, const QString& part)
@@ -158,8 +152,7 @@ TEST_F(StatementDatesTest, APeriodTheBoxRefusesStopsEveryListCommand)
                     SCOPED_TRACE(trace(way.name, c.name, b.name, d.shown));
                     ASSERT_NO_FATAL_FAILURE(arrange());
                     DateBox* box = w->htDate->box(b.index);
-                    testsupport::typeDate(box, d.digits);
-                    ASSERT_EQ(box->text(), u(d.shown));
+                    ASSERT_NO_FATAL_FAILURE(testsupport::typeRefused(box, d));
                     presenter().reset();
                     if (c.arrange) c.arrange();
                     previews = int(gridPreview.shown().size());
@@ -177,7 +170,7 @@ TEST_F(StatementDatesTest, APeriodTheBoxRefusesStopsEveryListCommand)
                 }
                 SCOPED_TRACE(trace(way.name, c.name, b.name, b.valid));
                 ASSERT_NO_FATAL_FAILURE(arrange());
-                testsupport::typeDate(w->htDate->box(b.index), b.valid);
+                testsupport::enterDate(w->htDate->box(b.index), b.valid);
                 presenter().reset();
                 if (c.arrange) c.arrange();
                 previews = int(gridPreview.shown().size());
@@ -302,8 +295,7 @@ TEST_F(StatementDatesTest, AStatementDateTheBoxRefusesStopsEveryCommand)
                 SCOPED_TRACE(trace(way.name, c.name, d.shown));
                 ASSERT_NO_FATAL_FAILURE(arrange());
                 DateBox* box = w->hdField0->box();
-                testsupport::typeDate(box, d.digits);
-                ASSERT_EQ(box->text(), u(d.shown));
+                ASSERT_NO_FATAL_FAILURE(testsupport::typeRefused(box, d));
                 StatementRecorder log;
                 ASSERT_NO_FATAL_FAILURE(give(way.way, c));
                 testsupport::expectDateRefused(box, log, d);
@@ -322,7 +314,7 @@ TEST_F(StatementDatesTest, AStatementDateTheBoxRefusesStopsEveryCommand)
             }
             SCOPED_TRACE(trace(way.name, c.name, "20240523"));
             ASSERT_NO_FATAL_FAILURE(arrange());
-            testsupport::typeDate(w->hdField0->box(), "20240523");
+            testsupport::enterDate(w->hdField0->box(), "20240523");
             ASSERT_NO_FATAL_FAILURE(give(way.way, c));
             EXPECT_EQ(dateMessages(), 0);
             c.ran(u("2024-05-23"));
@@ -375,8 +367,7 @@ TEST_F(StatementDatesTest, ABatchDateTheBoxRefusesStopsTheQueryAndThePrint)
                     ASSERT_TRUE(sttest::QueryBatchOfMay(b));
                     ASSERT_EQ(rows(b), may);
                     DateBox* box = x.box(b);
-                    testsupport::typeDate(box, d.digits);
-                    ASSERT_EQ(box->text(), u(d.shown));
+                    ASSERT_NO_FATAL_FAILURE(testsupport::typeRefused(box, d));
                     presenter().reset();
                     const int previews = int(preview.shown().size());
                     StatementRecorder log;
@@ -390,7 +381,7 @@ TEST_F(StatementDatesTest, ABatchDateTheBoxRefusesStopsTheQueryAndThePrint)
                 SCOPED_TRACE(trace(way.name, c.name, x.name, x.valid));
                 FrmSlip_sale2 b;
                 ASSERT_TRUE(sttest::QueryBatchOfMay(b));
-                testsupport::typeDate(x.box(b), x.valid);
+                testsupport::enterDate(x.box(b), x.valid);
                 presenter().reset();
                 const int previews = int(preview.shown().size());
                 testsupport::giveCommand(way.way, c.key, c.button(b));
@@ -431,13 +422,12 @@ TEST_F(StatementDatesTest, AnIssueDateTheBoxRefusesMakesNoInvoiceOfTheStatement)
             dlg.Load(w.get());
             showActive(&dlg);
             DateBox* box = dlg.hdField0->box();
-            testsupport::typeDate(box, d.digits);
-            ASSERT_EQ(box->text(), u(d.shown));
+            ASSERT_NO_FATAL_FAILURE(testsupport::typeRefused(box, d));
             presenter().reset();
             StatementRecorder log;
             testsupport::giveCommand(way.way, f7, dlg.btnPrint);
             testsupport::expectDateRefused(box, log, d);
-            EXPECT_EQ(testsupport::statementsWith(log, QString::fromLatin1(d.digits).mid(2)), QStringList());
+            EXPECT_EQ(testsupport::statementsWith(log, QString::fromLatin1(d.typed).mid(2)), QStringList());
             EXPECT_EQ(box->text(), u("2024-05-22"));
             EXPECT_EQ(invoices(), QString());
             EXPECT_TRUE(dlg.isVisible());
@@ -456,7 +446,7 @@ TEST_F(StatementDatesTest, AnIssueDateTheBoxRefusesMakesNoInvoiceOfTheStatement)
         FrmSaleToTax dlg;
         dlg.Load(w.get());
         showActive(&dlg);
-        testsupport::typeDate(dlg.hdField0->box(), "20240531");
+        testsupport::enterDate(dlg.hdField0->box(), "20240531");
         presenter().reset();
         testsupport::giveCommand(way.way, f7, dlg.btnPrint);
         EXPECT_EQ(presenter().count(), 0) << presenter().texts().join('|').toStdString();
@@ -517,8 +507,7 @@ TEST_F(StatementDatesTest, APeriodOrIssueDateTheBoxRefusesMakesNoInvoiceOfThePer
                     FrmSaleSumToTax t;
                     ASSERT_NO_FATAL_FAILURE(arrange(t));
                     DateBox* box = x.box(t);
-                    testsupport::typeDate(box, d.digits);
-                    ASSERT_EQ(box->text(), u(d.shown));
+                    ASSERT_NO_FATAL_FAILURE(testsupport::typeRefused(box, d));
                     presenter().reset();
                     StatementRecorder log;
                     testsupport::giveCommand(way.way, c.key, t.btnPrint[c.index]);
@@ -532,7 +521,7 @@ TEST_F(StatementDatesTest, APeriodOrIssueDateTheBoxRefusesMakesNoInvoiceOfThePer
                 SCOPED_TRACE(trace(way.name, c.name, x.name, x.valid));
                 FrmSaleSumToTax t;
                 ASSERT_NO_FATAL_FAILURE(arrange(t));
-                testsupport::typeDate(x.box(t), x.valid);
+                testsupport::enterDate(x.box(t), x.valid);
                 presenter().reset();
                 testsupport::giveCommand(way.way, c.key, t.btnPrint[c.index]);
                 EXPECT_EQ(presenter().count(), 0) << presenter().texts().join('|').toStdString();

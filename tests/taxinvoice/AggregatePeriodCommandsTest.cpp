@@ -37,7 +37,6 @@
 #include <vector>
 
 using namespace aggtest;
-using testsupport::Way;
 
 namespace {
 
@@ -161,53 +160,38 @@ TEST_F(AggregateTest, ARefusedPeriodStopsEveryCommandByKeyClickAndPressAndAMende
     };
     for (const Subject& s : subjects)
         for (const Command& c : s.commands)
-            for (const auto& how : testsupport::kKeyClickAndPress) {
-                if (how.way == Way::Key && c.key == Qt::Key_unknown) continue;
-                for (const auto& d : testsupport::kRefusedDates) {
-                    SCOPED_TRACE(std::string(s.name) + " / " + c.name + " / " + how.name + " / " + d.shown);
-                    Outside out;
-                    presenter().reset();
-                    std::unique_ptr<QWidget> w(s.open());
-                    const QStringList before = s.rows(w.get());
-                    ASSERT_GT(before.size(), 1);
-                    DateBox* box = s.period(w.get())->box(0);
-                    ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
-                    auto* button = w->findChild<QAbstractButton*>(QString::fromLatin1(c.button));
-                    ASSERT_NE(button, nullptr);
-                    ASSERT_TRUE(button->isEnabled());
-                    presenter().reset();
-                    out.mark();
-                    {
-                        StatementRecorder sent;
-                        testsupport::giveCommand(how.way, button, c.key);
-                        settle();
-                        EXPECT_EQ(sent.statements(), QStringList());
-                    }
-                    EXPECT_EQ(presenter().texts(), QStringList{dateperiod::InvalidDateMessage()});
-                    EXPECT_EQ(presenter().count(), 1);
-                    EXPECT_EQ(dateMessages(), 1);
-                    EXPECT_EQ(QApplication::focusWidget(), box);
-                    EXPECT_EQ(box->displayText(), QString::fromLatin1(d.shown));
-                    EXPECT_EQ(out.since(), QStringList());
-                    EXPECT_EQ(s.rows(w.get()), before);
-                    EXPECT_FALSE(button->isDown());
+            for (const auto& [how, d] : testsupport::waysAndRefusedDates(c.key != Qt::Key_unknown)) {
+                SCOPED_TRACE(std::string(s.name) + " / " + c.name + " / " + how.name + " / " + d.shown);
+                Outside out;
+                presenter().reset();
+                std::unique_ptr<QWidget> w(s.open());
+                const QStringList before = s.rows(w.get());
+                ASSERT_GT(before.size(), 1);
+                DateBox* box = s.period(w.get())->box(0);
+                ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
+                auto* button = w->findChild<QAbstractButton*>(QString::fromLatin1(c.button));
+                ASSERT_NE(button, nullptr);
+                ASSERT_TRUE(button->isEnabled());
+                presenter().reset();
+                out.mark();
+                testsupport::expectNothingSent([&] { testsupport::giveCommand(how.way, button, c.key); });
+                testsupport::expectDateRefused(box, d.shown);
+                EXPECT_EQ(out.since(), QStringList());
+                EXPECT_EQ(s.rows(w.get()), before);
+                EXPECT_FALSE(button->isDown());
 
-                    // Mended, the same command runs on the period typed.
-                    box->setCursorPosition(0);
-                    QTest::keyClicks(box, QStringLiteral("20240201"));
-                    presenter().reset();
-                    out.mark();
-                    StatementRecorder sent;
-                    testsupport::giveCommand(how.way, button, c.key);
-                    settle();
-                    EXPECT_EQ(presenter().texts(), c.told);
-                    EXPECT_EQ(out.since(), c.runs);
-                    bool read = false;
-                    for (const QString& sql : sent.statements())
-                        read |= sql.contains(QStringLiteral("BETWEEN '2024-02-01' AND '2024-03-31'"));
-                    EXPECT_EQ(read, c.queries) << sent.statements().join(QLatin1Char('\n')).toStdString();
-                    if (c.check) c.check(w.get());
-                }
+                // Mended, the same command runs on the period typed.
+                testsupport::typeOver(box, QStringLiteral("20240201"));
+                presenter().reset();
+                out.mark();
+                StatementRecorder sent;
+                testsupport::giveCommand(how.way, button, c.key);
+                settle();
+                EXPECT_EQ(presenter().texts(), c.told);
+                EXPECT_EQ(out.since(), c.runs);
+                const bool read = !testsupport::statementsWith(sent, QStringLiteral("BETWEEN '2024-02-01' AND '2024-03-31'")).isEmpty();
+                EXPECT_EQ(read, c.queries) << sent.statements().join(QLatin1Char('\n')).toStdString();
+                if (c.check) c.check(w.get());
             }
 }
 
@@ -235,30 +219,11 @@ TEST_F(AggregateTest, AWheelOverAFilterUnderARefusedPeriodTurnsNothingAndQueries
             ASSERT_NE(combo, nullptr);
             const int chosen = combo->currentIndex();
             const bool down = chosen < combo->count() - 1;
-            presenter().reset();
-            {
-                StatementRecorder sent;
-                testsupport::turnWheel(combo, down);
-                settle();
-                EXPECT_EQ(sent.statements(), QStringList());
-            }
-            EXPECT_EQ(presenter().texts(), QStringList{dateperiod::InvalidDateMessage()});
-            EXPECT_EQ(presenter().count(), 1);
-            EXPECT_EQ(QApplication::focusWidget(), box);
-            EXPECT_EQ(box->displayText(), QString::fromLatin1(d.shown));
-            EXPECT_EQ(combo->currentIndex(), chosen);
+            testsupport::expectTurnRefused(combo, chosen, box, d.shown, down);
             EXPECT_EQ(testsupport::GridRows(w.list(), 12), before);
 
-            box->setCursorPosition(0);
-            QTest::keyClicks(box, QStringLiteral("20240201"));
-            presenter().reset();
-            StatementRecorder sent;
-            testsupport::turnWheel(combo, down);
-            settle();
-            EXPECT_EQ(combo->currentIndex(), chosen + (down ? 1 : -1));
-            EXPECT_EQ(dateMessages(), 0);
-            bool read = false;
-            for (const QString& sql : sent.statements()) read |= sql.contains(QStringLiteral("BETWEEN '2024-02-01' AND '2024-03-31'"));
-            EXPECT_TRUE(read) << sent.statements().join(QLatin1Char('\n')).toStdString();
+            const QStringList sent = testsupport::turnMended(combo, chosen + (down ? 1 : -1), box, QStringLiteral("20240201"), down);
+            const bool read = !testsupport::statementsWith(sent, QStringLiteral("BETWEEN '2024-02-01' AND '2024-03-31'")).isEmpty();
+            EXPECT_TRUE(read) << sent.join(QLatin1Char('\n')).toStdString();
         }
 }

@@ -31,7 +31,7 @@
 #include <vector>
 
 using namespace taxtest;
-using testsupport::Way;
+using testsupport::statementsWith;
 
 namespace {
 
@@ -48,13 +48,6 @@ public:
     QStringList prints;
     void PrintTax(int index) override { prints << TaxCode() + QLatin1Char('|') + QString::number(index); }
 };
-
-bool carries(const StatementRecorder& sent, const QString& text)
-{
-    for (const QString& sql : sent.statements())
-        if (sql.contains(text)) return true;
-    return false;
-}
 
 } // namespace
 
@@ -96,9 +89,11 @@ protected:
         invoice(u("240501000001"), u("2024-05-01"), u("000001"), 1, 1, 1, 2, 1, 2);
         invoice(u("240512000001"), u("2024-05-12"), u("000001"), 2, 1, 1, 3, 1, 3);
     }
-    // The window opened on May's list with kCode shown from its row.
+    // The invoices of May arranged afresh, and the window opened on May's
+    // list with kCode shown from its row.
     ObservedTax& openOnMay()
     {
+        arrange();
         auto* o = new ObservedTax;
         w.reset(o);
         showActive(o);
@@ -137,7 +132,7 @@ TEST_F(TaxDateCommandsTest, ARefusedListPeriodStopsTheListsCommandsByKeyClickAnd
     const TaxCommand commands[] = {
         {"조회 F5", Qt::Key_F5, {}, [](ObservedTax& o) { return o.btnQuery; },
          [this](ObservedTax& o, const StatementRecorder& sent) {
-             EXPECT_TRUE(carries(sent, u("'2024-05-02'")));
+             EXPECT_NE(statementsWith(sent, u("'2024-05-02'")), QStringList());
              EXPECT_EQ(listCodes(), (QStringList{kCode, u("240512000001")}));
              EXPECT_EQ(o.TaxCode(), QString());   // a new invoice
              EXPECT_EQ(presenter().texts(), QStringList());
@@ -159,59 +154,45 @@ TEST_F(TaxDateCommandsTest, ARefusedListPeriodStopsTheListsCommandsByKeyClickAnd
          }},
         {"전체조회", Qt::Key_unknown, {}, [](ObservedTax& o) { return o.btnDelCustomer; },
          [this](ObservedTax& o, const StatementRecorder& sent) {
-             EXPECT_TRUE(carries(sent, u("'2024-05-02'")));
+             EXPECT_NE(statementsWith(sent, u("'2024-05-02'")), QStringList());
              EXPECT_EQ(o.fbCust2->code(), QString());
              EXPECT_EQ(listCodes(), (QStringList{kCode, u("240512000001")}));
          }},
         {"전자발행만", Qt::Key_unknown, {}, [](ObservedTax& o) { return o.chkETax; },
          [](ObservedTax& o, const StatementRecorder& sent) {
-             EXPECT_TRUE(carries(sent, u("'2024-05-02'")));
+             EXPECT_NE(statementsWith(sent, u("'2024-05-02'")), QStringList());
              EXPECT_TRUE(o.chkETax->isChecked());
          }},
     };
     for (const TaxCommand& c : commands)
-        for (const auto& how : testsupport::kKeyClickAndPress) {
-            if (how.way == Way::Key && c.key == Qt::Key_unknown) continue;
-            for (const auto& d : testsupport::kRefusedDates) {
-                SCOPED_TRACE(std::string(c.name) + " / " + how.name + " / " + d.shown);
-                arrange();
-                ObservedTax& o = openOnMay();
-                const QStringList rows = listRows();
-                ASSERT_EQ(rows.size(), 4);
-                DateBox* box = o.htDate->box(0);
-                ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
-                QAbstractButton* button = c.button(o);
-                const bool eTaxOnly = o.chkETax->isChecked();
-                presenter().reset();
-                {
-                    StatementRecorder sent;
-                    testsupport::giveCommand(how.way, button, c.key, c.mods);
-                    settle();
-                    EXPECT_EQ(sent.statements(), QStringList());
-                }
-                EXPECT_EQ(presenter().texts(), QStringList{dateperiod::InvalidDateMessage()});
-                EXPECT_EQ(presenter().count(), 1);
-                EXPECT_EQ(dateMessages(), 1);
-                EXPECT_EQ(QApplication::focusWidget(), box);
-                EXPECT_EQ(box->displayText(), QString::fromLatin1(d.shown));
-                EXPECT_EQ(listRows(), rows);
-                EXPECT_EQ(o.TaxCode(), kCode);
-                EXPECT_EQ(o.chkETax->isChecked(), eTaxOnly);
-                EXPECT_TRUE(gridPaper->shown().isEmpty());
-                EXPECT_TRUE(launches->requests.isEmpty());
-                EXPECT_EQ(stored(), u("240501000001=2024-05-01,240510000001=2024-05-10,240512000001=2024-05-12"));
-                EXPECT_FALSE(button->isDown());
+        for (const auto& [how, d] : testsupport::waysAndRefusedDates(c.key != Qt::Key_unknown)) {
+            SCOPED_TRACE(std::string(c.name) + " / " + how.name + " / " + d.shown);
+            ObservedTax& o = openOnMay();
+            const QStringList rows = listRows();
+            ASSERT_EQ(rows.size(), 4);
+            DateBox* box = o.htDate->box(0);
+            ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
+            QAbstractButton* button = c.button(o);
+            const bool eTaxOnly = o.chkETax->isChecked();
+            presenter().reset();
+            testsupport::expectNothingSent([&] { testsupport::giveCommand(how.way, button, c.key, c.mods); });
+            testsupport::expectDateRefused(box, d.shown);
+            EXPECT_EQ(listRows(), rows);
+            EXPECT_EQ(o.TaxCode(), kCode);
+            EXPECT_EQ(o.chkETax->isChecked(), eTaxOnly);
+            EXPECT_TRUE(gridPaper->shown().isEmpty());
+            EXPECT_TRUE(launches->requests.isEmpty());
+            EXPECT_EQ(stored(), u("240501000001=2024-05-01,240510000001=2024-05-10,240512000001=2024-05-12"));
+            EXPECT_FALSE(button->isDown());
 
-                // Mended, the command runs on the period typed.
-                box->setCursorPosition(0);
-                QTest::keyClicks(box, u("20240502"));
-                presenter().reset();
-                StatementRecorder sent;
-                testsupport::giveCommand(how.way, button, c.key, c.mods);
-                settle();
-                EXPECT_EQ(dateMessages(), 0);
-                c.ran(o, sent);
-            }
+            // Mended, the command runs on the period typed.
+            testsupport::typeOver(box, u("20240502"));
+            presenter().reset();
+            StatementRecorder sent;
+            testsupport::giveCommand(how.way, button, c.key, c.mods);
+            settle();
+            EXPECT_EQ(dateMessages(), 0);
+            c.ran(o, sent);
         }
 }
 
@@ -231,51 +212,37 @@ TEST_F(TaxDateCommandsTest, ARefusedIssueDateStopsThePaperTheIssuesAndANewInvoic
          [](ObservedTax& o, const StatementRecorder&) { EXPECT_EQ(o.TaxCode(), QString()); }},
     };
     for (const TaxCommand& c : commands)
-        for (const auto& how : testsupport::kKeyClickAndPress) {
-            if (how.way == Way::Key && c.key == Qt::Key_unknown) continue;
-            for (const auto& d : testsupport::kRefusedDates) {
-                SCOPED_TRACE(std::string(c.name) + " / " + how.name + " / " + d.shown);
-                arrange();
-                ObservedTax& o = openOnMay();
-                const QStringList rows = listRows();
-                DateBox* box = o.hdField0->box();
-                ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
-                QAbstractButton* button = c.button(o);
-                ASSERT_TRUE(button->isEnabled());
-                presenter().reset();
-                presenter().answer({msg::vbNo});   // not to issue, should the relay ask
-                relay.calls.clear();
-                {
-                    StatementRecorder sent;
-                    testsupport::giveCommand(how.way, button, c.key, c.mods);
-                    settle();
-                    EXPECT_EQ(sent.statements(), QStringList());
-                }
-                EXPECT_EQ(presenter().texts(), QStringList{dateperiod::InvalidDateMessage()});
-                EXPECT_EQ(presenter().count(), 1);
-                EXPECT_EQ(dateMessages(), 1);
-                // The box takes the focus back and, as it takes no empty date, today's.
-                EXPECT_EQ(QApplication::focusWidget(), box);
-                EXPECT_EQ(box->displayText(), u("2024-05-20"));
-                EXPECT_TRUE(o.prints.isEmpty());
-                EXPECT_TRUE(relay.calls.isEmpty());
-                EXPECT_EQ(o.TaxCode(), kCode);
-                EXPECT_EQ(listRows(), rows);
-                EXPECT_EQ(stored(), u("240501000001=2024-05-01,240510000001=2024-05-10,240512000001=2024-05-12"));
-                EXPECT_FALSE(button->isDown());
+        for (const auto& [how, d] : testsupport::waysAndRefusedDates(c.key != Qt::Key_unknown)) {
+            SCOPED_TRACE(std::string(c.name) + " / " + how.name + " / " + d.shown);
+            ObservedTax& o = openOnMay();
+            const QStringList rows = listRows();
+            DateBox* box = o.hdField0->box();
+            ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
+            QAbstractButton* button = c.button(o);
+            ASSERT_TRUE(button->isEnabled());
+            presenter().reset();
+            presenter().answer({msg::vbNo});   // not to issue, should the relay ask
+            relay.calls.clear();
+            testsupport::expectNothingSent([&] { testsupport::giveCommand(how.way, button, c.key, c.mods); });
+            // The box takes the focus back and, as it takes no empty date, today's.
+            testsupport::expectDateRefused(box, u("2024-05-20"));
+            EXPECT_TRUE(o.prints.isEmpty());
+            EXPECT_TRUE(relay.calls.isEmpty());
+            EXPECT_EQ(o.TaxCode(), kCode);
+            EXPECT_EQ(listRows(), rows);
+            EXPECT_EQ(stored(), u("240501000001=2024-05-01,240510000001=2024-05-10,240512000001=2024-05-12"));
+            EXPECT_FALSE(button->isDown());
 
-                // Mended, the date is stored as it is left, then the command runs.
-                box->setCursorPosition(0);
-                QTest::keyClicks(box, u("20240515"));
-                presenter().reset();
-                presenter().answer({msg::vbNo});
-                StatementRecorder sent;
-                testsupport::giveCommand(how.way, button, c.key, c.mods);
-                settle();
-                EXPECT_EQ(dateMessages(), 0);
-                EXPECT_EQ(stored(), u("240501000001=2024-05-01,240510000001=2024-05-15,240512000001=2024-05-12"));
-                c.ran(o, sent);
-            }
+            // Mended, the date is stored as it is left, then the command runs.
+            testsupport::typeOver(box, u("20240515"));
+            presenter().reset();
+            presenter().answer({msg::vbNo});
+            StatementRecorder sent;
+            testsupport::giveCommand(how.way, button, c.key, c.mods);
+            settle();
+            EXPECT_EQ(dateMessages(), 0);
+            EXPECT_EQ(stored(), u("240501000001=2024-05-01,240510000001=2024-05-15,240512000001=2024-05-12"));
+            c.ran(o, sent);
         }
 }
 
@@ -285,14 +252,13 @@ TEST_F(TaxDateCommandsTest, EscapeOverARefusedIssueDateStartsANewInvoiceAndStore
 {
     for (const auto& d : testsupport::kRefusedDates) {
         SCOPED_TRACE(d.shown);
-        arrange();
         ObservedTax& o = openOnMay();
         ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(o.hdField0->box(), d.typed, d.shown));
         presenter().reset();
         StatementRecorder sent;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         settle();
-        EXPECT_FALSE(carries(sent, QString::fromLatin1(d.shown)));
+        EXPECT_EQ(statementsWith(sent, QString::fromLatin1(d.shown)), QStringList());
         EXPECT_EQ(presenter().texts(), QStringList());
         EXPECT_EQ(o.TaxCode(), QString());
         EXPECT_EQ(stored(), u("240501000001=2024-05-01,240510000001=2024-05-10,240512000001=2024-05-12"));
@@ -311,7 +277,7 @@ TEST_F(TaxDateCommandsTest, ARefusedPeriodStopsThePickWindowsSearchAndChoiceByKe
     } commands[] = {
         {"검색 F5", Qt::Key_unknown, &FrmSlip_tax_sel::btnFind,
          [this](FrmSlip_tax_sel& sel, const StatementRecorder& sent) {
-             EXPECT_TRUE(carries(sent, u("'2024-05-02'")));
+             EXPECT_NE(statementsWith(sent, u("'2024-05-02'")), QStringList());
              EXPECT_EQ(testsupport::GridRows(sel.list(), QList<int>{7}), (QStringList{kCode, u("240512000001")}));
          }},
         {"선택 &S", Qt::Key_S, &FrmSlip_tax_sel::btnSel,
@@ -322,47 +288,34 @@ TEST_F(TaxDateCommandsTest, ARefusedPeriodStopsThePickWindowsSearchAndChoiceByKe
     };
     arrange();
     for (const auto& c : commands)
-        for (const auto& how : testsupport::kKeyClickAndPress) {
-            if (how.way == Way::Key && c.key == Qt::Key_unknown) continue;
-            for (const auto& d : testsupport::kRefusedDates) {
-                SCOPED_TRACE(std::string(c.name) + " / " + how.name + " / " + d.shown);
-                FrmSlip_tax_sel sel;
-                sel.InitForm(1);
-                sel.htDate->SetText1(u("2024-05-01"));
-                sel.htDate->SetText2(u("2024-05-31"));
-                sel.DoReport();
-                showActive(&sel);
-                const QStringList rows = testsupport::GridRows(sel.list(), 7);
-                ASSERT_EQ(rows.size(), 3);
-                DateBox* box = sel.htDate->box(0);
-                ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
-                QAbstractButton* button = sel.*c.button;
-                presenter().reset();
-                {
-                    StatementRecorder sent;
-                    testsupport::giveCommand(how.way, button, c.key, Qt::AltModifier);
-                    settle();
-                    EXPECT_EQ(sent.statements(), QStringList());
-                }
-                EXPECT_EQ(presenter().texts(), QStringList{dateperiod::InvalidDateMessage()});
-                EXPECT_EQ(presenter().count(), 1);
-                EXPECT_EQ(dateMessages(), 1);
-                EXPECT_EQ(QApplication::focusWidget(), box);
-                EXPECT_EQ(box->displayText(), QString::fromLatin1(d.shown));
-                EXPECT_EQ(testsupport::GridRows(sel.list(), 7), rows);
-                EXPECT_EQ(sel.Result(), QString());
-                EXPECT_TRUE(sel.isVisible());
-                EXPECT_FALSE(button->isDown());
+        for (const auto& [how, d] : testsupport::waysAndRefusedDates(c.key != Qt::Key_unknown)) {
+            SCOPED_TRACE(std::string(c.name) + " / " + how.name + " / " + d.shown);
+            FrmSlip_tax_sel sel;
+            sel.InitForm(1);
+            sel.htDate->SetText1(u("2024-05-01"));
+            sel.htDate->SetText2(u("2024-05-31"));
+            sel.DoReport();
+            showActive(&sel);
+            const QStringList rows = testsupport::GridRows(sel.list(), 7);
+            ASSERT_EQ(rows.size(), 3);
+            DateBox* box = sel.htDate->box(0);
+            ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
+            QAbstractButton* button = sel.*c.button;
+            presenter().reset();
+            testsupport::expectNothingSent([&] { testsupport::giveCommand(how.way, button, c.key, Qt::AltModifier); });
+            testsupport::expectDateRefused(box, d.shown);
+            EXPECT_EQ(testsupport::GridRows(sel.list(), 7), rows);
+            EXPECT_EQ(sel.Result(), QString());
+            EXPECT_TRUE(sel.isVisible());
+            EXPECT_FALSE(button->isDown());
 
-                box->setCursorPosition(0);
-                QTest::keyClicks(box, u("20240502"));
-                presenter().reset();
-                StatementRecorder sent;
-                testsupport::giveCommand(how.way, button, c.key, Qt::AltModifier);
-                settle();
-                EXPECT_EQ(dateMessages(), 0);
-                c.ran(sel, sent);
-            }
+            testsupport::typeOver(box, u("20240502"));
+            presenter().reset();
+            StatementRecorder sent;
+            testsupport::giveCommand(how.way, button, c.key, Qt::AltModifier);
+            settle();
+            EXPECT_EQ(dateMessages(), 0);
+            c.ran(sel, sent);
         }
 }
 
@@ -380,7 +333,6 @@ TEST_F(TaxDateCommandsTest, AWheelOverAListFilterUnderARefusedPeriodTurnsNothing
     for (const auto& f : filters)
         for (const auto& d : testsupport::kRefusedDates) {
             SCOPED_TRACE(std::string(f.name) + " / " + d.shown);
-            arrange();
             ObservedTax& o = openOnMay();
             const QStringList rows = listRows();
             DateBox* box = o.htDate->box(0);
@@ -388,30 +340,12 @@ TEST_F(TaxDateCommandsTest, AWheelOverAListFilterUnderARefusedPeriodTurnsNothing
             QComboBox* combo = f.combo(o);
             const int chosen = combo->currentIndex();
             ASSERT_LT(chosen, combo->count() - 1);
-            presenter().reset();
-            {
-                StatementRecorder sent;
-                testsupport::turnWheel(combo);
-                settle();
-                EXPECT_EQ(sent.statements(), QStringList());
-            }
-            EXPECT_EQ(presenter().texts(), QStringList{dateperiod::InvalidDateMessage()});
-            EXPECT_EQ(presenter().count(), 1);
-            EXPECT_EQ(QApplication::focusWidget(), box);
-            EXPECT_EQ(box->displayText(), QString::fromLatin1(d.shown));
-            EXPECT_EQ(combo->currentIndex(), chosen);
+            testsupport::expectTurnRefused(combo, chosen, box, d.shown);
             EXPECT_EQ(listRows(), rows);
             EXPECT_EQ(o.TaxCode(), kCode);
 
-            box->setCursorPosition(0);
-            QTest::keyClicks(box, u("20240502"));
-            presenter().reset();
-            StatementRecorder sent;
-            testsupport::turnWheel(combo);
-            settle();
-            EXPECT_EQ(combo->currentIndex(), chosen + 1);
-            EXPECT_EQ(dateMessages(), 0);
-            EXPECT_TRUE(carries(sent, u("'2024-05-02'")));
+            const QStringList sent = testsupport::turnMended(combo, chosen + 1, box, u("20240502"));
+            EXPECT_NE(statementsWith(sent, u("'2024-05-02'")), QStringList());
         }
 }
 
@@ -423,7 +357,6 @@ TEST_F(TaxDateCommandsTest, AWheelOverTheSupplierUnderARefusedIssueDateTurnsNoth
 {
     for (const auto& d : testsupport::kRefusedDates) {
         SCOPED_TRACE(d.shown);
-        arrange();
         ObservedTax& o = openOnMay();
         o.NewInvoice(0);
         ASSERT_EQ(o.TaxCode(), QString());
@@ -433,27 +366,10 @@ TEST_F(TaxDateCommandsTest, AWheelOverTheSupplierUnderARefusedIssueDateTurnsNoth
         ASSERT_LT(chosen, supplier->count() - 1);
         DateBox* box = o.hdField0->box();
         ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, d.typed, d.shown));
-        presenter().reset();
-        {
-            StatementRecorder sent;
-            testsupport::turnWheel(supplier);
-            settle();
-            EXPECT_EQ(sent.statements(), QStringList());
-        }
-        EXPECT_EQ(presenter().texts(), QStringList{dateperiod::InvalidDateMessage()});
-        EXPECT_EQ(presenter().count(), 1);
-        EXPECT_EQ(QApplication::focusWidget(), box);
-        EXPECT_EQ(box->displayText(), u("2024-05-20"));   // as it takes no empty date: today's
-        EXPECT_EQ(supplier->currentIndex(), chosen);
+        // The box shows today's date, as it takes no empty one.
+        testsupport::expectTurnRefused(supplier, chosen, box, u("2024-05-20"));
 
-        box->setCursorPosition(0);
-        QTest::keyClicks(box, u("20240515"));
-        presenter().reset();
-        StatementRecorder sent;
-        testsupport::turnWheel(supplier);
-        settle();
-        EXPECT_EQ(supplier->currentIndex(), chosen + 1);
-        EXPECT_EQ(dateMessages(), 0);
-        EXPECT_FALSE(sent.statements().isEmpty());   // the numbers of the office chosen
+        const QStringList sent = testsupport::turnMended(supplier, chosen + 1, box, u("20240515"));
+        EXPECT_FALSE(sent.isEmpty());   // the numbers of the office chosen
     }
 }

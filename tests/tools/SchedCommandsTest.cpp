@@ -4,6 +4,7 @@
 // left, and every command runs on what leaving them makes; the month
 // window's year box takes no typing, and every command runs on the year and
 // month it shows.
+#include "BoxTyping.h"
 #include "CommandPress.h"
 #include "SchedTestFixture.h"
 #include "controls/WidgetTestUtil.h"
@@ -75,13 +76,6 @@ protected:
         showActive(d.get());
         settle();
         return d;
-    }
-    // The user goes into the box (which selects its text) and types over it.
-    static void typeInto(QLineEdit* box, const char* keys)
-    {
-        box->setFocus(Qt::TabFocusReason);
-        settle();
-        QTest::keyClicks(box, QString::fromLatin1(keys));
     }
     // Every entry stored, "note=time" in the order they were made.
     QString stimes()
