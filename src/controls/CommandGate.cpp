@@ -157,22 +157,6 @@ class Gate : public QObject {
 public:
     explicit Gate(QObject* parent) : QObject(parent) {}
 
-protected:
-    bool eventFilter(QObject* obj, QEvent* e) override
-    {
-        if (e == m_passing) return false;
-        switch (e->type()) {
-        case QEvent::Polish: takeNoFocusOnPress(obj); return false;
-        case QEvent::Shortcut: return shortcut(obj, static_cast<QShortcutEvent*>(e));
-        case QEvent::MouseButtonRelease: return release(obj, static_cast<QMouseEvent*>(e));
-        case QEvent::KeyPress: return dialogEnter(obj, static_cast<QKeyEvent*>(e));
-        case QEvent::Wheel: return wheel(obj, e);
-        default: return false;
-        }
-    }
-
-private:
-public:
     // A press on a button that takes no focus gives the focus to the nearest
     // control above it that takes it by a click (the MDI frame of the form,
     // a form that takes the focus to hand it on): the box being typed in
@@ -191,6 +175,20 @@ public:
                 w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::ClickFocus));
             }
             if (w->isWindow()) break;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        if (e == m_passing) return false;
+        switch (e->type()) {
+        case QEvent::Polish: takeNoFocusOnPress(obj); return false;
+        case QEvent::Shortcut: return shortcut(obj, static_cast<QShortcutEvent*>(e));
+        case QEvent::MouseButtonRelease: return release(obj, static_cast<QMouseEvent*>(e));
+        case QEvent::KeyPress: return dialogEnter(obj, static_cast<QKeyEvent*>(e));
+        case QEvent::Wheel: return wheel(obj, e);
+        default: return false;
         }
     }
 

@@ -9,16 +9,19 @@
 //
 // The gate is one rule for every window: before a shortcut reaches its
 // target, before a button's click, before a dialog's default button takes
-// Enter, the window's open cell edits end and the control holding the focus
-// is left (LeaveForCommand). When that tells a refusal or a failure, the
-// command does not run: the user has read why, once, and the focus is where
-// the box put it. When it goes through, the command runs, and a focus that
-// it left parked on the window goes back into the box the user was in.
+// Enter, before a turn of the mouse wheel chooses in a list, the window's
+// open cell edits end and the control holding the focus is left
+// (LeaveForCommand). When that tells a refusal or a failure, the command
+// does not run: the user has read why, once, and the focus is where the box
+// put it. When it goes through, the command runs, and a focus that it left
+// where the gate parked it goes back into the box the user was in.
 //
-// Buttons take the focus by the Tab key only: a press of the mouse leaves
-// the focus where it is, and the box is left by the click's command, never
-// by the press before it, so that what leaving tells (a message box) cannot
-// cut a press in two. A press and a click end alike, as the key does.
+// Buttons take the focus by the Tab key only, and while the focus is in a
+// form, the form and what holds it (an MDI frame) take none by a click: a
+// press of the mouse leaves the focus where it is, and the box is left by
+// the click's command, never by the press before it, so that what leaving
+// tells (a message box) cannot cut a press in two. A press and a click end
+// alike, as the key does.
 #include <QtGlobal>
 
 class QObject;
@@ -47,8 +50,9 @@ QWidget* FormOf(QWidget* w);
 
 // The end of the edit before a command of form: every open edit of the form
 // ends (OpenEdit), then the control holding the focus inside the form is
-// left for `to` (a command's visible button; else the form itself), as the
-// focus would leave it. False when that told the user a refusal or a failure
+// left for `to` (a command's visible button; else a control of the form of
+// no size that holds no value), as the focus would leave it. A window that is
+// not the active one (a message box took the activation) takes it first. False when that told the user a refusal or a failure
 // (msg::ToldWatch; a notice does not count), or the form went away: the
 // command must not run then.
 bool LeaveForCommand(QWidget* form, QWidget* to = nullptr);
