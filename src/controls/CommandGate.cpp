@@ -183,7 +183,9 @@ protected:
     {
         if (e == m_passing) return false;
         switch (e->type()) {
-        case QEvent::Polish: takeNoFocusOnPress(obj); return false;
+        // (When it is shown: a window may set a policy after its buttons
+        // were polished, measuring them for its layout.)
+        case QEvent::Show: takeNoFocusOnPress(obj); return false;
         case QEvent::Shortcut: return shortcut(obj, static_cast<QShortcutEvent*>(e));
         case QEvent::MouseButtonRelease: return release(obj, static_cast<QMouseEvent*>(e));
         case QEvent::KeyPress: return dialogEnter(obj, static_cast<QKeyEvent*>(e));

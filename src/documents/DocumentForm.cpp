@@ -224,10 +224,6 @@ bool EndEditBeforeCommand(QWidget* window, QWidget* button)
 
 void ConnectCommandButton(QAbstractButton* button, QWidget* window, std::function<void()> command)
 {
-    // A press that took the focus would leave the box before the click, and
-    // what leaving it tells (a refused value, a failed save) would come before
-    // EndEditBeforeCommand could hear it.
-    button->setFocusPolicy(button->focusPolicy() & Qt::TabFocus ? Qt::TabFocus : Qt::NoFocus);
     QObject::connect(button, &QAbstractButton::clicked, window, [button, window, command = std::move(command)] {
         if (EndEditBeforeCommand(window, button)) command();
     });

@@ -164,10 +164,10 @@ bool EndEditBeforeCommand(QWidget* window, QWidget* button);
 // A button whose command prints, issues or leaves the document shown (the
 // window's keys and the button's access key click it, which leave the focus
 // where it is): its command runs after EndEditBeforeCommand, only when that
-// went through. A press of the mouse leaves the focus where it is too (the
-// button takes it by the Tab key, if at all, and from EndEditBeforeCommand):
-// the box being typed in is left by the command, never by the press before
-// it, so what leaving the box tells stops the click as it stops the key.
+// went through. A press of the mouse leaves the focus where it is too (no
+// button takes it by a click: the command gate, controls/CommandGate.h): the
+// box being typed in is left by the command, never by the press before it,
+// so what leaving the box tells stops the click as it stops the key.
 void ConnectCommandButton(QAbstractButton* button, QWidget* window, std::function<void()> command);
 // Before a key of a line grid that deletes the active line (F4), which the
 // grid raises also while a cell's editor is open: that edit is dropped, as

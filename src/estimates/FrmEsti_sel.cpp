@@ -42,10 +42,7 @@ FrmEsti_sel::FrmEsti_sel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral("견적서 검색"));
-    // The window takes the focus when it is brought to the front (and hands
-    // it on, focusInEvent), never by a click: a press on one of its buttons
-    // leaves the box being typed in where it is, for the command to leave.
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
     resize(TwipsToPx(12300), TwipsToPx(6600));
     buildControls();
 

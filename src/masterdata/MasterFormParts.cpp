@@ -85,9 +85,6 @@ QHBoxLayout* MakeEditWindowButtons(QWidget* form, QCheckBox*& chkContinueAdd, QP
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setAutoDefault(false);
     btnClose->setFocusPolicy(Qt::ClickFocus);
-    // Closing saves nothing: it reads no box, so no box being typed in (a code
-    // that exists, a date that does not) can keep the window open.
-    commandgate::MarkReadsNoBox(btnClose);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(chkContinueAdd);
     bottom->addWidget(note);
@@ -104,7 +101,8 @@ void WireSaveAndClose(QDialog* form, QPushButton* btnSave, QPushButton* btnClose
     QObject::connect(f2, &QShortcut::activated, form, save);
     QObject::connect(btnSave, &QPushButton::clicked, form, save);
     QObject::connect(btnClose, &QPushButton::clicked, form, &QDialog::reject);
-    // Closing saves nothing: the box being typed in is not checked on the way.
+    // Closing saves nothing: it reads no box, so no box being typed in (a code
+    // that exists, a date that does not) can keep the window open.
     commandgate::MarkReadsNoBox(btnClose);
 }
 

@@ -224,12 +224,9 @@ void FrmSlip_sale::buildLeft()
     // The Tab order of the paper: date, office, customer, lines, balances.
     const QList<QWidget*> order = {hdField0, cboBPlace[0], fbCust, spDetl, htbaln[0], htbaln[1]};
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-    // The command buttons stay out of the Tab order, and a press of the mouse
-    // takes no focus either: the box being typed in is left by the command
-    // itself, so that what leaving it tells stops the click as it stops the key.
     for (QPushButton* b : {btnNew, btnBigo, btnRecDel, btnMoveTax, btnOptions, btnPrintSale, btnPrintSale2, btnRowDel,
                            btnPrintTax[0], btnPrintTax[1], btnPrintTax[2]})
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::ClickFocus);
 }
 
 void FrmSlip_sale::buildRight()
