@@ -6,7 +6,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config ccache
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qtkeychain-qt6-dev
+  qt6-base-dev qt6-base-private-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qtkeychain-qt6-dev
   libmariadb-dev mariadb-server mariadb-client galera-4 rsync iproute2
   fonts-nanum libxlsxwriter-dev libcurl4-openssl-dev libzip-dev libpugixml-dev
   mdbtools libmdb3 mdbtools-dev libsqlite3-dev unixodbc-dev odbcinst odbc-mariadb

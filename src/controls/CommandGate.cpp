@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -18,7 +20,9 @@
 #include <QShortcut>
 #include <QShortcutEvent>
 #include <QTextEdit>
+#include <QWindow>
 
+#include <functional>
 #include <utility>
 
 namespace commandgate {
@@ -90,11 +94,13 @@ QWidget* focusOf(QWidget* form, bool activate)
 }
 
 // Whether the focus of form's window is still where the gate parked it, or,
-// the window being inactive, goes back there once the window is active again.
+// the window being inactive (a box or another window in front), goes back
+// there once the window is active again.
 bool focusParkedOn(QWidget* form)
 {
     const QWidget* parking = parkingOf(form);
-    if (QWidget* now = QApplication::focusWidget()) return now == parking;
+    QWidget* now = QApplication::focusWidget();
+    if (now && now->window() == form->window()) return now == parking;
     QWidget* wf = form->window()->focusWidget();
     if (wf == parking) return true;
     auto* frame = qobject_cast<QMdiSubWindow*>(wf);
@@ -134,23 +140,118 @@ QWidget* triggerOf(QObject* obj)
     return obj->isWidgetType() ? static_cast<QWidget*>(obj) : nullptr;
 }
 
-// LeaveForCommand, the window taking the activation first when asked.
-bool leave(QWidget* form, QWidget* to, bool activate)
+// The line a control is typed in: the control itself, or the line of a
+// number box or of a list one may type in.
+QLineEdit* lineOf(QWidget* w)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(w)) return line;
+    if (qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w))
+        return w->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+// Where the keyboard goes back once a command is done or stopped: the
+// control the user was in, its caret and selection as they were.
+struct Return {
+    QPointer<QWidget> form;
+    QPointer<QWidget> control;
+    QPointer<QLineEdit> line;
+    QString text;
+    int cursor = 0;
+    int selStart = -1;
+    int selLength = 0;
+};
+
+// The return a command given outside a delivery of the gate's owes (a
+// command run by code, a list's choice by its keys): it is made when control
+// comes back to the event loop the command was given from, so after every
+// box and dialog the command showed.
+Return g_pending;
+int g_delivering = 0;
+
+Return returnTo(QWidget* form, QWidget* control)
+{
+    Return r;
+    r.form = form;
+    r.control = control;
+    if (QLineEdit* line = lineOf(control)) {
+        r.line = line;
+        r.text = line->text();
+        r.cursor = line->cursorPosition();
+        if (line->hasSelectedText()) {
+            r.selStart = line->selectionStart();
+            r.selLength = int(line->selectedText().size());
+        }
+    }
+    return r;
+}
+
+// The focus, still where the gate parked it, goes back into the control the
+// user was in. The control is entered as any return to it enters it (its
+// entry rules run); the caret and selection are then as the user left them,
+// or, when leaving changed its text (a number completed, a value put back),
+// at the end of the text, so that what is typed next goes on from there.
+void giveBack(const Return& r)
+{
+    if (!r.form || !r.control || !r.control->isVisible() || !r.control->isEnabled()) return;
+    if (!focusParkedOn(r.form)) return;
+    r.control->setFocus(Qt::OtherFocusReason);
+    if (!r.line || r.line->isReadOnly()) return;
+    if (r.line->text() != r.text) {
+        r.line->deselect();
+        r.line->end(false);
+    } else if (r.selStart >= 0 && r.cursor == r.selStart) {
+        r.line->setSelection(r.selStart + r.selLength, -r.selLength);
+    } else if (r.selStart >= 0) {
+        r.line->setSelection(r.selStart, r.selLength);
+    } else {
+        r.line->deselect();
+        r.line->setCursorPosition(r.cursor);
+    }
+}
+
+// Gives back what a command run outside a delivery of the gate owes, once
+// control is back in the event loop it was given from.
+class DeferredReturn : public QObject {
+public:
+    ~DeferredReturn() override { giveBack(std::exchange(g_pending, {})); }
+};
+
+// LeaveForCommand, the window taking the activation first when asked; `back`
+// is where the keyboard goes back.
+bool leave(QWidget* form, bool activate, Return& back)
 {
     const msg::ToldWatch watch;
     const QPointer<QWidget> alive(form);
-    for (const QPointer<QWidget>& w : openEditsOf(form))
-        if (w) dynamic_cast<OpenEdit*>(w.data())->endOpenEditForCommand();
+    QWidget* before = focusOf(form, activate);
+    if (!alive) return false;
+    // What an input method is composing is the user's: it goes into the box
+    // or cell being typed in before any edit is read, as the key of a
+    // command or a move to another control would give it.
+    if (before && FormOf(before) == form) QGuiApplication::inputMethod()->commit();
+    QPointer<QWidget> editing;   // the control whose open edit the user was typing in
+    for (const QPointer<QWidget>& w : openEditsOf(form)) {
+        if (!w) continue;
+        if (before && w->isAncestorOf(before)) editing = w;
+        dynamic_cast<OpenEdit*>(w.data())->endOpenEditForCommand();
+    }
     if (!alive) return false;
     QWidget* focus = focusOf(form, activate);
     if (!alive) return false;
     QWidget* parking = parkingOf(form);
-    if (to && to->isVisible()) {
-        if (focus != to) to->setFocus(Qt::ShortcutFocusReason);
-    } else if (focus && focus != parking && FormOf(focus) == form) {
-        parking->setFocus(Qt::ShortcutFocusReason);
+    const bool inForm = focus && focus != parking && FormOf(focus) == form;
+    back = returnTo(form, inForm ? focus : editing.data());
+    // A control the user types or picks in is left as the focus would leave
+    // it, so that its rules run; a grid, a button or a check box is not.
+    if (inForm && holdsInput(focus, form)) parking->setFocus(Qt::ShortcutFocusReason);
+    if (!alive) return false;
+    if (watch.told()) {
+        // Stopped: the user is back where the typing was, to put it right.
+        giveBack(back);
+        back = {};
+        return false;
     }
-    return alive && !watch.told();
+    return true;
 }
 
 class Gate : public QObject {
@@ -187,6 +288,8 @@ protected:
         // were polished, measuring them for its layout.)
         case QEvent::Show: takeNoFocusOnPress(obj); return false;
         case QEvent::Shortcut: return shortcut(obj, static_cast<QShortcutEvent*>(e));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: return press(obj, static_cast<QMouseEvent*>(e));
         case QEvent::MouseButtonRelease: return release(obj, static_cast<QMouseEvent*>(e));
         case QEvent::KeyPress: return dialogEnter(obj, static_cast<QKeyEvent*>(e));
         case QEvent::Wheel: return wheel(obj, e);
@@ -206,6 +309,50 @@ private:
         auto* b = qobject_cast<QAbstractButton*>(obj);
         if (!b || !(b->focusPolicy() & Qt::ClickFocus)) return;
         b->setFocusPolicy(b->focusPolicy() & Qt::TabFocus ? Qt::TabFocus : Qt::NoFocus);
+    }
+
+    // Whether the focus is in a control of form that a command leaves first:
+    // a box being typed in, or a cell's edit still open.
+    static bool typingIn(QWidget* form, QWidget* focus)
+    {
+        if (!focus || FormOf(focus) != form) return false;
+        for (const QPointer<QWidget>& w : openEditsOf(form))
+            if (w && dynamic_cast<OpenEdit*>(w.data())->hasOpenEditForCommand()) return true;
+        return holdsInput(focus, form);
+    }
+
+    // A press on a button standing inside a control that takes the focus by
+    // a click (a grid's corner button) would give that control the focus: the
+    // box being typed in would be left on the press. While the press is
+    // delivered, the controls above the button take no focus by a click; the
+    // box is left by the click's command alone.
+    bool press(QObject* obj, QMouseEvent* e)
+    {
+        auto* window = qobject_cast<QWindow*>(obj);
+        if (!window || e->button() != Qt::LeftButton || QApplication::activePopupWidget() || QWidget::mouseGrabber())
+            return false;
+        QWidget* top = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == window) top = w;
+        QWidget* under = top ? top->childAt(e->position().toPoint()) : nullptr;
+        QAbstractButton* button = nullptr;
+        for (QWidget* w = under; w && w != top && !button; w = w->parentWidget()) button = qobject_cast<QAbstractButton*>(w);
+        if (!button || (button->focusPolicy() & Qt::ClickFocus) || !button->isEnabled()) return false;
+        QWidget* form = FormOf(button);
+        if (!form || !typingIn(form, QApplication::focusWidget())) return false;
+        QList<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> held;
+        for (QWidget* w = button->parentWidget(); w; w = w->parentWidget()) {
+            if (w->focusPolicy() & Qt::ClickFocus) {
+                held.append({w, w->focusPolicy()});
+                w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::ClickFocus));
+            }
+            if (w->isWindow()) break;
+        }
+        if (held.isEmpty()) return false;
+        deliver(obj, e);
+        for (const auto& [w, policy] : held)
+            if (w) w->setFocusPolicy(policy);
+        return true;
     }
 
     bool shortcut(QObject* obj, QShortcutEvent* e)
@@ -253,6 +400,13 @@ private:
         return pass(obj, e, def, true, [] {});
     }
 
+    void deliver(QObject* obj, QEvent* e)
+    {
+        QEvent* outer = std::exchange(m_passing, e);
+        QCoreApplication::sendEvent(obj, e);
+        m_passing = outer;
+    }
+
     // Runs the end of the edit before the event reaches obj; answers whether
     // the event was dealt with here (refused, or delivered by the gate).
     template <class BeforeDelivery, class OnRefusal = void (*)()>
@@ -261,29 +415,24 @@ private:
         QWidget* form = FormOf(trigger);
         if (!form || markedUpTo(trigger, form, kActsOnBox) || marked(trigger, kReadsNoBox)) return false;
         QWidget* focus = focusOf(form, activate);
-        if (!focus || focus == trigger || FormOf(focus) != form) return false;
-        bool open = false;
-        const QList<QPointer<QWidget>> edits = openEditsOf(form);
-        for (const QPointer<QWidget>& w : edits)
-            if (w && dynamic_cast<OpenEdit*>(w.data())->hasOpenEditForCommand()) open = true;
-        if (!open && !holdsInput(focus, form)) return false;
+        if (!focus || focus == trigger || !typingIn(form, focus)) return false;
 
         const QPointer<QObject> target(obj);
-        const QPointer<QWidget> box(focus), parked(form);
-        if (!leave(form, nullptr, activate)) {
+        Return back;
+        if (!leave(form, activate, back)) {
             refused();
             return true;
         }
         if (!target) return true;
         before();
-        QEvent* outer = m_passing;
-        m_passing = e;
-        QCoreApplication::sendEvent(target, e);
-        m_passing = outer;
-        // A command that left the focus where the gate parked it gives it
-        // back to the box the user was in.
-        if (!box || !parked || !box->isVisible() || !box->isEnabled()) return true;
-        if (focusParkedOn(parked)) box->setFocus(Qt::OtherFocusReason);
+        ++g_delivering;
+        const Return outer = std::exchange(g_pending, back);
+        deliver(obj, e);
+        --g_delivering;
+        // A command that left the focus where the gate parked it (or where
+        // a command given on its way parked it) gives it back to the control
+        // the user was in.
+        giveBack(std::exchange(g_pending, outer));
         return true;
     }
 
@@ -313,7 +462,30 @@ QWidget* FormOf(QWidget* w)
     return nullptr;
 }
 
-bool LeaveForCommand(QWidget* form, QWidget* to) { return leave(form, to, true); }
+bool LeaveForCommand(QWidget* form)
+{
+    Return back;
+    if (!leave(form, true, back)) return false;
+    // Nothing was left (the focus already waits where a command parks it, or
+    // is on a control that takes no typing): nothing to give back.
+    if (!back.control || !focusParkedOn(form)) return true;
+    const bool owed = g_pending.control;
+    g_pending = back;
+    if (!g_delivering && !owed) (new DeferredReturn)->deleteLater();
+    return true;
+}
+
+bool RunLeavingFirst(QWidget* form, const std::function<void()>& command)
+{
+    Return back;
+    if (form && !leave(form, true, back)) return false;
+    ++g_delivering;
+    const Return outer = std::exchange(g_pending, back);
+    command();
+    --g_delivering;
+    giveBack(std::exchange(g_pending, outer));
+    return true;
+}
 
 void MarkActsOnBox(QWidget* button) { button->setProperty(kActsOnBox, true); }
 

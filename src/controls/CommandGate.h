@@ -11,18 +11,23 @@
 // target, before a button's click, before a dialog's default button takes
 // Enter, before a turn of the mouse wheel chooses in a list, the window's
 // open cell edits end and the control holding the focus is left
-// (LeaveForCommand). When that tells a refusal or a failure, the command
-// does not run: the user has read why, once, and the focus is where the box
-// put it. When it goes through, the command runs, and a focus that it left
-// where the gate parked it goes back into the box the user was in.
+// (LeaveForCommand); what an input method is composing goes in first. When
+// that tells a refusal or a failure, the command does not run: the user has
+// read why, once, and the keyboard is back in the box (or where the box's
+// own rule put it), so that the next key goes there and the next command
+// leaves the box again. When it goes through, the command runs, and a focus
+// that it did not move goes back into the control the user was in (the grid
+// when a cell was being edited), the caret as it was.
 //
 // Buttons take the focus by the Tab key only, and while the focus is in a
-// form, the form and what holds it (an MDI frame) take none by a click: a
-// press of the mouse leaves the focus where it is, and the box is left by
-// the click's command, never by the press before it, so that what leaving
-// tells (a message box) cannot cut a press in two. A press and a click end
-// alike, as the key does.
+// form, the form and what holds it (an MDI frame) take none by a click, nor
+// does a control a button stands in (a grid and its corner button) by a
+// press on that button: a press of the mouse leaves the focus where it is,
+// and the box is left by the click's command, never by the press before it,
+// so that what leaving tells (a message box) cannot cut a press in two. A
+// press and a click end alike, as the key does.
 #include <QtGlobal>
+#include <functional>
 
 class QObject;
 class QWidget;
@@ -48,14 +53,26 @@ protected:
 // frame, else its top-level window.
 QWidget* FormOf(QWidget* w);
 
-// The end of the edit before a command of form: every open edit of the form
-// ends (OpenEdit), then the control holding the focus inside the form is
-// left for `to` (a command's visible button; else a control of the form of
-// no size that holds no value), as the focus would leave it. A window that is
-// not the active one (a message box took the activation) takes it first. False when that told the user a refusal or a failure
-// (msg::ToldWatch; a notice does not count), or the form went away: the
-// command must not run then.
-bool LeaveForCommand(QWidget* form, QWidget* to = nullptr);
+// The end of the edit before a command of form: what an input method is
+// composing goes into the box or cell, every open edit of the form ends
+// (OpenEdit), then the control holding the focus inside the form, when the
+// user types or picks in it, is left for a control of the form of no size
+// that holds no value, as the focus would leave it. A window that is not the
+// active one (a message box took the activation) takes it first. False when
+// that told the user a refusal or a failure (msg::ToldWatch; a notice does
+// not count), or the form went away: the command must not run then, and the
+// focus is back in the box (unless the box's own rule put it elsewhere).
+// When it went through, the focus goes back to the control the user was in
+// (the grid when a cell was being edited) once the command is done, unless
+// the command moved it: at the end of the gate's delivery of the key or
+// click, else when control is back in the event loop.
+bool LeaveForCommand(QWidget* form);
+
+// A command given outside form (the main window's menu, toolbar or keys, for
+// the form holding the focus): it runs after LeaveForCommand(form) went
+// through (form may be null: it just runs), and the focus then goes back as
+// after a command of the form's own. False when it did not run.
+bool RunLeavingFirst(QWidget* form, const std::function<void()>& command);
 
 // A button that acts on the box beside it (a date box's calendar button or
 // day stepper): it works on the box as it stands and does not leave it.

@@ -217,15 +217,12 @@ void AddWindowKey(QWidget* window, int key, std::function<void()> action)
     QObject::connect(s, &QShortcut::activated, window, std::move(action));
 }
 
-bool EndEditBeforeCommand(QWidget* window, QWidget* button)
-{
-    return commandgate::LeaveForCommand(window, button);
-}
+bool EndEditBeforeCommand(QWidget* window) { return commandgate::LeaveForCommand(window); }
 
 void ConnectCommandButton(QAbstractButton* button, QWidget* window, std::function<void()> command)
 {
-    QObject::connect(button, &QAbstractButton::clicked, window, [button, window, command = std::move(command)] {
-        if (EndEditBeforeCommand(window, button)) command();
+    QObject::connect(button, &QAbstractButton::clicked, window, [window, command = std::move(command)] {
+        if (EndEditBeforeCommand(window)) command();
     });
 }
 

@@ -152,15 +152,16 @@ void AddWindowKey(QWidget* window, int key, std::function<void()> action);
 // for another document (one loaded from the list, a new one, the list read
 // again, the document deleted): the edit the user is in ends as leaving it
 // ends it, so that the command reads the document as stored with what was
-// typed, and no edit ends later into the document shown after it. A grid
-// cell editor of the window still open commits its text (the line saved
-// through the grid's end of an edit, into the document it was typed for),
-// and the control that has the focus is left for `button`, as a click on the
-// button leaves it (for the window itself while the button is hidden and its
-// key still works), so a header field is saved as leaving it saves it. False
-// when that told the user anything (a value refused, a save that failed or
-// met another user's change): the command is then not run.
-bool EndEditBeforeCommand(QWidget* window, QWidget* button);
+// typed, and no edit ends later into the document shown after it. What an
+// input method is composing goes in first; a grid cell editor of the window
+// still open commits its text (the line saved through the grid's end of an
+// edit, into the document it was typed for), and the box that has the focus
+// is left as a click elsewhere leaves it, so a header field is saved as
+// leaving it saves it (commandgate::LeaveForCommand: the keyboard goes back
+// to where the user was once the command is done). False when that told the
+// user anything (a value refused, a save that failed or met another user's
+// change): the command is then not run, and the keyboard is back in the box.
+bool EndEditBeforeCommand(QWidget* window);
 // A button whose command prints, issues or leaves the document shown (the
 // window's keys and the button's access key click it, which leave the focus
 // where it is): its command runs after EndEditBeforeCommand, only when that

@@ -276,7 +276,7 @@ void DocumentWindow::listLeaveCell(int, int row, int, int newRow, bool& cancel)
     // another is loaded (a refusal or a failed save keeps the window on it).
     // The row's code is read after that save: a new document's first line
     // adds the document's row to the list.
-    if (!EndEditBeforeCommand(this, spMast) || !loadListedDocument(GetCellText(list(), m_listCodeCol, newRow))) cancel = true;
+    if (!EndEditBeforeCommand(this) || !loadListedDocument(GetCellText(list(), m_listCodeCol, newRow))) cancel = true;
 }
 
 void DocumentWindow::listKeyDown(int& key, int)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -435,6 +436,11 @@ bool SpreadView::startEdit(const QString& typed)
 void SpreadView::finishEdit(bool commit)
 {
     if (!m_editor) return;
+    // What the input method is still composing in the cell is the user's:
+    // it goes into the editor before its text is read (hiding the editor
+    // would give it only afterwards).
+    if (commit && QGuiApplication::focusObject() == m_editor) QGuiApplication::inputMethod()->commit();
+    if (!m_editor) return;
     QLineEdit* ed = m_editor;
     m_editor = nullptr;
     const QString text = ed->text();
@@ -451,11 +457,14 @@ void SpreadView::finishEdit(bool commit)
             outOfRange = NumberOutOfRangeText(m_sp->text(m_editCol, 0), type.min, type.max);
         }
     }
+    // The grid keeps the keyboard when the editor had it (taken before the
+    // editor goes, so that no other control is entered on the way); an edit
+    // that ends because the focus went elsewhere leaves the focus there.
+    if (ed->window()->focusWidget() == ed) setFocus();
     ed->removeEventFilter(this);
     ed->hide();
     ed->deleteLater();
     m_sp->endUserEdit(m_editCol, m_editRow, text, commit);
-    setFocus();
     viewport()->update();
     if (!outOfRange.isEmpty()) ShowInfoMsg(outOfRange);
 }

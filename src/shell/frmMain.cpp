@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "core/text/LeadingNumber.h"
+#include "controls/CommandGate.h"
 
 #include "core/AppError.h"
 #include "core/AppState.h"
@@ -231,7 +232,9 @@ void frmMain::fillWindowMenu()
         a->setProperty("windowEntry", true);
         a->setCheckable(true);
         a->setChecked(sw == m_mdi->activeSubWindow());
-        connect(a, &QAction::triggered, this, [sw] { if (sw) FormFocus(sw->widget()); });
+        connect(a, &QAction::triggered, this, [this, sw] {
+            runLeavingBox([sw] { if (sw) FormFocus(sw->widget()); });
+        });
     }
 }
 
@@ -262,10 +265,7 @@ void frmMain::buildToolbar()
         act->setObjectName(QStringLiteral("Toolbar1_Button_%1").arg(b.index));
         act->setProperty(kToolIndexProp, b.index);
         if (*b.key) act->setData(u(b.key));
-        connect(act, &QAction::triggered, this, [this, i = b.index] {
-            setFocus();   // a click first gives the focus to the main window
-            RunToolButton(i);
-        });
+        connect(act, &QAction::triggered, this, [this, i = b.index] { RunToolButton(i); });
         Toolbar1->addAction(act);
         if (QWidget* w = Toolbar1->widgetForAction(act)) w->setObjectName(QStringLiteral("Toolbar1_Button_%1").arg(b.index));
         index = b.index + 1;
@@ -418,8 +418,36 @@ void frmMain::runCommand(const MenuItemDef& it)
     runMenuCommand(it.cmd, u(it.window), u(it.rightsWindow), u(it.rightsCaption), it.closeOthersFirst, it.arg);
 }
 
+QWidget* frmMain::formHoldingFocus() const
+{
+    // The keyboard's window (a window of its own shown as a child is), else
+    // this window's child form, whether or not this window is the active one.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() == this) focus = focusWidget();
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(focus)) return frame->widget();
+    QWidget* form = focus ? commandgate::FormOf(focus) : nullptr;
+    return form == this ? nullptr : form;
+}
+
+void frmMain::runLeavingBox(const std::function<void()>& command)
+{
+    // A command of the main window (its menu, toolbar or keys) leaves the box
+    // being typed in first, as a click on another window does: a value the
+    // box refuses keeps the user there, as typed, and nothing else opens.
+    commandgate::RunLeavingFirst(formHoldingFocus(), command);
+}
+
 void frmMain::runMenuCommand(MenuCmd cmd, const QString& window, const QString& rightsWindow, const QString& rightsCaption,
                       bool closeOthersFirst, int arg)
+{
+    // Closing reads no box: the windows close as they stand.
+    const auto run = [&] { runMenuCommandNow(cmd, window, rightsWindow, rightsCaption, closeOthersFirst, arg); };
+    if (cmd == MenuCmd::None || cmd == MenuCmd::CloseMain || cmd == MenuCmd::CloseAll || cmd == MenuCmd::ReInstall) run();
+    else runLeavingBox(run);
+}
+
+void frmMain::runMenuCommandNow(MenuCmd cmd, const QString& window, const QString& rightsWindow,
+                                const QString& rightsCaption, bool closeOthersFirst, int arg)
 {
     if (!rightsWindow.isEmpty()) {
         // Without a rights check in place nothing that needs one opens.

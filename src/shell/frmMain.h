@@ -3,6 +3,7 @@
 // office-1 check, the schedule reminder, the start window, and the closing
 // question with the shut-down sequence.
 #include <QMainWindow>
+#include <functional>
 #include <QPointer>
 #include <QStringList>
 
@@ -74,6 +75,8 @@ private:
     void runCommand(const MenuItemDef& item);
     void runMenuCommand(MenuCmd cmd, const QString& window, const QString& rightsWindow, const QString& rightsCaption,
                  bool closeOthersFirst, int arg);
+    void runMenuCommandNow(MenuCmd cmd, const QString& window, const QString& rightsWindow, const QString& rightsCaption,
+                           bool closeOthersFirst, int arg);
     bool commandAvailable(MenuCmd cmd, const QString& window) const;
     QWidget* makeChild(const QString& name);
     QWidget* showChild(const QString& name);
@@ -85,6 +88,10 @@ private:
     void runMessenger();
     void runReInstall();
     void fillWindowMenu();
+    // The form holding the keyboard focus, or nullptr.
+    QWidget* formHoldingFocus() const;
+    // Runs a command of this window's after the box being typed in was left.
+    void runLeavingBox(const std::function<void()>& command);
 
     QMdiArea* m_mdi = nullptr;
     QToolBar* Toolbar1 = nullptr;

@@ -21,6 +21,35 @@ struct CommandPress {
 };
 inline constexpr CommandPress kKeyAndButton[] = {{"the key", false}, {"the button", true}};
 
+// The mouse on a control as the desktop delivers it: to the window the
+// control stands in, which hands it to the control under the pointer and,
+// on a press, the focus to the control the press gives it to. (The widget
+// forms of QTest's mouse hand the event to the control itself.) `at` is in
+// the control's coordinates, its centre when not given.
+inline void desktopPress(QWidget* w, QPoint at = QPoint())
+{
+    QWidget* top = w->window();
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, at.isNull() ? w->rect().center() : at));
+}
+inline void desktopRelease(QWidget* w, QPoint at = QPoint())
+{
+    QWidget* top = w->window();
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, at.isNull() ? w->rect().center() : at));
+}
+inline void desktopClick(QWidget* w, QPoint at = QPoint())
+{
+    desktopPress(w, at);
+    desktopRelease(w, at);
+}
+// A press, the events it set going, `between` (when given), then the release, as the desktop delivers them.
+inline void desktopPressThenRelease(QWidget* w, const std::function<void()>& between = {}, QPoint at = QPoint())
+{
+    desktopPress(w, at);
+    QApplication::processEvents();
+    if (between) between();
+    desktopRelease(w, at);
+}
+
 // The press, the events it set going, then the release; `between`, when
 // given, runs (and looks) once those events have run, before the release.
 inline void pressThenRelease(QAbstractButton* button, const std::function<void()>& between = {})

@@ -12,7 +12,11 @@
 #include <QDir>
 #include <QFont>
 #include <QTemporaryDir>
+#include <QtPlugin>
 #include <gtest/gtest.h>
+
+// The input method of every test binary: a stand-in of the desktop's.
+Q_IMPORT_PLUGIN(InputMethodStandInPlugin)
 
 namespace {
 class ResetPerTest : public ::testing::EmptyTestEventListener {
@@ -45,6 +49,8 @@ secrets::MemorySecretStore& secretStore()
 int RunTests(int& argc, char** argv, const MakeApplication& makeApp)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The stand-in of the desktop's input method (InputMethodStandIn.h), never the desktop's own.
+    qputenv("QT_IM_MODULE", "teststandin");
     ::testing::InitGoogleTest(&argc, argv);
     const std::unique_ptr<QApplication> app = makeApp(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("NanumBarunGothic"), 9));

@@ -3,6 +3,7 @@
 // alike. What leaving refuses stops the command (one message, the focus in
 // the box, the text as typed); what leaving mends is what the command reads.
 #include "CommandPress.h"
+#include "InputMethodStandIn.h"
 #include "ControlsTestHelpers.h"
 #include "RefusedDates.h"
 #include "ScriptedPresenter.h"
@@ -15,6 +16,7 @@
 #include "controls/ZRTextRules.h"
 #include "core/ui/MsgBox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QWheelEvent>
@@ -26,6 +28,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 #include <string>
 
 using testsupport::kThreeWays;
@@ -65,7 +68,10 @@ struct Form {
         area->addSubWindow(&window)->show();
         showActive(area);
     }
-    void run() { reads << term->Text1() + QLatin1Char('|') + phone->Text(); }
+    void run()
+    {
+        reads << term->Text1() + QLatin1Char('|') + phone->Text() + (alsoRead ? QLatin1Char('|') + alsoRead() : QString());
+    }
     void command(Way way)
     {
         if (way == Way::PressRelease) {
@@ -88,6 +94,7 @@ struct Form {
     QPushButton* button;
     QPushButton* closer;
     QStringList reads, escaped, closed;
+    std::function<QString()> alsoRead;   // a box of the test's own, read by the command too
 };
 
 // Runs `left` when the box loses the focus to another control of its window.
@@ -365,4 +372,160 @@ TEST(CommandGate, APressInAnMdiFrameLeavesTheBoxWhereItIs)
     elsewhere.setFocus();
     EXPECT_EQ(frame->focusPolicy(), framePolicy);
     area.removeSubWindow(&f.window);
+}
+
+namespace {
+
+// A plain box of the form beside the others, whose leaving rule refuses
+// what it holds (a message, the focus left where leaving put it) while it
+// holds `refusedText`.
+struct RefusingBox {
+    explicit RefusingBox(Form& f, QString refusedText) : refused(std::move(refusedText))
+    {
+        box = new QLineEdit(&f.window);
+        f.window.layout()->addWidget(box);
+        box->show();
+        leaving = std::make_unique<OnLeaving>(box, [this] {
+            if (box->text() == refused) ShowInfoMsg(QStringLiteral("refused"));
+        });
+    }
+    QLineEdit* box;
+    QString refused;
+    std::unique_ptr<OnLeaving> leaving;
+};
+
+} // namespace
+
+// A command stopped by what leaving the box told: the keyboard is back in
+// the box, the next key goes into it, and the next command leaves the box
+// again, told again while it still does not pass.
+TEST(CommandGate, AStoppedCommandLeavesTheKeyboardInTheBoxAndTheNextCommandLeavesItAgain)
+{
+    const struct {
+        const char* name;
+        std::function<QLineEdit*(Form&)> box;   // typed in, then the command
+        const char* typed;
+        QString told;
+        const char* more;                      // typed after the stop
+        QString read;                          // what the command reads then
+    } cases[] = {
+        {"a telephone number whose completion fails",
+         [](Form& f) { return f.phone->txtBox(); }, "0505123",
+         QStringLiteral("Error 5 (Invalid procedure call or argument) in procedure FormatTelNo of User Control ZRText"),
+         "45", QStringLiteral("2024-03-01|0505-1-2345")},
+        {"a box whose leaving rule refuses", nullptr, "abc", QStringLiteral("refused"), "d",
+         QStringLiteral("2024-03-01|")},
+    };
+    for (const auto& way : kThreeWays)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + " / " + c.name);
+            presenter().reset();
+            Form f;
+            RefusingBox other(f, QStringLiteral("abc"));
+            QLineEdit* box = c.box ? c.box(f) : other.box;
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            f.command(way.way);
+            EXPECT_TRUE(f.reads.isEmpty());
+            EXPECT_EQ(presenter().texts(), QStringList{c.told});
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_FALSE(f.button->isDown());
+            // The next command leaves the box again: told again, not run.
+            presenter().reset();
+            f.command(way.way);
+            EXPECT_TRUE(f.reads.isEmpty());
+            EXPECT_EQ(presenter().texts(), QStringList{c.told});
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            // The next keys go into the box, after what was typed.
+            presenter().reset();
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.more));
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.typed) + QString::fromLatin1(c.more));
+            f.command(way.way);
+            EXPECT_EQ(f.reads, QStringList{c.read});
+            EXPECT_EQ(presenter().count(), 0);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+        }
+}
+
+// A command that ran and did not move the focus leaves the keyboard in the
+// box, the caret and selection as the user left them; when leaving changed
+// the box's text (a number completed), the caret is at its end. Each row
+// then types a key: where it lands is the test.
+TEST(CommandGate, ACommandThatRanLeavesTheCaretWhereItWas)
+{
+    const struct {
+        const char* name;
+        bool phone;
+        const char* typed;
+        std::function<void(QLineEdit*)> place;
+        QString after;   // the box's text once "X" (a digit for the telephone) is typed
+    } cases[] = {
+        {"the caret inside the text", false, "abcdef", [](QLineEdit* b) { b->setCursorPosition(3); },
+         QStringLiteral("abcXdef")},
+        {"a selection made forwards", false, "abcdef", [](QLineEdit* b) { b->setSelection(1, 2); },
+         QStringLiteral("aXdef")},
+        {"a selection made backwards", false, "abcdef", [](QLineEdit* b) { b->setSelection(5, -3); },
+         QStringLiteral("abXf")},
+        {"the text completed on leaving", true, "0212345678", [](QLineEdit* b) { b->setCursorPosition(2); },
+         QStringLiteral("02-1234-56789")},
+    };
+    for (const auto& way : kThreeWays)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + " / " + c.name);
+            presenter().reset();
+            Form f;
+            RefusingBox other(f, QStringLiteral("never"));
+            QLineEdit* box = c.phone ? f.phone->txtBox() : other.box;
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            c.place(box);
+            f.command(way.way);
+            ASSERT_EQ(f.reads.size(), 1);
+            EXPECT_EQ(presenter().count(), 0);
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            QTest::keyClicks(box, c.phone ? QStringLiteral("9") : QStringLiteral("X"));
+            EXPECT_EQ(box->text(), c.after);
+        }
+}
+
+// What the input method is still composing in a box is the user's: a command
+// by its key, a click or a press and release, and a click on a check box
+// (which takes no focus) read the box with it.
+TEST(CommandGate, ASyllableBeingComposedInABoxIsReadWithIt)
+{
+    ASSERT_TRUE(testsupport::ime::Active());
+    const struct {
+        const char* name;
+        std::function<void(Form&, QCheckBox*)> give;
+    } ways[] = {
+        {"the key", [](Form& f, QCheckBox*) { f.command(Way::Key); }},
+        {"a click", [](Form& f, QCheckBox*) { f.command(Way::Click); }},
+        {"a press, then the release", [](Form& f, QCheckBox*) { f.command(Way::PressRelease); }},
+        {"a click on a check box",
+         [](Form&, QCheckBox* c) {
+             testsupport::desktopClick(c, QPoint(8, c->height() / 2));
+             settle();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        presenter().reset();
+        Form f;
+        RefusingBox other(f, QStringLiteral("never"));
+        auto* check = new QCheckBox(QStringLiteral("부가세"), &f.window);
+        f.window.layout()->addWidget(check);
+        check->show();
+        f.alsoRead = [&other] { return other.box->text(); };
+        QObject::connect(check, &QCheckBox::clicked, &f.window, [&f] { f.run(); });
+        other.box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(other.box, QStringLiteral("B"));
+        testsupport::ime::Compose(QStringLiteral("개"));
+        ASSERT_EQ(other.box->text(), QStringLiteral("B"));
+        way.give(f, check);
+        EXPECT_EQ(f.reads, QStringList{QStringLiteral("2024-03-01||B개")});
+        EXPECT_EQ(testsupport::ime::Composing(), QString());
+        EXPECT_EQ(QApplication::focusWidget(), other.box);
+        QTest::keyClicks(other.box, QStringLiteral("1"));
+        EXPECT_EQ(other.box->text(), QStringLiteral("B개1"));
+    }
 }
