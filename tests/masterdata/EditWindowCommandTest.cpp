@@ -7,6 +7,8 @@
 // stays does not. Closing reads no box: it closes whatever the box holds, and
 // tells nothing.
 #include "CommandPress.h"
+#include "InputMethodStandIn.h"
+#include "LoopbackProxy.h"
 #include "MasterDataFixture.h"
 #include "controls/WidgetTestUtil.h"
 
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
+#include <mysql.h>
 #include <string>
 
 using testsupport::joined;
@@ -65,6 +68,15 @@ QWidget* inputOf(QWidget* control)
     if (auto* t = qobject_cast<ZRText*>(control)) return t->txtBox();
     if (auto* d = qobject_cast<ZRDateBase*>(control)) return d->box();
     return control;
+}
+
+// Types text key by key where the keyboard is (committed Hangul as keys with text).
+void typeInto(QWidget* input, const QString& text)
+{
+    for (QChar ch : text) {
+        const Qt::Key k = ch.unicode() < 0x80 && ch.isLetterOrNumber() ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, input, k, QString(ch), Qt::NoModifier);
+    }
 }
 
 QString shownIn(QWidget* control)
@@ -199,10 +211,7 @@ TEST_F(EditWindowCommandTest, EachWayOfSavingOrClosingReadsWhatLeavingTheBoxMake
             // A date is typed over from its start; a text box selects what it holds.
             if (date) static_cast<QLineEdit*>(input)->setCursorPosition(0);
             const QString typed = QString::fromUtf8(c.typed);
-            for (QChar ch : typed) {
-                const Qt::Key k = ch.unicode() < 0x80 && ch.isLetterOrNumber() ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown;
-                QTest::sendKeyEvent(QTest::Click, input, k, QString(ch), Qt::NoModifier);
-            }
+            typeInto(input, typed);
             ASSERT_EQ(QApplication::focusWidget(), input);
 
             StatementRecorder rec;
@@ -227,7 +236,11 @@ TEST_F(EditWindowCommandTest, EachWayOfSavingOrClosingReadsWhatLeavingTheBoxMake
                     // Emptied for the next record, the focus where a new record begins.
                     EXPECT_TRUE(w->isVisible());
                     EXPECT_EQ(shownIn(control).toStdString(), "");
-                    EXPECT_EQ(QApplication::focusWidget(), w->findChild<ZRText*>(QStringLiteral("htField_1"))->txtBox());
+                    auto* name = w->findChild<ZRText*>(QStringLiteral("htField_1"));
+                    EXPECT_EQ(QApplication::focusWidget(), name->txtBox());
+                    // The next key goes there.
+                    typeInto(QApplication::focusWidget(), QStringLiteral("새"));
+                    EXPECT_EQ(name->shownText(), QStringLiteral("새"));
                 } else {
                     EXPECT_FALSE(w->isVisible());
                     EXPECT_EQ(w->result(), QDialog::Accepted);
@@ -247,5 +260,190 @@ TEST_F(EditWindowCommandTest, EachWayOfSavingOrClosingReadsWhatLeavingTheBoxMake
             EXPECT_EQ(QApplication::focusWidget(), input);
             EXPECT_EQ(shownIn(control).toStdString(), (date ? typed.left(4) + u'-' + typed.mid(4, 2) + u'-' + typed.mid(6) : typed).toStdString());
             EXPECT_FALSE(button->isDown());
+            // The next save leaves the box again: told again, nothing stored.
+            presenter().reset();
+            testsupport::giveCommand(way.way, key, button);
+            settle();
+            EXPECT_EQ(shownTexts(), joined(told));
+            EXPECT_EQ(db.value(win.row.arg(QStringLiteral("COUNT(*)"))), QStringLiteral("0"));
+            EXPECT_EQ(QApplication::focusWidget(), input);
+        }
+}
+
+namespace {
+
+// What leaving the box tells on the way to a save, which stops it.
+enum class Trouble {
+    CompletionFails,   // a telephone number its box cannot complete
+    ServerGone,        // the box's read meets a server that has gone
+};
+
+// The program reaches its server through a proxy that can play a server
+// that has gone: its connection killed, and its address refusing every new one.
+class EditWindowStoppedTest : public EditWindowCommandTest {
+protected:
+    void SetUp() override
+    {
+        EditWindowCommandTest::SetUp();
+        ASSERT_TRUE(proxy.ok());
+        // What the client library says at that address once the server has gone.
+        const QStringList hostPort = proxy.address().split(QLatin1Char(':'));
+        proxy.refuseConnections(true);
+        MYSQL* probe = mysql_init(nullptr);
+        EXPECT_FALSE(mysql_real_connect(probe, hostPort.value(0).toLatin1().constData(), "root", nullptr, nullptr,
+                                        hostPort.value(1).toUInt(), nullptr, 0));
+        noServer = QStringLiteral("Error %1 (%2\r\n\r\n데이터베이스 서버에 접속할 수 없습니다.\r\n\r\n"
+                                  "인터넷이 연결되어 있는지 확인 해 주세요.\r\n\r\n"
+                                  "인터넷이 연결되어 있다면 방화벽이나 각종 스파이웨어 차단 프로그램이 가동중인지 확인해 주세요.\r\n"
+                                  "관련 프로그램이 데이터베이스 접속을 방해하는 경우 일 수도 있습니다.)")
+                       .arg(mysql_errno(probe))
+                       .arg(QString::fromLatin1(mysql_error(probe)));
+        mysql_close(probe);
+        proxy.refuseConnections(false);
+        ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db.name()));
+    }
+    void serverGone()
+    {
+        proxy.refuseConnections(true);
+        db.exec("KILL " + QByteArray::number(qlonglong(WriteDB().thread_id())));
+    }
+    void serverBack() { proxy.refuseConnections(false); }
+
+    testsupport::LoopbackProxy proxy{testsupport::TestDb::socket()};
+    QString noServer;   // the cause of a read that met the server gone, as a report line carries it
+};
+
+} // namespace
+
+// A save stopped by what leaving the box told (a telephone number its box
+// cannot complete, a code whose read meets a server that has gone), by the
+// key, a click, or a press and then the release: the keyboard is back in the
+// box as typed, and the next save leaves the box again and is told again,
+// nothing stored. The next keys go into the box, after what was typed; then
+// the save stores what the box completed.
+TEST_F(EditWindowStoppedTest, TheKeyboardIsBackInTheBoxAndTheNextSaveLeavesItAgain)
+{
+    db.execText(QStringLiteral("INSERT INTO office (code, compname) VALUES (2, '기존지점')"));
+    const QString telNo =
+        QStringLiteral("Error 5 (Invalid procedure call or argument) in procedure FormatTelNo of User Control ZRText");
+    const auto codeRead = [this](const char* unit) {
+        return noServer + QStringLiteral(" in procedure htField_Validate of Form ") + QString::fromLatin1(unit);
+    };
+    const Trouble F = Trouble::CompletionFails, G = Trouble::ServerGone;
+    const struct {
+        const char* window;
+        const char* box;
+        const char* typed;
+        Trouble trouble;
+        QString told;
+        const char* more;     // typed once the save was stopped (the server back)
+        const char* column;
+        const char* stored;   // what the save then stores
+    } cases[] = {
+        {"FrmCust_save", "htField_3", "0505123", F, telNo, "4567", "telno1", "0505-123-4567"},
+        {"FrmCust_save", "htField_4", "0505123", F, telNo, "4567", "fax", "0505-123-4567"},
+        {"FrmCust_save", "htField_5", "0505123", F, telNo, "4567", "hpno", "0505-123-4567"},
+        {"FrmCust_save", "htField_0", "AB", G, codeRead("FrmCust_save"), "C", "code", "ABC001"},
+        {"FrmOffice_save", "htField_4", "0505123", F, telNo, "4567", "telno1", "0505-123-4567"},
+        {"FrmOffice_save", "htField_5", "0505123", F, telNo, "4567", "telno2", "0505-123-4567"},
+        {"FrmOffice_save", "htField_6", "0505123", F, telNo, "4567", "fax", "0505-123-4567"},
+        {"FrmOffice_save", "htField_7", "0505123", F, telNo, "4567", "hpno", "0505-123-4567"},
+        {"FrmOffice_save", "htField_0", "5", G, codeRead("FrmOffice_save"), "6", "code", "56"},
+        {"FrmProd_save", "htField_0", "7", G, codeRead("FrmProd_save"), "8", "p.code", "780001"},
+    };
+    for (const auto& c : cases)
+        for (const testsupport::CommandWay& way : testsupport::kThreeWays) {
+            SCOPED_TRACE(std::string(c.window) + " " + c.box + " \"" + c.typed + "\" by " + way.name);
+            const Window& win = window(c.window);
+            serverBack();
+            db.execText(win.remove);
+            presenter().reset();
+            std::unique_ptr<QDialog> w = win.open(qstrcmp(c.box, "htField_0") == 0);
+            showActive(w.get());
+            settle();
+            auto* box = w->findChild<ZRText*>(QString::fromLatin1(c.box));
+            ASSERT_NE(box, nullptr);
+            QLineEdit* input = box->txtBox();
+            input->setFocus(Qt::TabFocusReason);
+            settle();
+            const QString typed = QString::fromUtf8(c.typed);
+            typeInto(input, typed);
+            ASSERT_EQ(QApplication::focusWidget(), input);
+            auto* button = w->findChild<QPushButton*>(QStringLiteral("btnSave"));
+            if (c.trouble == G) serverGone();
+
+            // Stopped, told once; then stopped and told again.
+            for (int again = 0; again < 2; ++again) {
+                SCOPED_TRACE(again ? "the second save" : "the first save");
+                presenter().reset();
+                StatementRecorder rec;
+                testsupport::giveCommand(way.way, Qt::Key_F2, button);
+                settle();
+                EXPECT_EQ(shownTexts(), joined({c.told}));
+                EXPECT_EQ(rec.count(QStringLiteral("INSERT")), 0);
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_EQ(QApplication::focusWidget(), input);
+                EXPECT_EQ(box->shownText(), typed);
+                EXPECT_FALSE(button->isDown());
+            }
+            serverBack();
+            EXPECT_EQ(db.value(win.row.arg(QStringLiteral("COUNT(*)"))), QStringLiteral("0"));
+
+            // The next keys go into the box; the save stores what the box completed.
+            const QString more = QString::fromLatin1(c.more);
+            typeInto(QApplication::focusWidget(), more);
+            EXPECT_EQ(box->shownText(), typed + more);
+            presenter().reset();
+            testsupport::giveCommand(way.way, Qt::Key_F2, button);
+            settle();
+            EXPECT_EQ(shownTexts(), joined({kSaved}));
+            EXPECT_EQ(db.value(win.row.arg(QString::fromLatin1(c.column))).toStdString(), c.stored);
+            EXPECT_FALSE(w->isVisible());
+        }
+}
+
+// What the input method is still composing in a name box is the user's: a
+// save by its key, a click or a press and then the release stores the name
+// with it.
+TEST_F(EditWindowCommandTest, ASyllableBeingComposedInANameBoxIsSavedWithIt)
+{
+    ASSERT_TRUE(testsupport::ime::Active());
+    const struct {
+        const char* window;
+        const char* box;
+        const char* typed;
+        const char* composing;
+        const char* column;
+        const char* stored;
+    } cases[] = {
+        {"FrmCust_save", "htField_1", "번호상", "사", "compname", "번호상사"},
+        {"FrmCust_save", "htField_1", "번호상", "사", "compalias", "번호상사"},
+        {"FrmCust_save", "htField_2", "김철", "수", "ceoname", "김철수"},
+        {"FrmOffice_save", "htField_1", "번호지", "점", "compname", "번호지점"},
+        {"FrmOffice_save", "htField_2", "김철", "수", "ceoname", "김철수"},
+    };
+    for (const auto& c : cases)
+        for (const testsupport::CommandWay& way : testsupport::kThreeWays) {
+            SCOPED_TRACE(std::string(c.window) + " " + c.box + " " + c.column + " by " + way.name);
+            const Window& win = window(c.window);
+            db.execText(win.remove);
+            presenter().reset();
+            std::unique_ptr<QDialog> w = win.open(false);
+            showActive(w.get());
+            settle();
+            QLineEdit* input = w->findChild<ZRText*>(QString::fromLatin1(c.box))->txtBox();
+            input->setFocus(Qt::TabFocusReason);
+            settle();
+            // Typed over what the box holds (the name the window was opened with).
+            input->selectAll();
+            typeInto(input, QString::fromUtf8(c.typed));
+            testsupport::ime::Compose(QString::fromUtf8(c.composing));
+            ASSERT_EQ(testsupport::ime::Composing(), QString::fromUtf8(c.composing));
+            testsupport::giveCommand(way.way, Qt::Key_F2, w->findChild<QPushButton*>(QStringLiteral("btnSave")));
+            settle();
+            EXPECT_EQ(testsupport::ime::Composing(), QString());
+            EXPECT_EQ(shownTexts(), joined({kSaved}));
+            EXPECT_EQ(db.value(win.row.arg(QString::fromLatin1(c.column))).toStdString(), c.stored);
+            EXPECT_FALSE(w->isVisible());
         }
 }
