@@ -536,7 +536,10 @@ void frmMain::placeWindow(QWidget* w)
         else sw->show();
         w->show();
         m_mdi->setActiveSubWindow(sw);
-        w->setFocus();
+        // A window already worked in keeps its keyboard where the user left
+        // it (the frame hands it back as it comes forward): the window itself
+        // takes no typing. Only a window that holds no focus yet takes it.
+        if (!w->isAncestorOf(focusWidget())) w->setFocus();
         return;
     }
     if (w->isMinimized()) w->showNormal();
