@@ -20,6 +20,7 @@
 #include <QShortcut>
 #include <QShortcutEvent>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
@@ -186,6 +187,58 @@ Return returnTo(QWidget* form, QWidget* control)
     return r;
 }
 
+// Returns owed to forms whose keyboard a command took to another window (it
+// opened one, or brought one forward) while it waited where the gate parked
+// it: the form keeps no focus of its own that takes typing, so that coming
+// back to it (its frame clicked, its window chosen again) would put the
+// keyboard on whatever control comes first, or nowhere. It goes back to the
+// control the user was in once the form has been entered again; the user
+// going into a control of the form by the mouse or the keyboard, or a
+// command leaving the form again, drops it.
+struct Owed {
+    Return back;
+    bool entered = false;
+};
+QList<Owed> g_owed;
+
+void dropOwed(const QWidget* form)
+{
+    g_owed.removeIf([form](const Owed& o) { return !o.back.form || o.back.form == form; });
+}
+
+void restore(const Return& r);
+
+// A control of a form, the form itself or the MDI frame holding it got the
+// focus for `reason`.
+void enteredAgain(QWidget* now, Qt::FocusReason reason)
+{
+    if (g_owed.isEmpty()) return;
+    auto* frame = qobject_cast<QMdiSubWindow*>(now);
+    QWidget* form = frame ? frame->widget() : FormOf(now);
+    for (Owed& o : g_owed) {
+        if (o.back.form != form) continue;
+        const bool chosen = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
+                            || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+        if (chosen && !frame && now != form && now != parkingOf(form)) {
+            dropOwed(form);   // the user chose where to go
+            return;
+        }
+        if (o.entered) return;
+        o.entered = true;
+        // Once the frame or the window has done its own handing on of the focus.
+        QTimer::singleShot(0, form, [form = QPointer<QWidget>(form)] {
+            for (qsizetype i = 0; i < g_owed.size(); ++i)
+                if (form && g_owed[i].back.form == form) {
+                    const Return r = g_owed.takeAt(i).back;
+                    QWidget* f = QApplication::focusWidget();
+                    if (f && (f == form->parentWidget() || FormOf(f) == form)) restore(r);
+                    return;
+                }
+        });
+        return;
+    }
+}
+
 // The focus, still where the gate parked it, goes back into the control the
 // user was in. The control is entered as any return to it enters it (its
 // entry rules run); the caret and selection are then as the user left them,
@@ -194,7 +247,22 @@ Return returnTo(QWidget* form, QWidget* control)
 void giveBack(const Return& r)
 {
     if (!r.form || !r.control || !r.control->isVisible() || !r.control->isEnabled()) return;
-    if (!focusParkedOn(r.form)) return;
+    if (!focusParkedOn(r.form)) {
+        // The command took the keyboard to another window, the form keeping
+        // the parked focus or none (an MDI frame that goes to the back lets go of it).
+        QWidget* kept = r.form->focusWidget();
+        if (!kept || kept == parkingOf(r.form)) {
+            dropOwed(r.form);
+            g_owed.append({r});
+        }
+        return;
+    }
+    restore(r);
+}
+
+void restore(const Return& r)
+{
+    if (!r.form || !r.control || !r.control->isVisible() || !r.control->isEnabled()) return;
     r.control->setFocus(Qt::OtherFocusReason);
     if (!r.line || r.line->isReadOnly()) return;
     if (r.line->text() != r.text) {
@@ -223,6 +291,7 @@ bool leave(QWidget* form, bool activate, Return& back)
 {
     const msg::ToldWatch watch;
     const QPointer<QWidget> alive(form);
+    dropOwed(form);
     QWidget* before = focusOf(form, activate);
     if (!alive) return false;
     // What an input method is composing is the user's: it goes into the box
@@ -293,6 +362,9 @@ protected:
         case QEvent::MouseButtonRelease: return release(obj, static_cast<QMouseEvent*>(e));
         case QEvent::KeyPress: return dialogEnter(obj, static_cast<QKeyEvent*>(e));
         case QEvent::Wheel: return wheel(obj, e);
+        case QEvent::FocusIn:
+            if (obj->isWidgetType()) enteredAgain(static_cast<QWidget*>(obj), static_cast<QFocusEvent*>(e)->reason());
+            return false;
         default: return false;
         }
     }

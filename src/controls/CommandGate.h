@@ -17,7 +17,11 @@
 // own rule put it), so that the next key goes there and the next command
 // leaves the box again. When it goes through, the command runs, and a focus
 // that it did not move goes back into the control the user was in (the grid
-// when a cell was being edited), the caret as it was.
+// when a cell was being edited), the caret as it was. A command that took the
+// keyboard to another window (one it opened or brought forward) leaves that
+// return to the form for later: the keyboard goes back there when the form is
+// entered again (its frame clicked, its window chosen), unless the user goes
+// into one of its controls by the mouse or the keyboard.
 //
 // Buttons take the focus by the Tab key only, and while the focus is in a
 // form, the form and what holds it (an MDI frame) take none by a click, nor
@@ -65,7 +69,8 @@ QWidget* FormOf(QWidget* w);
 // When it went through, the focus goes back to the control the user was in
 // (the grid when a cell was being edited) once the command is done, unless
 // the command moved it: at the end of the gate's delivery of the key or
-// click, else when control is back in the event loop.
+// click, else when control is back in the event loop; when the command moved
+// it to another window, once the form is entered again.
 bool LeaveForCommand(QWidget* form);
 
 // A command given outside form (the main window's menu, toolbar or keys, for

@@ -266,6 +266,19 @@ TEST_F(CashbookInMainTest, AMainWindowCommandThatRanLeavesTheKeyboardInTheCashBo
         {"경비관리 clicked on the desktop", {}, [this] { desktopClick(main().toolButton(9)); },
          {QStringLiteral("rights FrmSlip_inout/경비 입출관리")}},
         {"the cash book's own entry of the Window menu", {}, [this] { pickWindowEntry(QStringLiteral("FrmSlip_inout")); }, {}},
+        {"경비관리 clicked on the desktop, the estimate window in front",
+         [this] { pickWindowEntry(QStringLiteral("FrmSlip_esti")); }, [this] { desktopClick(main().toolButton(9)); },
+         {QStringLiteral("rights FrmSlip_inout/경비 입출관리")}},
+        {"the cash book's entry of the Window menu, the estimate window in front",
+         [this] { pickWindowEntry(QStringLiteral("FrmSlip_esti")); },
+         [this] { pickWindowEntry(QStringLiteral("FrmSlip_inout")); }, {}},
+        {"a click on the cash book's frame, the estimate window in front",
+         [this] { pickWindowEntry(QStringLiteral("FrmSlip_esti")); },
+         [this] {
+             QMdiSubWindow* frame = frameOf(QStringLiteral("FrmSlip_inout"));
+             desktopClick(frame, QPoint(frame->width() / 2, 8));
+         },
+         {}},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.name);
@@ -296,4 +309,24 @@ TEST_F(CashbookInMainTest, AMainWindowCommandThatRanLeavesTheKeyboardInTheCashBo
         main().UnloadFormsExcept(QStringLiteral("frmMain"));
         settle();
     }
+}
+
+// Back in the cash book from the estimate window by a click into another of
+// its boxes: the keyboard is in the box clicked, where the user put it.
+TEST_F(CashbookInMainTest, AClickIntoAnotherBoxOfTheCashBookKeepsTheKeyboardThere)
+{
+    const TodayOverride today(QDate(2024, 3, 20));
+    cashbook::FrmSlip_inout& w = openCashBook();
+    ASSERT_NO_FATAL_FAILURE(typeDate(w.hmDate->box(0), "20240305", "2024-03-05"));
+    pickWindowEntry(QStringLiteral("FrmSlip_esti"));
+    settle();
+    ASSERT_EQ(main().mdiArea()->activeSubWindow(), frameOf(QStringLiteral("FrmSlip_esti")));
+    DateBox* end = w.hmDate->box(1);
+    presenter().reset();
+    desktopClick(end, QPoint(4, end->height() / 2));
+    settle();
+    EXPECT_EQ(main().mdiArea()->activeSubWindow(), frameOf(QStringLiteral("FrmSlip_inout")));
+    EXPECT_EQ(QApplication::focusWidget(), end);
+    EXPECT_EQ(w.hmDate->box(0)->displayText(), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(presenter().texts(), QStringList());
 }
