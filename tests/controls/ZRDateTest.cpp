@@ -267,25 +267,6 @@ TEST(ZRDate, CalendarButton)
 
 namespace {
 
-// Runs `act` on the calendar that `give` opens, once it is up (looked for
-// while `give` runs, a press's events too); answers whether it came.
-bool onCalendar(const std::function<void()>& give, const std::function<void(FrmCalendar*)>& act)
-{
-    bool seen = false;
-    QTimer look;
-    look.setInterval(0);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* c = qobject_cast<FrmCalendar*>(QApplication::activeModalWidget());
-        if (!c || seen) return;
-        seen = true;
-        act(c);
-        if (c->isVisible()) c->reject();
-    });
-    look.start();
-    give();
-    return seen;
-}
-
 // The calendar button acts on the box as it stands: with a date the box
 // refuses typed in it, a click on the button (or a press, then the release)
 // opens the calendar with no date message, and the day picked there takes
@@ -305,7 +286,7 @@ void calendarOverARefusedDate(const char* control)
         h.clearSpies();
         int toldBefore = -1;
         QToolButton* button = h.ctl->calendarButton();
-        EXPECT_TRUE(onCalendar(
+        whenModalShows<FrmCalendar>(
             [&] {
                 if (press) testsupport::pressThenRelease(button);
                 else QTest::mouseClick(button, Qt::LeftButton);
@@ -313,7 +294,7 @@ void calendarOverARefusedDate(const char* control)
             [&](FrmCalendar* c) {
                 toldBefore = presenter().count();
                 emit c->MonthView1()->clicked(QDate(2024, 5, 3));
-            }));
+            });
         settle();
         EXPECT_EQ(toldBefore, 0);
         EXPECT_EQ(presenter().count(), 0) << presenter().texts().join(QLatin1Char('|')).toStdString();
