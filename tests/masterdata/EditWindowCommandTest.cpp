@@ -10,6 +10,7 @@
 #include "InputMethodStandIn.h"
 #include "LoopbackProxy.h"
 #include "MasterDataFixture.h"
+#include "NoServer.h"
 #include "controls/WidgetTestUtil.h"
 
 #include "controls/DateBox.h"
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
-#include <mysql.h>
 #include <string>
 
 using testsupport::joined;
@@ -286,20 +286,6 @@ protected:
     {
         EditWindowCommandTest::SetUp();
         ASSERT_TRUE(proxy.ok());
-        // What the client library says at that address once the server has gone.
-        const QStringList hostPort = proxy.address().split(QLatin1Char(':'));
-        proxy.refuseConnections(true);
-        MYSQL* probe = mysql_init(nullptr);
-        EXPECT_FALSE(mysql_real_connect(probe, hostPort.value(0).toLatin1().constData(), "root", nullptr, nullptr,
-                                        hostPort.value(1).toUInt(), nullptr, 0));
-        noServer = QStringLiteral("Error %1 (%2\r\n\r\n데이터베이스 서버에 접속할 수 없습니다.\r\n\r\n"
-                                  "인터넷이 연결되어 있는지 확인 해 주세요.\r\n\r\n"
-                                  "인터넷이 연결되어 있다면 방화벽이나 각종 스파이웨어 차단 프로그램이 가동중인지 확인해 주세요.\r\n"
-                                  "관련 프로그램이 데이터베이스 접속을 방해하는 경우 일 수도 있습니다.)")
-                       .arg(mysql_errno(probe))
-                       .arg(QString::fromLatin1(mysql_error(probe)));
-        mysql_close(probe);
-        proxy.refuseConnections(false);
         ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db.name()));
     }
     void serverGone()
@@ -310,7 +296,6 @@ protected:
     void serverBack() { proxy.refuseConnections(false); }
 
     testsupport::LoopbackProxy proxy{testsupport::TestDb::socket()};
-    QString noServer;   // the cause of a read that met the server gone, as a report line carries it
 };
 
 } // namespace
@@ -326,8 +311,8 @@ TEST_F(EditWindowStoppedTest, TheKeyboardIsBackInTheBoxAndTheNextSaveLeavesItAga
     db.execText(QStringLiteral("INSERT INTO office (code, compname) VALUES (2, '기존지점')"));
     const QString telNo =
         QStringLiteral("Error 5 (Invalid procedure call or argument) in procedure FormatTelNo of User Control ZRText");
-    const auto codeRead = [this](const char* unit) {
-        return noServer + QStringLiteral(" in procedure htField_Validate of Form ") + QString::fromLatin1(unit);
+    const auto codeRead = [](const char* unit) {
+        return testsupport::noServerCause() + QStringLiteral(" in procedure htField_Validate of Form ") + QString::fromLatin1(unit);
     };
     const Trouble F = Trouble::CompletionFails, G = Trouble::ServerGone;
     const struct {
