@@ -1,6 +1,7 @@
 #pragma once
 // Typing into a grid as a user does: the first key reaches the grid (and
 // starts the cell's edit), the rest the cell's editor, Enter ends it.
+#include "grid/Spread.h"
 #include "grid/SpreadView.h"
 
 #include <QApplication>
@@ -52,6 +53,14 @@ inline void typeAtFocus(const QString& text, bool enter = true)
         QTest::sendKeyEvent(QTest::Click, to, key, QString(ch), Qt::NoModifier);
     }
     if (enter && QApplication::focusWidget()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// What the active cell of a grid holds as the user sees it: its editor's
+// text while one is open, else the cell's.
+inline QString cellBeingEdited(spread::SpreadView* v)
+{
+    if (v->editor()) return v->editor()->text();
+    return v->spread().text(v->spread().activeCol(), v->spread().activeRow());
 }
 
 // A click of the left mouse button on a cell of a grid.
