@@ -28,6 +28,7 @@
 #include "statements/StatementPrint.h"
 
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -279,6 +280,64 @@ TEST_F(StatementPrintTest, APrintEndsTheEditFirstAndPrintsWhatWasTyped)
             ASSERT_NO_FATAL_FAILURE(print(e.figureNext, e.printedNext));
             EXPECT_EQ(stored(), u(e.storedNext));
             EXPECT_EQ(QApplication::focusWidget(), e.back(*w));
+        }
+    }
+}
+
+// "B" typed into a line's unit and "개" still being composed by the input
+// method: whatever ends the cell's edit (the print by its key, by a click or
+// by a press and release; a click or a press and release on a VAT option or
+// on 미수계산) has the syllable given to the cell first, so the line stores
+// "B개" and the paper prints it.
+TEST_F(StatementPrintTest, ASyllableBeingComposedInACellIsStoredAndPrinted)
+{
+    ASSERT_TRUE(testsupport::ime::Active());
+    struct Give {
+        std::string name;
+        std::function<void(FrmSlip_sale&)> give;
+        bool prints;
+        QAbstractButton* (*toggles)(FrmSlip_sale&) = nullptr;   // the option the mouse turns
+    };
+    std::vector<Give> gives;
+    for (const auto& way : testsupport::kThreeWays)
+        gives.push_back({std::string("the print by ") + way.name,
+                         [way](FrmSlip_sale& w) { testsupport::giveCommand(way.way, testsupport::CommandKey{Qt::Key_F6}, w.btnPrintSale); },
+                         true});
+    const struct {
+        const char* name;
+        QAbstractButton* (*button)(FrmSlip_sale&);
+    } options[] = {
+        {"the VAT option", [](FrmSlip_sale& w) -> QAbstractButton* { return w.OptVat[0]; }},
+        {"미수계산", [](FrmSlip_sale& w) -> QAbstractButton* { return w.chkAutoUncollect; }},
+    };
+    for (const auto& o : options) {
+        // On its box: its text need not fill its width.
+        const auto at = [o](FrmSlip_sale& w) { return QPoint(8, o.button(w)->height() / 2); };
+        gives.push_back({std::string("a click on ") + o.name,
+                         [o, at](FrmSlip_sale& w) { testsupport::desktopClick(o.button(w), at(w)); }, false, o.button});
+        gives.push_back({std::string("a press and release on ") + o.name,
+                         [o, at](FrmSlip_sale& w) { testsupport::desktopPressThenRelease(o.button(w), {}, at(w)); }, false,
+                         o.button});
+    }
+    for (const Give& g : gives) {
+        SCOPED_TRACE(g.name);
+        db.execText(u("DELETE FROM sale_m; DELETE FROM sale_d"));
+        statementOf(1);
+        ASSERT_TRUE(testsupport::composeInCell(w->spDetl, 3, 1, u("B"), u("개")));
+        presenter().reset();
+        preview.answer({PreviewStandIn::Print});
+        const int files = int(devices.files().size());
+        const bool on = g.toggles && g.toggles(*w)->isChecked();
+        g.give(*w);
+        settle();
+        if (g.toggles) EXPECT_NE(g.toggles(*w)->isChecked(), on) << "the option turned";
+        EXPECT_EQ(testsupport::ime::Composing(), QString());
+        EXPECT_EQ(value(u("SELECT unit FROM sale_d")), u("B개"));
+        EXPECT_EQ(grid().text(3, 1), u("B개"));
+        ASSERT_EQ(devices.files().size(), files + (g.prints ? 1 : 0));
+        if (g.prints) {
+            const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+            EXPECT_EQ(pdf.containing(u("B개")).size(), 2) << pdf.texts().join(u("|")).toStdString();
         }
     }
 }

@@ -566,6 +566,93 @@ TEST_F(TaxPrintTest, APrintEndsTheEditFirstAndPrintsWhatWasTyped)
     }
 }
 
+// "B" typed into a line's unit, or into the remark, and "개" still being
+// composed by the input method: whatever ends the edit (the paper by its key,
+// by a click or by a press and release; a click or a press and release on the
+// VAT option, the tax-free box, receipt or claim, or the side) has the
+// syllable given to the cell or the box first, so the invoice stores "B개"
+// and the paper prints it.
+TEST_F(TaxPrintTest, ASyllableBeingComposedIsStoredAndPrinted)
+{
+    ASSERT_TRUE(testsupport::ime::Active());
+    const struct {
+        const char* name;
+        std::function<bool(FrmSlip_tax&)> compose;   // false: not composing where typed
+        const char* stored;                          // the column holding it
+    } edits[] = {
+        {"a line's unit", [](FrmSlip_tax& w) { return testsupport::composeInCell(w.spDetl, 4, 1, u("B"), u("개")); },
+         "(SELECT unit FROM taxlist_d WHERE code = m.code AND seq = 1)"},
+        {"the remark",
+         [](FrmSlip_tax& w) {
+             w.txtInput0->setFocus(Qt::TabFocusReason);
+             w.txtInput0->selectAll();
+             QTest::keyClicks(w.txtInput0, u("B"));
+             testsupport::ime::Compose(u("개"));
+             return testsupport::ime::Composing() == u("개") && w.txtInput0->hasFocus();
+         },
+         "m.bigo"},
+    };
+    struct Give {
+        std::string name;
+        std::function<void(FrmSlip_tax&)> give;
+        bool prints;
+        std::function<QAbstractButton*(FrmSlip_tax&)> toggles = {};   // the option the mouse turns
+    };
+    std::vector<Give> gives;
+    for (const auto& way : testsupport::kThreeWays)
+        gives.push_back({std::string("the paper by ") + way.name,
+                         [way](FrmSlip_tax& w) { testsupport::giveCommand(way.way, testsupport::CommandKey{Qt::Key_F9}, w.btnPrint[0]); },
+                         true});
+    // Each option the one of its pair not chosen.
+    const auto other = [](QRadioButton* const (&pair)[2]) -> QAbstractButton* { return pair[0]->isChecked() ? pair[1] : pair[0]; };
+    const struct {
+        const char* name;
+        std::function<QAbstractButton*(FrmSlip_tax&)> button;
+    } options[] = {
+        {"the VAT option", [other](FrmSlip_tax& w) { return other(w.OptVat); }},
+        {"the tax-free box", [](FrmSlip_tax& w) -> QAbstractButton* { return w.chkFreeTax; }},
+        {"receipt or claim", [other](FrmSlip_tax& w) { return other(w.optRecv); }},
+        {"the side", [other](FrmSlip_tax& w) { return other(w.OptBMode); }},
+    };
+    for (const auto& o : options) {
+        // On its box: its text need not fill its width.
+        const auto at = [](QAbstractButton* b) { return QPoint(8, b->height() / 2); };
+        gives.push_back({std::string("a click on ") + o.name, [o, at](FrmSlip_tax& w) {
+                             QAbstractButton* b = o.button(w);
+                             testsupport::desktopClick(b, at(b));
+                         }, false, o.button});
+        gives.push_back({std::string("a press and release on ") + o.name, [o, at](FrmSlip_tax& w) {
+                             QAbstractButton* b = o.button(w);
+                             testsupport::desktopPressThenRelease(b, {}, at(b));
+                         }, false, o.button});
+    }
+    for (const auto& e : edits)
+        for (const Give& g : gives) {
+            if (!g.prints && QString::fromUtf8(e.stored).startsWith(u("m."))) continue;   // the paper reads the remark
+            SCOPED_TRACE(std::string(e.name) + " / " + g.name);
+            db.execText(u("DELETE FROM taxlist_m; DELETE FROM taxlist_d"));
+            w.reset();
+            standardInvoice();
+            show();
+            ASSERT_TRUE(e.compose(*w));
+            presenter().reset();
+            preview.answer({PreviewStandIn::Print});
+            const int files = int(devices.files().size());
+            QAbstractButton* option = g.toggles ? g.toggles(*w) : nullptr;
+            const bool on = option && option->isChecked();
+            g.give(*w);
+            settle();
+            if (option) EXPECT_NE(option->isChecked(), on) << "the option turned";
+            EXPECT_EQ(testsupport::ime::Composing(), QString());
+            EXPECT_EQ(value(u("SELECT %1 FROM taxlist_m m WHERE m.code = '%2'").arg(u(e.stored), kCode)), u("B개"));
+            ASSERT_EQ(devices.files().size(), files + (g.prints ? 1 : 0));
+            if (g.prints) {
+                const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+                EXPECT_EQ(pdf.containing(u("B개")).size(), 2) << pdf.texts().join(u("|")).toStdString();
+            }
+        }
+}
+
 TEST_F(TaxPrintTest, UpperCopyAloneForTheSettingOrAMailIssuedInvoice)
 {
     // "세금계산서_윗면만인쇄": the supplier's copy alone, on stationery.
