@@ -15,6 +15,7 @@
 #include "LaunchRecorder.h"
 #include "RecordingRelay.h"
 #include "RefusedDates.h"
+#include "documents/DateCommands.h"
 
 #include "controls/ucFindBox.h"
 #include "core/TrusBillRelay.h"
@@ -244,6 +245,37 @@ TEST_F(TaxDateCommandsTest, ARefusedIssueDateStopsThePaperTheIssuesAndANewInvoic
             EXPECT_EQ(stored(), u("240501000001=2024-05-01,240510000001=2024-05-15,240512000001=2024-05-12"));
             c.ran(o, sent);
         }
+}
+
+// A click, or a press and then the release, on a button that stands inside
+// a grid (the list's corner button, which selects all; the lines' grid shows
+// none), a date the box refuses typed over a stored invoice's: the date
+// message once, the keyboard in the box (which puts today's date in place of
+// the one refused), nothing sent: the invoice keeps its date.
+TEST_F(TaxDateCommandsTest, AButtonInsideAGridOverARefusedDateLeavesTheBoxOnceAndChangesNothing)
+{
+    today.reset();   // the clock given back before it is set again
+    today = std::make_unique<TodayOverride>(QDate(2024, 3, 20));
+    const QString code = u("240305000001");
+    testsupport::PressEachButtonInsideAControl(
+        {u("spMast")},
+        [&](testsupport::BoxOfWindow& a) {
+            db.execText(u("DELETE FROM taxlist_m; DELETE FROM taxlist_d"));
+            invoice(code, u("2024-03-05"), u("000001"), 1);
+            w.reset();
+            open();
+            w->Refresh_Sheet(code);
+            list().setActiveCell(1, 1);
+            ASSERT_TRUE(w->LoadTax(code));
+            ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(w->hdField0->box(), "20241345", "2024-13-45"));
+            a = {w.get(), w->hdField0->box()};
+        },
+        u("2024-03-20"),
+        [&] {
+            EXPECT_EQ(stored(), code + u("=2024-03-05"));
+            EXPECT_EQ(list().text(1, 1), u("2024-03-05"));
+            EXPECT_EQ(w->TaxCode(), code);
+        });
 }
 
 // Escape gives the invoice up: it reads no box, and the date typed is not
