@@ -343,7 +343,7 @@ TEST_F(StatementPrintTest, ASyllableBeingComposedInACellIsStoredAndPrinted)
 }
 
 // An edit a command ends that is refused or whose save fails stops the
-// command (the print, the invoice, a new statement, the query, the delete),
+// command (the print, the invoices, a new statement, the query, the delete),
 // by its key, by a click and by a press and release of its button alike: the
 // user reads why, once, nothing prints, no conversion dialog opens, and the
 // statement stays shown and as stored. The keyboard is back where the user
@@ -363,6 +363,8 @@ TEST_F(StatementPrintTest, AnEditRefusedOrNotSavedOnTheWayPrintsOrConvertsNothin
     } commands[] = {
         {"the print", {Qt::Key_F6}, [](FrmSlip_sale& w) { return w.btnPrintSale; }},
         {"the paper invoice", {Qt::Key_F9}, [](FrmSlip_sale& w) { return w.btnPrintTax[0]; }},
+        {"the mail invoice", {Qt::Key_F8}, [](FrmSlip_sale& w) { return w.btnPrintTax[1]; }},
+        {"the relay invoice", {Qt::Key_F7}, [](FrmSlip_sale& w) { return w.btnPrintTax[2]; }},
         {"a new statement", {Qt::Key_N, Qt::AltModifier}, [](FrmSlip_sale& w) { return w.btnNew; }},
         {"the query", {Qt::Key_F5}, [](FrmSlip_sale& w) { return w.btnQuery; }},
         {"the delete", {}, [](FrmSlip_sale& w) { return w.btnRecDel; }},
