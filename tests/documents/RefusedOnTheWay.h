@@ -78,7 +78,6 @@ struct HeaderNumberBox {
     BoxAfterwards afterFailedSave;  // `taken` refused by the server
 };
 
-
 // The cases both windows share: stem names the tables (its "_m" the
 // headers, its "_d" the lines), amountCol the lines' amount column, today the
 // date the date box puts in place of one it refuses. Run each case's type
