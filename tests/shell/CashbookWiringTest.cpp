@@ -140,9 +140,9 @@ protected:
         log.clear();
         return *w;
     }
-    QMdiSubWindow* frameOf(const QString& name) const
+    QMdiSubWindow* frameOf(const QString& name)
     {
-        QWidget* w = const_cast<CashbookInMainTest*>(this)->main().loadedWindow(name);
+        QWidget* w = main().loadedWindow(name);
         return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
     }
     // Picks the Window menu's entry of the window named, as the menu lists it.
