@@ -191,11 +191,15 @@ Return returnTo(QWidget* form, QWidget* control)
 // entry rules run); the caret and selection are then as the user left them,
 // or, when leaving changed its text (a number completed, a value put back),
 // at the end of the text, so that what is typed next goes on from there.
+int g_givingBack = 0;
+
 void giveBack(const Return& r)
 {
     if (!r.form || !r.control || !r.control->isVisible() || !r.control->isEnabled()) return;
     if (!focusParkedOn(r.form)) return;
+    ++g_givingBack;
     r.control->setFocus(Qt::OtherFocusReason);
+    --g_givingBack;
     if (!r.line || r.line->isReadOnly()) return;
     if (r.line->text() != r.text) {
         r.line->deselect();
@@ -486,6 +490,8 @@ bool RunLeavingFirst(QWidget* form, const std::function<void()>& command)
     giveBack(std::exchange(g_pending, outer));
     return true;
 }
+
+bool GivingBack() { return g_givingBack > 0; }
 
 void MarkActsOnBox(QWidget* button) { button->setProperty(kActsOnBox, true); }
 
