@@ -5,6 +5,9 @@
 #include "CashbookFixture.h"
 #include "CommandPress.h"
 #include "GridPreviewStandIn.h"
+#include "GridTyping.h"
+#include "InputMethodStandIn.h"
+#include "RefusedDates.h"
 #include "LaunchRecorder.h"
 #include "PdfText.h"
 #include "PrinterStandIn.h"
@@ -24,6 +27,7 @@
 #include "grid/SpreadView.h"
 #include "printing/cFpPreview.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -656,4 +660,154 @@ TEST_F(CashBookWindowTest, AnEditRefusedOrNotSavedOnTheWayStopsTheCommand)
                 EXPECT_EQ(QApplication::focusWidget(), w->spList);
             }
     db.exec("DROP TRIGGER IF EXISTS refuse_u");
+}
+
+// A syllable the input method is still composing (after a "B" typed) is the
+// user's: in the 내역 cell, the query by its key, a click or a press and then
+// the release, and a click on an option (which queries at once) store it
+// before the list is read again; in the search's 내역 box and account box,
+// the query searches with it.
+TEST_F(CashBookWindowTest, ASyllableBeingComposedIsStoredOrSearchedWithIt)
+{
+    ASSERT_TRUE(testsupport::ime::Active());
+    Desk desk;
+    const struct {
+        const char* name;
+        std::function<void(FrmSlip_inout&)> type;   // "B", the editor or box left open
+        std::function<QString(FrmSlip_inout&)> typedIn;
+    } places[] = {
+        {"the 내역 cell", [](FrmSlip_inout& w) { type(w, Detail, 2, u("B"), false); },
+         [](FrmSlip_inout& w) { return w.spList->editor() ? w.spList->editor()->text() : u("(no editor)"); }},
+        {"the search's 내역 box",
+         [](FrmSlip_inout& w) {
+             w.ZRTxtDetail->txtBox()->setFocus(Qt::TabFocusReason);
+             QTest::keyClicks(w.ZRTxtDetail->txtBox(), u("B"));
+         },
+         [](FrmSlip_inout& w) { return w.ZRTxtDetail->txtBox()->text(); }},
+        {"the search's account box",
+         [](FrmSlip_inout& w) {
+             w.cmbAcnt->setFocus(Qt::TabFocusReason);
+             QTest::keyClicks(w.cmbAcnt, u("B"));
+         },
+         [](FrmSlip_inout& w) { return w.cmbAcnt->currentText(); }},
+    };
+    using C = Command<FrmSlip_inout>;
+    const C query{"조회", Qt::Key_F5, member(&FrmSlip_inout::btnQuery), Does::Query, {}, Focus::List, {}};
+    const struct {
+        const char* name;
+        std::function<void(FrmSlip_inout&)> give;
+    } ways[] = {
+        {"the key", [&](FrmSlip_inout& w) { give(desk, w, query, Way::Key); }},
+        {"a click", [&](FrmSlip_inout& w) { give(desk, w, query, Way::Click); }},
+        {"a press, then the release", [&](FrmSlip_inout& w) { give(desk, w, query, Way::PressRelease); }},
+        {"a click on the option 수입지출",
+         [](FrmSlip_inout& w) {
+             testsupport::desktopClick(w.optGubun[2], QPoint(8, w.optGubun[2]->height() / 2));
+             settle();
+         }},
+    };
+    for (const auto& way : ways)
+        for (const auto& p : places) {
+            SCOPED_TRACE(std::string(way.name) + " / " + p.name);
+            db.exec("DELETE FROM cashbook");
+            const long code = line({"2024-03-20", "가스비", "0", "10"});
+            auto w = open();
+            ASSERT_NO_FATAL_FAILURE(p.type(*w));
+            testsupport::ime::Compose(u("개"));
+            ASSERT_EQ(p.typedIn(*w), u("B"));
+            presenter().reset();
+            StatementRecorder rec;
+            way.give(*w);
+            EXPECT_EQ(testsupport::ime::Composing(), QString());
+            EXPECT_EQ(presenter().texts(), QStringList());
+            if (QString::fromUtf8(p.name).contains(u("cell"))) {
+                EXPECT_EQ(field(code, "detail"), u("B개"));
+                EXPECT_EQ(column(*w, Detail).value(1), u("B개"));
+            } else {
+                EXPECT_EQ(field(code, "detail"), QString());
+                EXPECT_EQ(p.typedIn(*w), u("B개"));
+                EXPECT_FALSE(testsupport::statementsWith(rec.statements(), u("B개")).isEmpty())
+                    << rec.statements().join(u("\n")).toStdString();
+            }
+            EXPECT_EQ(QApplication::focusWidget(), w->spList);
+        }
+}
+
+// A box of the search typed in and not left (the 내역, the account), or the
+// office list gone into, then the print or the export by its key, a click or
+// a press and then the release: it runs, and the keyboard is back in the box
+// with no list opened, the caret where it was: the next key goes on from there.
+TEST_F(CashBookWindowTest, APrintOrExportGivesTheKeyboardBackToTheBoxItLeft)
+{
+    Desk desk;
+    db.execText(u("INSERT INTO office (code, compname) VALUES (2, '가지점')"));
+    lines({{"2024-03-20", "가스비", "0", "10", 1}, {"2024-03-20", "식대", "0", "20", 2}});
+    const struct {
+        const char* name;
+        std::function<QWidget*(FrmSlip_inout&)> box;   // the control that holds the keyboard
+        std::function<void(FrmSlip_inout&)> enter;
+        std::function<void(FrmSlip_inout&)> next;      // a key typed where the keyboard is, and what it did
+    } boxes[] = {
+        {"the search's 내역", [](FrmSlip_inout& w) -> QWidget* { return w.ZRTxtDetail->txtBox(); },
+         [](FrmSlip_inout& w) {
+             w.ZRTxtDetail->txtBox()->setFocus(Qt::TabFocusReason);
+             QTest::keyClicks(w.ZRTxtDetail->txtBox(), u("lunch"));
+             w.ZRTxtDetail->txtBox()->setCursorPosition(2);
+         },
+         [](FrmSlip_inout& w) {
+             QTest::keyClicks(QApplication::focusWidget(), u("X"));
+             EXPECT_EQ(w.ZRTxtDetail->Text(), u("luXnch"));
+         }},
+        {"the search's account", [](FrmSlip_inout& w) -> QWidget* { return w.cmbAcnt; },
+         [](FrmSlip_inout& w) {
+             w.cmbAcnt->setFocus(Qt::TabFocusReason);
+             QTest::keyClicks(w.cmbAcnt, u("gas"));
+         },
+         [](FrmSlip_inout& w) {
+             QTest::keyClicks(QApplication::focusWidget(), u("X"));
+             EXPECT_EQ(w.cmbAcnt->currentText(), u("gasX"));
+         }},
+        {"the office list", [](FrmSlip_inout& w) -> QWidget* { return w.hcmbBPlace->cmbMain(); },
+         [](FrmSlip_inout& w) {
+             // Gone into by Tab (its list drops open), the list closed with Escape.
+             QComboBox* c = w.hcmbBPlace->cmbMain();
+             c->setFocus(Qt::TabFocusReason);
+             ASSERT_TRUE(QTest::qWaitFor([c] { return c->view()->isVisible(); }));
+             QTest::keyClick(c->view(), Qt::Key_Escape);
+             settle();
+             ASSERT_TRUE(testsupport::activateAgain(&w));
+             ASSERT_TRUE(QTest::qWaitFor([c] { return !c->view()->isVisible() && QApplication::focusWidget() == c; }));
+         },
+         [](FrmSlip_inout& w) {
+             // A key picks in the list: the office above, listed at once.
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+             settle();
+             EXPECT_EQ(w.hcmbBPlace->Text(), u("가지점"));
+             EXPECT_EQ(column(w, Acnt).mid(1, 1), QStringList{u("식대")});
+         }},
+    };
+    using C = Command<FrmSlip_inout>;
+    const C commands[] = {
+        C{"the print", Qt::Key_F7, member(&FrmSlip_inout::btnPrint), Does::Print, {}, Focus::Box, {}},
+        C{"the export", Qt::Key_F8, member(&FrmSlip_inout::btnExcel), Does::Export, {}, Focus::Box, {}},
+    };
+    for (const auto& way : testsupport::kThreeWays)
+        for (const C& command : commands)
+            for (const auto& b : boxes) {
+                SCOPED_TRACE(std::string(way.name) + " / " + command.name + " / " + b.name);
+                auto w = open();
+                ASSERT_NO_FATAL_FAILURE(b.enter(*w));
+                ASSERT_EQ(QApplication::focusWidget(), b.box(*w));
+                presenter().reset();
+                const Seen seen = give(desk, *w, command, way.way);
+                EXPECT_EQ(seen.previews, command.does == Does::Print ? 1 : 0);
+                EXPECT_EQ(seen.launched.size(), command.does == Does::Export ? 1 : 0);
+                EXPECT_EQ(presenter().texts(), command.does == Does::Export ? QStringList{kExportQuestion} : QStringList());
+                // The print's windows leave the window inactive until the desktop gives the activation back.
+                ASSERT_TRUE(testsupport::activateAgain(w.get()));
+                EXPECT_EQ(QApplication::focusWidget(), b.box(*w));
+                EXPECT_FALSE(w->hcmbBPlace->cmbMain()->view()->isVisible()) << "the office list opened";
+                EXPECT_FALSE(w->cmbAcnt->view()->isVisible()) << "the account list opened";
+                ASSERT_NO_FATAL_FAILURE(b.next(*w));
+            }
 }
