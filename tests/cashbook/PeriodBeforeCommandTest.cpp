@@ -458,3 +458,64 @@ TEST_F(PeriodBeforeCommand, AWheelTurnOverAChoiceThatQueries)
             EXPECT_EQ(QApplication::focusWidget(), grid);
         }
 }
+
+// The buttons standing inside a control that takes the focus by a click (the
+// list's corner button, which selects every row: the one of the cash book and
+// of the income-and-expense report) while
+// the period's start box holds a date it refuses: a click on one, or a press
+// and then its release, leaves the box once, by the click. The date message
+// once, the keyboard in the box with the date as typed, nothing queried, the
+// list as it was.
+TEST_F(PeriodBeforeCommand, AClickOnAButtonInsideTheListLeavesThePeriodOnce)
+{
+    cashLines();
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> open;
+    } windows[] = {
+        {"the cash book",
+         [] {
+             return std::unique_ptr<QWidget>(
+                 shownOnMarch<FrmSlip_inout>(&FrmSlip_inout::hmDate, [](FrmSlip_inout& w) { w.RefreshList(); }));
+         }},
+        {"the income-and-expense report",
+         [] {
+             return std::unique_ptr<QWidget>(
+                 shownOnMarch<FrmRPT_cashbook>(&FrmRPT_cashbook::hmDate, [](FrmRPT_cashbook& w) { w.RefreshReport(); }));
+         }},
+    };
+    for (const auto& win : windows)
+        for (const Way way : {Way::Click, Way::PressRelease})
+            for (const auto& bad : testsupport::kRefusedDates) {
+                SCOPED_TRACE(std::string(win.name) + " / " + (way == Way::Click ? "a click" : "a press, then the release") + " / "
+                             + bad.shown);
+                std::unique_ptr<QWidget> w = win.open();
+                auto* grid = w->findChild<spread::SpreadView*>(u("spList"));
+                ASSERT_NE(grid, nullptr);
+                const QList<QAbstractButton*> inside = testsupport::buttonsInsideClickFocus(w.get());
+                ASSERT_EQ(inside.size(), 1);
+                QAbstractButton* corner = inside.first();
+                ASSERT_EQ(corner->parentWidget(), grid);
+                int clicks = 0;
+                QObject::connect(corner, &QAbstractButton::clicked, w.get(), [&clicks] { ++clicks; });
+                const QStringList before = testsupport::GridRows(grid->spread(), 3);
+                DateBox* box = w->findChild<ZRTerm*>(u("hmDate"))->box(0);
+                testsupport::enterDate(box, bad.typed);
+                presenter().reset();
+                StatementRecorder rec;
+                if (way == Way::Click) {
+                    testsupport::desktopClick(corner);
+                } else {
+                    testsupport::desktopPressThenRelease(corner, [&] {
+                        EXPECT_EQ(QApplication::focusWidget(), box);
+                        EXPECT_EQ(presenter().count(), 0);
+                    });
+                }
+                settle();
+                EXPECT_EQ(rec.statements(), QStringList());
+                testsupport::expectDateRefused(box, bad.shown);
+                EXPECT_EQ(clicks, 0);
+                EXPECT_EQ(testsupport::GridRows(grid->spread(), 3), before);
+                EXPECT_FALSE(corner->isDown());
+            }
+}
