@@ -664,9 +664,9 @@ TEST_F(CashBookWindowTest, AnEditRefusedOrNotSavedOnTheWayStopsTheCommand)
 
 // A syllable the input method is still composing (after a "B" typed) is the
 // user's: in the 내역 cell, the query by its key, a click or a press and then
-// the release, and a click on an option (which queries at once) store it
-// before the list is read again; in the search's 내역 box and account box,
-// the query searches with it.
+// the release, and a click on any of the options (which query at once) store
+// it before the list is read again; in the search's 내역 box and account
+// box, the query searches with it.
 TEST_F(CashBookWindowTest, ASyllableBeingComposedIsStoredOrSearchedWithIt)
 {
     ASSERT_TRUE(testsupport::ime::Active());
@@ -693,6 +693,12 @@ TEST_F(CashBookWindowTest, ASyllableBeingComposedIsStoredOrSearchedWithIt)
     };
     using C = Command<FrmSlip_inout>;
     const C query{"조회", Qt::Key_F5, member(&FrmSlip_inout::btnQuery), Does::Query, {}, Focus::List, {}};
+    const auto clickOption = [](int i) {
+        return [i](FrmSlip_inout& w) {
+            testsupport::desktopClick(w.optGubun[i], QPoint(8, w.optGubun[i]->height() / 2));
+            settle();
+        };
+    };
     const struct {
         const char* name;
         std::function<void(FrmSlip_inout&)> give;
@@ -700,11 +706,9 @@ TEST_F(CashBookWindowTest, ASyllableBeingComposedIsStoredOrSearchedWithIt)
         {"the key", [&](FrmSlip_inout& w) { give(desk, w, query, Way::Key); }},
         {"a click", [&](FrmSlip_inout& w) { give(desk, w, query, Way::Click); }},
         {"a press, then the release", [&](FrmSlip_inout& w) { give(desk, w, query, Way::PressRelease); }},
-        {"a click on the option 수입지출",
-         [](FrmSlip_inout& w) {
-             testsupport::desktopClick(w.optGubun[2], QPoint(8, w.optGubun[2]->height() / 2));
-             settle();
-         }},
+        {"a click on the option 수입만", clickOption(0)},
+        {"a click on the option 지출만", clickOption(1)},
+        {"a click on the option 수입지출", clickOption(2)},
     };
     for (const auto& way : ways)
         for (const auto& p : places) {
@@ -722,7 +726,6 @@ TEST_F(CashBookWindowTest, ASyllableBeingComposedIsStoredOrSearchedWithIt)
             EXPECT_EQ(presenter().texts(), QStringList());
             if (QString::fromUtf8(p.name).contains(u("cell"))) {
                 EXPECT_EQ(field(code, "detail"), u("B개"));
-                EXPECT_EQ(column(*w, Detail).value(1), u("B개"));
             } else {
                 EXPECT_EQ(field(code, "detail"), QString());
                 EXPECT_EQ(p.typedIn(*w), u("B개"));

@@ -264,9 +264,9 @@ TEST_F(EstimateCommandFocus, AnEditRefusedOrFailedOnTheWayKeepsTheKeyboardWhereT
 
 // A syllable the input method is still composing (after a "B" typed) in the
 // 규격 cell or in the title box is the user's: the print, by its key, a click
-// or a press and then the release, stores it and prints it; a click on a VAT
-// option (which writes its choice at once) stores it too. The keyboard stays
-// where it was typed in.
+// or a press and then the release, stores it and prints it; a click on any
+// VAT option (which writes its choice at once) stores it too. The keyboard
+// stays where it was typed in.
 TEST_F(EstimateCommandFocus, ASyllableBeingComposedIsStoredAndPrintedWithIt)
 {
     ASSERT_TRUE(testsupport::ime::Active());
@@ -297,20 +297,23 @@ TEST_F(EstimateCommandFocus, ASyllableBeingComposedIsStoredAndPrintedWithIt)
              EXPECT_EQ(w.htField[3]->Text(), u("B개1"));
          }},
     };
+    const auto clickOption = [](int i) {
+        return [i](FrmSlip_esti& w) {
+            testsupport::desktopClick(w.OptVat[i], QPoint(8, w.OptVat[i]->height() / 2));
+            settle();
+        };
+    };
     const struct {
         const char* name;
         std::function<void(FrmSlip_esti&)> give;
-        bool prints;   // else the VAT option "별도" is chosen
+        const char* vattype;   // stored by a VAT option clicked; null: the print
     } ways[] = {
-        {"the key", [this](FrmSlip_esti&) { give(Way::Key, kCommands[0]); }, true},
-        {"a click", [this](FrmSlip_esti&) { give(Way::Click, kCommands[0]); }, true},
-        {"a press, then the release", [this](FrmSlip_esti&) { give(Way::PressRelease, kCommands[0]); }, true},
-        {"a click on a VAT option",
-         [](FrmSlip_esti& w) {
-             testsupport::desktopClick(w.OptVat[1], QPoint(8, w.OptVat[1]->height() / 2));
-             settle();
-         },
-         false},
+        {"the key", [this](FrmSlip_esti&) { give(Way::Key, kCommands[0]); }, nullptr},
+        {"a click", [this](FrmSlip_esti&) { give(Way::Click, kCommands[0]); }, nullptr},
+        {"a press, then the release", [this](FrmSlip_esti&) { give(Way::PressRelease, kCommands[0]); }, nullptr},
+        {"a click on the VAT option 부가세 포함", clickOption(0), "1"},
+        {"a click on the VAT option 별도", clickOption(1), "0"},
+        {"a click on the VAT option 면세", clickOption(2), "2"},
     };
     for (const auto& way : ways)
         for (const auto& p : places) {
@@ -325,11 +328,12 @@ TEST_F(EstimateCommandFocus, ASyllableBeingComposedIsStoredAndPrintedWithIt)
             way.give(w);
             EXPECT_EQ(testsupport::ime::Composing(), QString());
             EXPECT_EQ(presenter().count(), 0) << presenter().texts().join(u(" / ")).toStdString();
+            const bool prints = way.vattype == nullptr;
             QString stored = u(p.stored);
-            if (!way.prints) stored.replace(u("|1|시공비"), u("|0|시공비"));
+            if (!prints) stored.replace(u("|1|시공비"), u("|%1|시공비").arg(u(way.vattype)));
             EXPECT_EQ(this->stored(), stored);
-            EXPECT_EQ(preview.shown().size(), previews + (way.prints ? 1 : 0));
-            if (way.prints) EXPECT_FALSE(printed().filter(u("B개")).isEmpty()) << printed().join(u(" / ")).toStdString();
+            EXPECT_EQ(preview.shown().size(), previews + (prints ? 1 : 0));
+            if (prints) EXPECT_FALSE(printed().filter(u("B개")).isEmpty()) << printed().join(u(" / ")).toStdString();
             ASSERT_NO_FATAL_FAILURE(p.next(w));
         }
 }

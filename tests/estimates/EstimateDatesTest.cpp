@@ -284,3 +284,45 @@ TEST_F(EstimateDatesTest, AnEstimateDateTheBoxRefusesStopsEveryCommand)
             }
         }
 }
+
+// The search window's buttons standing inside a control that takes the focus
+// by a click (its list's corner button) while a box of its period holds a
+// date it refuses: a click on one, or a press and then its release, leaves
+// the box once, by the click: the date message once, the keyboard in the box
+// with the date as typed, nothing searched, the list as it was.
+TEST_F(EstimateDatesTest, AClickOnAButtonInsideTheListLeavesThePeriodOnce)
+{
+    estimate(u("250301010001"), u("000001"), u("2025-03-01"), 2);
+    for (const Way way : {Way::Click, Way::PressRelease})
+        for (const int index : {0, 1})
+            for (const auto& d : kRefusedDates) {
+                SCOPED_TRACE(trace(way == Way::Click ? "a click" : "a press, then the release", index ? "the end" : "the start",
+                                   d.shown));
+                estimates::FrmEsti_sel sel;
+                sel.DoReport();
+                showActive(&sel);
+                ASSERT_EQ(codes(sel), QStringList{u("250301010001")});
+                const QList<QAbstractButton*> inside = testsupport::buttonsInsideClickFocus(&sel);
+                ASSERT_EQ(inside.size(), 1);
+                QAbstractButton* corner = inside.first();
+                ASSERT_EQ(corner->parentWidget(), sel.findChild<QWidget*>(u("spList")));
+                DateBox* box = sel.htDate->box(index);
+                ASSERT_NO_FATAL_FAILURE(testsupport::typeRefused(box, d));
+                presenter().reset();
+                StatementRecorder log;
+                if (way == Way::Click) {
+                    testsupport::desktopClick(corner);
+                } else {
+                    testsupport::desktopPressThenRelease(corner, [&] {
+                        EXPECT_EQ(QApplication::focusWidget(), box);
+                        EXPECT_EQ(presenter().count(), 0);
+                    });
+                }
+                settle();
+                testsupport::expectDateRefused(box, log, d);
+                EXPECT_EQ(log.statements(), QStringList()) << "nothing searched";
+                EXPECT_EQ(box->text(), u(d.shown));
+                EXPECT_EQ(codes(sel), QStringList{u("250301010001")});
+                EXPECT_FALSE(corner->isDown());
+            }
+}
