@@ -503,15 +503,7 @@ TEST_F(PeriodBeforeCommand, AClickOnAButtonInsideTheListLeavesThePeriodOnce)
                 testsupport::enterDate(box, bad.typed);
                 presenter().reset();
                 StatementRecorder rec;
-                if (way == Way::Click) {
-                    testsupport::desktopClick(corner);
-                } else {
-                    testsupport::desktopPressThenRelease(corner, [&] {
-                        EXPECT_EQ(QApplication::focusWidget(), box);
-                        EXPECT_EQ(presenter().count(), 0);
-                    });
-                }
-                settle();
+                testsupport::clickInside(way, corner, box);
                 EXPECT_EQ(rec.statements(), QStringList());
                 testsupport::expectDateRefused(box, bad.shown);
                 EXPECT_EQ(clicks, 0);

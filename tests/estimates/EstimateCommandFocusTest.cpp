@@ -178,6 +178,7 @@ TEST_F(EstimateCommandFocus, AnEditRefusedOrFailedOnTheWayKeepsTheKeyboardWhereT
         const char* shown;                                 // and what it then shows
         bool againRefused;                                 // the next command told again (else it runs)
         const char* storedAfter;                           // stored once the next command ran
+        bool loseConnection = false;                       // killed right before the save, once
     } cases[] = {
         {"a quantity past its column's range in the cell's open editor", QString(),
          [](FrmSlip_esti& w) { ASSERT_TRUE(testsupport::typeLeavingEditorOpen(w.spList, 3, 1, u("1000000000000000"))); },
@@ -212,7 +213,8 @@ TEST_F(EstimateCommandFocus, AnEditRefusedOrFailedOnTheWayKeepsTheKeyboardWhereT
              EXPECT_TRUE(told[0].endsWith(u(")\r\n\r\n") + lostText)) << told[0].toStdString();
          },
          [](FrmSlip_esti& w) -> QWidget* { return w.htField[3]->txtBox(); }, "X",
-         [](FrmSlip_esti& w) { return w.htField[3]->Text(); }, "공구 납품X", false, "공구 납품X|2025-03-10|2025-04-01|1|시공비/M8/1"},
+         [](FrmSlip_esti& w) { return w.htField[3]->Text(); }, "공구 납품X", false, "공구 납품X|2025-03-10|2025-04-01|1|시공비/M8/1",
+         true},
     };
     for (const auto& way : kThreeWays)
         for (const Command& command : kCommands) {
@@ -225,10 +227,9 @@ TEST_F(EstimateCommandFocus, AnEditRefusedOrFailedOnTheWayKeepsTheKeyboardWhereT
                 if (!c.arrange.isEmpty()) db.execText(c.arrange);
                 ASSERT_NO_FATAL_FAILURE(c.type(w));
                 presenter().reset();
-                // The connection is killed right before the title's save, once.
-                const bool kill = QString::fromUtf8(c.name).contains(u("lost connection"));
+                // The connection is killed right before the header's save, once.
                 const cMySQL::StatementObserver previous = cMySQL::setStatementObserver([&](const QString& sql) {
-                    if (!kill || !killed.isEmpty() || !sql.startsWith(u("UPDATE estimate_m SET rev"))) return;
+                    if (!c.loseConnection || !killed.isEmpty() || !sql.startsWith(u("UPDATE estimate_m SET rev"))) return;
                     killed = sql;
                     db.exec("KILL " + QByteArray::number(qlonglong(WriteDB().thread_id())));
                 });
@@ -372,15 +373,7 @@ TEST_F(EstimateCommandFocus, AClickOnTheGridsCornerLeavesADateBoxOnce)
             ASSERT_EQ(box->text(), u("2024-13-45"));
             presenter().reset();
             StatementRecorder log;
-            if (way == Way::Click) {
-                testsupport::desktopClick(corner);
-            } else {
-                testsupport::desktopPressThenRelease(corner, [&] {
-                    EXPECT_EQ(QApplication::focusWidget(), box);
-                    EXPECT_EQ(presenter().count(), 0);
-                });
-            }
-            settle();
+            testsupport::clickInside(way, corner, box);
             testsupport::expectDateRefused(box, u(b.shown));
             EXPECT_EQ(log.statements(), QStringList());
             EXPECT_EQ(stored(), before);

@@ -310,15 +310,7 @@ TEST_F(EstimateDatesTest, AClickOnAButtonInsideTheListLeavesThePeriodOnce)
                 ASSERT_NO_FATAL_FAILURE(testsupport::typeRefused(box, d));
                 presenter().reset();
                 StatementRecorder log;
-                if (way == Way::Click) {
-                    testsupport::desktopClick(corner);
-                } else {
-                    testsupport::desktopPressThenRelease(corner, [&] {
-                        EXPECT_EQ(QApplication::focusWidget(), box);
-                        EXPECT_EQ(presenter().count(), 0);
-                    });
-                }
-                settle();
+                testsupport::clickInside(way, corner, box);
                 testsupport::expectDateRefused(box, log, d);
                 EXPECT_EQ(log.statements(), QStringList()) << "nothing searched";
                 EXPECT_EQ(box->text(), u(d.shown));
