@@ -186,17 +186,34 @@ Return returnTo(QWidget* form, QWidget* control)
     return r;
 }
 
+// Up while the keyboard goes back into the control the user was in (GivingBack).
+int g_givingBack = 0;
+
 // The focus, still where the gate parked it, goes back into the control the
 // user was in. The control is entered as any return to it enters it (its
 // entry rules run); the caret and selection are then as the user left them,
 // or, when leaving changed its text (a number completed, a value put back),
 // at the end of the text, so that what is typed next goes on from there.
-int g_givingBack = 0;
-
 void giveBack(const Return& r)
 {
-    if (!r.form || !r.control || !r.control->isVisible() || !r.control->isEnabled()) return;
-    if (!focusParkedOn(r.form)) return;
+    if (!r.form || !focusParkedOn(r.form)) return;
+    if (!r.control || !r.control->isVisible() || !r.control->isEnabled()) {
+        // The command took that control away (closed its part of the form,
+        // or disabled it): the keyboard goes on to the next box the form's
+        // Tab order reaches (else the next control that is no button),
+        // never staying where nobody sees it, nor on a button nobody chose.
+        QWidget* parking = parkingOf(r.form);
+        const auto next = [&](bool typing) -> QWidget* {
+            for (QWidget* w = parking->nextInFocusChain(); w && w != parking; w = w->nextInFocusChain())
+                if (FormOf(w) == r.form && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+                    && !w->focusProxy() && !qobject_cast<QAbstractButton*>(w) && (!typing || holdsInput(w, r.form)))
+                    return w;
+            return nullptr;
+        };
+        if (QWidget* w = next(true) ? next(true) : next(false)) w->setFocus(Qt::TabFocusReason);
+        else parking->clearFocus();
+        return;
+    }
     ++g_givingBack;
     r.control->setFocus(Qt::OtherFocusReason);
     --g_givingBack;
@@ -227,18 +244,19 @@ bool leave(QWidget* form, bool activate, Return& back)
 {
     const msg::ToldWatch watch;
     const QPointer<QWidget> alive(form);
-    QWidget* before = focusOf(form, activate);
+    const QPointer<QWidget> before = focusOf(form, activate);
     if (!alive) return false;
     // What an input method is composing is the user's: it goes into the box
     // or cell being typed in before any edit is read, as the key of a
     // command or a move to another control would give it.
     if (before && FormOf(before) == form) QGuiApplication::inputMethod()->commit();
+    const QList<QPointer<QWidget>> edits = openEditsOf(form);
     QPointer<QWidget> editing;   // the control whose open edit the user was typing in
-    for (const QPointer<QWidget>& w : openEditsOf(form)) {
-        if (!w) continue;
-        if (before && w->isAncestorOf(before)) editing = w;
-        dynamic_cast<OpenEdit*>(w.data())->endOpenEditForCommand();
-    }
+    for (const QPointer<QWidget>& w : edits)
+        if (w && before && w->isAncestorOf(before)) editing = w;
+    // (Ending one edit may take away what another, or the control typed in, was.)
+    for (const QPointer<QWidget>& w : edits)
+        if (w) dynamic_cast<OpenEdit*>(w.data())->endOpenEditForCommand();
     if (!alive) return false;
     QWidget* focus = focusOf(form, activate);
     if (!alive) return false;

@@ -52,7 +52,9 @@ HeaderWrite updateHeaderRow(const DocumentTables& tables, const QString& sql, co
             continue;
         }
         if (err == kDeadlock) ShowWarnMsg(QStringLiteral("Error %1 (%2)").arg(err).arg(db.err_description()));
-        if (!IsConnectionLoss(err)) return HeaderWrite::Failed;
+        // Only a write that went out and lost its answer may be on the server;
+        // one whose connection could not be made sent nothing.
+        if (!WriteOutcomeOpen(db)) return HeaderWrite::Failed;
         if (written.isEmpty()) return HeaderWrite::Unknown;
         const UnitOutcome settled = SettleLostWrite([&]() -> std::optional<bool> {
             RecordsetPtr rs = db.queryNoBox(QStringLiteral("SELECT COUNT(*) FROM ") + tables.header + WhereDocument(code, ident)

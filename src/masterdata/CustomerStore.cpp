@@ -172,9 +172,10 @@ bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode)
     } else {
         written = SQLExecute(updateSql(rec)) > 0;
     }
-    // A lost connection (its box shown) leaves the write's outcome open: it
-    // is told as the server holds it, never as "nothing changed" unchecked.
-    if (!written && IsConnectionLoss(WriteDB().err_no())) {
+    // A write that went out and lost its connection (its box shown) has an
+    // open outcome: it is told as the server holds it, never as "nothing
+    // changed" unchecked. One whose connection could not be made sent nothing.
+    if (!written && WriteOutcomeOpen(WriteDB())) {
         const QString held = mode == pick::kModeNew
             ? QStringLiteral("code = ") + quoted(sent) + QStringLiteral(" AND ocode = ") + QString::number(g_nOfficeCode)
                 + QStringLiteral(" AND compname = ") + quoted(rec.compname) + QStringLiteral(" AND compalias = ")

@@ -251,6 +251,9 @@ private:
     QString m_sTaxCode;
     // What a number box (book, number, serial) held when it got the focus.
     QString m_sNumberEntry;
+    // The numbers proposed last (NewTaxNumber) could not be read: they are
+    // proposed again when the date box is left again.
+    bool m_bNumbersOwed = false;
     bool m_bPurchaseLayout = false;
     int m_nSide = 1;
     FormLayout m_layout;

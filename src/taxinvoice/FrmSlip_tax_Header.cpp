@@ -39,6 +39,7 @@ void FrmSlip_tax::NewTaxNumber(const QString& yearText, int buttonIndex)
     Spread& ls = list();
     ls.setActiveCell(lDate, ls.maxRows());
     if (yearText.isEmpty()) ClearForm(buttonIndex == 1);
+    m_bNumbersOwed = true;
     try {
         TaxNumbers t;
         if (ReadUnlessLost(NumbersNotReadText(), [&] {
@@ -48,6 +49,7 @@ void FrmSlip_tax::NewTaxNumber(const QString& yearText, int buttonIndex)
             htInputNo[2]->setText(SerialText(t.serial));
             htInputNo[0]->setText(t.book);
             htInputNo[1]->setText(t.number);
+            m_bNumbersOwed = false;
         }
     } catch (const AppError& e) {
         ReportError(e, QStringLiteral("NewTaxNumber"), UnitKind::Form, kUnit);
@@ -72,7 +74,13 @@ void FrmSlip_tax::dateLeft()
 {
     const QString text = hdField0->Text();
     const QString before = m_sFocusText;
-    if (text == before) return;
+    // The numbers of the date's year that could not be read are proposed
+    // again, the date as it was or not: the boxes do not keep another
+    // year's numbers for the invoice.
+    if (text == before) {
+        if (m_bNumbersOwed) NewTaxNumber(text.left(4), 0);
+        return;
+    }
     if (!m_sTaxCode.isEmpty()) {
         if (!UpdateTaxField(QStringLiteral("issuedate"), text, true)) {
             // Not written: the box shows the date the invoice has.
@@ -82,7 +90,7 @@ void FrmSlip_tax::dateLeft()
         setListCell(lDate, text);
     }
     m_sFocusText = text;
-    if (text.left(4) != before.left(4)) NewTaxNumber(text.left(4), 0);
+    if (text.left(4) != before.left(4) || m_bNumbersOwed) NewTaxNumber(text.left(4), 0);
 }
 
 void FrmSlip_tax::numberBoxLeft(int index)

@@ -224,6 +224,7 @@ bool FrmSlip_tax::loadTax(const QString& code, TaxHeader* read, std::vector<TaxL
     htInputNo[0]->setText(BookText(h.bookno));
     htInputNo[1]->setText(BookText(h.issueno));
     htInputNo[2]->setText(SerialText(h.taxsn));
+    m_bNumbersOwed = false;   // the invoice's own
     txtInput0->setPlainText(h.bigo);
     const int recv = h.recved == 0 ? 0 : 1;
     if (!optRecv[recv]->isChecked()) {

@@ -1,6 +1,8 @@
 // The main of the binary that tests the program's own application object:
 // the setup of every test binary (TestRun.h), in a shell::ProgramApplication,
-// so that every event its tests deliver passes the program's notify.
+// so that every event its tests deliver passes the program's notify, and
+// whatever the application object puts in place at its start (the command
+// gate) is its own doing, as in the program.
 #include "TestRun.h"
 
 #include "shell/ProgramApplication.h"

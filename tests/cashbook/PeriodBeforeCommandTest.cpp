@@ -7,7 +7,8 @@
 // sent with the date, nothing printed, exported, deleted, opened or written,
 // and the list is the one shown before; given again, the same. The date
 // corrected where the keyboard stayed, the same command runs on the
-// corrected period, and the keyboard is then in the box or the list.
+// corrected period, and the keyboard is then in the box or the list. The
+// cash book's 닫기, which reads no box, closes the window all the same.
 #include "CashbookCommands.h"
 #include "CashbookFixture.h"
 #include "CommandPress.h"
@@ -261,6 +262,27 @@ TEST_F(PeriodBeforeCommand, CashBook)
                  C{"계정", Qt::Key_F6, member(&FrmSlip_inout::btnAccount), Does::Accounts, {}, Focus::Elsewhere, {}},
                  C{"현황", Qt::ALT | Qt::Key_L, member(&FrmSlip_inout::btnList), Does::OpenReport, {}, Focus::Elsewhere, {}},
              });
+}
+
+// The cash book's 닫기 reads no box: while the period's start holds a date
+// it refuses, 닫기 (its access key, a click, a press and then the release)
+// closes the window as it stands, with nothing told and nothing sent.
+TEST_F(PeriodBeforeCommand, TheCashBooksCloseClosesOverARefusedPeriod)
+{
+    cashLines();
+    for (const auto& [way, bad] : testsupport::waysAndRefusedDates(true)) {
+        SCOPED_TRACE(std::string(way.name) + " / " + bad.shown);
+        std::unique_ptr<FrmSlip_inout> w =
+            shownOnMarch<FrmSlip_inout>(&FrmSlip_inout::hmDate, [](FrmSlip_inout& w) { w.RefreshList(); });
+        DateBox* box = w->hmDate->box(0);
+        testsupport::enterDate(box, bad.typed);
+        ASSERT_EQ(box->shownText(), QString::fromLatin1(bad.shown));
+        presenter().reset();
+        testsupport::expectNothingSent([&] { press(way.way, QKeyCombination(Qt::ALT, Qt::Key_C), w->btnClose); });
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(presenter().texts(), QStringList());
+        EXPECT_FALSE(w->btnClose->isDown());
+    }
 }
 
 TEST_F(PeriodBeforeCommand, IncomeAndExpenseReport)

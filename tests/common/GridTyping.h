@@ -1,9 +1,12 @@
 #pragma once
 // Typing into a grid as a user does: the first key reaches the grid (and
 // starts the cell's edit), the rest the cell's editor, Enter ends it.
+#include "InputMethodStandIn.h"
+#include "grid/Spread.h"
 #include "grid/SpreadView.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -52,6 +55,24 @@ inline void typeAtFocus(const QString& text, bool enter = true)
         QTest::sendKeyEvent(QTest::Click, to, key, QString(ch), Qt::NoModifier);
     }
     if (enter && QApplication::focusWidget()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// Types into a cell key by key and starts composing `syllable` after it
+// (the input method's pre-edit in the cell's editor), the edit left open;
+// false when no editor opened or the syllable is not being composed there.
+[[nodiscard]] inline bool composeInCell(spread::SpreadView* v, int col, int row, const QString& typed, const QString& syllable)
+{
+    if (!typeLeavingEditorOpen(v, col, row, typed)) return false;
+    ime::Compose(syllable);
+    return ime::Composing() == syllable && QGuiApplication::focusObject() == v->editor();
+}
+
+// What the active cell of a grid holds as the user sees it: its editor's
+// text while one is open, else the cell's.
+inline QString cellBeingEdited(spread::SpreadView* v)
+{
+    if (v->editor()) return v->editor()->text();
+    return v->spread().text(v->spread().activeCol(), v->spread().activeRow());
 }
 
 // A click of the left mouse button on a cell of a grid.

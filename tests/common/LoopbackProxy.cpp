@@ -135,6 +135,28 @@ void LoopbackProxy::followRefusal()
     m_refusal.notify_all();
 }
 
+void LoopbackProxy::closeConnections()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_closeAll = true;
+    const char c = 0;
+    (void)!::write(m_wake[1], &c, 1);
+    m_closed.wait(lock, [this] { return !m_closeAll; });
+}
+
+bool LoopbackProxy::closeRequested()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_closeAll;
+}
+
+void LoopbackProxy::closeDone()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_closeAll = false;
+    m_closed.notify_all();
+}
+
 int LoopbackProxy::connectBackend()
 {
     QByteArray path;
@@ -163,6 +185,14 @@ void LoopbackProxy::run()
     char buf[65536];
     while (!m_stop) {
         followRefusal();
+        if (closeRequested()) {
+            for (const Pair& p : pairs) {
+                ::close(p.client);
+                ::close(p.server);
+            }
+            pairs.clear();
+            closeDone();
+        }
         // A negative descriptor (nothing listening) is left out of the poll.
         std::vector<pollfd> fds{{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
         for (const Pair& p : pairs) {

@@ -35,6 +35,11 @@ public:
     // port, as at a server's that has gone); connections already made stay.
     // Takes effect before it returns.
     void refuseConnections(bool on);
+    // Closes every connection made so far on both sides, as a server that
+    // stops closes its clients' (the server sees its clients gone, a client
+    // its server); connections made later pass as ever. Takes effect before
+    // it returns.
+    void closeConnections();
     // The next COMMIT sent through the proxy is passed on and its answer
     // dropped, the client's connection reset; with thenBackend, the
     // connections that follow go to that server (the address moved).
@@ -78,6 +83,10 @@ private:
     int connectBackend();
     // The listening socket at m_port (or none while refusing), from the proxy's thread.
     void followRefusal();
+    // Whether closeConnections waits for the connections to be closed; the
+    // proxy's thread answers it with closeDone once it has closed them.
+    bool closeRequested();
+    void closeDone();
 
     int m_listen = -1;
     int m_port = 0;
@@ -93,6 +102,8 @@ private:
     bool m_refuse = false;     // asked for (under m_mutex)
     bool m_refusing = false;   // in effect (under m_mutex)
     std::condition_variable m_refusal;
+    bool m_closeAll = false;   // asked for, until done (under m_mutex)
+    std::condition_variable m_closed;
     std::thread m_thread;
 };
 

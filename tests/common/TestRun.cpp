@@ -3,7 +3,6 @@
 #include "ScriptedPresenter.h"
 #include "SecretStoreStandIn.h"
 
-#include "controls/CommandGate.h"
 #include "core/AppState.h"
 #include "core/text/Today.h"
 #include "platform/Paths.h"
@@ -61,8 +60,6 @@ int RunTests(int& argc, char** argv, const MakeApplication& makeApp)
     shell::ApplyVersionInfo();
     g_sAppName = QStringLiteral("세금계산서");
     msg::setPresenter(&testsupport::presenter());
-    // As the program's application object does (a second call does nothing).
-    commandgate::Install();
     // No test touches the desktop's keyring.
     secrets::setStore(&testsupport::secretStore());
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetPerTest(root));

@@ -10,7 +10,9 @@
 namespace testsupport {
 
 // Makes the binary's application object (a QApplication, or a subclass the
-// binary tests) from main's arguments.
+// binary tests) from main's arguments, with what the program's application
+// object puts in place at its start (the command gate): a plain
+// QApplication's maker installs it, the program's object does so itself.
 using MakeApplication = std::function<std::unique_ptr<QApplication>(int& argc, char** argv)>;
 
 // Runs the binary's tests in the application object makeApp makes; main's

@@ -3,7 +3,14 @@
 // main of its own.
 #include "TestRun.h"
 
+#include "controls/CommandGate.h"
+
 int main(int argc, char** argv)
 {
-    return testsupport::RunTests(argc, argv, [](int& c, char** v) { return std::make_unique<QApplication>(c, v); });
+    return testsupport::RunTests(argc, argv, [](int& c, char** v) {
+        auto app = std::make_unique<QApplication>(c, v);
+        // As the program's application object does.
+        commandgate::Install();
+        return app;
+    });
 }

@@ -529,3 +529,25 @@ TEST(CommandGate, ASyllableBeingComposedInABoxIsReadWithIt)
         EXPECT_EQ(other.box->text(), QStringLiteral("B개1"));
     }
 }
+
+// A command that takes away the box the user was in (hides it) leaves the
+// keyboard on the next control of the window's Tab order, never on the
+// control of no size where it waited for the command.
+TEST(CommandGate, ACommandThatTakesTheBoxAwayLeavesTheKeyboardOnTheNextControl)
+{
+    for (const auto& way : kThreeWays) {
+        SCOPED_TRACE(way.name);
+        Form f;
+        RefusingBox other(f, QStringLiteral("never"));
+        QObject::connect(f.button, &QPushButton::clicked, other.box, &QWidget::hide);
+        f.alsoRead = [&other] {
+            other.box->hide();
+            return other.box->text();
+        };
+        other.box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(other.box, QStringLiteral("abc"));
+        f.command(way.way);
+        EXPECT_EQ(f.reads, QStringList{QStringLiteral("2024-03-01||abc")});
+        EXPECT_EQ(QApplication::focusWidget(), f.start());
+    }
+}

@@ -53,6 +53,34 @@ void withModal(const std::function<void()>& open, const std::function<void(T*)>&
     EXPECT_TRUE(seen);
 }
 
+// Runs act on the modal window of type T that open brings up, however many
+// events open handles before it shows the window (a list that opens its edit
+// window once it is shown, a press whose release opens it); a window act
+// leaves open is a failure and is closed.
+template <class T>
+void whenModalShows(const std::function<void()>& open, const std::function<void(T*)>& act)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!w) return;
+        poll.stop();
+        seen = true;
+        act(w);
+        if (w->isVisible()) {
+            ADD_FAILURE() << "the window stayed open";
+            w->reject();
+        }
+    });
+    poll.start();
+    open();
+    QApplication::processEvents();
+    poll.stop();
+    EXPECT_TRUE(seen);
+}
+
 // How many date messages (text, title and icon as the date boxes show them) were shown.
 inline int dateMessages()
 {

@@ -1,3 +1,4 @@
+#include "CommandPress.h"
 #include "ControlsTestHelpers.h"
 #include "WidgetTestUtil.h"
 #include "ScriptedPresenter.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <string>
 #include <vector>
 
 using testsupport::presenter;
@@ -261,6 +263,54 @@ TEST(ZRDate, CalendarButton)
         EXPECT_EQ(h.window.focusWidget(), h.box());
         EXPECT_EQ(presenter().count(), 0);
     }
+}
+
+namespace {
+
+// The calendar button acts on the box as it stands: with a date the box
+// refuses typed in it, a click on the button (or a press, then the release)
+// opens the calendar with no date message, and the day picked there takes
+// the box's place.
+template <class Ctl>
+void calendarOverARefusedDate(const char* control)
+{
+    for (const bool press : {false, true}) {
+        SCOPED_TRACE(std::string(control) + (press ? " / a press, then the release" : " / a click"));
+        Host<Ctl> h;
+        h.ctl->SetText(QStringLiteral("2024-05-10"));
+        h.box()->setFocus(Qt::TabFocusReason);
+        h.box()->setCursorPosition(0);
+        typeKeys(h.box(), QStringLiteral("20241345"));
+        ASSERT_EQ(h.box()->shownText(), QStringLiteral("2024-13-45"));
+        presenter().reset();
+        h.clearSpies();
+        int toldBefore = -1;
+        QToolButton* button = h.ctl->calendarButton();
+        whenModalShows<FrmCalendar>(
+            [&] {
+                if (press) testsupport::pressThenRelease(button);
+                else QTest::mouseClick(button, Qt::LeftButton);
+            },
+            [&](FrmCalendar* c) {
+                toldBefore = presenter().count();
+                emit c->MonthView1()->clicked(QDate(2024, 5, 3));
+            });
+        settle();
+        EXPECT_EQ(toldBefore, 0);
+        EXPECT_EQ(presenter().count(), 0) << presenter().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(h.ctl->Text(), QStringLiteral("2024-05-03"));
+        EXPECT_EQ(h.dateClick->count(), 1);
+        EXPECT_EQ(h.window.focusWidget(), h.box());
+    }
+}
+
+} // namespace
+
+TEST(ZRDate, TheCalendarOpensOverADateTheBoxRefuses)
+{
+    TodayOverride t(QDate(2024, 7, 15));
+    calendarOverARefusedDate<ZRDate>("ZRDate");
+    calendarOverARefusedDate<ZRDateAdv>("ZRDateAdv");
 }
 
 TEST(FrmCalendar, TextRules)

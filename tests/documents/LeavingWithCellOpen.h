@@ -12,6 +12,7 @@
 #include "GridTyping.h"
 #include "ScriptedPresenter.h"
 
+#include "controls/ucFindBox.h"
 #include "core/ui/MsgBox.h"
 #include "documents/DocumentWindow.h"
 #include "grid/SpreadView.h"
@@ -32,6 +33,9 @@ struct LeavingWithCellOpen {
     QStringList told;
     const char* stored;   // code:seq:name:amount of every document's lines
     bool showsOther;      // the other document shown afterwards, else a new one
+    // Where the keyboard is then: where the user clicked, or where the
+    // command itself put it (a new document's buyer), never on a button.
+    std::function<QWidget*(documents::DocumentWindow&)> keyboard;
 };
 
 // F4 in the editor of a line's amount, the question answered.
@@ -69,27 +73,36 @@ inline std::vector<DeletingLineWithCellOpen> DeletingLineCases()
     };
 }
 
+// Where the keyboard is after a command of a document window.
+using KeyboardAt = std::function<QWidget*(documents::DocumentWindow&)>;
+inline QWidget* InTheList(documents::DocumentWindow& w) { return w.spMast; }
+inline QWidget* InTheBuyer(documents::DocumentWindow& w) { return w.fbCust->txtName(); }
+inline QWidget* InTheLines(documents::DocumentWindow& w) { return w.spDetl; }
+
 // The cases both windows share; deleteQuestion is the window's question
-// before a document's delete, answered Yes.
-inline std::vector<LeavingWithCellOpen> LeavingCases(const QString& deleteQuestion)
+// before a document's delete, answered Yes; afterQuery where the window's
+// query puts the keyboard. The delete moves no focus: the keyboard is back
+// in the grid whose cell was being edited.
+inline std::vector<LeavingWithCellOpen> LeavingCases(const QString& deleteQuestion, const KeyboardAt& afterQuery)
 {
     const char* kept = "240510000001:1:품목1:4321 240511000001:1:품목1:1000";
     return {
         {"a click on the other document in the list",
-         [](documents::DocumentWindow& w) { clickCell(w.spMast, 1, 2); }, {}, kept, true},
-        {"F5", [](documents::DocumentWindow&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); }, {}, kept, false},
+         [](documents::DocumentWindow& w) { clickCell(w.spMast, 1, 2); }, {}, kept, true, InTheList},
+        {"F5", [](documents::DocumentWindow&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); }, {}, kept, false,
+         afterQuery},
         {"the new document's access key",
          [](documents::DocumentWindow&) {
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
              QTest::qWait(300);   // the button's click follows its access key after a moment
          },
-         {}, kept, false},
+         {}, kept, false, InTheBuyer},
         {"a click on the delete button, answered Yes",
          [](documents::DocumentWindow& w) {
              presenter().answer({msg::vbYes});
              QTest::mouseClick(w.btnRecDel, Qt::LeftButton);
          },
-         {deleteQuestion}, "240511000001:1:품목1:1000", true},
+         {deleteQuestion}, "240511000001:1:품목1:1000", true, InTheLines},
     };
 }
 
@@ -141,6 +154,7 @@ protected:
             EXPECT_EQ(presenter().texts(), c.told);
             EXPECT_EQ(shownCode(), c.showsOther ? other : QString());
             EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+            EXPECT_EQ(QApplication::focusWidget(), c.keyboard(*this->w));
         }
     }
 

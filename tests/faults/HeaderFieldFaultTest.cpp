@@ -1,15 +1,26 @@
 // A header box of a document window whose save meets a killed connection
 // (before the header's UPDATE ... SET rev): the failure is told by what
 // failed, nothing is written, the box shows what is stored, and what the
-// user types into it again is saved when it is left.
+// user types into it again is saved when it is left. And one whose save
+// finds the server stopped (no connection to be made): the same, told once.
 #include "taxinvoice/TaxFixture.h"
+
+#include "CommandPress.h"
+#include "LoopbackProxy.h"
+#include "NoServer.h"
+#include "PreviewStandIn.h"
+#include "PrinterStandIn.h"
 
 #include "core/db/cMySQL.h"
 #include "estimates/FrmSlip_esti.h"
 #include "statements/FrmSlip_sale.h"
 
+#include <QPushButton>
+
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 using testsupport::presenter;
 
@@ -72,6 +83,36 @@ protected:
     const QString kCode = QStringLiteral("240520070001");
     TodayOverride today{QDate(2024, 5, 20)};
     std::unique_ptr<QWidget> window;
+};
+
+// The same documents, the program reaching its server through a proxy, so
+// that the server can stop: the connections it had are closed, and its
+// address refuses new ones.
+class HeaderFieldUnreachable : public HeaderFieldKilled {
+protected:
+    void SetUp() override
+    {
+        HeaderFieldKilled::SetUp();
+        ASSERT_TRUE(proxy.ok());
+        DBClose();
+        ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db.name()));
+    }
+    void TearDown() override
+    {
+        serverBack();
+        HeaderFieldKilled::TearDown();
+    }
+    void serverStops()
+    {
+        proxy.refuseConnections(true);
+        proxy.closeConnections();
+    }
+    void serverBack() { proxy.refuseConnections(false); }
+    int printed() const { return int(devices.files().size() + preview.shown().size()); }
+
+    testsupport::LoopbackProxy proxy{testsupport::TestDb::socket()};
+    testsupport::PrinterStandIn devices;
+    testsupport::PreviewStandIn preview;
 };
 
 } // namespace
@@ -155,4 +196,86 @@ TEST_F(HeaderFieldKilled, TheBoxShowsWhatIsStoredAndTypingAgainSaves)
         EXPECT_TRUE(presenter().boxes().isEmpty()) << presenter().texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(db.value(stored), QString::number(rev.toInt() + 1) + QLatin1Char('/') + u(c.againStored));
     }
+}
+
+// A header box left with the server stopped, by Tab and by a command given
+// over it by its key, a click or a press and release: one box tells the
+// cause (no server at the program's address) with what was not saved; the
+// command does not run, nothing is written, and the box shows what is
+// stored.
+TEST_F(HeaderFieldUnreachable, ItsSaveIsToldOnceWithItsCauseAndNothingIsWritten)
+{
+    using estimates::FrmSlip_esti;
+    using statements::FrmSlip_sale;
+    using taxinvoice::FrmSlip_tax;
+    // The box of a case and the command beside it.
+    struct Shown {
+        ZRText* box;
+        QPushButton* button;
+        Qt::Key key;
+    };
+    const struct {
+        const char* what;
+        std::function<Shown()> open;
+        const char* table;
+        const char* column;   // read as text
+        const char* typed;
+        const char* stored;   // in the column
+        const char* shown;    // by the box afterwards
+        const char* failed;
+    } cases[] = {
+        {"the estimate's title, then its print",
+         [&] {
+             FrmSlip_esti& w = show<FrmSlip_esti>([&](FrmSlip_esti& e) { e.DispData(kCode); });
+             return Shown{w.htField[3], w.btnPrint, Qt::Key_F7};
+         },
+         "estimate_m", "title", "새 제목", "공구 납품", "공구 납품", "자료 저장중 Master에서 오류가 발생했습니다."},
+        {"the statement's 전미수, then its paper",
+         [&] {
+             FrmSlip_sale& w = show<FrmSlip_sale>([&](FrmSlip_sale& s) { ASSERT_TRUE(s.LoadSale(kCode)); });
+             return Shown{w.htbaln[0], w.btnPrintSale, Qt::Key_F6};
+         },
+         "sale_m", "CAST(prebaln AS SIGNED)", "1500", "1000", "1000", "자료 저장중 공통정보에서 오류가 발생했습니다."},
+        {"the invoice's 권, then its paper",
+         [&] {
+             FrmSlip_tax& w = show<FrmSlip_tax>([&](FrmSlip_tax& t) { ASSERT_TRUE(t.LoadTax(kCode)); });
+             return Shown{w.htInputNo[0], w.btnPrint[0], Qt::Key_F9};
+         },
+         "taxlist_m", "bookno", "7", "3", "003", "자료 저장중 공통정보에서 오류가 발생했습니다."},
+    };
+    // Tab, and the three ways of giving the command.
+    const struct {
+        const char* name;
+        std::optional<testsupport::Way> command;
+    } ways[] = {{"Tab", std::nullopt},
+                {"the key", testsupport::Way::Key},
+                {"a click", testsupport::Way::Click},
+                {"a press, then the release", testsupport::Way::PressRelease}};
+    for (const auto& c : cases)
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(c.what) + " / " + way.name);
+            const Shown shown = c.open();
+            ASSERT_TRUE(shown.box && shown.button);
+            const QString stored = QStringLiteral("SELECT CONCAT(rev, '/', %1) FROM %2 WHERE code = '%3'")
+                                       .arg(QString::fromLatin1(c.column), QString::fromLatin1(c.table), kCode);
+            const QString before = db.value(stored);
+            ASSERT_EQ(before, QStringLiteral("0/") + u(c.stored));
+            shown.box->txtBox()->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            typeInto(shown.box, u(c.typed));
+            const int printedBefore = printed();
+
+            presenter().reset();
+            serverStops();
+            if (way.command)
+                testsupport::giveCommand(*way.command, shown.key, shown.button);
+            else
+                QTest::keyClick(shown.box->txtBox(), Qt::Key_Tab);
+            settle();
+            EXPECT_EQ(presenter().texts(), QStringList{testsupport::noServerCause() + QStringLiteral("\r\n\r\n") + u(c.failed)});
+            EXPECT_EQ(printed(), printedBefore);
+            EXPECT_EQ(shown.box->Text(), u(c.shown));
+            serverBack();
+            EXPECT_EQ(db.value(stored), before);
+        }
 }

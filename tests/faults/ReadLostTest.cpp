@@ -12,6 +12,7 @@
 #include "BeforeEachStatement.h"
 #include "ETaxDBStandIn.h"
 #include "LoopbackProxy.h"
+#include "NoServer.h"
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
 #include "RecordingRelay.h"
@@ -46,19 +47,10 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 const QString kCode = QStringLiteral("240518070001");
 const QString kSupplier = QStringLiteral("220-81-62517");
 // How a connection is told that found no server at the program's address:
-// the client library's words, then the program's.
-const QString kNoServer = QString::fromUtf8("Error 2002 (Can't connect to server on '127.0.0.1' (115)\r\n\r\n"
-                                            "데이터베이스 서버에 접속할 수 없습니다.\r\n\r\n"
-                                            "인터넷이 연결되어 있는지 확인 해 주세요.\r\n\r\n"
-                                            "인터넷이 연결되어 있다면 방화벽이나 각종 스파이웨어 차단 프로그램이 가동중인지 확인해 주세요.\r\n"
-                                            "관련 프로그램이 데이터베이스 접속을 방해하는 경우 일 수도 있습니다.)");
-
-// The query layer's own box for the same, when no command tells it.
-const QString kNoServerBox = QString::fromUtf8("Error 2002 Can't connect to server on '127.0.0.1' (115)\r\n\r\n"
-                                               "데이터베이스 서버에 접속할 수 없습니다.\r\n\r\n"
-                                               "인터넷이 연결되어 있는지 확인 해 주세요.\r\n\r\n"
-                                               "인터넷이 연결되어 있다면 방화벽이나 각종 스파이웨어 차단 프로그램이 가동중인지 확인해 주세요.\r\n"
-                                               "관련 프로그램이 데이터베이스 접속을 방해하는 경우 일 수도 있습니다.");
+// the client library's words, then the program's; and the query layer's own
+// box for the same, when no command tells it.
+const QString kNoServer = testsupport::noServerCause();
+const QString kNoServerBox = testsupport::noServerBox();
 
 struct VerifiedDB : ETaxDB {
     void verify(const QString& n) { addVerified(n); }

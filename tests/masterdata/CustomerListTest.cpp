@@ -132,7 +132,7 @@ TEST_F(CustomerListTest, AnEmptyListOpensTheEditWindowForTheShownSideAndEachSave
 {
     customer(QStringLiteral("000001"), QStringLiteral("매입처"), 0);
     std::unique_ptr<FrmCust_admin> w;
-    mdtest::whenModalShows<FrmCust_save>([&] {
+    whenModalShows<FrmCust_save>([&] {
         w = std::make_unique<FrmCust_admin>();
         w->show();
     }, [](FrmCust_save* e) {

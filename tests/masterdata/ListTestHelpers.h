@@ -52,31 +52,4 @@ inline void selectRow(Spread& sp, int col, const QString& text)
         if (sp.text(col, r) == text) sp.setActiveCell(2, r);
 }
 
-// Runs act on the modal window of type T that open brings up, however many
-// events open handles before it shows the window (a list that opens its edit
-// window once it is shown); a window act leaves open is a failure and is closed.
-template <class T>
-void whenModalShows(const std::function<void()>& open, const std::function<void(T*)>& act)
-{
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w) return;
-        poll.stop();
-        seen = true;
-        act(w);
-        if (w->isVisible()) {
-            ADD_FAILURE() << "the window stayed open";
-            w->reject();
-        }
-    });
-    poll.start();
-    open();
-    QApplication::processEvents();
-    poll.stop();
-    EXPECT_TRUE(seen);
-}
-
 } // namespace mdtest

@@ -191,7 +191,7 @@ TEST_F(ProductListTest, ThePurchasePriceSwitchAndTheDefaultUnitAreSettings)
 TEST_F(ProductListTest, AnEmptyListOpensTheEditWindowInItsClassOrAsksForAClassFirst)
 {
     std::unique_ptr<FrmProd_admin> w;
-    mdtest::whenModalShows<FrmProd_save>([&] {
+    whenModalShows<FrmProd_save>([&] {
         w = std::make_unique<FrmProd_admin>();
         w->show();
     }, [](FrmProd_save* e) {

@@ -26,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QComboBox>
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -820,6 +822,53 @@ TEST(GridPreviewPaneSizes, AFittedPageComesToRestAtEverySize)
             changes = 0;
             for (int i = 0; i < 6; ++i) QApplication::processEvents();
             ASSERT_EQ(changes, 0);
+        }
+    }
+}
+
+// At a fixed zoom the whole page can be reached at every size of the pane: a
+// side the page does not fit has its scroll bar, whose range is what does not
+// fit. The bar one side needs takes room from the other side, which may then
+// need its own (at 100 % in a pane of 819 x 250, the page fits the width
+// until the bar of the height is shown): the sizes around each such edge.
+TEST(GridPreviewPaneSizes, AtAFixedZoomThePageCanBeReachedWhole)
+{
+    const struct {
+        int zoom;   // the zoom's index: 100 % and 50 %
+        double percent;
+    } zooms[] = {{2, 100}, {4, 50}};
+    for (const auto& z : zooms) {
+        GridPreviewPane pane;
+        pane.setZoomIndex(z.zoom);
+        pane.show();
+        // An A4 page, upright (the pane has no job), at its scale (96 pixels
+        // to 72 points at 100 %), with 12 pixels of grey round it.
+        const QSizeF paper = QPageSize(QPageSize::A4).size(QPageSize::Point);
+        const double scale = z.percent / 100.0 * 96.0 / 72.0;
+        const QSize content(int(paper.width() * scale) + 24, int(paper.height() * scale) + 24);
+        const int frame = 2 * pane.frameWidth();
+        const int bar = pane.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &pane);
+        // Each side from just below the page's fit without a bar to just past
+        // its fit beside the other side's bar, the other side too small for
+        // the page (its bar shown) or roomy.
+        std::vector<QSize> sizes;
+        for (int side = -2; side <= bar + 2; ++side)
+            for (const bool otherFits : {false, true}) {
+                sizes.emplace_back(content.width() + frame + side, otherFits ? content.height() + frame + bar + 10 : 250);
+                sizes.emplace_back(otherFits ? content.width() + frame + bar + 10 : 250, content.height() + frame + side);
+            }
+        for (const QSize& size : sizes) {
+            SCOPED_TRACE(std::to_string(int(z.percent)) + " % in " + std::to_string(size.width()) + " x "
+                         + std::to_string(size.height()));
+            pane.resize(size);
+            settle();
+            const QSize view = pane.viewport()->size();
+            const QScrollBar* across = pane.horizontalScrollBar();
+            const QScrollBar* down = pane.verticalScrollBar();
+            EXPECT_EQ(across->isVisible(), content.width() > view.width());
+            EXPECT_EQ(across->maximum(), std::max(0, content.width() - view.width()));
+            EXPECT_EQ(down->isVisible(), content.height() > view.height());
+            EXPECT_EQ(down->maximum(), std::max(0, content.height() - view.height()));
         }
     }
 }

@@ -424,7 +424,8 @@ protected:
 TEST_F(SaleLeavingTest, AnAmountBeingTypedStaysWithItsStatement)
 {
     TodayOverride today(QDate(2024, 5, 20));
-    leaveEach(testsupport::LeavingCases(QStringLiteral("현재 화면의 명세표를 삭제하시겠습니까?")));
+    // The query puts the keyboard in the list it read.
+    leaveEach(testsupport::LeavingCases(QStringLiteral("현재 화면의 명세표를 삭제하시겠습니까?"), testsupport::InTheList));
 }
 
 // F4 while an amount is still in its cell's editor deletes that line, what was

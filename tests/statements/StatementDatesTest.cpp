@@ -321,6 +321,34 @@ TEST_F(StatementDatesTest, AStatementDateTheBoxRefusesStopsEveryCommand)
         }
 }
 
+// A click, or a press and then the release, on a button that stands inside
+// a grid (the corner button of the lines and of the list, which selects all),
+// a date the box refuses typed over a stored statement's: the date message
+// once, the keyboard in the box (which puts today's date in place of the one
+// refused), nothing sent: the statement keeps its date.
+TEST_F(StatementDatesTest, AButtonInsideAGridOverARefusedDateLeavesTheBoxOnceAndChangesNothing)
+{
+    TodayOverride today(QDate(2024, 3, 20));
+    const QString code = u("240305000001");
+    testsupport::PressEachButtonInsideAControl(
+        {u("spDetl"), u("spMast")},
+        [&](testsupport::BoxOfWindow& a) {
+            clearAll();
+            statement(code, u("2024-03-05"), u("000001"), 1);
+            open();
+            list().moveActiveCell(1, 1);
+            ASSERT_EQ(w->SlipCode(), code);
+            ASSERT_NO_FATAL_FAILURE(testsupport::typeRefused(w->hdField0->box(), kRefusedDates[0]));
+            a = {w.get(), w->hdField0->box()};
+        },
+        u("2024-03-20"),
+        [&] {
+            EXPECT_EQ(value(u("SELECT dealdate FROM sale_m WHERE code = '%1'").arg(code)), u("2024-03-05"));
+            EXPECT_EQ(list().text(1, 1), u("2024-03-05"));
+            EXPECT_EQ(w->SlipCode(), code);
+        });
+}
+
 // The batch statement: its period and its issue date, each with 조회 (F5) and
 // 발행 (F7). A refused date reads nothing, prints nothing and leaves the
 // lines shown as they were.

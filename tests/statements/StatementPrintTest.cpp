@@ -5,6 +5,7 @@
 // its query's order, totals and print.
 #include "StatementFixture.h"
 #include "CommandPress.h"
+#include "documents/DateCommands.h"
 #include "documents/RefusedOnTheWay.h"
 #include "documents/LineAmounts.h"
 #include "PdfText.h"
@@ -27,6 +28,7 @@
 #include "statements/StatementPrint.h"
 
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -191,70 +193,181 @@ TEST_F(StatementPrintTest, ABalanceTypedAndNotLeftIsStoredAndPrinted)
     EXPECT_EQ(places(printerPass(), LPad(u("￦1,500"), 13)), (QStringList{u("30@79.5"), u("65@79.5")}));
 }
 
-// F6 and the print button end the edit the user is in before the print reads
-// the statement as stored: an amount whose cell editor is still open and a
-// balance whose box is not yet left are stored through their own saves, both
-// copies show them, and nothing is written after the print.
+// F6 and the print button, by a click or by a press and release, end the
+// edit the user is in before the print reads the statement as stored: an
+// amount whose cell editor is still open, a balance and a date whose box is
+// not yet left are stored through their own saves, both copies show them, and
+// nothing is written after the print. The print moves no focus: the keyboard
+// is back where the user typed (the grid whose cell was being edited), the
+// caret where it was (at the end of a text the leaving changed), so that the
+// keys typed next go on there, the print's key or button having none of them
+// (Space presses no button); the next print leaves the box or the cell again
+// and prints what they hold.
 TEST_F(StatementPrintTest, APrintEndsTheEditFirstAndPrintsWhatWasTyped)
 {
     const struct {
         const char* name;
         std::function<void(FrmSlip_sale&)> type;   // leaves the edit open
-        const char* stored;                        // amount | VAT | previous balance
+        const char* stored;                        // amount | VAT | previous balance | date
         const char* figure;                        // printed on both copies
         int printed;                               // words holding it
+        std::function<QWidget*(FrmSlip_sale&)> back;         // where the keyboard is afterwards
+        std::function<QString(FrmSlip_sale&)> holds;         // what the box or cell holds
+        const char* next;                                    // typed there then
+        const char* holding;
+        const char* storedNext;                              // once printed again
+        const char* figureNext;
+        int printedNext;
     } edits[] = {
         {"an amount in the cell's open editor",
          [](FrmSlip_sale& w) { ASSERT_TRUE(testsupport::typeLeavingEditorOpen(w.spDetl, 6, 1, u("4321"))); },
-         "4321|100|1000", "4,321", 4},
+         "4321|100|1000|2024-05-21", "4,321", 4, [](FrmSlip_sale& w) -> QWidget* { return w.spDetl; },
+         [](FrmSlip_sale& w) { return testsupport::cellBeingEdited(w.spDetl); }, "6789", "6789", "6789|100|1000|2024-05-21",
+         "6,789", 4},
         {"a previous balance in its box not yet left",
          [](FrmSlip_sale& w) {
              w.htbaln[0]->txtBox()->setFocus();
              QTest::keyClicks(w.htbaln[0]->txtBox(), u("1500"));
          },
-         "1000|100|1500", "1,500", 2},
+         "1000|100|1500|2024-05-21", "1,500", 2, [](FrmSlip_sale& w) -> QWidget* { return w.htbaln[0]->txtBox(); },
+         [](FrmSlip_sale& w) { return w.htbaln[0]->Text(); }, "0", "15000", "1000|100|15000|2024-05-21", "15,000", 2},
+        // The year and the month typed over the date, the day not yet.
+        {"a date in its box not yet left, the day still to type",
+         [](FrmSlip_sale& w) {
+             w.hdField0->box()->setFocus(Qt::TabFocusReason);
+             testsupport::typeOver(w.hdField0->box(), u("202405"));
+         },
+         "1000|100|1000|2024-05-21", "21일07-0001", 2, [](FrmSlip_sale& w) -> QWidget* { return w.hdField0->box(); },
+         [](FrmSlip_sale& w) { return w.hdField0->box()->text(); }, "23", "2024-05-23", "1000|100|1000|2024-05-23",
+         "23일07-0001", 2},
+    };
+    const auto stored = [this] {
+        return value(u("SELECT CONCAT_WS('|', CAST(d.amount AS SIGNED), CAST(d.tax AS SIGNED), CAST(m.prebaln AS SIGNED), "
+                       "m.dealdate) FROM sale_m m JOIN sale_d d ON d.code = m.code"));
     };
     set("거래명세표_미수금인쇄", u("1"));
-    for (const auto& how : testsupport::kKeyAndButton) {
+    for (const auto& way : testsupport::kThreeWays) {
         for (const auto& e : edits) {
-            SCOPED_TRACE(std::string(how.name) + " / " + e.name);
+            SCOPED_TRACE(std::string(way.name) + " / " + e.name);
             db.execText(u("DELETE FROM sale_m; DELETE FROM sale_d"));
             statementOf(1);
             ASSERT_NO_FATAL_FAILURE(e.type(*w));
-            presenter().reset();
-            preview.answer({PreviewStandIn::Print});
-            const int before = int(devices.files().size());
-            testsupport::pressCommand(how, Qt::Key_F6, w->btnPrintSale);
-            QApplication::processEvents();
-            EXPECT_EQ(presenter().texts(), devices.pdfSaved());
-            ASSERT_EQ(devices.files().size(), before + 1);
-            const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
-            EXPECT_EQ(pdf.containing(u(e.figure)).size(), e.printed) << pdf.texts().join(u("|")).toStdString();
-            EXPECT_EQ(value(u("SELECT CONCAT_WS('|', CAST(d.amount AS SIGNED), CAST(d.tax AS SIGNED), CAST(m.prebaln AS SIGNED)) "
-                              "FROM sale_m m JOIN sale_d d ON d.code = m.code")),
-                      u(e.stored));
+            const auto print = [&](const char* figure, int words) {
+                presenter().reset();
+                preview.answer({PreviewStandIn::Print});
+                const int before = int(devices.files().size());
+                testsupport::giveCommand(way.way, testsupport::CommandKey{Qt::Key_F6}, w->btnPrintSale);
+                EXPECT_EQ(presenter().texts(), devices.pdfSaved());
+                ASSERT_EQ(devices.files().size(), before + 1);
+                const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+                EXPECT_EQ(pdf.containing(u(figure)).size(), words) << pdf.texts().join(u("|")).toStdString();
+            };
+            ASSERT_NO_FATAL_FAILURE(print(e.figure, e.printed));
+            EXPECT_EQ(stored(), u(e.stored));
             // One statement of one line: no second statement or line.
             EXPECT_EQ(value(u("SELECT CONCAT((SELECT COUNT(*) FROM sale_m), '/', (SELECT COUNT(*) FROM sale_d))")), u("1/1"));
+
+            ASSERT_EQ(QApplication::focusWidget(), e.back(*w)) << "the keyboard is back where the user typed";
+            testsupport::typeAtFocus(u(e.next), false);
+            EXPECT_EQ(e.holds(*w), u(e.holding)) << "the keys typed next go on there";
+            if (w->hdField0->box()->hasFocus()) {
+                const int files = int(devices.files().size());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                settle();
+                EXPECT_EQ(devices.files().size(), files) << "Space prints nothing";
+                EXPECT_EQ(e.holds(*w), u(e.holding));
+            }
+            ASSERT_NO_FATAL_FAILURE(print(e.figureNext, e.printedNext));
+            EXPECT_EQ(stored(), u(e.storedNext));
+            EXPECT_EQ(QApplication::focusWidget(), e.back(*w));
         }
     }
 }
 
-// An edit the print or the invoice ends that is refused or whose save fails
-// stops the command, by its key as by its button: the user reads why, once,
-// nothing prints, no conversion dialog opens, and the statement stays as
-// stored.
-TEST_F(StatementPrintTest, AnEditRefusedOrNotSavedOnTheWayPrintsOrConvertsNothing)
+// "B" typed into a line's unit and "개" still being composed by the input
+// method: whatever ends the cell's edit (the print by its key, by a click or
+// by a press and release; a click or a press and release on a VAT option or
+// on 미수계산) has the syllable given to the cell first, so the line stores
+// "B개" and the paper prints it.
+TEST_F(StatementPrintTest, ASyllableBeingComposedInACellIsStoredAndPrinted)
 {
-    const testsupport::HeaderNumberBox balance{
-        [](documents::DocumentWindow& w) { return static_cast<FrmSlip_sale&>(w).htbaln[0]; }, "1000000000000000",
-        u("전미수은(는) 15자리(999조)를 넘을 수 없습니다."), "1500"};
+    ASSERT_TRUE(testsupport::ime::Active());
+    struct Give {
+        std::string name;
+        std::function<void(FrmSlip_sale&)> give;
+        bool prints;
+        QAbstractButton* (*toggles)(FrmSlip_sale&) = nullptr;   // the option the mouse turns
+    };
+    std::vector<Give> gives;
+    for (const auto& way : testsupport::kThreeWays)
+        gives.push_back({std::string("the print by ") + way.name,
+                         [way](FrmSlip_sale& w) { testsupport::giveCommand(way.way, testsupport::CommandKey{Qt::Key_F6}, w.btnPrintSale); },
+                         true});
     const struct {
         const char* name;
-        Qt::Key key;
+        QAbstractButton* (*button)(FrmSlip_sale&);
+    } options[] = {
+        {"the VAT option", [](FrmSlip_sale& w) -> QAbstractButton* { return w.OptVat[0]; }},
+        {"미수계산", [](FrmSlip_sale& w) -> QAbstractButton* { return w.chkAutoUncollect; }},
+    };
+    for (const auto& o : options) {
+        // On its box: its text need not fill its width.
+        const auto at = [o](FrmSlip_sale& w) { return QPoint(8, o.button(w)->height() / 2); };
+        gives.push_back({std::string("a click on ") + o.name,
+                         [o, at](FrmSlip_sale& w) { testsupport::desktopClick(o.button(w), at(w)); }, false, o.button});
+        gives.push_back({std::string("a press and release on ") + o.name,
+                         [o, at](FrmSlip_sale& w) { testsupport::desktopPressThenRelease(o.button(w), {}, at(w)); }, false,
+                         o.button});
+    }
+    for (const Give& g : gives) {
+        SCOPED_TRACE(g.name);
+        db.execText(u("DELETE FROM sale_m; DELETE FROM sale_d"));
+        statementOf(1);
+        ASSERT_TRUE(testsupport::composeInCell(w->spDetl, 3, 1, u("B"), u("개")));
+        presenter().reset();
+        preview.answer({PreviewStandIn::Print});
+        const int files = int(devices.files().size());
+        const bool on = g.toggles && g.toggles(*w)->isChecked();
+        g.give(*w);
+        settle();
+        if (g.toggles) EXPECT_NE(g.toggles(*w)->isChecked(), on) << "the option turned";
+        EXPECT_EQ(testsupport::ime::Composing(), QString());
+        EXPECT_EQ(value(u("SELECT unit FROM sale_d")), u("B개"));
+        EXPECT_EQ(grid().text(3, 1), u("B개"));
+        ASSERT_EQ(devices.files().size(), files + (g.prints ? 1 : 0));
+        if (g.prints) {
+            const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+            EXPECT_EQ(pdf.containing(u("B개")).size(), 2) << pdf.texts().join(u("|")).toStdString();
+        }
+    }
+}
+
+// An edit a command ends that is refused or whose save fails stops the
+// command (the print, the invoices, a new statement, the query, the delete),
+// by its key, by a click and by a press and release of its button alike: the
+// user reads why, once, nothing prints, no conversion dialog opens, and the
+// statement stays shown and as stored. The keyboard is back where the user
+// typed: the next keys go there, and the command given again is told again.
+TEST_F(StatementPrintTest, AnEditRefusedOrNotSavedOnTheWayPrintsOrConvertsNothing)
+{
+    TodayOverride today(QDate(2024, 5, 22));
+    // The balance put back as stored once refused, the caret at its end.
+    const testsupport::HeaderNumberBox balance{
+        [](documents::DocumentWindow& w) { return static_cast<FrmSlip_sale&>(w).htbaln[0]; }, "1000000000000000",
+        u("전미수은(는) 15자리(999조)를 넘을 수 없습니다."), "1500",
+        {"1000", "000000000000", "1000000000000000"}, {"1000", "5", "10005"}};
+    const struct {
+        const char* name;
+        testsupport::CommandKey key;
         std::function<QAbstractButton*(FrmSlip_sale&)> button;
     } commands[] = {
-        {"the print", Qt::Key_F6, [](FrmSlip_sale& w) { return w.btnPrintSale; }},
-        {"the paper invoice", Qt::Key_F9, [](FrmSlip_sale& w) { return w.btnPrintTax[0]; }},
+        {"the print", {Qt::Key_F6}, [](FrmSlip_sale& w) { return w.btnPrintSale; }},
+        {"the paper invoice", {Qt::Key_F9}, [](FrmSlip_sale& w) { return w.btnPrintTax[0]; }},
+        {"the mail invoice", {Qt::Key_F8}, [](FrmSlip_sale& w) { return w.btnPrintTax[1]; }},
+        {"the relay invoice", {Qt::Key_F7}, [](FrmSlip_sale& w) { return w.btnPrintTax[2]; }},
+        {"a new statement", {Qt::Key_N, Qt::AltModifier}, [](FrmSlip_sale& w) { return w.btnNew; }},
+        {"the query", {Qt::Key_F5}, [](FrmSlip_sale& w) { return w.btnQuery; }},
+        {"the delete", {}, [](FrmSlip_sale& w) { return w.btnRecDel; }},
     };
     // The conversion dialog, counted and closed at once.
     int dialogs = 0;
@@ -265,10 +378,11 @@ TEST_F(StatementPrintTest, AnEditRefusedOrNotSavedOnTheWayPrintsOrConvertsNothin
         QTimer::singleShot(0, d, &QWidget::close);
         return d;
     });
-    for (const auto& how : testsupport::kKeyAndButton)
-        for (const auto& command : commands)
-            for (const auto& c : testsupport::RefusedOnTheWayCases(u("sale"), balance, 6)) {
-                SCOPED_TRACE(std::string(how.name) + " / " + command.name + " / " + c.name);
+    for (const auto& way : testsupport::kThreeWays)
+        for (const auto& command : commands) {
+            if (way.way == testsupport::Way::Key && command.key.none()) continue;
+            for (const auto& c : testsupport::RefusedOnTheWayCases(u("sale"), balance, 6, u("2024-05-22"))) {
+                SCOPED_TRACE(testsupport::trace(way.name, command.name, c.name));
                 db.execText(testsupport::AcceptUpdatesOf(u("sale")) + u("; DELETE FROM sale_m; DELETE FROM sale_d"));
                 statementOf(1);
                 if (!c.arrange.isEmpty()) db.execText(c.arrange);
@@ -277,16 +391,19 @@ TEST_F(StatementPrintTest, AnEditRefusedOrNotSavedOnTheWayPrintsOrConvertsNothin
                 dialogs = 0;
                 QAbstractButton* button = command.button(*w);
                 ASSERT_TRUE(button->isEnabled());
-                testsupport::pressCommand(how, command.key, button);
-                QApplication::processEvents();
+                const auto give = [&] { testsupport::giveCommand(way.way, command.key, button); };
+                give();
                 EXPECT_EQ(presenter().texts(), c.told);
+                ASSERT_NO_FATAL_FAILURE(testsupport::expectBackForCorrecting(*w, c, give));
                 EXPECT_TRUE(preview.shown().isEmpty());
                 EXPECT_TRUE(devices.files().isEmpty());
                 EXPECT_EQ(dialogs, 0);
+                EXPECT_EQ(w->SlipCode(), kSlip);
                 EXPECT_EQ(value(u("SELECT CONCAT_WS('|', m.dealdate, CAST(d.amount AS SIGNED), CAST(m.prebaln AS SIGNED), "
                                   "COALESCE(m.taxlistno, '')) FROM sale_m m JOIN sale_d d ON d.code = m.code")),
                           u("2024-05-21|1000|1000|"));
             }
+        }
     db.execText(testsupport::AcceptUpdatesOf(u("sale")));
 }
 

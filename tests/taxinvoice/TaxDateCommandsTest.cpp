@@ -13,8 +13,10 @@
 #include "GridPreviewStandIn.h"
 #include "GridRows.h"
 #include "LaunchRecorder.h"
+#include "LoopbackProxy.h"
 #include "RecordingRelay.h"
 #include "RefusedDates.h"
+#include "documents/DateCommands.h"
 
 #include "controls/ucFindBox.h"
 #include "core/TrusBillRelay.h"
@@ -246,6 +248,37 @@ TEST_F(TaxDateCommandsTest, ARefusedIssueDateStopsThePaperTheIssuesAndANewInvoic
         }
 }
 
+// A click, or a press and then the release, on a button that stands inside
+// a grid (the list's corner button, which selects all; the lines' grid shows
+// none), a date the box refuses typed over a stored invoice's: the date
+// message once, the keyboard in the box (which puts today's date in place of
+// the one refused), nothing sent: the invoice keeps its date.
+TEST_F(TaxDateCommandsTest, AButtonInsideAGridOverARefusedDateLeavesTheBoxOnceAndChangesNothing)
+{
+    today.reset();   // the clock given back before it is set again
+    today = std::make_unique<TodayOverride>(QDate(2024, 3, 20));
+    const QString code = u("240305000001");
+    testsupport::PressEachButtonInsideAControl(
+        {u("spMast")},
+        [&](testsupport::BoxOfWindow& a) {
+            db.execText(u("DELETE FROM taxlist_m; DELETE FROM taxlist_d"));
+            invoice(code, u("2024-03-05"), u("000001"), 1);
+            w.reset();
+            open();
+            w->Refresh_Sheet(code);
+            list().setActiveCell(1, 1);
+            ASSERT_TRUE(w->LoadTax(code));
+            ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(w->hdField0->box(), "20241345", "2024-13-45"));
+            a = {w.get(), w->hdField0->box()};
+        },
+        u("2024-03-20"),
+        [&] {
+            EXPECT_EQ(stored(), code + u("=2024-03-05"));
+            EXPECT_EQ(list().text(1, 1), u("2024-03-05"));
+            EXPECT_EQ(w->TaxCode(), code);
+        });
+}
+
 // Escape gives the invoice up: it reads no box, and the date typed is not
 // stored, checked nor told.
 TEST_F(TaxDateCommandsTest, EscapeOverARefusedIssueDateStartsANewInvoiceAndStoresNothing)
@@ -372,4 +405,99 @@ TEST_F(TaxDateCommandsTest, AWheelOverTheSupplierUnderARefusedIssueDateTurnsNoth
         const QStringList sent = testsupport::turnMended(supplier, chosen + 1, box, u("20240515"));
         EXPECT_FALSE(sent.isEmpty());   // the numbers of the office chosen
     }
+}
+
+
+// A new invoice's issue date typed into another year, whose numbers (book,
+// number, serial) the box's leaving reads, with the server gone: each
+// command (the paper, the e-issues, a new invoice, the query), by its key, a
+// click or a press and release, stops once the failure is told; the keyboard
+// is back in the date box, the keys typed next land there, and the command
+// given again reads the numbers again and is told again while the server is
+// gone. With the server back, the next command proposes the numbers of the
+// date's year and runs: the invoice never keeps another year's numbers.
+TEST_F(TaxDateCommandsTest, AnIssueDateWhoseNumbersCannotBeReadKeepsTheKeyboardAndIsReadAgain)
+{
+    testsupport::LoopbackProxy proxy{testsupport::TestDb::socket()};
+    ASSERT_TRUE(proxy.ok());
+    ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db.name()));
+    const QString notRead = u("저장된 자료를 읽지 못해 계산서의 권, 호, 일련번호를 정하지 못했습니다.");
+    const auto numbers = [](ObservedTax& o) {
+        return QStringList{o.htInputNo[0]->Text(), o.htInputNo[1]->Text(), o.htInputNo[2]->Text()};
+    };
+    const QStringList numbersOf2023{u("001"), u("001"), u(" 0 0 0 0 0 1 ")};
+    const QStringList numbersOf2024{u("001"), u("004"), u(" 0 0 0 0 0 4 ")};
+    // What each did with the server back: the paper and the issues on the
+    // invoice numbered for 2023; a new invoice and the query start one of
+    // today's date, numbered for 2024.
+    const auto issued = [&](const char* print) {
+        return [&, print](ObservedTax& o, const StatementRecorder&) {
+            EXPECT_EQ(numbers(o), numbersOf2023);
+            EXPECT_EQ(o.prints, print ? QStringList{u(print)} : QStringList());
+        };
+    };
+    const auto startsNew = [&](ObservedTax& o, const StatementRecorder&) {
+        EXPECT_EQ(o.hdField0->Text(), u("2024-05-20"));
+        EXPECT_EQ(numbers(o), numbersOf2024);
+        EXPECT_TRUE(o.prints.isEmpty());
+    };
+    const TaxCommand commands[] = {
+        {"종이발행 F9", Qt::Key_F9, {}, [](ObservedTax& o) { return o.btnPrint[0]; }, issued("|0")},
+        {"전자발행(구) F8", Qt::Key_F8, {}, [](ObservedTax& o) { return o.btnPrint[1]; }, issued("|1")},
+        {"전자발행(신) F7", Qt::Key_F7, {}, [](ObservedTax& o) { return o.btnPrint[2]; }, issued(nullptr)},
+        {"신규등록 &N", Qt::Key_N, Qt::AltModifier, [](ObservedTax& o) { return o.btnNew[0]; }, startsNew},
+        {"조회 F5", Qt::Key_F5, {}, [](ObservedTax& o) { return o.btnQuery; }, startsNew},
+    };
+    for (const TaxCommand& c : commands)
+        for (const auto& how : testsupport::kThreeWays) {
+            SCOPED_TRACE(std::string(c.name) + " / " + how.name);
+            arrange();
+            auto* o = new ObservedTax;
+            w.reset(o);
+            showActive(o);
+            // A new invoice of 2024, numbered after May's three.
+            ASSERT_EQ(numbers(*o), numbersOf2024);
+            DateBox* box = o->hdField0->box();
+            ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, "20230520", "2023-05-20"));
+            QAbstractButton* button = c.button(*o);
+            const auto give = [&] { testsupport::giveCommand(how.way, button, c.key, c.mods); };
+            // The server goes: the program's connection is killed and its
+            // address refuses every new one.
+            proxy.refuseConnections(true);
+            db.exec("KILL " + QByteArray::number(qlonglong(WriteDB().thread_id())));
+            presenter().reset();
+            presenter().answer({msg::vbNo});
+            give();
+            settle();
+            const QStringList told = presenter().texts();
+            ASSERT_EQ(told.size(), 1) << told.join(u("\n")).toStdString();
+            EXPECT_TRUE(told[0].startsWith(u("Error 2002 ("))) << told[0].toStdString();
+            EXPECT_TRUE(told[0].endsWith(u("\r\n\r\n") + notRead)) << told[0].toStdString();
+            EXPECT_TRUE(o->prints.isEmpty());
+            EXPECT_TRUE(relay.calls.isEmpty());
+            ASSERT_EQ(QApplication::focusWidget(), box) << "the keyboard is back in the date box";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+            testsupport::typeAtFocus(u("20230521"), false);
+            EXPECT_EQ(box->text(), u("2023-05-21"));
+
+            SCOPED_TRACE("given again, the server still gone");
+            presenter().reset();
+            presenter().answer({msg::vbNo});
+            give();
+            settle();
+            EXPECT_EQ(presenter().texts(), told);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(numbers(*o), numbersOf2024) << "none read";
+
+            SCOPED_TRACE("given again, the server back");
+            proxy.refuseConnections(false);
+            presenter().reset();
+            presenter().answer({msg::vbNo});
+            StatementRecorder sent;
+            give();
+            settle();
+            EXPECT_FALSE(presenter().texts().contains(told[0]));
+            c.ran(*o, sent);
+            EXPECT_EQ(stored(), u("240501000001=2024-05-01,240510000001=2024-05-10,240512000001=2024-05-12"));
+        }
 }

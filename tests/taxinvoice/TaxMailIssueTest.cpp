@@ -6,6 +6,7 @@
 // to the paper, the mail or the relay issue, which stops each.
 #include "TaxFixture.h"
 #include "CommandPress.h"
+#include "documents/DateCommands.h"
 #include "documents/RefusedOnTheWay.h"
 
 #include "ETaxDBStandIn.h"
@@ -367,29 +368,43 @@ TEST_F(MailIssueTest, TheMailIssueEndsTheEditFirstAndSendsWhatWasTyped)
     }
 }
 
-// An edit the paper, the mail issue or the relay issue ends that is refused
-// or whose save fails stops the command, by its key as by its button: the
-// user reads why, once; nothing prints, nothing reaches the service or the
-// relay, and the window keeps the invoice as stored.
+// An edit a command ends that is refused or whose save fails stops the
+// command (the paper, the mail issue, the relay issue, a new invoice, the
+// query, the delete), by its key, by a click and by a press and release of
+// its button alike: the user reads why, once; nothing prints, nothing reaches
+// the service or the relay, and the window keeps the invoice shown and as
+// stored. The keyboard is back where the user typed: the next keys go there,
+// and the command given again is told again.
 TEST_F(MailIssueTest, AnEditRefusedOrNotSavedOnTheWayPrintsOrIssuesNothing)
 {
+    // A number past its range stays in the box for correcting; one the
+    // server refused is put back as stored.
     const testsupport::HeaderNumberBox book{
         [](documents::DocumentWindow& w) { return static_cast<ObservedTax&>(w).htInputNo[0]; }, "99999999999",
-        u("「권」에는 0 ~ 2,147,483,647 사이의 수만 입력할 수 있습니다."), "9"};
+        u("「권」에는 0 ~ 2,147,483,647 사이의 수만 입력할 수 있습니다."), "9",
+        {"99999999999", "9", "999999999999"}, {"003", "5", "0035"}};
     const struct {
         const char* name;
-        Qt::Key key;
-        int button;
-    } commands[] = {{"the paper", Qt::Key_F9, 0}, {"the mail issue", Qt::Key_F8, 1}, {"the relay issue", Qt::Key_F7, 2}};
+        testsupport::CommandKey key;
+        std::function<QAbstractButton*(ObservedTax&)> button;
+    } commands[] = {
+        {"the paper", {Qt::Key_F9}, [](ObservedTax& o) { return o.btnPrint[0]; }},
+        {"the mail issue", {Qt::Key_F8}, [](ObservedTax& o) { return o.btnPrint[1]; }},
+        {"the relay issue", {Qt::Key_F7}, [](ObservedTax& o) { return o.btnPrint[2]; }},
+        {"a new invoice", {Qt::Key_N, Qt::AltModifier}, [](ObservedTax& o) { return o.btnNew[0]; }},
+        {"the query", {Qt::Key_F5}, [](ObservedTax& o) { return o.btnQuery; }},
+        {"the delete", {}, [](ObservedTax& o) { return o.btnRecDel; }},
+    };
     struct RelayInUse {
         testsupport::RecordingRelay relay;
         RelayInUse() { trusbill::setRelay(&relay); }
         ~RelayInUse() { trusbill::setRelay(nullptr); }
     } relay;
-    for (const auto& how : testsupport::kKeyAndButton)
-        for (const auto& command : commands)
-            for (const auto& c : testsupport::RefusedOnTheWayCases(u("taxlist"), book, 7)) {
-                SCOPED_TRACE(std::string(how.name) + " / " + command.name + " / " + c.name);
+    for (const auto& way : testsupport::kThreeWays)
+        for (const auto& command : commands) {
+            if (way.way == testsupport::Way::Key && command.key.none()) continue;
+            for (const auto& c : testsupport::RefusedOnTheWayCases(u("taxlist"), book, 7, u("2024-05-20"))) {
+                SCOPED_TRACE(testsupport::trace(way.name, command.name, c.name));
                 db.execText(testsupport::AcceptUpdatesOf(u("taxlist")));
                 ObservedTax* shown = nullptr;
                 ASSERT_NO_FATAL_FAILURE(openOnOneLine(shown));
@@ -398,11 +413,12 @@ TEST_F(MailIssueTest, AnEditRefusedOrNotSavedOnTheWayPrintsOrIssuesNothing)
                 ASSERT_NO_FATAL_FAILURE(c.type(o));
                 presenter().reset();
                 relay.relay.calls.clear();
-                QAbstractButton* button = o.btnPrint[command.button];
+                QAbstractButton* button = command.button(o);
                 ASSERT_TRUE(button->isEnabled());
-                testsupport::pressCommand(how, command.key, button);
-                QApplication::processEvents();
+                const auto give = [&] { testsupport::giveCommand(way.way, command.key, button); };
+                give();
                 EXPECT_EQ(presenter().texts(), c.told);
+                ASSERT_NO_FATAL_FAILURE(testsupport::expectBackForCorrecting(o, c, give));
                 EXPECT_TRUE(o.prints.isEmpty());
                 EXPECT_TRUE(printers.files().isEmpty());
                 EXPECT_EQ(published(), 0);
@@ -412,6 +428,7 @@ TEST_F(MailIssueTest, AnEditRefusedOrNotSavedOnTheWayPrintsOrIssuesNothing)
                                                "FROM taxlist_m m JOIN taxlist_d d ON d.code = m.code")),
                           u("2024-05-20|3|1000|0"));
             }
+        }
     db.execText(testsupport::AcceptUpdatesOf(u("taxlist")));
 }
 

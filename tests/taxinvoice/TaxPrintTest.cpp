@@ -14,6 +14,7 @@
 #include "PrintPlacement.h"
 
 #include "core/settings/ConfigKeys.h"
+#include "documents/DateCommands.h"
 #include "documents/DocumentParts.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
@@ -447,59 +448,209 @@ TEST_F(TaxPrintTest, TheNumbersPrintAsStored)
     }
 }
 
-// F9 and the paper button end the edit the user is in before the print reads
-// the invoice as stored: an amount whose cell editor is still open and a book
-// number whose box is not yet left are stored through their own saves, the
-// paper shows them, and nothing is written into the new invoice the window
-// starts after the print.
+// F9 and the paper button, by a click or by a press and release, end the
+// edit the user is in before the print reads the invoice as stored: an
+// amount whose cell editor is still open, a book number and a date whose box
+// is not yet left are stored through their own saves, the paper shows them,
+// and nothing is written into the new invoice the window starts after the
+// print, whose buyer's box the keyboard is then in. With the preview closed
+// the invoice stays, and the keyboard is back where the user typed (the grid
+// whose cell was being edited), the caret where it was: the keys typed next
+// go on there, the paper's key or button having none of them (Space presses
+// no button), and the next print leaves the box or the cell again.
 TEST_F(TaxPrintTest, APrintEndsTheEditFirstAndPrintsWhatWasTyped)
 {
+    const QString confirm = u("정말 수정하시겠습니까?\n이전 데이터: ");
     const struct {
         const char* name;
         std::function<void(FrmSlip_tax&)> type;   // leaves the edit open
         QStringList asked;                        // before the print's own notice
-        const char* stored;                       // book | line 1
-        const char* printed;                      // a word of both copies
+        const char* stored;                       // book | date | line 1
+        const char* printed;                      // a word of both copies, when one shows the edit
+        std::function<QWidget*(FrmSlip_tax&)> back;         // where the keyboard is, the preview closed
+        std::function<QString(FrmSlip_tax&)> holds;         // what the box or cell holds
+        const char* next;                                   // typed there then
+        const char* holding;
+        QStringList askedNext;                              // as the next print leaves it again
+        const char* storedNext;
+        const char* printedNext;
     } edits[] = {
+        // A saved line's change is confirmed (Yes, the default) as its save always asks.
         {"an amount in the cell's open editor",
          [](FrmSlip_tax& w) { ASSERT_TRUE(testsupport::typeLeavingEditorOpen(w.spDetl, 7, 1, u("4321"))); },
-         // A saved line's change is confirmed (Yes, the default) as its save always asks.
-         {u("정말 수정하시겠습니까?\n이전 데이터: 12000")},
-         "3|03-14|볼트|EA|10|1200|4321|1200", "4,321"},
+         {confirm + u("12000")}, "3|2025-03-14|03-14|볼트|EA|10|1200|4321|1200", "4,321",
+         [](FrmSlip_tax& w) -> QWidget* { return w.spDetl; },
+         [](FrmSlip_tax& w) { return testsupport::cellBeingEdited(w.spDetl); }, "6789", "6789", {confirm + u("4321")},
+         "3|2025-03-14|03-14|볼트|EA|10|1200|6789|1200", "6,789"},
         {"a book number in its box not yet left",
          [](FrmSlip_tax& w) {
              w.htInputNo[0]->txtBox()->setFocus();
              QTest::keyClicks(w.htInputNo[0]->txtBox(), u("7"));
          },
-         {},
-         "7|03-14|볼트|EA|10|1200|12000|1200", "007"},
+         {}, "7|2025-03-14|03-14|볼트|EA|10|1200|12000|1200", "007",
+         [](FrmSlip_tax& w) -> QWidget* { return w.htInputNo[0]->txtBox(); },
+         [](FrmSlip_tax& w) { return w.htInputNo[0]->Text(); }, "4", "0074", {}, "74|2025-03-14|03-14|볼트|EA|10|1200|12000|1200",
+         "074"},
+        // The year and the month typed over the date, the day not yet.
+        {"a date in its box not yet left, the day still to type",
+         [](FrmSlip_tax& w) {
+             w.hdField0->box()->setFocus(Qt::TabFocusReason);
+             testsupport::typeOver(w.hdField0->box(), u("202503"));
+         },
+         {}, "3|2025-03-14|03-14|볼트|EA|10|1200|12000|1200", nullptr,
+         [](FrmSlip_tax& w) -> QWidget* { return w.hdField0->box(); },
+         [](FrmSlip_tax& w) { return w.hdField0->box()->text(); }, "20", "2025-03-20", {},
+         "3|2025-03-20|03-14|볼트|EA|10|1200|12000|1200", nullptr},
     };
-    for (const auto& how : testsupport::kKeyAndButton) {
+    const auto stored = [this] {
+        return value(u("SELECT CONCAT_WS('|', bookno, issuedate, (SELECT CONCAT_WS('|', dealdate, pname, unit, CAST(qnt AS SIGNED), "
+                       "CAST(price AS SIGNED), CAST(amount AS SIGNED), CAST(tax AS SIGNED)) FROM taxlist_d "
+                       "WHERE code = '%1' AND seq = 1)) FROM taxlist_m WHERE code = '%1'").arg(kCode));
+    };
+    // The paper by the way asked, its preview answered; what it told is
+    // `asked` and, printed, where its file went.
+    const auto print = [this](testsupport::Way way, PreviewStandIn::Answer answer, const QStringList& asked) {
+        presenter().reset();
+        preview.answer({answer});
+        const int before = int(devices.files().size());
+        testsupport::giveCommand(way, testsupport::CommandKey{Qt::Key_F9}, w->btnPrint[0]);
+        const bool printed = answer == PreviewStandIn::Print;
+        ASSERT_EQ(devices.files().size(), before + (printed ? 1 : 0));
+        EXPECT_EQ(presenter().texts(), printed ? asked + devices.pdfSaved() : asked);
+    };
+    const auto onPaper = [this](const char* word) {
+        if (!word) return;
+        const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+        EXPECT_EQ(pdf.containing(u(word)).size(), 2) << pdf.texts().join(u("|")).toStdString();
+    };
+    const auto arrange = [&](const auto& e) {
+        db.execText(u("DELETE FROM taxlist_m; DELETE FROM taxlist_d"));
+        w.reset();
+        standardInvoice();
+        show();
+        ASSERT_NO_FATAL_FAILURE(e.type(*w));
+    };
+    for (const auto& way : testsupport::kThreeWays) {
         for (const auto& e : edits) {
-            SCOPED_TRACE(std::string(how.name) + " / " + e.name);
+            SCOPED_TRACE(std::string(way.name) + " / " + e.name);
+            ASSERT_NO_FATAL_FAILURE(arrange(e));
+            ASSERT_NO_FATAL_FAILURE(print(way.way, PreviewStandIn::Print, e.asked));
+            onPaper(e.printed);
+            EXPECT_EQ(stored(), u(e.stored));
+            // The invoice of its two lines alone: nothing in a new invoice.
+            EXPECT_EQ(value(u("SELECT CONCAT((SELECT COUNT(*) FROM taxlist_m), '/', (SELECT COUNT(*) FROM taxlist_d))")), u("1/2"));
+            EXPECT_EQ(w->TaxCode(), QString()) << "the window starts a new invoice after the print";
+            ASSERT_EQ(QApplication::focusWidget(), w->fbCust->txtName()) << "the new invoice's buyer first";
+            testsupport::typeAtFocus(u("가나"), false);
+            EXPECT_EQ(w->fbCust->Text(), u("가나"));
+
+            SCOPED_TRACE("the preview closed");
+            ASSERT_NO_FATAL_FAILURE(arrange(e));
+            ASSERT_NO_FATAL_FAILURE(print(way.way, PreviewStandIn::Close, e.asked));
+            EXPECT_EQ(stored(), u(e.stored));
+            EXPECT_EQ(w->TaxCode(), kCode);
+            ASSERT_EQ(QApplication::focusWidget(), e.back(*w)) << "the keyboard is back where the user typed";
+            testsupport::typeAtFocus(u(e.next), false);
+            EXPECT_EQ(e.holds(*w), u(e.holding)) << "the keys typed next go on there";
+            if (w->hdField0->box()->hasFocus()) {
+                const qsizetype previews = preview.shown().size();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                settle();
+                EXPECT_EQ(preview.shown().size(), previews) << "Space shows no paper";
+                EXPECT_EQ(e.holds(*w), u(e.holding));
+            }
+            ASSERT_NO_FATAL_FAILURE(print(way.way, PreviewStandIn::Print, e.askedNext));
+            onPaper(e.printedNext);
+            EXPECT_EQ(stored(), u(e.storedNext));
+        }
+    }
+}
+
+// "B" typed into a line's unit, or into the remark, and "개" still being
+// composed by the input method: whatever ends the edit (the paper by its key,
+// by a click or by a press and release; a click or a press and release on the
+// VAT option, the tax-free box, receipt or claim, or the side) has the
+// syllable given to the cell or the box first, so the invoice stores "B개"
+// and the paper prints it.
+TEST_F(TaxPrintTest, ASyllableBeingComposedIsStoredAndPrinted)
+{
+    ASSERT_TRUE(testsupport::ime::Active());
+    const struct {
+        const char* name;
+        std::function<bool(FrmSlip_tax&)> compose;   // false: not composing where typed
+        const char* stored;                          // the column holding it
+    } edits[] = {
+        {"a line's unit", [](FrmSlip_tax& w) { return testsupport::composeInCell(w.spDetl, 4, 1, u("B"), u("개")); },
+         "(SELECT unit FROM taxlist_d WHERE code = m.code AND seq = 1)"},
+        {"the remark",
+         [](FrmSlip_tax& w) {
+             w.txtInput0->setFocus(Qt::TabFocusReason);
+             w.txtInput0->selectAll();
+             QTest::keyClicks(w.txtInput0, u("B"));
+             testsupport::ime::Compose(u("개"));
+             return testsupport::ime::Composing() == u("개") && w.txtInput0->hasFocus();
+         },
+         "m.bigo"},
+    };
+    struct Give {
+        std::string name;
+        std::function<void(FrmSlip_tax&)> give;
+        bool prints;
+        std::function<QAbstractButton*(FrmSlip_tax&)> toggles = {};   // the option the mouse turns
+    };
+    std::vector<Give> gives;
+    for (const auto& way : testsupport::kThreeWays)
+        gives.push_back({std::string("the paper by ") + way.name,
+                         [way](FrmSlip_tax& w) { testsupport::giveCommand(way.way, testsupport::CommandKey{Qt::Key_F9}, w.btnPrint[0]); },
+                         true});
+    // Each option the one of its pair not chosen.
+    const auto other = [](QRadioButton* const (&pair)[2]) -> QAbstractButton* { return pair[0]->isChecked() ? pair[1] : pair[0]; };
+    const struct {
+        const char* name;
+        std::function<QAbstractButton*(FrmSlip_tax&)> button;
+    } options[] = {
+        {"the VAT option", [other](FrmSlip_tax& w) { return other(w.OptVat); }},
+        {"the tax-free box", [](FrmSlip_tax& w) -> QAbstractButton* { return w.chkFreeTax; }},
+        {"receipt or claim", [other](FrmSlip_tax& w) { return other(w.optRecv); }},
+        {"the side", [other](FrmSlip_tax& w) { return other(w.OptBMode); }},
+    };
+    for (const auto& o : options) {
+        // On its box: its text need not fill its width.
+        const auto at = [](QAbstractButton* b) { return QPoint(8, b->height() / 2); };
+        gives.push_back({std::string("a click on ") + o.name, [o, at](FrmSlip_tax& w) {
+                             QAbstractButton* b = o.button(w);
+                             testsupport::desktopClick(b, at(b));
+                         }, false, o.button});
+        gives.push_back({std::string("a press and release on ") + o.name, [o, at](FrmSlip_tax& w) {
+                             QAbstractButton* b = o.button(w);
+                             testsupport::desktopPressThenRelease(b, {}, at(b));
+                         }, false, o.button});
+    }
+    for (const auto& e : edits)
+        for (const Give& g : gives) {
+            if (!g.prints && QString::fromUtf8(e.stored).startsWith(u("m."))) continue;   // the paper reads the remark
+            SCOPED_TRACE(std::string(e.name) + " / " + g.name);
             db.execText(u("DELETE FROM taxlist_m; DELETE FROM taxlist_d"));
             w.reset();
             standardInvoice();
             show();
-            ASSERT_NO_FATAL_FAILURE(e.type(*w));
+            ASSERT_TRUE(e.compose(*w));
             presenter().reset();
             preview.answer({PreviewStandIn::Print});
-            const int before = int(devices.files().size());
-            testsupport::pressCommand(how, Qt::Key_F9, w->btnPrint[0]);
-            QApplication::processEvents();
-            ASSERT_EQ(devices.files().size(), before + 1);
-            EXPECT_EQ(presenter().texts(), e.asked + devices.pdfSaved());
-            const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
-            EXPECT_EQ(pdf.containing(u(e.printed)).size(), 2) << pdf.texts().join(u("|")).toStdString();
-            EXPECT_EQ(value(u("SELECT CONCAT(bookno, '|', (SELECT CONCAT_WS('|', dealdate, pname, unit, CAST(qnt AS SIGNED), "
-                              "CAST(price AS SIGNED), CAST(amount AS SIGNED), CAST(tax AS SIGNED)) FROM taxlist_d "
-                              "WHERE code = '%1' AND seq = 1)) FROM taxlist_m WHERE code = '%1'").arg(kCode)),
-                      u(e.stored));
-            // The invoice of its two lines alone: nothing in a new invoice.
-            EXPECT_EQ(value(u("SELECT CONCAT((SELECT COUNT(*) FROM taxlist_m), '/', (SELECT COUNT(*) FROM taxlist_d))")), u("1/2"));
-            EXPECT_EQ(w->TaxCode(), QString()) << "the window starts a new invoice after the print";
+            const int files = int(devices.files().size());
+            QAbstractButton* option = g.toggles ? g.toggles(*w) : nullptr;
+            const bool on = option && option->isChecked();
+            g.give(*w);
+            settle();
+            if (option) EXPECT_NE(option->isChecked(), on) << "the option turned";
+            EXPECT_EQ(testsupport::ime::Composing(), QString());
+            EXPECT_EQ(value(u("SELECT %1 FROM taxlist_m m WHERE m.code = '%2'").arg(u(e.stored), kCode)), u("B개"));
+            ASSERT_EQ(devices.files().size(), files + (g.prints ? 1 : 0));
+            if (g.prints) {
+                const testsupport::PdfText pdf = testsupport::ReadPdfText(devices.lastFile());
+                EXPECT_EQ(pdf.containing(u("B개")).size(), 2) << pdf.texts().join(u("|")).toStdString();
+            }
         }
-    }
 }
 
 TEST_F(TaxPrintTest, UpperCopyAloneForTheSettingOrAMailIssuedInvoice)

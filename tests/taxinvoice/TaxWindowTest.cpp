@@ -298,9 +298,10 @@ protected:
 // clears the content, drops it as Escape in any grid does.
 TEST_F(TaxLeavingTest, AnAmountBeingTypedStaysWithItsInvoice)
 {
-    auto cases = testsupport::LeavingCases(QStringLiteral("현재 화면의 계산서를 삭제하시겠습니까?"));
+    // The query, as a new invoice, starts with the buyer.
+    auto cases = testsupport::LeavingCases(QStringLiteral("현재 화면의 계산서를 삭제하시겠습니까?"), testsupport::InTheBuyer);
     cases.push_back({"Escape", [](documents::DocumentWindow&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
-                     {}, "240510000001:1:품목1:1000 240511000001:1:품목1:1000", false});
+                     {}, "240510000001:1:품목1:1000 240511000001:1:품목1:1000", false, testsupport::InTheBuyer});
     leaveEach(cases);
 }
 

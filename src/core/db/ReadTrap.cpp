@@ -15,8 +15,6 @@ LostReadsTold::~LostReadsTold() { --t_told; }
 
 bool LostReadsTold::active() { return t_told > 0; }
 
-bool ConnectionLost(const cMySQL& db) { return IsConnectionLoss(db.err_no()) || !db.isConnected(); }
-
 long GetRecordsetToRaise(RecordsetPtr& rs, const QString& sql)
 {
     if (!LostReadsTold::active()) return GetRecordset(rs, sql);

@@ -10,6 +10,7 @@
 // statement the server refuses) keeps the database layer's box, as ever.
 #include "core/AppError.h"
 #include "core/db/Recordset.h"
+#include "core/db/UnitOfWork.h"   // ConnectionLost
 
 #include <QString>
 #include <exception>
@@ -26,10 +27,6 @@ public:
     // Whether one lives on this thread.
     static bool active();
 };
-
-// Whether the last statement of db failed because the connection was lost
-// (2006, 2013) or is not there (it could not be made again).
-bool ConnectionLost(const cMySQL& db);
 
 // GetRecordset for a read whose failure the caller raises as AppError (with
 // the connection's error number and text): while a LostReadsTold lives, a lost

@@ -10,11 +10,29 @@
 #include <QThread>
 #include <QUuid>
 
+#include <errmsg.h>
+
 namespace {
 
-const long kGoneAway = 2006;
-const long kLost = 2013;
 const long kDeadlock = 1213;
+
+// The client library's numbers for a connection that is not there: none
+// could be made (no server at the address or socket, the host refused it or
+// is unknown), or it went away or was lost while a statement ran or waited
+// (a time-out too).
+bool isConnectionLoss(long errNo)
+{
+    switch (errNo) {
+    case CR_CONNECTION_ERROR:    // 2002
+    case CR_CONN_HOST_ERROR:     // 2003
+    case CR_UNKNOWN_HOST:        // 2005
+    case CR_SERVER_GONE_ERROR:   // 2006
+    case CR_SERVER_LOST:         // 2013
+        return true;
+    default:
+        return false;
+    }
+}
 
 QString newToken() { return QUuid::createUuid().toString(QUuid::Id128); }
 
@@ -96,7 +114,13 @@ QuietBreaks::QuietBreaks(cMySQL& db) : m_db(db), m_was(db.quietBreaks()) { db.se
 
 QuietBreaks::~QuietBreaks() { m_db.setQuietBreaks(m_was); }
 
-bool IsConnectionLoss(long errNo) { return errNo == kGoneAway || errNo == kLost; }
+bool ConnectionLost(const cMySQL& db)
+{
+    const long errNo = db.err_no();
+    return errNo != 0 && (isConnectionLoss(errNo) || !db.isConnected());
+}
+
+bool WriteOutcomeOpen(const cMySQL& db) { return db.statementSent() && ConnectionLost(db); }
 
 std::optional<UnitResult> RunReads(cMySQL& db, const std::function<bool()>& read)
 {
@@ -119,7 +143,7 @@ std::optional<UnitResult> RunReads(cMySQL& db, const std::function<bool()>& read
         r.outcome = UnitOutcome::NotCommitted;
         r.errNo = db.err_no();
         r.errText = r.errNo ? db.err_description() : QString();
-        r.connectionLost = r.errNo != 0 && ConnectionLost(db);
+        r.connectionLost = ConnectionLost(db);
         if (r.connectionLost) {
             hold.discard();
             return r;
@@ -162,12 +186,16 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
     for (int attempt = 1;; ++attempt) {
         r.errNo = 0;
         r.errText.clear();
+        r.connectionLost = false;
         if (attempt == 2) caughtUp.emplace(db);
         if (!db.begin()) {
-            // Nothing was sent inside a transaction.
+            // Nothing was sent inside a transaction. A connection that could
+            // not be made again has shown its box at the connect: the caller
+            // tells it, with its cause, in its own words.
             r.errNo = db.err_no();
             r.errText = db.err_description();
-            r.connectionLost = IsConnectionLoss(r.errNo);
+            r.connectionLost = ConnectionLost(db);
+            if (r.connectionLost) hold.discard();
             r.outcome = UnitOutcome::NotCommitted;
             return r;
         }
@@ -197,23 +225,25 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
         // What ended the unit: the failure of its last statement (a broken
         // transaction keeps the one that broke it, a failed COMMIT its own);
         // none when the body declined by itself.
-        const bool atCommit = ok;
         r.errNo = db.err_no();
         r.errText = r.errNo ? db.err_description() : QString();
+        r.connectionLost = ConnectionLost(db);
+        // A COMMIT that went out and lost its answer may or may not have been
+        // carried out.
+        const bool commitOpen = ok && WriteOutcomeOpen(db);
         db.rollback();
         if (r.errNo == kDeadlock && (attempt < tries || clock.elapsed() < options.timeLimitMs)) {
             backOff(attempt, options.maxBackoffMs);
             hold.discard();
             continue;
         }
-        r.connectionLost = IsConnectionLoss(r.errNo);
-        if (atCommit && r.connectionLost) {
-            // The COMMIT may or may not have been carried out.
+        if (commitOpen) {
             r.outcome = askServer(db, options.probe, r.token);
             return r;
         }
         // Without COMMIT the server has kept nothing (a deadlock or another
-        // failure at COMMIT is the server's refusal of it).
+        // failure at COMMIT is the server's refusal of it, and a COMMIT that
+        // could not go out was never carried out).
         r.outcome = UnitOutcome::NotCommitted;
         return r;
     }

@@ -54,7 +54,8 @@ struct UnitResult {
     QString errText;
     // The marker of the unit: RecheckUnit's argument after an unknown outcome.
     QString token;
-    // Whether the unit met a lost connection or a time-out (before or at COMMIT).
+    // Whether the unit met a lost connection or a time-out (before or at
+    // COMMIT), also a connection that could not be made (ConnectionLost).
     bool connectionLost = false;
 
     bool committed() const { return outcome == UnitOutcome::Committed; }
@@ -130,8 +131,17 @@ UnitOutcome RecheckUnit(const QString& token, cMySQL* db = nullptr);
 // and then asks probe whether the write's rows are on the server.
 UnitOutcome SettleLostWrite(const std::function<std::optional<bool>()>& probe, cMySQL* db = nullptr);
 
-// Whether an error number is a lost connection or a time-out (2006, 2013).
-bool IsConnectionLoss(long errNo);
+// The one judgement of a lost connection, for reads and writes alike:
+// whether the last statement of db failed because its connection is not
+// there — it was lost or timed out (2006, 2013), or could not be made again
+// (2002, 2003, 2005, or any failed connect: the connection is not there).
+bool ConnectionLost(const cMySQL& db);
+
+// Whether the last statement of db, a write, failed on a lost connection
+// after it went out to the server: it may have been carried out, and only
+// asking the server tells (SettleLostWrite). A write whose connection could
+// not be made sent nothing: nothing of it is on the server.
+bool WriteOutcomeOpen(const cMySQL& db);
 
 // The notice of an outcome the server could not be asked about: what was
 // being done ("계산서 발행", …) and what the user may do.

@@ -412,6 +412,7 @@ QString unencodableText(const QString& sql)
 
 RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
 {
+    m_lastSent = false;
     // Text the database cannot hold is never sent: a '?' in its place would be
     // stored silently.
     if (const QString refused = unencodableText(sql); !refused.isEmpty()) {
@@ -489,23 +490,26 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
         if (!m_conn || !m_connected) {
             n = kGoneAway;
             t = QStringLiteral("MySQL server has gone away");
-        } else if (mysql_real_query(m_conn, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0) {
-            n = long(mysql_errno(m_conn));
-            t = DecodeLibText(mysql_error(m_conn));
-            if (n < 2000) m_lastAnswer.start();   // the server's own refusal: it answered
         } else {
-            m_lastAnswer.start();
-            // The rows are read as they arrive, straight into the record set,
-            // and the library's result is freed at once.
-            MYSQL_RES* res = mysql_use_result(m_conn);
-            if (!res) {
-                if (mysql_field_count(m_conn) == 0) return nullptr;   // no result set: affected_rows tells
+            m_lastSent = true;
+            if (mysql_real_query(m_conn, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0) {
                 n = long(mysql_errno(m_conn));
                 t = DecodeLibText(mysql_error(m_conn));
+                if (n < 2000) m_lastAnswer.start();   // the server's own refusal: it answered
             } else {
-                RecordsetPtr rs = buildRecordset(res, n, t);
-                mysql_free_result(res);
-                if (rs) return rs;
+                m_lastAnswer.start();
+                // The rows are read as they arrive, straight into the record set,
+                // and the library's result is freed at once.
+                MYSQL_RES* res = mysql_use_result(m_conn);
+                if (!res) {
+                    if (mysql_field_count(m_conn) == 0) return nullptr;   // no result set: affected_rows tells
+                    n = long(mysql_errno(m_conn));
+                    t = DecodeLibText(mysql_error(m_conn));
+                } else {
+                    RecordsetPtr rs = buildRecordset(res, n, t);
+                    mysql_free_result(res);
+                    if (rs) return rs;
+                }
             }
         }
 

@@ -88,6 +88,12 @@ public:
     long insert_id() const;
     long err_no() const;
     QString err_description() const;
+    // Whether the last statement of query, queryQuiet, queryNoBox or
+    // querySecret went out to the server, on any of its tries: a write that
+    // failed after it went out may have been carried out (its answer lost);
+    // one that failed before (no connection could be made, a broken
+    // transaction, a text the database cannot hold) was not.
+    bool statementSent() const { return m_lastSent; }
 
     void create_db(const QString& name);
     void debug_push(const QString& DBUG_PUSH);
@@ -247,6 +253,7 @@ private:
     long m_lastErrNo = 0;
     QString m_lastErrText;
     bool m_lastFailed = false;
+    bool m_lastSent = false;
     ServerInstance m_server;   // the server instance the connection reached
     // The server thread of a dropped connection, killed at the next connect on
     // the same server instance, so that nothing of it stays running there.
