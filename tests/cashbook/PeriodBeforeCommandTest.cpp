@@ -10,6 +10,7 @@
 // corrected period, and the keyboard is then in the box or the list. The
 // cash book's 닫기, which reads no box, closes the window all the same.
 #include "CashbookCommands.h"
+#include "documents/DateCommands.h"
 #include "CashbookFixture.h"
 #include "CommandPress.h"
 #include "GridPreviewStandIn.h"
@@ -483,11 +484,10 @@ TEST_F(PeriodBeforeCommand, AWheelTurnOverAChoiceThatQueries)
 
 // The buttons standing inside a control that takes the focus by a click (the
 // list's corner button, which selects every row: the one of the cash book and
-// of the income-and-expense report) while
-// the period's start box holds a date it refuses: a click on one, or a press
-// and then its release, leaves the box once, by the click. The date message
-// once, the keyboard in the box with the date as typed, nothing queried, the
-// list as it was.
+// of the income-and-expense report) while the period's start box holds a
+// date it refuses: a click on one, or a press and then its release, leaves
+// the box once, by the click. The date message once, the keyboard in the box
+// with the date as typed, nothing queried, the list as it was.
 TEST_F(PeriodBeforeCommand, AClickOnAButtonInsideTheListLeavesThePeriodOnce)
 {
     cashLines();
@@ -507,29 +507,20 @@ TEST_F(PeriodBeforeCommand, AClickOnAButtonInsideTheListLeavesThePeriodOnce)
          }},
     };
     for (const auto& win : windows)
-        for (const Way way : {Way::Click, Way::PressRelease})
-            for (const auto& bad : testsupport::kRefusedDates) {
-                SCOPED_TRACE(std::string(win.name) + " / " + (way == Way::Click ? "a click" : "a press, then the release") + " / "
-                             + bad.shown);
-                std::unique_ptr<QWidget> w = win.open();
-                auto* grid = w->findChild<spread::SpreadView*>(u("spList"));
-                ASSERT_NE(grid, nullptr);
-                const QList<QAbstractButton*> inside = testsupport::buttonsInsideClickFocus(w.get());
-                ASSERT_EQ(inside.size(), 1);
-                QAbstractButton* corner = inside.first();
-                ASSERT_EQ(corner->parentWidget(), grid);
-                int clicks = 0;
-                QObject::connect(corner, &QAbstractButton::clicked, w.get(), [&clicks] { ++clicks; });
-                const QStringList before = testsupport::GridRows(grid->spread(), 3);
-                DateBox* box = w->findChild<ZRTerm*>(u("hmDate"))->box(0);
-                testsupport::enterDate(box, bad.typed);
-                presenter().reset();
-                StatementRecorder rec;
-                testsupport::clickInside(way, corner, box);
-                EXPECT_EQ(rec.statements(), QStringList());
-                testsupport::expectDateRefused(box, bad.shown);
-                EXPECT_EQ(clicks, 0);
-                EXPECT_EQ(testsupport::GridRows(grid->spread(), 3), before);
-                EXPECT_FALSE(corner->isDown());
-            }
+        for (const auto& bad : testsupport::kRefusedDates) {
+            SCOPED_TRACE(std::string(win.name) + " / " + bad.shown);
+            std::unique_ptr<QWidget> w;
+            QStringList before;
+            const auto list = [&w] { return testsupport::GridRows(w->findChild<spread::SpreadView*>(u("spList"))->spread(), 3); };
+            testsupport::PressEachButtonInsideAControl(
+                {u("spList")},
+                [&](testsupport::BoxOfWindow& a) {
+                    w = win.open();
+                    before = list();
+                    a.window = w.get();
+                    a.box = w->findChild<ZRTerm*>(u("hmDate"))->box(0);
+                    testsupport::enterDate(a.box, bad.typed);
+                },
+                u(bad.shown), [&] { EXPECT_EQ(list(), before); });
+        }
 }

@@ -50,23 +50,6 @@ inline void desktopPressThenRelease(QWidget* w, const std::function<void()>& bet
     desktopRelease(w, at);
 }
 
-// The buttons of a window that stand inside a control taking the focus by a
-// click (a grid's corner button): a press there would give that control the
-// focus, unlike a press on a button standing alone.
-inline QList<QAbstractButton*> buttonsInsideClickFocus(QWidget* window)
-{
-    QList<QAbstractButton*> out;
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-        if (!b->isVisibleTo(window)) continue;
-        for (QWidget* w = b->parentWidget(); w && w != window; w = w->parentWidget())
-            if (w->focusPolicy() & Qt::ClickFocus) {
-                out << b;
-                break;
-            }
-    }
-    return out;
-}
-
 // The press, the events it set going, then the release; `between`, when
 // given, runs (and looks) once those events have run, before the release.
 inline void pressThenRelease(QAbstractButton* button, const std::function<void()>& between = {})

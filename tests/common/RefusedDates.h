@@ -124,25 +124,6 @@ inline void expectDateRefused(DateBox* box, const StatementRecorder& log, const 
     EXPECT_EQ(statementsWith(log, QString::fromLatin1(d.shown)), QStringList());
 }
 
-// A click on a button standing inside a control that takes the focus by a
-// click (buttonsInsideClickFocus), or a press and then its release, as the
-// desktop delivers them, while `box` is being typed in; between the press and
-// the release the keyboard is still in the box and nothing is told. The
-// events it set going have run on return.
-inline void clickInside(Way way, QAbstractButton* button, QWidget* box)
-{
-    if (way == Way::PressRelease) {
-        const int told = presenter().count();
-        desktopPressThenRelease(button, [&] {
-            EXPECT_EQ(QApplication::focusWidget(), box);
-            EXPECT_EQ(presenter().count(), told);
-        });
-    } else {
-        desktopClick(button);
-    }
-    settle();
-}
-
 // A turn of the mouse wheel over a choice that queries as it turns (see
 // turnWheel), under a date the box refuses: nothing is sent, the date
 // message's text is told once and the focus is back in the box, which shows

@@ -344,42 +344,42 @@ TEST_F(EstimateCommandFocus, ASyllableBeingComposedIsStoredAndPrintedWithIt)
 // a date typed over its estimate date, or its delivery date (which may be
 // empty) holding a date that does not exist, then a click on the corner, or a
 // press and then the release: the box is left by the click alone, the date
-// message once, the keyboard in the box, the estimate as stored.
+// message once, the keyboard in the box, the estimate as stored and the
+// corner's own command not run.
 TEST_F(EstimateCommandFocus, AClickOnTheGridsCornerLeavesADateBoxOnce)
 {
     const struct {
         const char* name;
         int index;
-        const char* typed;
         const char* shown;   // by the box afterwards
     } boxes[] = {
-        {"the estimate date, typed over", 0, "20241345", "2025-03-14"},
-        {"the delivery date", 1, "20241345", "2024-13-45"},
+        {"the estimate date, typed over", 0, "2025-03-14"},
+        {"the delivery date", 1, "2024-13-45"},
     };
-    for (const Way way : {Way::Click, Way::PressRelease})
-        for (const auto& b : boxes) {
-            SCOPED_TRACE(trace(way == Way::Click ? "a click" : "a press, then the release", b.name, ""));
-            FrmSlip_esti& w = loaded();
-            ASSERT_FALSE(HasFatalFailure());
-            const QList<QAbstractButton*> inside = testsupport::buttonsInsideClickFocus(&w);
-            ASSERT_EQ(inside.size(), 1);
-            QAbstractButton* corner = inside.first();
-            ASSERT_EQ(corner->parentWidget(), w.spList);
-            int cornerClicks = 0;
-            QObject::connect(corner, &QAbstractButton::clicked, &w, [&cornerClicks] { ++cornerClicks; });
-            const QString before = stored();
-            DateBox* box = w.hdField[b.index]->box();
-            testsupport::enterDate(box, b.typed);
-            ASSERT_EQ(box->text(), u("2024-13-45"));
-            presenter().reset();
-            StatementRecorder log;
-            testsupport::clickInside(way, corner, box);
-            testsupport::expectDateRefused(box, u(b.shown));
-            EXPECT_EQ(log.statements(), QStringList());
-            EXPECT_EQ(stored(), before);
-            EXPECT_EQ(cornerClicks, 0);
-            EXPECT_FALSE(corner->isDown());
-        }
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.name);
+        QString before;
+        int cornerClicks = 0;
+        testsupport::PressEachButtonInsideAControl(
+            {u("spList")},
+            [&](testsupport::BoxOfWindow& a) {
+                FrmSlip_esti& w = loaded();
+                ASSERT_FALSE(HasFatalFailure());
+                before = stored();
+                cornerClicks = 0;
+                for (QAbstractButton* corner : testsupport::ButtonsInsideClickFocus(&w))
+                    QObject::connect(corner, &QAbstractButton::clicked, &w, [&cornerClicks] { ++cornerClicks; });
+                a.window = &w;
+                a.box = w.hdField[b.index]->box();
+                testsupport::enterDate(a.box, "20241345");
+                ASSERT_EQ(a.box->text(), u("2024-13-45"));
+            },
+            u(b.shown),
+            [&] {
+                EXPECT_EQ(stored(), before);
+                EXPECT_EQ(cornerClicks, 0);
+            });
+    }
 }
 
 // A box typed in and not left, then the print by its key, a click or a press

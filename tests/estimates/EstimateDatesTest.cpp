@@ -293,28 +293,21 @@ TEST_F(EstimateDatesTest, AnEstimateDateTheBoxRefusesStopsEveryCommand)
 TEST_F(EstimateDatesTest, AClickOnAButtonInsideTheListLeavesThePeriodOnce)
 {
     estimate(u("250301010001"), u("000001"), u("2025-03-01"), 2);
-    for (const Way way : {Way::Click, Way::PressRelease})
-        for (const int index : {0, 1})
-            for (const auto& d : kRefusedDates) {
-                SCOPED_TRACE(trace(way == Way::Click ? "a click" : "a press, then the release", index ? "the end" : "the start",
-                                   d.shown));
-                estimates::FrmEsti_sel sel;
-                sel.DoReport();
-                showActive(&sel);
-                ASSERT_EQ(codes(sel), QStringList{u("250301010001")});
-                const QList<QAbstractButton*> inside = testsupport::buttonsInsideClickFocus(&sel);
-                ASSERT_EQ(inside.size(), 1);
-                QAbstractButton* corner = inside.first();
-                ASSERT_EQ(corner->parentWidget(), sel.findChild<QWidget*>(u("spList")));
-                DateBox* box = sel.htDate->box(index);
-                ASSERT_NO_FATAL_FAILURE(testsupport::typeRefused(box, d));
-                presenter().reset();
-                StatementRecorder log;
-                testsupport::clickInside(way, corner, box);
-                testsupport::expectDateRefused(box, log, d);
-                EXPECT_EQ(log.statements(), QStringList()) << "nothing searched";
-                EXPECT_EQ(box->text(), u(d.shown));
-                EXPECT_EQ(codes(sel), QStringList{u("250301010001")});
-                EXPECT_FALSE(corner->isDown());
-            }
+    std::unique_ptr<estimates::FrmEsti_sel> sel;
+    for (const int index : {0, 1})
+        for (const auto& d : kRefusedDates) {
+            SCOPED_TRACE(trace(index ? "the end" : "the start", d.shown, ""));
+            testsupport::PressEachButtonInsideAControl(
+                {u("spList")},
+                [&](testsupport::BoxOfWindow& a) {
+                    sel = std::make_unique<estimates::FrmEsti_sel>();
+                    sel->DoReport();
+                    showActive(sel.get());
+                    ASSERT_EQ(codes(*sel), QStringList{u("250301010001")});
+                    a.window = sel.get();
+                    a.box = sel->htDate->box(index);
+                    ASSERT_NO_FATAL_FAILURE(testsupport::typeRefused(a.box, d));
+                },
+                u(d.shown), [&] { EXPECT_EQ(codes(*sel), QStringList{u("250301010001")}); });
+        }
 }
