@@ -187,6 +187,9 @@ Return returnTo(QWidget* form, QWidget* control)
     return r;
 }
 
+// Up while the keyboard goes back into the control the user was in (GivingBack).
+int g_givingBack = 0;
+
 // Returns owed to forms whose keyboard a command took to another window (it
 // opened one, or brought one forward) while it waited where the gate parked
 // it: the form keeps no focus of its own that takes typing, so that coming
@@ -283,7 +286,9 @@ void giveBack(const Return& r)
 void restore(const Return& r)
 {
     if (!r.form || !r.control || !r.control->isVisible() || !r.control->isEnabled()) return;
+    ++g_givingBack;
     r.control->setFocus(Qt::OtherFocusReason);
+    --g_givingBack;
     if (!r.line || r.line->isReadOnly()) return;
     if (r.line->text() != r.text) {
         r.line->deselect();
@@ -579,6 +584,8 @@ bool RunLeavingFirst(QWidget* form, const std::function<void()>& command)
     giveBack(std::exchange(g_pending, outer));
     return true;
 }
+
+bool GivingBack() { return g_givingBack > 0; }
 
 void MarkActsOnBox(QWidget* button) { button->setProperty(kActsOnBox, true); }
 

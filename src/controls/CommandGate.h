@@ -79,6 +79,12 @@ bool LeaveForCommand(QWidget* form);
 // after a command of the form's own. False when it did not run.
 bool RunLeavingFirst(QWidget* form, const std::function<void()>& command);
 
+// Whether the focus now going to a control is the gate giving the keyboard
+// back to where the user was (after a command, run or stopped): the control
+// is entered again, but the user did not move to it, so what an entry does
+// for a new visit (a list that opens when its box is entered) stays undone.
+bool GivingBack();
+
 // A button that acts on the box beside it (a date box's calendar button or
 // day stepper): it works on the box as it stands and does not leave it.
 void MarkActsOnBox(QWidget* button);

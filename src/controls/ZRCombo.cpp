@@ -1,4 +1,5 @@
 #include "controls/ZRCombo.h"
+#include "controls/CommandGate.h"
 #include "controls/DesignProps.h"
 #include "core/AppError.h"
 #include "core/ui/Twips.h"
@@ -306,8 +307,10 @@ void ZRCombo::listFocusIn(Qt::FocusReason reason)
     if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return;
     if (m_focusEffect) setListColor(m_focusColor);
     emit GotFocus();
-    // A click opens the list by itself.
-    if (m_autoShowItem && reason != Qt::MouseFocusReason && m_list->count() > 0) m_list->showPopup();
+    // A click opens the list by itself; the keyboard given back after a
+    // command is no new visit either.
+    if (m_autoShowItem && reason != Qt::MouseFocusReason && !commandgate::GivingBack() && m_list->count() > 0)
+        m_list->showPopup();
 }
 
 bool ZRCombo::ownListHasKeyboard() const

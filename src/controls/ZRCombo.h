@@ -3,8 +3,8 @@
 // item (cmbExtItem, same positions as the visible list cmbMain). Hosts add items
 // with their codes, then read the picked item's text (Text), code (Text2) or
 // number (ItemData) and select an item by its code (FindCODE). The list drops
-// open when the focus arrives; Enter and Right move to the next field, Left to
-// the previous one.
+// open when the focus arrives (not when a command gives the keyboard back);
+// Enter and Right move to the next field, Left to the previous one.
 //
 // Key events follow core/ui/VbKeys.h: the signals carry the key by reference and
 // KeyDown is raised before the combo acts, so a host may cancel a key (0).

@@ -1,5 +1,6 @@
 #include "estimates/FrmSlip_esti.h"
 
+#include "controls/CommandGate.h"
 #include "controls/FormHelpers.h"
 #include "controls/ZRDate.h"
 #include "controls/ZRText.h"
@@ -622,8 +623,9 @@ bool FrmSlip_esti::eventFilter(QObject* o, QEvent* e)
         if (field == hdField[0]->box() || field == hdField[1]->box()) m_entryValue = static_cast<DateBox*>(field)->dateText();
         else if (auto* c = qobject_cast<QComboBox*>(field)) {
             m_entryValue = c->currentText();
-            // A list opens when its box gets the focus.
-            if (isVisible() && o == c) c->showPopup();
+            // A list opens when its box is entered (not when the keyboard
+            // comes back to it after a command).
+            if (isVisible() && o == c && !commandgate::GivingBack()) c->showPopup();
         } else if (field == txtBigo) m_entryValue = memoText();
         else if (auto* opt = qobject_cast<QRadioButton*>(field)) m_entryValue = QString::number(CtlIndex(opt));
     } else if (e->type() == QEvent::FocusOut && !isWindowSwitch(static_cast<QFocusEvent*>(e))) {

@@ -1,9 +1,13 @@
 // The cash-book window driven as a user does, against the real server: the
 // entry row, cell-by-cell saving, the running balance, the totals, deletes,
 // filters, offices, keys during an edit, print and export.
+#include "CashbookCommands.h"
 #include "CashbookFixture.h"
 #include "CommandPress.h"
 #include "GridPreviewStandIn.h"
+#include "GridTyping.h"
+#include "InputMethodStandIn.h"
+#include "RefusedDates.h"
 #include "LaunchRecorder.h"
 #include "PdfText.h"
 #include "PrinterStandIn.h"
@@ -23,6 +27,7 @@
 #include "grid/SpreadView.h"
 #include "printing/cFpPreview.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -497,98 +502,315 @@ TEST_F(CashBookWindowTest, OfficesOfTheListAndOfNewLines)
     EXPECT_EQ(field(w->list().text(Key, 4).toLong(), "ocode"), u("2"));
 }
 
+// The print (F7) and the export (F8), by the key in the middle of typing, a
+// click or a press and then the release of the button: the cell being typed
+// in is saved, then the list printed or exported; the keyboard stays in the
+// grid, where Down moves to the next row and a digit opens a cell's edit.
 TEST_F(CashBookWindowTest, FunctionKeysWorkWhileACellIsEdited)
 {
-    testsupport::PrinterStandIn printers;
-    testsupport::GridPreviewStandIn preview;
-    testsupport::LaunchRecorder launches;
-    cFpPreview fp;
-    fp.SetAppName(g_sAppName);
-    g_oFpPreview = &fp;
-    const long code = line({"2024-03-20", "가스비", "0", "10", 1, 1, 1, "점심"});
-    auto w = open();
-
-    // F8 in the middle of typing: the cell is saved, then the list exported.
-    type(*w, Outlay, 2, u("25"), false);
-    ASSERT_NE(w->spList->editor(), nullptr);
-    QTest::keyClick(w->spList->editor(), Qt::Key_F8);
-    EXPECT_EQ(field(code, "outlay"), u("25.000"));
-    ASSERT_EQ(launches.requests.size(), 1);
-    // F7 the same, through the preview onto the PDF device, in landscape.
-    type(*w, Detail, 2, u("저녁"), false);
-    preview.answer({testsupport::GridPreviewStandIn::Print});
-    QTest::keyClick(w->spList->editor(), Qt::Key_F7);
-    g_oFpPreview = nullptr;
-    EXPECT_EQ(field(code, "detail"), u("저녁"));
-    ASSERT_EQ(preview.shown().size(), 1);
-    const testsupport::PdfText pdf = testsupport::ReadPdfText(printers.lastFile());
-    ASSERT_EQ(pdf.pages, 1);
-    EXPECT_GT(pdf.pageWidth, pdf.pageHeight) << "landscape";
-    const QString page = pdf.texts(1).join(QLatin1Char(' '));
-    for (const char* text : {"경비입출", "현황", "검색기간:", "2024-03-20", "[전기이월]", "가스비", "저녁", "25"})
-        EXPECT_TRUE(page.contains(u(text))) << text << " in " << page.toStdString();
-    const testsupport::PdfWord* title = pdf.find(u("경비입출"));
-    const testsupport::PdfWord* carried = pdf.find(u("[전기이월]"));
-    ASSERT_TRUE(title && carried);
-    EXPECT_LT(title->yMax, carried->yMin);
+    Desk desk;
+    const struct {
+        const char* name;
+        Qt::Key key;
+        QPushButton* FrmSlip_inout::*button;
+        Does does;
+        int column;
+        const char* typed;
+        const char* stored;   // the column as stored afterwards
+    } commands[] = {
+        {"the export", Qt::Key_F8, &FrmSlip_inout::btnExcel, Does::Export, Outlay, "25", "25.000"},
+        {"the print", Qt::Key_F7, &FrmSlip_inout::btnPrint, Does::Print, Detail, "저녁", "저녁"},
+    };
+    for (const auto& way : testsupport::kThreeWays)
+        for (const auto& command : commands) {
+            SCOPED_TRACE(std::string(way.name) + " / " + command.name);
+            db.exec("DELETE FROM cashbook");
+            const long code = line({"2024-03-20", "가스비", "0", "10", 1, 1, 1, "점심"});
+            auto w = open();
+            // In the middle of typing: the cell's editor open.
+            type(*w, command.column, 2, u(command.typed), false);
+            ASSERT_NE(w->spList->editor(), nullptr);
+            presenter().reset();
+            if (command.does == Does::Print) desk.preview.answer({testsupport::GridPreviewStandIn::Print});
+            const Command<FrmSlip_inout> c{command.name, command.key, member(command.button), command.does, {}, Focus::List, {}};
+            const Seen seen = give(desk, *w, c, way.way);
+            EXPECT_EQ(field(code, command.column == Outlay ? "outlay" : "detail"), u(command.stored));
+            EXPECT_EQ(w->spList->editor(), nullptr);
+            if (command.does == Does::Export) {
+                EXPECT_EQ(presenter().texts(), QStringList{kExportQuestion});
+                ASSERT_EQ(seen.launched.size(), 1);
+            } else {
+                // Through the preview onto the PDF device, in landscape.
+                EXPECT_EQ(presenter().texts(), desk.printers.pdfSaved());
+                ASSERT_EQ(seen.previews, 1);
+                const testsupport::PdfText pdf = testsupport::ReadPdfText(desk.printers.lastFile());
+                ASSERT_EQ(pdf.pages, 1);
+                EXPECT_GT(pdf.pageWidth, pdf.pageHeight) << "landscape";
+                const QString page = pdf.texts(1).join(QLatin1Char(' '));
+                for (const char* text : {"경비입출", "현황", "검색기간:", "2024-03-20", "[전기이월]", "가스비", "저녁", "10"})
+                    EXPECT_TRUE(page.contains(u(text))) << text << " in " << page.toStdString();
+                const testsupport::PdfWord* title = pdf.find(u("경비입출"));
+                const testsupport::PdfWord* carried = pdf.find(u("[전기이월]"));
+                ASSERT_TRUE(title && carried);
+                EXPECT_LT(title->yMax, carried->yMin);
+            }
+            // The print's windows leave the window inactive until the desktop gives the activation back.
+            showActive(w.get());
+            ASSERT_EQ(QApplication::focusWidget(), w->spList);
+            EXPECT_EQ(cursor(*w), QPoint(command.column, 2));
+            QTest::keyClick(w->spList, Qt::Key_Down);
+            EXPECT_EQ(cursor(*w).y(), 3);
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, u("4"), Qt::NoModifier);
+            ASSERT_NE(w->spList->editor(), nullptr);
+            EXPECT_EQ(w->spList->editor()->text(), u("4"));
+        }
 }
 
 // An edit a command ends that is refused or whose save fails stops the
-// command, by its key as by its button: the user reads why, once; nothing is
-// printed, exported or deleted, the list is not read again (the cursor stays
-// on the cell typed in), and the line stays as stored.
+// command, by its key, a click or a press and then the release of its button:
+// the user reads why, once; nothing is printed, exported, deleted or shown,
+// the list is not read again (the cursor stays on the cell typed in), and the
+// line stays as stored. The keyboard is in the grid: a digit typed next opens
+// the cell's edit, and the command given again ends that edit, refused again
+// while the server still refuses the save, else storing the digit and running.
 TEST_F(CashBookWindowTest, AnEditRefusedOrNotSavedOnTheWayStopsTheCommand)
 {
-    testsupport::PrinterStandIn printers;
-    testsupport::GridPreviewStandIn preview;
-    testsupport::LaunchRecorder launches;
-    cFpPreview fp;
-    fp.SetAppName(g_sAppName);
-    struct PreviewInUse {
-        explicit PreviewInUse(cFpPreview* p) { g_oFpPreview = p; }
-        ~PreviewInUse() { g_oFpPreview = nullptr; }
-    } inUse(&fp);
+    Desk desk;
     const struct {
         const char* name;
         const char* arrange;   // SQL run first
         const char* typed;     // into the payment, left in the editor
         QStringList told;
+        bool stillRefused;     // the digit typed next is refused as well
     } cases[] = {
         {"a payment past its column's range", "", "1000000000000000",
-         {u("「지출」에는 -999,999,999,999 ~ 999,999,999,999 사이의 수만 입력할 수 있습니다.")}},
+         {u("「지출」에는 -999,999,999,999 ~ 999,999,999,999 사이의 수만 입력할 수 있습니다.")}, false},
         {"a payment whose save the server refuses",
          "CREATE TRIGGER refuse_u BEFORE UPDATE ON cashbook FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no'", "25",
-         {u("Error 1644 (no)"), u("수정된 내용이 없거나, 자료저장을 실패하였습니다.")}},
+         {u("Error 1644 (no)"), u("수정된 내용이 없거나, 자료저장을 실패하였습니다.")}, true},
     };
-    const struct {
-        const char* name;
-        Qt::Key key;
-        QPushButton* FrmSlip_inout::*button;
-    } commands[] = {
-        {"the print", Qt::Key_F7, &FrmSlip_inout::btnPrint},
-        {"the export", Qt::Key_F8, &FrmSlip_inout::btnExcel},
-        {"the delete", Qt::Key_F4, &FrmSlip_inout::btnRecDel},
-        {"the query", Qt::Key_F5, &FrmSlip_inout::btnQuery},
+    using C = Command<FrmSlip_inout>;
+    const C commands[] = {
+        C{"the print", Qt::Key_F7, member(&FrmSlip_inout::btnPrint), Does::Print, {}, Focus::List, {}},
+        C{"the export", Qt::Key_F8, member(&FrmSlip_inout::btnExcel), Does::Export, {}, Focus::List, {}},
+        C{"the delete", Qt::Key_F4, member(&FrmSlip_inout::btnRecDel), Does::Delete, {}, Focus::List, {}},
+        C{"the query", Qt::Key_F5, member(&FrmSlip_inout::btnQuery), Does::Query, {}, Focus::List, {}},
+        C{"the accounts", Qt::Key_F6, member(&FrmSlip_inout::btnAccount), Does::Accounts, {}, Focus::List, {}},
+        C{"the option 수입지출", Qt::ALT | Qt::Key_A,
+          [](FrmSlip_inout& w) -> QAbstractButton* { return w.optGubun[2]; }, Does::Query, {}, Focus::List, {}},
     };
-    for (const auto& how : testsupport::kKeyAndButton)
-        for (const auto& command : commands)
+    const auto nothingDone = [](const Seen& seen) {
+        EXPECT_EQ(seen.previews, 0);
+        EXPECT_EQ(seen.exported, QStringList());
+        EXPECT_TRUE(seen.launched.isEmpty());
+        EXPECT_EQ(seen.modals, QStringList());
+        EXPECT_EQ(seen.opened, QStringList());
+    };
+    for (const auto& way : testsupport::kThreeWays)
+        for (const C& command : commands)
             for (const auto& c : cases) {
-                SCOPED_TRACE(std::string(how.name) + " / " + command.name + " / " + c.name);
+                SCOPED_TRACE(std::string(way.name) + " / " + command.name + " / " + c.name);
                 db.exec("DROP TRIGGER IF EXISTS refuse_u; DELETE FROM cashbook");
                 const long code = line({"2024-03-20", "가스비", "0", "10"});
+                const QString stored = QStringLiteral("%1|10").arg(code);
+                const auto storedNow = [this] { return db.value("SELECT CONCAT_WS('|', code, CAST(outlay AS SIGNED)) FROM cashbook"); };
                 auto w = open();
                 if (*c.arrange) db.execText(u(c.arrange));
                 type(*w, Outlay, 2, u(c.typed), false);
                 ASSERT_NE(w->spList->editor(), nullptr);
                 presenter().reset();
-                testsupport::pressCommand(how, command.key, (*w).*command.button);
-                QApplication::processEvents();
+                Seen seen = give(desk, *w, command, way.way);
                 EXPECT_EQ(presenter().texts(), c.told) << presenter().texts().join(u(" / ")).toStdString();
-                EXPECT_TRUE(preview.shown().isEmpty());
-                EXPECT_TRUE(launches.requests.isEmpty());
+                nothingDone(seen);
                 EXPECT_EQ(cursor(*w), QPoint(Outlay, 2));
-                EXPECT_EQ(db.value("SELECT CONCAT_WS('|', code, CAST(outlay AS SIGNED)) FROM cashbook"),
-                          QStringLiteral("%1|10").arg(code));
+                EXPECT_EQ(storedNow(), stored);
+                EXPECT_FALSE(command.button(*w)->isDown());
+
+                // The keyboard is in the grid: a digit opens the cell's edit.
+                ASSERT_EQ(QApplication::focusWidget(), w->spList);
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, u("7"), Qt::NoModifier);
+                ASSERT_NE(w->spList->editor(), nullptr);
+                EXPECT_EQ(w->spList->editor()->text(), u("7"));
+
+                SCOPED_TRACE("the command given again");
+                presenter().reset();
+                seen = give(desk, *w, command, way.way);
+                if (c.stillRefused) {
+                    EXPECT_EQ(presenter().texts(), c.told);
+                    nothingDone(seen);
+                    EXPECT_EQ(storedNow(), stored);
+                    EXPECT_EQ(QApplication::focusWidget(), w->spList);
+                    continue;
+                }
+                switch (command.does) {
+                case Does::Print: EXPECT_EQ(seen.previews, 1); break;
+                case Does::Export: EXPECT_EQ(seen.exported.size(), 1); break;
+                case Does::Accounts: EXPECT_EQ(seen.modals, QStringList{u("FrmAcnt_sel")}); break;
+                case Does::Query:
+                    EXPECT_EQ(seen.sent.filter(u("FROM cashbook")).isEmpty(), false) << seen.sent.join(u("\n")).toStdString();
+                    break;
+                default: break;
+                }
+                QStringList told;
+                if (command.does == Does::Export) told = {kExportQuestion};
+                if (command.does == Does::Delete) told = {u("선택된 자료를 정말로 삭제 하시겠습니까?")};
+                EXPECT_EQ(presenter().texts(), told);
+                EXPECT_EQ(storedNow(), command.does == Does::Delete ? QString() : QStringLiteral("%1|7").arg(code));
+                showActive(w.get());
+                EXPECT_EQ(QApplication::focusWidget(), w->spList);
             }
     db.exec("DROP TRIGGER IF EXISTS refuse_u");
+}
+
+// A syllable the input method is still composing (after a "B" typed) is the
+// user's: in the 내역 cell, the query by its key, a click or a press and then
+// the release, and a click on any of the options (which query at once) store
+// it before the list is read again; in the search's 내역 box and account
+// box, the query searches with it.
+TEST_F(CashBookWindowTest, ASyllableBeingComposedIsStoredOrSearchedWithIt)
+{
+    ASSERT_TRUE(testsupport::ime::Active());
+    Desk desk;
+    const struct {
+        const char* name;
+        std::function<void(FrmSlip_inout&)> type;   // "B", the editor or box left open
+        std::function<QString(FrmSlip_inout&)> typedIn;
+    } places[] = {
+        {"the 내역 cell", [](FrmSlip_inout& w) { type(w, Detail, 2, u("B"), false); },
+         [](FrmSlip_inout& w) { return w.spList->editor() ? w.spList->editor()->text() : u("(no editor)"); }},
+        {"the search's 내역 box",
+         [](FrmSlip_inout& w) {
+             w.ZRTxtDetail->txtBox()->setFocus(Qt::TabFocusReason);
+             QTest::keyClicks(w.ZRTxtDetail->txtBox(), u("B"));
+         },
+         [](FrmSlip_inout& w) { return w.ZRTxtDetail->txtBox()->text(); }},
+        {"the search's account box",
+         [](FrmSlip_inout& w) {
+             w.cmbAcnt->setFocus(Qt::TabFocusReason);
+             QTest::keyClicks(w.cmbAcnt, u("B"));
+         },
+         [](FrmSlip_inout& w) { return w.cmbAcnt->currentText(); }},
+    };
+    using C = Command<FrmSlip_inout>;
+    const C query{"조회", Qt::Key_F5, member(&FrmSlip_inout::btnQuery), Does::Query, {}, Focus::List, {}};
+    const auto clickOption = [](int i) {
+        return [i](FrmSlip_inout& w) {
+            testsupport::desktopClick(w.optGubun[i], QPoint(8, w.optGubun[i]->height() / 2));
+            settle();
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(FrmSlip_inout&)> give;
+    } ways[] = {
+        {"the key", [&](FrmSlip_inout& w) { give(desk, w, query, Way::Key); }},
+        {"a click", [&](FrmSlip_inout& w) { give(desk, w, query, Way::Click); }},
+        {"a press, then the release", [&](FrmSlip_inout& w) { give(desk, w, query, Way::PressRelease); }},
+        {"a click on the option 수입만", clickOption(0)},
+        {"a click on the option 지출만", clickOption(1)},
+        {"a click on the option 수입지출", clickOption(2)},
+    };
+    for (const auto& way : ways)
+        for (const auto& p : places) {
+            SCOPED_TRACE(std::string(way.name) + " / " + p.name);
+            db.exec("DELETE FROM cashbook");
+            const long code = line({"2024-03-20", "가스비", "0", "10"});
+            auto w = open();
+            ASSERT_NO_FATAL_FAILURE(p.type(*w));
+            testsupport::ime::Compose(u("개"));
+            ASSERT_EQ(p.typedIn(*w), u("B"));
+            presenter().reset();
+            StatementRecorder rec;
+            way.give(*w);
+            EXPECT_EQ(testsupport::ime::Composing(), QString());
+            EXPECT_EQ(presenter().texts(), QStringList());
+            if (QString::fromUtf8(p.name).contains(u("cell"))) {
+                EXPECT_EQ(field(code, "detail"), u("B개"));
+            } else {
+                EXPECT_EQ(field(code, "detail"), QString());
+                EXPECT_EQ(p.typedIn(*w), u("B개"));
+                EXPECT_FALSE(testsupport::statementsWith(rec.statements(), u("B개")).isEmpty())
+                    << rec.statements().join(u("\n")).toStdString();
+            }
+            EXPECT_EQ(QApplication::focusWidget(), w->spList);
+        }
+}
+
+// A box of the search typed in and not left (the 내역, the account), or the
+// office list gone into, then the print or the export by its key, a click or
+// a press and then the release: it runs, and the keyboard is back in the box
+// with no list opened, the caret where it was: the next key goes on from there.
+TEST_F(CashBookWindowTest, APrintOrExportGivesTheKeyboardBackToTheBoxItLeft)
+{
+    Desk desk;
+    db.execText(u("INSERT INTO office (code, compname) VALUES (2, '가지점')"));
+    lines({{"2024-03-20", "가스비", "0", "10", 1}, {"2024-03-20", "식대", "0", "20", 2}});
+    const struct {
+        const char* name;
+        std::function<QWidget*(FrmSlip_inout&)> box;   // the control that holds the keyboard
+        std::function<void(FrmSlip_inout&)> enter;
+        std::function<void(FrmSlip_inout&)> next;      // a key typed where the keyboard is, and what it did
+    } boxes[] = {
+        {"the search's 내역", [](FrmSlip_inout& w) -> QWidget* { return w.ZRTxtDetail->txtBox(); },
+         [](FrmSlip_inout& w) {
+             w.ZRTxtDetail->txtBox()->setFocus(Qt::TabFocusReason);
+             QTest::keyClicks(w.ZRTxtDetail->txtBox(), u("lunch"));
+             w.ZRTxtDetail->txtBox()->setCursorPosition(2);
+         },
+         [](FrmSlip_inout& w) {
+             QTest::keyClicks(QApplication::focusWidget(), u("X"));
+             EXPECT_EQ(w.ZRTxtDetail->Text(), u("luXnch"));
+         }},
+        {"the search's account", [](FrmSlip_inout& w) -> QWidget* { return w.cmbAcnt; },
+         [](FrmSlip_inout& w) {
+             w.cmbAcnt->setFocus(Qt::TabFocusReason);
+             QTest::keyClicks(w.cmbAcnt, u("gas"));
+         },
+         [](FrmSlip_inout& w) {
+             QTest::keyClicks(QApplication::focusWidget(), u("X"));
+             EXPECT_EQ(w.cmbAcnt->currentText(), u("gasX"));
+         }},
+        {"the office list", [](FrmSlip_inout& w) -> QWidget* { return w.hcmbBPlace->cmbMain(); },
+         [](FrmSlip_inout& w) {
+             // Gone into by Tab (its list drops open), the list closed with Escape.
+             QComboBox* c = w.hcmbBPlace->cmbMain();
+             c->setFocus(Qt::TabFocusReason);
+             ASSERT_TRUE(QTest::qWaitFor([c] { return c->view()->isVisible(); }));
+             QTest::keyClick(c->view(), Qt::Key_Escape);
+             settle();
+             ASSERT_TRUE(testsupport::activateAgain(&w));
+             ASSERT_TRUE(QTest::qWaitFor([c] { return !c->view()->isVisible() && QApplication::focusWidget() == c; }));
+         },
+         [](FrmSlip_inout& w) {
+             // A key picks in the list: the office above, listed at once.
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+             settle();
+             EXPECT_EQ(w.hcmbBPlace->Text(), u("가지점"));
+             EXPECT_EQ(column(w, Acnt).mid(1, 1), QStringList{u("식대")});
+         }},
+    };
+    using C = Command<FrmSlip_inout>;
+    const C commands[] = {
+        C{"the print", Qt::Key_F7, member(&FrmSlip_inout::btnPrint), Does::Print, {}, Focus::Box, {}},
+        C{"the export", Qt::Key_F8, member(&FrmSlip_inout::btnExcel), Does::Export, {}, Focus::Box, {}},
+    };
+    for (const auto& way : testsupport::kThreeWays)
+        for (const C& command : commands)
+            for (const auto& b : boxes) {
+                SCOPED_TRACE(std::string(way.name) + " / " + command.name + " / " + b.name);
+                auto w = open();
+                ASSERT_NO_FATAL_FAILURE(b.enter(*w));
+                ASSERT_EQ(QApplication::focusWidget(), b.box(*w));
+                presenter().reset();
+                const Seen seen = give(desk, *w, command, way.way);
+                EXPECT_EQ(seen.previews, command.does == Does::Print ? 1 : 0);
+                EXPECT_EQ(seen.launched.size(), command.does == Does::Export ? 1 : 0);
+                EXPECT_EQ(presenter().texts(), command.does == Does::Export ? QStringList{kExportQuestion} : QStringList());
+                // The print's windows leave the window inactive until the desktop gives the activation back.
+                ASSERT_TRUE(testsupport::activateAgain(w.get()));
+                EXPECT_EQ(QApplication::focusWidget(), b.box(*w));
+                EXPECT_FALSE(w->hcmbBPlace->cmbMain()->view()->isVisible()) << "the office list opened";
+                EXPECT_FALSE(w->cmbAcnt->view()->isVisible()) << "the account list opened";
+                ASSERT_NO_FATAL_FAILURE(b.next(*w));
+            }
 }

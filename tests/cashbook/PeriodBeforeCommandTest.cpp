@@ -5,9 +5,12 @@
 // the box's check runs first and stops the command. The user reads the date
 // message once, the focus stays in the box with the date as typed, nothing is
 // sent with the date, nothing printed, exported, deleted, opened or written,
-// and the list is the one shown before. The date corrected, the same command
-// runs on the corrected period. The cash book's 닫기, which reads no box,
-// closes the window all the same.
+// and the list is the one shown before; given again, the same. The date
+// corrected where the keyboard stayed, the same command runs on the
+// corrected period, and the keyboard is then in the box or the list. The
+// cash book's 닫기, which reads no box, closes the window all the same.
+#include "CashbookCommands.h"
+#include "documents/DateCommands.h"
 #include "CashbookFixture.h"
 #include "CommandPress.h"
 #include "GridPreviewStandIn.h"
@@ -68,26 +71,6 @@ namespace {
 // start to 2024-02-01.
 const char* const kCorrected = "20240201";
 
-const QString kExportQuestion = QStringLiteral("엑셀로 자료를 내보내기 하시겠습니까?\n\n※내보낸 자료가 엑셀에서 편집되지 않을 경우,\n"
-                                               "엑셀의 메뉴중 [도구] - [보호] -[시트보호 해제]를 클릭하세요.");
-
-// What a command does when it runs.
-enum class Does { Query, Print, Export, Delete, Accounts, OpenReport };
-// Where the focus is once it has run: back in the box, in the list, or
-// another window's (a window it opened).
-enum class Focus { Box, List, Elsewhere };
-
-template <class W>
-struct Command {
-    const char* name;
-    QKeyCombination key;   // Qt::Key_unknown: none (an option without an access key)
-    std::function<QAbstractButton*(W&)> button;
-    Does does;
-    QStringList after;     // the list once it ran on the corrected period (a query, a delete)
-    Focus focus;
-    QString stored;        // what is stored or written once it ran (null: as before)
-};
-
 template <class W>
 struct Window {
     std::function<void()> arrange;              // the data each case starts from
@@ -99,90 +82,19 @@ struct Window {
     std::function<QString()> stored = [] { return QString(); };
 };
 
-// The print and export stand-ins a case runs with.
-struct Desk {
-    Desk()
-    {
-        fp.SetAppName(g_sAppName);
-        g_oFpPreview = &fp;
-    }
-    ~Desk() { g_oFpPreview = nullptr; }
-    testsupport::PrinterStandIn printers;
-    testsupport::GridPreviewStandIn preview;
-    testsupport::LaunchRecorder launches;
-    cFpPreview fp;
-};
-
-QStringList exportFiles() { return QDir(ExcelExportDir()).entryList(QDir::Files, QDir::Name); }
-
-QStringList loadedNames()
+// Types digits over the date where the keyboard is, from its start, as a
+// user does (Home, then the digits).
+void typeDateWhereTheKeyboardIs(const char* digits)
 {
-    QStringList out;
-    for (QWidget* w : forms::loaded()) out << forms::nameOf(w);
-    return out;
+    QWidget* at = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<DateBox*>(at), nullptr) << "the keyboard is in no date box";
+    QTest::keyClick(at, Qt::Key_Home);
+    QTest::keyClicks(at, QString::fromLatin1(digits));
 }
 
-// What a command did.
-struct Seen {
-    QStringList sent;       // statements
-    int previews = 0;
-    QStringList papers;     // the words of each paper printed
-    QStringList exported;   // files written to the export folder
-    QList<launcher::Request> launched;
-    QStringList modals;     // modal windows shown
-    QStringList opened;     // windows loaded by name
-};
-
-// Gives the command (an access key clicks its button a moment after it is
-// pressed: the click has come on return) and lets its events run.
-void press(Way way, QKeyCombination key, QAbstractButton* button)
-{
-    if (way == Way::Key && !QApplication::focusWidget()) {
-        ADD_FAILURE() << "no control has the focus to take the key";
-        return;
-    }
-    testsupport::giveCommand(way, key, button);
-    settle();
-}
-
-template <class W>
-Seen give(Desk& desk, W& w, const Command<W>& c, Way way)
-{
-    const int previews = int(desk.preview.shown().size());
-    const int papers = int(desk.printers.files().size());
-    const int launches = int(desk.launches.requests.size());
-    const QStringList files = exportFiles();
-    const QStringList loaded = loadedNames();
-    Seen seen;
-    // A modal window the command shows is noted and closed.
-    QTimer closer;
-    closer.setInterval(0);
-    QObject::connect(&closer, &QTimer::timeout, [&seen] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            seen.modals << d->objectName();
-            d->reject();
-        }
-    });
-    closer.start();
-    {
-        StatementRecorder rec;
-        press(way, c.key, c.button(w));
-        seen.sent = rec.statements();
-    }
-    closer.stop();
-    seen.previews = int(desk.preview.shown().size()) - previews;
-    for (const QString& f : desk.printers.files().mid(papers))
-        seen.papers << testsupport::ReadPdfText(f).texts().join(QLatin1Char(' '));
-    for (const QString& f : exportFiles())
-        if (!files.contains(f)) seen.exported << f;
-    seen.launched = desk.launches.requests.mid(launches);
-    for (const QString& n : loadedNames())
-        if (!loaded.contains(n)) seen.opened << n;
-    return seen;
-}
-
-// The table: window × command × way × refused date; each case refused, then
-// corrected and run.
+// The table: window × command × way × refused date; each case refused (and
+// refused again), then corrected where the keyboard stayed and run; once it
+// ran, the next key lands where the keyboard then is.
 template <class W>
 void runTable(const Window<W>& win, const std::vector<Command<W>>& commands)
 {
@@ -201,21 +113,28 @@ void runTable(const Window<W>& win, const std::vector<Command<W>>& commands)
             ASSERT_EQ(box->shownText(), QString::fromLatin1(bad.shown));
             presenter().reset();
 
-            Seen seen = give(desk, *w, c, way.way);
-            EXPECT_EQ(seen.sent, QStringList());
-            testsupport::expectDateRefused(box, bad.shown);
-            EXPECT_EQ(seen.previews, 0);
-            EXPECT_EQ(seen.papers, QStringList());
-            EXPECT_EQ(seen.exported, QStringList());
-            EXPECT_TRUE(seen.launched.isEmpty());
-            EXPECT_EQ(seen.modals, QStringList());
-            EXPECT_EQ(seen.opened, QStringList());
-            EXPECT_EQ(win.list(*w), before);
-            EXPECT_EQ(win.stored(), storedBefore);
-            EXPECT_FALSE(button->isDown());
+            // Given, then given again while the box still holds the date:
+            // refused each time.
+            Seen seen;
+            for (const char* time : {"given", "given again"}) {
+                SCOPED_TRACE(time);
+                presenter().reset();
+                seen = give(desk, *w, c, way.way);
+                EXPECT_EQ(seen.sent, QStringList());
+                testsupport::expectDateRefused(box, bad.shown);
+                EXPECT_EQ(seen.previews, 0);
+                EXPECT_EQ(seen.papers, QStringList());
+                EXPECT_EQ(seen.exported, QStringList());
+                EXPECT_TRUE(seen.launched.isEmpty());
+                EXPECT_EQ(seen.modals, QStringList());
+                EXPECT_EQ(seen.opened, QStringList());
+                EXPECT_EQ(win.list(*w), before);
+                EXPECT_EQ(win.stored(), storedBefore);
+                EXPECT_FALSE(button->isDown());
+            }
 
-            // Corrected where the focus stayed, the same command runs on it.
-            testsupport::typeOver(box, QString::fromLatin1(kCorrected));
+            // Corrected where the keyboard stayed, the same command runs on it.
+            ASSERT_NO_FATAL_FAILURE(typeDateWhereTheKeyboardIs(kCorrected));
             ASSERT_EQ(box->shownText(), QStringLiteral("2024-02-01"));
             presenter().reset();
             if (c.does == Does::Print) desk.preview.answer({testsupport::GridPreviewStandIn::Print});
@@ -256,15 +175,21 @@ void runTable(const Window<W>& win, const std::vector<Command<W>>& commands)
                 // The print's windows leave the window inactive until the desktop gives the activation back.
                 showActive(w.get());
                 EXPECT_EQ(QApplication::focusWidget(), c.focus == Focus::Box ? box : win.grid(*w));
+                // The next keys land there: a year typed over the box's, or a
+                // move along the list (up from its last row, else down).
+                if (c.focus == Focus::Box) {
+                    ASSERT_NO_FATAL_FAILURE(typeDateWhereTheKeyboardIs("2023"));
+                    EXPECT_EQ(box->shownText(), QStringLiteral("2023-02-01"));
+                } else if (auto* grid = qobject_cast<spread::SpreadView*>(win.grid(*w))) {
+                    const int row = grid->spread().activeRow();
+                    ASSERT_GT(grid->spread().maxRows(), 1);
+                    const bool up = row == grid->spread().maxRows();
+                    QTest::keyClick(QApplication::focusWidget(), up ? Qt::Key_Up : Qt::Key_Down);
+                    EXPECT_EQ(grid->spread().activeRow(), up ? row - 1 : row + 1);
+                }
             }
             for (const QString& n : seen.opened) forms::unload(n);
         }
-}
-
-template <class W>
-std::function<QAbstractButton*(W&)> member(QPushButton* W::*b)
-{
-    return [b](W& w) -> QAbstractButton* { return w.*b; };
 }
 
 class PeriodBeforeCommand : public CashbookTest {
@@ -554,5 +479,48 @@ TEST_F(PeriodBeforeCommand, AWheelTurnOverAChoiceThatQueries)
             EXPECT_EQ(choice->currentText(), u(c.chosen));
             EXPECT_EQ(list(), c.after);
             EXPECT_EQ(QApplication::focusWidget(), grid);
+        }
+}
+
+// The buttons standing inside a control that takes the focus by a click (the
+// list's corner button, which selects every row: the one of the cash book and
+// of the income-and-expense report) while the period's start box holds a
+// date it refuses: a click on one, or a press and then its release, leaves
+// the box once, by the click. The date message once, the keyboard in the box
+// with the date as typed, nothing queried, the list as it was.
+TEST_F(PeriodBeforeCommand, AClickOnAButtonInsideTheListLeavesThePeriodOnce)
+{
+    cashLines();
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> open;
+    } windows[] = {
+        {"the cash book",
+         [] {
+             return std::unique_ptr<QWidget>(
+                 shownOnMarch<FrmSlip_inout>(&FrmSlip_inout::hmDate, [](FrmSlip_inout& w) { w.RefreshList(); }));
+         }},
+        {"the income-and-expense report",
+         [] {
+             return std::unique_ptr<QWidget>(
+                 shownOnMarch<FrmRPT_cashbook>(&FrmRPT_cashbook::hmDate, [](FrmRPT_cashbook& w) { w.RefreshReport(); }));
+         }},
+    };
+    for (const auto& win : windows)
+        for (const auto& bad : testsupport::kRefusedDates) {
+            SCOPED_TRACE(std::string(win.name) + " / " + bad.shown);
+            std::unique_ptr<QWidget> w;
+            QStringList before;
+            const auto list = [&w] { return testsupport::GridRows(w->findChild<spread::SpreadView*>(u("spList"))->spread(), 3); };
+            testsupport::PressEachButtonInsideAControl(
+                {u("spList")},
+                [&](testsupport::BoxOfWindow& a) {
+                    w = win.open();
+                    before = list();
+                    a.window = w.get();
+                    a.box = w->findChild<ZRTerm*>(u("hmDate"))->box(0);
+                    testsupport::enterDate(a.box, bad.typed);
+                },
+                u(bad.shown), [&] { EXPECT_EQ(list(), before); });
         }
 }

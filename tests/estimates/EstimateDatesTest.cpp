@@ -59,6 +59,15 @@ protected:
     }
 };
 
+// Types where the keyboard is, key by key: a date over the one shown, from its start.
+void typeWhereTheKeyboardIs(const QString& digits)
+{
+    auto* box = qobject_cast<DateBox*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr) << "the keyboard is in no date box";
+    box->setCursorPosition(0);
+    for (QChar ch : digits) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+}
+
 QStringList codes(estimates::FrmEsti_sel& w)
 {
     QStringList out;
@@ -69,8 +78,9 @@ QStringList codes(estimates::FrmEsti_sel& w)
 } // namespace
 
 // The search window's period with 검색 (F5): a refused date searches nothing
-// and leaves the list as it was; a valid one lists its period, and the focus
-// is back in the box it was typed in.
+// and leaves the list as it was, given again as often; put right where the
+// keyboard stayed, or typed valid at once, the period is listed, and the
+// focus is back in the box it was typed in.
 TEST_F(EstimateDatesTest, APeriodTheBoxRefusesStopsTheSearch)
 {
     estimate(u("250228010001"), u("000001"), u("2025-02-28"), 1);
@@ -109,6 +119,20 @@ TEST_F(EstimateDatesTest, APeriodTheBoxRefusesStopsTheSearch)
                 EXPECT_EQ(box->text(), u(d.shown));
                 EXPECT_EQ(codes(*sel), before);
                 EXPECT_EQ(sel->list().activeRow(), 1);
+                // Given again: told again, nothing searched.
+                presenter().reset();
+                StatementRecorder again;
+                testsupport::giveCommand(way.way, f5, sel->btnFind);
+                testsupport::expectDateRefused(box, again, d);
+                EXPECT_EQ(again.statements(), QStringList()) << "nothing searched";
+                EXPECT_EQ(codes(*sel), before);
+                // The date put right where the keyboard is: the search lists its period.
+                ASSERT_NO_FATAL_FAILURE(typeWhereTheKeyboardIs(u(b.valid)));
+                presenter().reset();
+                testsupport::giveCommand(way.way, f5, sel->btnFind);
+                EXPECT_EQ(presenter().count(), 0) << presenter().texts().join('|').toStdString();
+                EXPECT_EQ(codes(*sel), b.listed);
+                EXPECT_EQ(QApplication::focusWidget(), box);
             }
             SCOPED_TRACE(trace(way.name, "검색", b.name, b.valid));
             const auto sel = open();
@@ -125,7 +149,11 @@ TEST_F(EstimateDatesTest, APeriodTheBoxRefusesStopsTheSearch)
 // The estimate's dates with its print (F7), a new estimate (Alt+N) and the
 // delete. The estimate date's box puts today's date in place of the one
 // refused, and given again the command stores it before it reads the
-// estimate; the delivery date may be empty and stays as typed.
+// estimate; the delivery date may be empty and stays as typed: given again,
+// the command is refused again, and the date put right where the keyboard
+// stayed is the one the command stores. Once it ran, the keyboard is back in
+// the date box (the print), or in the customer box of the new estimate the
+// window begins.
 TEST_F(EstimateDatesTest, AnEstimateDateTheBoxRefusesStopsEveryCommand)
 {
     const QString code = u("250310010001");
@@ -145,12 +173,16 @@ TEST_F(EstimateDatesTest, AnEstimateDateTheBoxRefusesStopsEveryCommand)
             for (const printing::DrawOp& op : p.texts()) found = found || op.text.contains(part);
         EXPECT_TRUE(found) << part.toStdString();
     };
+    const auto customerBox = [](estimates::FrmSlip_esti& w, DateBox*) -> QWidget* { return w.fbCust->txtName(); };
     const struct {
         const char* name;
         CommandKey key;
         QAbstractButton* (*button)(estimates::FrmSlip_esti&);
         std::function<void()> arrange;
         std::function<void(const QString& dates)> ran;   // dates: estimate | delivery, as the boxes showed them
+        // Where the keyboard is once it ran: back in the date box, or where
+        // the window puts it for a new estimate (its customer).
+        QWidget* (*keyboard)(estimates::FrmSlip_esti&, DateBox* box);
     } commands[] = {
         {"the print", {Qt::Key_F7}, [](estimates::FrmSlip_esti& w) -> QAbstractButton* { return w.btnPrint; }, {},
          [&](const QString& dates) {
@@ -159,19 +191,22 @@ TEST_F(EstimateDatesTest, AnEstimateDateTheBoxRefusesStopsEveryCommand)
              printed(day.toString(u("yyyy년 MM월 dd일")));
              printed(dates.section('|', 1, 1));
              EXPECT_EQ(stored(), dates + u("|1"));
-         }},
+         },
+         [](estimates::FrmSlip_esti&, DateBox* box) -> QWidget* { return box; }},
         {"a new estimate", {Qt::Key_N, Qt::AltModifier}, [](estimates::FrmSlip_esti& w) -> QAbstractButton* { return w.btnNew; },
          {},
          [&](const QString& dates) {
              EXPECT_EQ(w->code(), QString());
              EXPECT_EQ(stored(), dates + u("|1"));
-         }},
+         },
+         customerBox},
         {"the delete", {}, [](estimates::FrmSlip_esti& w) -> QAbstractButton* { return w.btnRecDel; },
          [] { presenter().answer({msg::vbYes}); },
          [&](const QString&) {
              EXPECT_EQ(w->code(), QString());
              EXPECT_EQ(stored(), QString());
-         }},
+         },
+         customerBox},
     };
     const struct {
         const char* name;
@@ -212,20 +247,67 @@ TEST_F(EstimateDatesTest, AnEstimateDateTheBoxRefusesStopsEveryCommand)
                     EXPECT_EQ(stored(), u("2025-03-10|2025-04-01|1"));
                     EXPECT_EQ(w->code(), code);
                     EXPECT_EQ(preview.shown().size(), previewBase);
-                    if (!x.mended) continue;
+                    if (!x.mended) {
+                        // Given again: the box is left again and tells again.
+                        SCOPED_TRACE("given again");
+                        StatementRecorder again;
+                        give(way.way, c);
+                        testsupport::expectDateRefused(box, again, d);
+                        EXPECT_EQ(box->text(), u(d.shown));
+                        EXPECT_EQ(stored(), u("2025-03-10|2025-04-01|1"));
+                        EXPECT_EQ(preview.shown().size(), previewBase);
+                        // The date put right where the keyboard is: the command runs on it.
+                        ASSERT_NO_FATAL_FAILURE(typeWhereTheKeyboardIs(u(x.valid)));
+                        EXPECT_EQ(box->text(), u(x.dates).section('|', 1, 1));
+                        give(way.way, c);
+                        EXPECT_EQ(dateMessages(), 0);
+                        c.ran(u(x.dates));
+                        EXPECT_EQ(QApplication::focusWidget(), c.keyboard(*w, box));
+                        continue;
+                    }
 
                     // Given again: the date the box shows is the estimate's.
                     SCOPED_TRACE("given again");
                     give(way.way, c);
                     EXPECT_EQ(dateMessages(), 0);
                     c.ran(u("2025-03-14|2025-04-01"));
+                    EXPECT_EQ(QApplication::focusWidget(), c.keyboard(*w, box));
                 }
                 SCOPED_TRACE(trace(way.name, c.name, x.name, x.valid));
                 ASSERT_NO_FATAL_FAILURE(arrange());
-                testsupport::enterDate(w->hdField[x.index]->box(), x.valid);
+                DateBox* box = w->hdField[x.index]->box();
+                testsupport::enterDate(box, x.valid);
                 give(way.way, c);
                 EXPECT_EQ(dateMessages(), 0);
                 c.ran(u(x.dates));
+                EXPECT_EQ(QApplication::focusWidget(), c.keyboard(*w, box));
             }
+        }
+}
+
+// The search window's buttons standing inside a control that takes the focus
+// by a click (its list's corner button) while a box of its period holds a
+// date it refuses: a click on one, or a press and then its release, leaves
+// the box once, by the click: the date message once, the keyboard in the box
+// with the date as typed, nothing searched, the list as it was.
+TEST_F(EstimateDatesTest, AClickOnAButtonInsideTheListLeavesThePeriodOnce)
+{
+    estimate(u("250301010001"), u("000001"), u("2025-03-01"), 2);
+    std::unique_ptr<estimates::FrmEsti_sel> sel;
+    for (const int index : {0, 1})
+        for (const auto& d : kRefusedDates) {
+            SCOPED_TRACE(trace(index ? "the end" : "the start", d.shown, ""));
+            testsupport::PressEachButtonInsideAControl(
+                {u("spList")},
+                [&](testsupport::BoxOfWindow& a) {
+                    sel = std::make_unique<estimates::FrmEsti_sel>();
+                    sel->DoReport();
+                    showActive(sel.get());
+                    ASSERT_EQ(codes(*sel), QStringList{u("250301010001")});
+                    a.window = sel.get();
+                    a.box = sel->htDate->box(index);
+                    ASSERT_NO_FATAL_FAILURE(testsupport::typeRefused(a.box, d));
+                },
+                u(d.shown), [&] { EXPECT_EQ(codes(*sel), QStringList{u("250301010001")}); });
         }
 }

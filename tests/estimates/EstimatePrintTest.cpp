@@ -471,10 +471,13 @@ TEST_F(EstimatePrintTest, ATotalTypedAndNotLeftIsStoredAndPrinted)
     word(testsupport::ReadPdfText(devices.lastFile()), QStringLiteral("일금이천원정 (￦2,000)"));
 }
 
-// F7 and the print button end the edit the user is in before the print reads
-// the estimate as stored: a quantity whose cell editor is still open and a
-// total whose box is not yet left are stored through their own saves, the
-// paper shows them, and nothing is written after the print.
+// F7 and the print button (a click, or a press and then the release) end the
+// edit the user is in before the print reads the estimate as stored: a
+// quantity whose cell editor is still open and a total whose box is not yet
+// left are stored through their own saves, the paper shows them, and nothing
+// is written after the print. The keyboard is then where the user was: in
+// the grid (a move and a digit act there) or in the box, the caret where it
+// was.
 TEST_F(EstimatePrintTest, APrintEndsTheEditFirstAndPrintsWhatWasTyped)
 {
     const struct {
@@ -482,27 +485,42 @@ TEST_F(EstimatePrintTest, APrintEndsTheEditFirstAndPrintsWhatWasTyped)
         std::function<void(estimates::FrmSlip_esti&)> type;   // leaves the edit open
         const char* stored;   // quantity | line amount | total
         const char* words;
+        // Typed where the keyboard is afterwards: what it shows then.
+        std::function<void(estimates::FrmSlip_esti&)> next;
     } edits[] = {
         {"a quantity in the cell's open editor",
          [](estimates::FrmSlip_esti& w) { ASSERT_TRUE(testsupport::typeLeavingEditorOpen(w.spList, 3, 1, QStringLiteral("5"))); },
-         "5|6000|6000", "일금육천원정 (￦6,000)"},
+         "5|6000|6000", "일금육천원정 (￦6,000)",
+         [](estimates::FrmSlip_esti& w) {
+             ASSERT_EQ(QApplication::focusWidget(), w.spList);
+             QTest::keyClick(w.spList, Qt::Key_Down);
+             EXPECT_EQ(w.sheet().activeRow(), 2);
+             QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QStringLiteral("7"), Qt::NoModifier);
+             ASSERT_NE(w.spList->editor(), nullptr);
+             EXPECT_EQ(w.spList->editor()->text(), QStringLiteral("7"));
+         }},
         {"a total in its box not yet left",
          [](estimates::FrmSlip_esti& w) {
              w.htField[4]->txtBox()->setFocus();
              esttest::EstimateTest::typeInto(w.htField[4], QStringLiteral("2000"));
          },
-         "1|1200|2000", "일금이천원정 (￦2,000)"},
+         "1|1200|2000", "일금이천원정 (￦2,000)",
+         [](estimates::FrmSlip_esti& w) {
+             ASSERT_EQ(QApplication::focusWidget(), w.htField[4]->txtBox());
+             QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_5, QStringLiteral("5"), Qt::NoModifier);
+             EXPECT_EQ(w.htField[4]->Text(), QStringLiteral("20005"));
+         }},
     };
-    for (const auto& how : testsupport::kKeyAndButton) {
+    for (const auto& way : testsupport::kThreeWays) {
         for (const auto& e : edits) {
-            SCOPED_TRACE(std::string(how.name) + " / " + e.name);
+            SCOPED_TRACE(std::string(way.name) + " / " + e.name);
             db.execText(QStringLiteral("DELETE FROM estimate_m; DELETE FROM estimate_d"));
             auto& w = estimateOf(1);
             ASSERT_NO_FATAL_FAILURE(e.type(w));
             presenter().reset();
             preview.answer({PreviewStandIn::Print});
             const int before = int(devices.files().size());
-            testsupport::pressCommand(how, Qt::Key_F7, w.btnPrint);
+            testsupport::giveCommand(way.way, Qt::Key_F7, w.btnPrint);
             QApplication::processEvents();
             EXPECT_EQ(presenter().texts(), devices.pdfSaved());
             ASSERT_EQ(devices.files().size(), before + 1);
@@ -514,6 +532,8 @@ TEST_F(EstimatePrintTest, APrintEndsTheEditFirstAndPrintsWhatWasTyped)
             // One estimate of one line: no second estimate or line.
             EXPECT_EQ(value(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM estimate_m), '/', (SELECT COUNT(*) FROM estimate_d))")),
                       QStringLiteral("1/1"));
+            EXPECT_FALSE(w.btnPrint->isDown());
+            ASSERT_NO_FATAL_FAILURE(e.next(w));
         }
     }
 }

@@ -3,6 +3,7 @@
 // clicks right after the product question, the deletes and the loading of a
 // saved estimate.
 #include "AfterQuestion.h"
+#include "CommandPress.h"
 #include "EstimateFixture.h"
 
 #include "core/db/RowWrite.h"
@@ -428,8 +429,10 @@ TEST_F(EstimateTest, AnotherCustomerBeginsTheNextEstimateAndLeavesTheSavedOneAsI
 
 // The new-estimate button takes no focus from a cell being edited: a quantity
 // still in its editor is stored in the estimate it was typed for before the
-// window begins a new one, by a click on the button and by its access key
-// alike, and no editor is left open.
+// window begins a new one, by a click on the button, a press and then the
+// release, and by its access key alike, and no editor is left open. The
+// keyboard is then in the new estimate's customer box, where the window puts
+// it: a name typed next goes there.
 TEST_F(EstimateTest, AQuantityBeingTypedIsStoredBeforeANewEstimateBegins)
 {
     const struct {
@@ -437,6 +440,7 @@ TEST_F(EstimateTest, AQuantityBeingTypedIsStoredBeforeANewEstimateBegins)
         std::function<void(estimates::FrmSlip_esti&)> press;
     } presses[] = {
         {"a click on the button", [](estimates::FrmSlip_esti& w) { QTest::mouseClick(w.btnNew, Qt::LeftButton); }},
+        {"a press on the button, then the release", [](estimates::FrmSlip_esti& w) { testsupport::pressThenRelease(w.btnNew); }},
         {"its access key",
          [](estimates::FrmSlip_esti&) {
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
@@ -461,6 +465,10 @@ TEST_F(EstimateTest, AQuantityBeingTypedIsStoredBeforeANewEstimateBegins)
         EXPECT_EQ(header("amount", kCode1), QStringLiteral("6000.000"));
         EXPECT_EQ(value("SELECT GROUP_CONCAT(CONCAT_WS('|', mcode, seq, qnt, amount)) FROM estimate_d"),
                   QStringLiteral("250314010001|1|5.000|6000.000"));
+        ASSERT_EQ(QApplication::focusWidget(), w.fbCust->txtName());
+        for (QChar ch : QStringLiteral("누리"))
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        EXPECT_EQ(w.fbCust->Text(), QStringLiteral("누리"));
     }
 }
 
