@@ -218,10 +218,10 @@ void enteredAgain(QWidget* now, Qt::FocusReason reason)
     if (g_owed.isEmpty()) return;
     auto* frame = qobject_cast<QMdiSubWindow*>(now);
     QWidget* form = frame ? frame->widget() : FormOf(now);
+    const bool chosen = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
+                        || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     for (Owed& o : g_owed) {
         if (o.back.form != form) continue;
-        const bool chosen = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
-                            || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
         if (chosen && !frame && now != form && now != parkingOf(form)) {
             dropOwed(form);   // the user chose where to go
             return;
@@ -271,7 +271,9 @@ void giveBack(const Return& r)
                     return w;
             return nullptr;
         };
-        if (QWidget* w = next(true) ? next(true) : next(false)) w->setFocus(Qt::TabFocusReason);
+        QWidget* w = next(true);
+        if (!w) w = next(false);
+        if (w) w->setFocus(Qt::TabFocusReason);
         else parking->clearFocus();
         return;
     }
@@ -309,6 +311,18 @@ class DeferredReturn : public QObject {
 public:
     ~DeferredReturn() override { giveBack(std::exchange(g_pending, {})); }
 };
+
+// Runs a command that the gate let through, then gives the keyboard back to
+// `back` unless the command moved it; a LeaveForCommand on its way (a
+// command of the form run by code) owes its return to this one.
+void runGivingBack(const Return& back, const std::function<void()>& command)
+{
+    ++g_delivering;
+    const Return outer = std::exchange(g_pending, back);
+    command();
+    --g_delivering;
+    giveBack(std::exchange(g_pending, outer));
+}
 
 // LeaveForCommand, the window taking the activation first when asked; `back`
 // is where the keyboard goes back.
@@ -523,14 +537,10 @@ private:
         }
         if (!target) return true;
         before();
-        ++g_delivering;
-        const Return outer = std::exchange(g_pending, back);
-        deliver(obj, e);
-        --g_delivering;
         // A command that left the focus where the gate parked it (or where
         // a command given on its way parked it) gives it back to the control
         // the user was in.
-        giveBack(std::exchange(g_pending, outer));
+        runGivingBack(back, [&] { deliver(obj, e); });
         return true;
     }
 
@@ -577,11 +587,7 @@ bool RunLeavingFirst(QWidget* form, const std::function<void()>& command)
 {
     Return back;
     if (form && !leave(form, true, back)) return false;
-    ++g_delivering;
-    const Return outer = std::exchange(g_pending, back);
-    command();
-    --g_delivering;
-    giveBack(std::exchange(g_pending, outer));
+    runGivingBack(back, command);
     return true;
 }
 

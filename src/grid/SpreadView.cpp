@@ -440,7 +440,7 @@ void SpreadView::finishEdit(bool commit)
     // it goes into the editor before its text is read (hiding the editor
     // would give it only afterwards).
     if (commit && QGuiApplication::focusObject() == m_editor) QGuiApplication::inputMethod()->commit();
-    if (!m_editor) return;
+    if (!m_editor) return;   // what the commit typed may have ended the edit
     QLineEdit* ed = m_editor;
     m_editor = nullptr;
     const QString text = ed->text();
