@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program and its tests need (openbox: the
-# window manager of the documentation's screenshots); does nothing when they
-# are all present.
+# window manager of the documentation's screenshots and of the tests run at
+# an X display; libxcb1-dev: those tests speak to the X server too); does
+# nothing when they are all present.
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config ccache
@@ -10,7 +11,7 @@ PKGS=(
   libmariadb-dev mariadb-server mariadb-client galera-4 rsync iproute2
   fonts-nanum libxlsxwriter-dev libcurl4-openssl-dev libzip-dev libpugixml-dev
   mdbtools libmdb3 mdbtools-dev libsqlite3-dev unixodbc-dev odbcinst odbc-mariadb
-  libsodium-dev poppler-utils xvfb xauth xdotool x11-apps x11-utils netpbm
+  libsodium-dev poppler-utils xvfb xauth xdotool x11-apps x11-utils netpbm libxcb1-dev
   qt6-translations-l10n adwaita-icon-theme
   python3-pyftpdlib python3-aiosmtpd
   openbox

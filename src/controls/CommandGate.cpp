@@ -9,9 +9,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -36,12 +36,14 @@ const char* const kParking = "commandGateParking";
 
 bool marked(const QObject* o, const char* mark) { return o && o->property(mark).toBool(); }
 
-// The trigger or a control it stands in (below the form) carries the mark.
-bool markedUpTo(const QWidget* w, const QWidget* form, const char* mark)
+// The control a button marked as acting on its own box stands in (a date
+// box's calendar button or stepper: the date control holding the box), or
+// null when the trigger carries no such mark.
+QWidget* ownBoxControlOf(const QWidget* w, const QWidget* form)
 {
     for (; w && w != form; w = w->parentWidget())
-        if (marked(w, mark)) return true;
-    return false;
+        if (marked(w, kActsOnBox)) return w->parentWidget();
+    return nullptr;
 }
 
 // A control the user types or picks a value in: leaving it runs its rules.
@@ -220,10 +222,18 @@ void enteredAgain(QWidget* now, Qt::FocusReason reason)
     QWidget* form = frame ? frame->widget() : FormOf(now);
     const bool chosen = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
                         || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    // The program giving a control of the form the keyboard while the form
+    // is in the background (a document loaded from another window puts it
+    // in its lines, and its frame comes forward for it), not the frame
+    // handing the focus on as it comes forward (it is entered first).
+    auto* ownFrame = qobject_cast<QMdiSubWindow*>(form ? form->parentWidget() : nullptr);
+    const bool background = reason == Qt::OtherFocusReason && ownFrame && ownFrame->mdiArea()
+                            && ownFrame->mdiArea()->activeSubWindow() != ownFrame;
     for (Owed& o : g_owed) {
         if (o.back.form != form) continue;
-        if (chosen && !frame && now != form && now != parkingOf(form)) {
-            dropOwed(form);   // the user chose where to go
+        // The user chose where to go, or the program did: the keyboard stays there.
+        if (!frame && now != form && now != parkingOf(form) && (chosen || (background && !o.entered))) {
+            dropOwed(form);
             return;
         }
         if (o.entered) return;
@@ -333,10 +343,10 @@ bool leave(QWidget* form, bool activate, Return& back)
     dropOwed(form);
     const QPointer<QWidget> before = focusOf(form, activate);
     if (!alive) return false;
-    // What an input method is composing is the user's: it goes into the box
-    // or cell being typed in before any edit is read, as the key of a
-    // command or a move to another control would give it.
-    if (before && FormOf(before) == form) QGuiApplication::inputMethod()->commit();
+    // What an input method is composing is the user's and goes in before
+    // anything is read, with no step of the gate's own: a cell's editor asks
+    // for it as its edit ends (below), and the toolkit asks for it when the
+    // focus leaves a box (parked, below), as for any move of the focus.
     const QList<QPointer<QWidget>> edits = openEditsOf(form);
     QPointer<QWidget> editing;   // the control whose open edit the user was typing in
     for (const QPointer<QWidget>& w : edits)
@@ -525,9 +535,14 @@ private:
     bool pass(QObject* obj, QEvent* e, QWidget* trigger, bool activate, BeforeDelivery before, OnRefusal refused = [] {})
     {
         QWidget* form = FormOf(trigger);
-        if (!form || markedUpTo(trigger, form, kActsOnBox) || marked(trigger, kReadsNoBox)) return false;
+        if (!form || marked(trigger, kReadsNoBox)) return false;
         QWidget* focus = focusOf(form, activate);
         if (!focus || focus == trigger || !typingIn(form, focus)) return false;
+        // A button acting on its own box works on it as it stands; another
+        // box being typed in is left first, as for any command (the other
+        // date of a period, whose calendar would otherwise take the focus
+        // from a date nobody checked).
+        if (QWidget* own = ownBoxControlOf(trigger, form); own && own->isAncestorOf(focus)) return false;
 
         const QPointer<QObject> target(obj);
         Return back;

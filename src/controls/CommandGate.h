@@ -57,11 +57,12 @@ protected:
 // frame, else its top-level window.
 QWidget* FormOf(QWidget* w);
 
-// The end of the edit before a command of form: what an input method is
-// composing goes into the box or cell, every open edit of the form ends
-// (OpenEdit), then the control holding the focus inside the form, when the
-// user types or picks in it, is left for a control of the form of no size
-// that holds no value, as the focus would leave it. A window that is not the
+// The end of the edit before a command of form: every open edit of the form
+// ends (OpenEdit), then the control holding the focus inside the form, when
+// the user types or picks in it, is left for a control of the form of no size
+// that holds no value, as the focus would leave it. What an input method is
+// composing goes into the box or cell on the way (a cell's editor asks for it
+// as its edit ends; the toolkit asks for it as the focus leaves a box). A window that is not the
 // active one (a message box took the activation) takes it first. False when
 // that told the user a refusal or a failure (msg::ToldWatch; a notice does
 // not count), or the form went away: the command must not run then, and the
@@ -86,7 +87,8 @@ bool RunLeavingFirst(QWidget* form, const std::function<void()>& command);
 bool GivingBack();
 
 // A button that acts on the box beside it (a date box's calendar button or
-// day stepper): it works on the box as it stands and does not leave it.
+// day stepper): it works on the box as it stands and does not leave it. While
+// another box is being typed in, that box is left first, as for any command.
 void MarkActsOnBox(QWidget* button);
 // A button or shortcut whose command reads no box (closing a window that
 // keeps an open cell edit): the gate lets it through untouched.

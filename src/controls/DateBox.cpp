@@ -1,10 +1,12 @@
 #include "controls/DateBox.h"
 
 #include "controls/ComposedInput.h"
+#include "controls/FocusVisit.h"
 #include "controls/DatePeriod.h"
 #include "controls/EditMenu.h"
 #include "controls/FrmCalendar.h"
 #include "core/text/Today.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/VbKeys.h"
 
 #include <QApplication>
@@ -18,11 +20,6 @@
 #include <QTimer>
 
 namespace {
-
-// Focus changes caused by another window (a message box, the calendar) are
-// not the user leaving or entering the box: the box keeps its place as its
-// window's focus widget, so none of the box's rules run for them.
-bool isWindowSwitch(Qt::FocusReason r) { return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason; }
 
 // A mouse press gives the focus to the widget under it before the widget sees
 // the press, and so does a turn of the wheel over a control that takes the
@@ -76,13 +73,6 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent)
     setMaxLength(10);
     setText(QString());
     FocusMoveGuard::instance();
-    // Another control of the window taking the focus (not the frame that
-    // holds it for the box while the window is inactive) ends the wait for
-    // the focus to come back.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (m_heldAtSwitch && now && now != this && now->window() == window() && !now->isAncestorOf(this))
-            m_heldAtSwitch = false;
-    });
     // Several characters committed at once, or a commit in place of a range,
     // as a paste: with a range, the box's text with the range replaced.
     const auto own = [this](QInputMethodEvent* e) { QLineEdit::inputMethodEvent(e); };
@@ -109,6 +99,28 @@ void DateBox::setDateText(const QString& text)
 {
     const QDate d = dateperiod::ParseHostText(text);
     setText(d.isValid() ? dateperiod::DateText(d) : QString());
+    // Written while the user is elsewhere (another document shown while the
+    // window was in the background): the next visit begins from it.
+    if (!hasFocus()) m_visiting = false;
+}
+
+void DateBox::beginVisit()
+{
+    if (m_visiting) return;
+    m_visiting = true;
+    m_entered = dateText();
+}
+
+void DateBox::restartVisit()
+{
+    m_visiting = false;
+    if (hasFocus()) beginVisit();
+}
+
+void DateBox::hideEvent(QHideEvent* e)
+{
+    QLineEdit::hideEvent(e);
+    m_visiting = false;
 }
 
 void DateBox::setShownText(const QString& text)
@@ -156,16 +168,25 @@ void DateBox::takeFocus()
     if (had || QApplication::focusWidget() != this) applyEnterRules();
 }
 
+void DateBox::takeFocusBack()
+{
+    m_returning = true;
+    setFocus(Qt::OtherFocusReason);
+    m_returning = false;
+    // Given while its window is not the active one: the focus is the box's
+    // once the window has the activation back, as though it never left.
+    if (QApplication::focusWidget() != this) focusvisit::Hold(this);
+}
+
 void DateBox::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    // The focus coming back to the box that held it when its window lost the
-    // activation (an MDI frame gives it back as a plain focus move once the
-    // window is active again) is no entering: a date refused stays as typed.
-    const bool returning = m_heldAtSwitch;
-    m_heldAtSwitch = false;
-    if (m_checking || m_refusing || returning || isWindowSwitch(e->reason())) return;
-    applyEnterRules();
+    // The focus coming back to the box that held it at a window switch (an
+    // MDI frame gives it back as a plain focus move once the window is
+    // active again) is no entering: a date refused stays as typed.
+    const bool returning = focusvisit::EnteringReturns(this, e->reason()) || m_returning;
+    if (!(m_checking || m_refusing || returning)) applyEnterRules();
+    beginVisit();
 }
 
 void DateBox::focusOutEvent(QFocusEvent* e)
@@ -174,13 +195,14 @@ void DateBox::focusOutEvent(QFocusEvent* e)
     // A box hidden with its form (a form in an MDI frame that closes hands
     // the focus on as Tab does) is not left by the user: nothing is checked.
     if (!isVisible()) return;
-    if (isWindowSwitch(e->reason())) m_heldAtSwitch = true;
-    if (!isWindowSwitch(e->reason()) && m_input->overSelection()) {
+    const bool switched = focusvisit::LeavingSwitches(this, e->reason());
+    if (!switched && m_input->overSelection()) {
         m_input->giveUp();
         deselect();   // as leaving left the field
     }
-    if (m_checking || m_refusing || isWindowSwitch(e->reason())) return;
-    const bool byClick = e->reason() == Qt::MouseFocusReason || e->reason() == Qt::ShortcutFocusReason;
+    if (m_checking || m_refusing || switched) return;
+    const bool byMouse = e->reason() == Qt::MouseFocusReason;
+    const bool byClick = byMouse || e->reason() == Qt::ShortcutFocusReason;
     if (refuseInvalidMove && byClick && !passesCheck()) {
         // Refused: the focus comes back as if it never left, the entry stays for correcting.
         check();
@@ -189,12 +211,21 @@ void DateBox::focusOutEvent(QFocusEvent* e)
         m_refusing = false;
         // The message took the activation: the focus is the box's again once
         // the window has it back, as though it never left.
-        if (!isActiveWindow()) m_heldAtSwitch = true;
-        if (e->reason() == Qt::MouseFocusReason) FocusMoveGuard::instance()->swallowPendingPress();
+        if (!isActiveWindow()) focusvisit::Hold(this);
+        if (byMouse) FocusMoveGuard::instance()->swallowPendingPress();
         return;
     }
     if (focusEffect) setBase(Qt::white);
-    if (checkAfterLeave && !check()) takeFocus();
+    if (checkAfterLeave && !check()) {
+        takeFocus();
+        // The press that moved the focus does nothing more: the user has read
+        // why the date stays, and a list pressed does not open over it.
+        if (byMouse) FocusMoveGuard::instance()->swallowPendingPress();
+        return;
+    }
+    if (!passesCheck()) return;
+    emit leftWithDate();
+    m_visiting = false;
 }
 
 bool DateBox::focusNextPrevChild(bool next)
@@ -281,8 +312,15 @@ bool DateBox::handleKeyPress(QKeyEvent* k)
 {
     int code = vbkey::fromQt(k);
     bool keyDownCancelled = false;
+    // What the host did with the key may have told a refusal or a failure
+    // (it moved the focus, and leaving refused the date): the key ends there.
+    const msg::ToldWatch told;
     if (code) {
         emit KeyDown(code, vbkey::shiftOf(k->modifiers()));
+        if (told.told()) {
+            k->accept();
+            return true;
+        }
         if (code == 0) keyDownCancelled = true;
         else if (autoTab && code == vbkey::vbKeyDown) { moveFocus(true); return true; }
         else if (autoTab && code == vbkey::vbKeyUp) { moveFocus(false); return true; }
@@ -301,7 +339,7 @@ bool DateBox::handleKeyPress(QKeyEvent* k)
     const int original = txt.at(0).unicode();
     int ascii = original;
     emit KeyPress(ascii);
-    if (ascii == 0) { k->accept(); return true; }
+    if (ascii == 0 || told.told()) { k->accept(); return true; }
     if (ascii == vbkey::vbKeyReturn && autoTab) { moveFocus(true); return true; }
     const bool digit = ascii >= '0' && ascii <= '9';
     // A digit overwrites the character at the caret instead of pushing the rest along.
@@ -323,6 +361,16 @@ bool PickDateFromCalendar(DateBox* box, int buttonHeight)
     cal.move(at.x(), at.y() + buttonHeight);
     cal.exec();
     const QString result = cal.Text();
+    // Closed without a pick over an entry that is no date (the calendar
+    // ignored it): the entry stays as typed, to be checked when the box is
+    // left, and nothing is reported as picked.
+    if (result.isEmpty() && !box->isEmptyMask()) {
+        box->takeFocusBack();
+        return false;
+    }
+    // A visit begins before the pick when the box had none: the date picked
+    // is compared with the one the box held.
+    box->beginVisit();
     const bool differs = box->shownText() != result;
     box->setShownText(result);
     box->takeFocus();

@@ -19,7 +19,10 @@ public:
     QString shownText() const { return displayText(); }
     // The empty text for an empty box, else the text as shown.
     QString dateText() const;
-    // A host's write: a date shows as "YYYY-MM-DD", anything else empties the box.
+    // A host's write: a date shows as "YYYY-MM-DD", anything else empties the
+    // box. Written while the box has no keyboard (another document shown
+    // while the user was elsewhere), it ends the visit: the next one begins
+    // from what the host wrote.
     void setDateText(const QString& text);
     // Puts a text as it stands ("" or the mask empties the box).
     void setShownText(const QString& text);
@@ -56,15 +59,39 @@ public:
     // text when the text then is a whole date; one character is typed.
     void pasteText(const QString& text);
 
+    // Gives the box back the focus after a calendar was closed without a
+    // pick: the entry stays as it was (no entering rule replaces it).
+    void takeFocusBack();
+
+    // The user's visit to the box: it begins when the box gets the focus
+    // with none open (after the entering rules), and ends once the box has
+    // been left with a date it accepted, or is hidden. A date the box refuses
+    // (and the date it puts in its place), a window switch and a calendar
+    // belong to the visit under way. enteredText() is the date the box held
+    // when the visit began, the one a host compares the date left with.
+    QString enteredText() const { return m_entered; }
+    // The visit begins now (when the box has none open).
+    void beginVisit();
+    // The visit under way begins anew from the box's text (a date picked in
+    // the calendar and written, or put back).
+    void restartVisit();
+
 signals:
     void KeyDown(int& KeyCode, int Shift);
     void KeyPress(int& KeyAscii);
     void KeyUp(int& KeyCode, int Shift);
+    // The user left the box for another control of its window, and the box
+    // accepted what it holds (its check passed): a host writes the date on
+    // this, never on the focus moving. A window switch (another window, a
+    // message box or a calendar taking the activation, the window's own
+    // window list), a refused date and the box being hidden raise none.
+    void leftWithDate();
 
 protected:
     bool event(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     bool focusNextPrevChild(bool next) override;
     void dropEvent(QDropEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
@@ -79,8 +106,10 @@ private:
     std::unique_ptr<ComposedInput> m_input;
     bool m_checking = false;
     bool m_refusing = false;
-    // The box had the focus when its window lost the activation.
-    bool m_heldAtSwitch = false;
+    // The focus is coming back to the box as it was (no new entering).
+    bool m_returning = false;
+    bool m_visiting = false;
+    QString m_entered;
 };
 
 // The calendar button of a date box: opens the calendar just below the box,

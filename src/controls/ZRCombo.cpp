@@ -1,4 +1,6 @@
 #include "controls/ZRCombo.h"
+
+#include "controls/FocusVisit.h"
 #include "controls/CommandGate.h"
 #include "controls/DesignProps.h"
 #include "core/AppError.h"
@@ -29,12 +31,15 @@ protected:
     void focusInEvent(QFocusEvent* e) override
     {
         QComboBox::focusInEvent(e);
-        m_owner->listFocusIn(e->reason());
+        // A window switch, and the return from it, is no visit (FocusVisit.h).
+        if (!focusvisit::EnteringReturns(this, e->reason())) m_owner->listFocusIn(e->reason());
     }
     void focusOutEvent(QFocusEvent* e) override
     {
         QComboBox::focusOutEvent(e);
-        m_owner->listFocusOut(e->reason());
+        // The own dropped list taking the keyboard is no leaving either.
+        if (m_owner->ownListHasKeyboard()) return;
+        if (!focusvisit::LeavingSwitches(this, e->reason())) m_owner->listFocusOut(e->reason());
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
@@ -303,8 +308,7 @@ bool ZRCombo::eventFilter(QObject* watched, QEvent* e)
 
 void ZRCombo::listFocusIn(Qt::FocusReason reason)
 {
-    // The dropped list closing, or the window coming back, is no new visit.
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return;
+    // (The dropped list closing, or the window coming back, is no new visit.)
     if (m_focusEffect) setListColor(m_focusColor);
     emit GotFocus();
     // A click opens the list by itself; the keyboard given back after a
@@ -321,10 +325,8 @@ bool ZRCombo::ownListHasKeyboard() const
     return false;
 }
 
-void ZRCombo::listFocusOut(Qt::FocusReason reason)
+void ZRCombo::listFocusOut(Qt::FocusReason)
 {
-    // The own dropped list taking the keyboard is no leaving.
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || ownListHasKeyboard()) return;
     if (m_focusEffect) setListColor(kWhite);
     emit LostFocus();
 }

@@ -45,6 +45,7 @@ ZRDateBase::ZRDateBase(bool advanced, QWidget* parent) : QWidget(parent)
     connect(m_box, &DateBox::KeyPress, this, &ZRDateBase::KeyPress);
     connect(m_box, &DateBox::KeyUp, this, &ZRDateBase::KeyUp);
     connect(m_box, &QLineEdit::textChanged, this, &ZRDateBase::Change);
+    connect(m_box, &DateBox::leftWithDate, this, &ZRDateBase::leftWithDate);
 }
 
 ZRDate::ZRDate(QWidget* parent) : ZRDateBase(false, parent) { setObjectName(QStringLiteral("ZRDate")); }
@@ -70,7 +71,7 @@ void ZRDateBase::openCalendar()
 
 QString ZRDateBase::Text() const { return m_box->dateText(); }
 void ZRDateBase::SetText(const QString& text) { m_box->setDateText(text); }
-void ZRDateBase::ToDay() { m_box->setText(dateperiod::DateText(Today())); }
+void ZRDateBase::ToDay() { m_box->setDateText(dateperiod::DateText(Today())); }
 
 bool ZRDateBase::Enabled() const { return m_box->isEnabled(); }
 void ZRDateBase::SetEnabled(bool on)

@@ -58,6 +58,9 @@ signals:
     void KeyUp(int& KeyCode, int Shift);
     void Change();
     void DateClick();
+    // The box was left for another control of the window with a date it
+    // accepted (DateBox::leftWithDate): what a host writes a date on.
+    void leftWithDate();
 
 protected:
     ZRDateBase(bool advanced, QWidget* parent);

@@ -1,4 +1,6 @@
 #include "controls/ZRText.h"
+
+#include "controls/FocusVisit.h"
 #include "controls/DesignProps.h"
 #include "controls/EditMenu.h"
 #include "core/AppError.h"
@@ -41,12 +43,13 @@ protected:
     void focusInEvent(QFocusEvent* e) override
     {
         QLineEdit::focusInEvent(e);
-        if (m_owner) m_owner->editFocusIn(e->reason());
+        // Coming back from a window switch is no visit.
+        if (!focusvisit::EnteringReturns(this, e->reason()) && m_owner) m_owner->editFocusIn(e->reason());
     }
     void focusOutEvent(QFocusEvent* e) override
     {
         QLineEdit::focusOutEvent(e);
-        if (m_owner) m_owner->editFocusOut(e->reason());
+        if (!focusvisit::LeavingSwitches(this, e->reason()) && m_owner) m_owner->editFocusOut(e->reason());
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
@@ -671,10 +674,9 @@ void ZRText::replaceText(const QString& text, int caret)
     m_replacing = false;
 }
 
-void ZRText::editFocusIn(Qt::FocusReason reason)
+void ZRText::editFocusIn(Qt::FocusReason)
 {
-    // Another window or a pop-up taking the keyboard for a while is no visit.
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    // (A window switch, and the return from it, is no visit: FocusVisit.h.)
     m_bChanged = false;
     if (m_focusEffect) {
         setFieldColor(m_focusColor);
@@ -692,9 +694,8 @@ void ZRText::editFocusIn(Qt::FocusReason reason)
     emit GotFocus();
 }
 
-void ZRText::editFocusOut(Qt::FocusReason reason)
+void ZRText::editFocusOut(Qt::FocusReason)
 {
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
     QPointer<ZRText> self(this);
     if (m_input->overSelection()) {
         m_input->giveUp();

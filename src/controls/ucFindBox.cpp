@@ -1,5 +1,7 @@
 #include "controls/ucFindBox.h"
 
+#include "controls/FocusVisit.h"
+
 #include "controls/DesignProps.h"
 #include "core/AppError.h"
 #include "core/db/ReadTrap.h"
@@ -48,12 +50,13 @@ protected:
     void focusInEvent(QFocusEvent* e) override
     {
         QLineEdit::focusInEvent(e);
-        if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) m_box->editFocusIn();
+        // A window switch, and the return from it, is no visit (FocusVisit.h).
+        if (!focusvisit::EnteringReturns(this, e->reason())) m_box->editFocusIn();
     }
     void focusOutEvent(QFocusEvent* e) override
     {
         QLineEdit::focusOutEvent(e);
-        if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) m_box->editFocusOut();
+        if (!focusvisit::LeavingSwitches(this, e->reason())) m_box->editFocusOut();
     }
 
 private:

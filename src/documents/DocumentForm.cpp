@@ -146,17 +146,27 @@ FocusWatch::FocusWatch(QWidget* window) : QObject(window), m_window(window)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (!m_window->isVisible()) return;
         const bool fromWindow = old && m_window->isAncestorOf(old);
-        // Leaving first, so that a control entered sees the state the one left wrote.
-        for (const Entry& e : m_entries)
-            if (e.left && inside(old, e.control) && !inside(now, e.control)) e.left(fromWindow);
-        for (const Entry& e : m_entries)
-            if (e.entered && inside(now, e.control) && !inside(old, e.control)) e.entered(fromWindow);
+        // Leaving first, so that a control entered sees the state the one left
+        // wrote. A control is left only once it has been entered: the focus
+        // given to it and taken away before it came in (a box that refused
+        // to be left, whose message took the activation on the way) is no
+        // visit of the user's.
+        for (Entry& e : m_entries)
+            if (e.in && inside(old, e.control) && !inside(now, e.control)) {
+                e.in = false;
+                if (e.left) e.left(fromWindow);
+            }
+        for (Entry& e : m_entries)
+            if (!e.in && inside(now, e.control) && !inside(old, e.control)) {
+                e.in = true;
+                if (e.entered) e.entered(fromWindow);
+            }
     });
 }
 
 void FocusWatch::watch(QWidget* control, Handler entered, Handler left)
 {
-    m_entries.push_back(Entry{control, std::move(entered), std::move(left)});
+    m_entries.push_back(Entry{control, std::move(entered), std::move(left), false});
 }
 
 long FocusColour() { return RGBWin(255, 224, 192); }
@@ -165,23 +175,13 @@ void WatchPartyControls(FocusWatch& watch, ZRDate* date, QComboBox* supplier, uc
                         std::function<void()> dateLeft)
 {
     const long white = RGBWin(255, 255, 255);
-    // A date the box refused as it was left takes the focus back into the box
-    // with today's date in its place: that is no new entry, and the date held
-    // when the box was entered stays the one its leaving compares with, so
-    // that the date the box then shows is stored when it is left.
-    const auto entered = std::make_shared<bool>(false);
     watch.watch(
-        date,
-        [date, &focusText, entered](bool) {
-            date->SetBackColor(FocusColour());
-            if (!*entered) focusText = date->Text();
-            *entered = true;
-        },
-        [date, white, dateLeft, entered](bool) {
-            *entered = false;
-            date->SetBackColor(white);
-            if (dateLeft) dateLeft();
-        });
+        date, [date](bool) { date->SetBackColor(FocusColour()); }, [date, white](bool) { date->SetBackColor(white); });
+    // The date is written when the box says it was left with a date it
+    // accepted, compared with the one it held when the user came into it
+    // (DateBox::enteredText): never on a focus change alone, which a message
+    // box, a calendar or another window makes as well.
+    if (dateLeft) QObject::connect(date, &ZRDateBase::leftWithDate, date, dateLeft);
     watch.watch(
         supplier,
         [supplier, &focusText](bool) {

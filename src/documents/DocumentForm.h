@@ -123,15 +123,17 @@ private:
     struct Entry {
         QWidget* control;
         Handler entered, left;
+        bool in;   // entered, not yet left
     };
     QWidget* m_window;
     std::vector<Entry> m_entries;
 };
 
 // The date box, the supplier list and the buyer box of a document: the focus
-// colour while they have the focus, white after, and the value each held when
-// entered in focusText (the date, the office code, the customer code);
-// dateLeft runs when the date box is left.
+// colour while they have the focus, white after, and the value the list and
+// the box held when entered in focusText (the office code, the customer
+// code); dateLeft runs when the date box is left with a date it accepted
+// (ZRDateBase::leftWithDate), never on a focus change alone.
 void WatchPartyControls(FocusWatch& watch, ZRDate* date, QComboBox* supplier, ucFindBox* buyer, QString& focusText,
                         std::function<void()> dateLeft);
 // The document windows' focus colour, RGB(255,224,192).

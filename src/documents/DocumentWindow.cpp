@@ -1,6 +1,7 @@
 #include "documents/DocumentWindow.h"
 
 #include "controls/FormHelpers.h"
+#include "controls/DateBox.h"
 #include "controls/ZRDate.h"
 #include "controls/ZRTerm.h"
 #include "controls/ucFindBox.h"
@@ -255,7 +256,13 @@ void DocumentWindow::wireDocumentWindow()
     auto* comboKeys = new ComboTabKeys(this);
     for (QComboBox* c : cboBPlace) c->installEventFilter(comboKeys);
     connect(fbCust, &ucFindBox::AfterFind, this, [this](bool succ) { custAfterFind(succ); });
-    connect(hdField0, &ZRDateBase::DateClick, this, [this] { dateLeft(); });
+    // A date picked in the calendar is written as leaving the box writes it;
+    // the box keeps the focus, and what it then holds is the date compared
+    // with when it is left.
+    connect(hdField0, &ZRDateBase::DateClick, this, [this] {
+        dateLeft();
+        hdField0->box()->restartVisit();
+    });
 
     // Focus of the header controls: colour and the value held when entered.
     m_focusWatch = new FocusWatch(this);

@@ -2,6 +2,7 @@
 
 #include "controls/CommandGate.h"
 #include "controls/FormHelpers.h"
+#include "controls/FocusVisit.h"
 #include "controls/ZRDate.h"
 #include "controls/ZRText.h"
 #include "controls/ucFindBox.h"
@@ -70,11 +71,6 @@ public:
 private:
     int m_bytes;
 };
-
-bool isWindowSwitch(const QFocusEvent* e)
-{
-    return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
-}
 
 } // namespace
 
@@ -332,7 +328,8 @@ void FrmSlip_esti::wireEvents()
         });
         OptVat[i]->installEventFilter(this);
     }
-    for (ZRDate* d : hdField) d->box()->installEventFilter(this);
+    // A date is written when its box says it was left with a date it accepted.
+    for (ZRDate* d : hdField) connect(d, &ZRDateBase::leftWithDate, this, [this, d] { headerFieldLeft(d->box()); });
     for (QComboBox* c : cboField) {
         c->installEventFilter(this);
         c->lineEdit()->installEventFilter(this);
@@ -536,10 +533,11 @@ void FrmSlip_esti::headerFieldLeft(QWidget* field)
     }
     QString text;
     QString column;
+    QString entered = m_entryValue;
     if (field == hdField[0]->box() || field == hdField[1]->box()) {
         auto* box = static_cast<DateBox*>(field);
-        if (!box->passesCheck()) return;   // the box takes the focus back and says why
         text = box->dateText();
+        entered = box->enteredText();
         column = field == hdField[0]->box() ? QStringLiteral("estidate") : QStringLiteral("derivedate");
     } else if (field == cboField[0] || field == cboField[1]) {
         text = static_cast<QComboBox*>(field)->currentText();
@@ -550,10 +548,10 @@ void FrmSlip_esti::headerFieldLeft(QWidget* field)
     } else {
         return;
     }
-    if (text == m_entryValue || UpdateMaster(column, text, true)) return;
+    if (text == entered || UpdateMaster(column, text, true)) return;
     // Not written: the field shows what the estimate has.
     if (field == hdField[0]->box() || field == hdField[1]->box())
-        (field == hdField[0]->box() ? hdField[0] : hdField[1])->SetText(m_entryValue);
+        (field == hdField[0]->box() ? hdField[0] : hdField[1])->SetText(entered);
     else if (auto* c = qobject_cast<QComboBox*>(field)) c->setEditText(m_entryValue);
     else setMemoText(m_entryValue);
 }
@@ -619,20 +617,21 @@ bool FrmSlip_esti::eventFilter(QObject* o, QEvent* e)
     QWidget* field = w;
     if (auto* c = qobject_cast<QComboBox*>(w ? w->parentWidget() : nullptr); c && w == c->lineEdit()) field = c;
 
-    if (e->type() == QEvent::FocusIn && !isWindowSwitch(static_cast<QFocusEvent*>(e))) {
-        if (field == hdField[0]->box() || field == hdField[1]->box()) m_entryValue = static_cast<DateBox*>(field)->dateText();
-        else if (auto* c = qobject_cast<QComboBox*>(field)) {
+    // A list holds the focus itself (its edit field sees its focus events
+    // passed on): the list's own count. A window switch, and the return from
+    // it, is no visit to a field (FocusVisit.h).
+    if (e->type() == QEvent::FocusIn && o == field) {
+        if (focusvisit::EnteringReturns(field, static_cast<QFocusEvent*>(e)->reason())) return false;
+        if (auto* c = qobject_cast<QComboBox*>(field)) {
             m_entryValue = c->currentText();
             // A list opens when its box is entered (not when the keyboard
             // comes back to it after a command).
-            if (isVisible() && o == c && !commandgate::GivingBack()) c->showPopup();
+            if (isVisible() && !commandgate::GivingBack()) c->showPopup();
         } else if (field == txtBigo) m_entryValue = memoText();
         else if (auto* opt = qobject_cast<QRadioButton*>(field)) m_entryValue = QString::number(CtlIndex(opt));
-    } else if (e->type() == QEvent::FocusOut && !isWindowSwitch(static_cast<QFocusEvent*>(e))) {
-        // The combo's box and its edit field both see the focus go: the combo once.
-        if (qobject_cast<QComboBox*>(field) && o != field && field->hasFocus()) return false;
-        if (field == hdField[0]->box() || field == hdField[1]->box() || qobject_cast<QComboBox*>(field) || field == txtBigo)
-            headerFieldLeft(field);
+    } else if (e->type() == QEvent::FocusOut && o == field) {
+        if (focusvisit::LeavingSwitches(field, static_cast<QFocusEvent*>(e)->reason())) return false;
+        if (qobject_cast<QComboBox*>(field) || field == txtBigo) headerFieldLeft(field);
     } else if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         const int key = vbkey::fromQt(ke);

@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QScreen>
+#include <QShortcut>
 #include <QSizePolicy>
 #include <QStatusBar>
 #include <QIcon>
@@ -117,6 +118,23 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
+    // The window keys bring the next or the previous window forward as the
+    // Window menu's entries do: the box being typed in is left first, and a
+    // value it refuses keeps the user there (the area's own handling of the
+    // keys would take the keyboard away before any box could say so).
+    const struct {
+        QKeyCombination key;
+        bool next;
+    } windowKeys[] = {{Qt::CTRL | Qt::Key_Tab, true},
+                      {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, false},
+                      {Qt::CTRL | Qt::Key_Backtab, false}};
+    for (const auto& k : windowKeys) {
+        auto* s = new QShortcut(QKeySequence(k.key), this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, [this, next = k.next] {
+            runLeavingBox([this, next] { next ? m_mdi->activateNextSubWindow() : m_mdi->activatePreviousSubWindow(); });
+        });
+    }
 
     // Load steps 1 to 8.
     m_bReInstall = false;

@@ -3,6 +3,7 @@
 // and the two balances.
 #include "statements/FrmSlip_sale.h"
 
+#include "controls/DateBox.h"
 #include "controls/ZRDate.h"
 #include "controls/ZRText.h"
 #include "controls/ucFindBox.h"
@@ -85,10 +86,9 @@ bool FrmSlip_sale::UpdateSaleField(const QString& sField, const QString& vValue,
 void FrmSlip_sale::dateLeft()
 {
     const QString text = hdField0->Text();
-    if (text == m_sFocusText || m_sSlipCode.isEmpty()) return;
-    const QString stored = m_sFocusText;
+    const QString stored = hdField0->box()->enteredText();
+    if (text == stored || m_sSlipCode.isEmpty()) return;
     if (UpdateSaleField(QStringLiteral("dealdate"), text, true)) {
-        m_sFocusText = text;
         setListCell(lDate, text);
         return;
     }

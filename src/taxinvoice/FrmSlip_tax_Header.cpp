@@ -4,6 +4,7 @@
 // receipt and the VAT option.
 #include "taxinvoice/FrmSlip_tax.h"
 
+#include "controls/DateBox.h"
 #include "controls/ZRDate.h"
 #include "controls/ZRTerm.h"
 #include "controls/ZRText.h"
@@ -73,7 +74,7 @@ bool FrmSlip_tax::UpdateTaxField(const QString& column, const QString& value, bo
 void FrmSlip_tax::dateLeft()
 {
     const QString text = hdField0->Text();
-    const QString before = m_sFocusText;
+    const QString before = hdField0->box()->enteredText();
     // The numbers of the date's year that could not be read are proposed
     // again, the date as it was or not: the boxes do not keep another
     // year's numbers for the invoice.
@@ -89,7 +90,6 @@ void FrmSlip_tax::dateLeft()
         }
         setListCell(lDate, text);
     }
-    m_sFocusText = text;
     if (text.left(4) != before.left(4) || m_bNumbersOwed) NewTaxNumber(text.left(4), 0);
 }
 

@@ -45,11 +45,11 @@ secrets::MemorySecretStore& secretStore()
     return s;
 }
 
-int RunTests(int& argc, char** argv, const MakeApplication& makeApp)
+int RunTests(int& argc, char** argv, const MakeApplication& makeApp, bool inputMethodStandIn)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The stand-in of the desktop's input method (InputMethodStandIn.h), never the desktop's own.
-    qputenv("QT_IM_MODULE", "teststandin");
+    if (inputMethodStandIn) qputenv("QT_IM_MODULE", "teststandin");
     ::testing::InitGoogleTest(&argc, argv);
     const std::unique_ptr<QApplication> app = makeApp(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("NanumBarunGothic"), 9));

@@ -16,7 +16,9 @@ namespace testsupport {
 using MakeApplication = std::function<std::unique_ptr<QApplication>(int& argc, char** argv)>;
 
 // Runs the binary's tests in the application object makeApp makes; main's
-// answer. argc lives as long as the application object.
-int RunTests(int& argc, char** argv, const MakeApplication& makeApp);
+// answer. argc lives as long as the application object. The input method is
+// the tests' stand-in of a desktop's (InputMethodStandIn.h), unless the
+// binary runs the program with the input method the platform gives it.
+int RunTests(int& argc, char** argv, const MakeApplication& makeApp, bool inputMethodStandIn = true);
 
 } // namespace testsupport

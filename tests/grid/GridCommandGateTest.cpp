@@ -200,7 +200,8 @@ TEST(GridCommandGate, AClickWhosePressTheEndOfTheEditTookOffStillComes)
 // A press on the grid's corner button, which takes no focus, would give it
 // to the grid: the box holding a date it refuses would be left on the press
 // and again on the click. The box is left by the click alone: one message,
-// the keyboard in the box, the corner's command not run.
+// the keyboard in the box, the corner's command not run; and the grid takes
+// the keyboard by a click on a cell afterwards, as before.
 TEST(GridCommandGate, APressOnTheGridsCornerLeavesTheBoxOnlyWithTheClick)
 {
     TodayOverride t(QDate(2024, 5, 20));
@@ -235,5 +236,12 @@ TEST(GridCommandGate, APressOnTheGridsCornerLeavesTheBoxOnlyWithTheClick)
             EXPECT_EQ(QApplication::focusWidget(), box);
             EXPECT_EQ(box->shownText(), b.after);
             EXPECT_FALSE(f.corner->isDown());
+            // The grid takes the keyboard by a click on a cell again, the
+            // date mended.
+            testsupport::typeOver(box, QStringLiteral("20240306"));
+            testsupport::desktopClick(f.grid->viewport(), f.grid->visualRect(f.grid->model()->index(1, 0)).center());
+            settle();
+            EXPECT_EQ(QApplication::focusWidget(), f.grid);
+            EXPECT_EQ(presenter().count(), 1);
         }
 }

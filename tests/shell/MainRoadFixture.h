@@ -3,6 +3,7 @@
 // user walks it: ADMIN logs in through the login window, the main window
 // opens, and the modal windows on the way are answered by the test's
 // actOnModal (polled every 20 ms). Printing goes to the stand-in devices.
+#include "AdminLogin.h"
 #include "PreviewStandIn.h"
 #include "PrinterStandIn.h"
 #include "TestDb.h"
@@ -62,18 +63,7 @@ protected:
 
     // "ADMIN" and the empty password through the login window, then the
     // user's record and the options; call it under ASSERT_NO_FATAL_FAILURE.
-    void logIn()
-    {
-        {
-            shell::FrmLogin login;
-            login.show();
-            QTest::keyClick(&login, Qt::Key_Return);
-            ASSERT_EQ(login.result(), QDialog::Accepted);
-            g_sLoginID = login.loginId();
-        }
-        ASSERT_TRUE(shell::GetLoginUserInfo());
-        ASSERT_TRUE(ReadOptions());
-    }
+    void logIn() { LogInAdmin(); }
 
     // The main window, shown at the size the roads are drawn at.
     void openMain()

@@ -501,3 +501,65 @@ TEST_F(TaxDateCommandsTest, AnIssueDateWhoseNumbersCannotBeReadKeepsTheKeyboardA
             EXPECT_EQ(stored(), u("240501000001=2024-05-01,240510000001=2024-05-10,240512000001=2024-05-12"));
         }
 }
+
+// The numbers a new invoice is owed (their read failed with the server gone)
+// belong to that new invoice alone: a stored invoice loaded afterwards keeps
+// its own book, number and serial when its date box is entered and left
+// with the date it has. And once a read has worked, nothing is owed: a
+// number typed over the proposal stays when the date box is left again.
+TEST_F(TaxDateCommandsTest, OnlyANewInvoiceWhoseNumbersWereNotReadIsProposedThemAgain)
+{
+    testsupport::LoopbackProxy proxy{testsupport::TestDb::socket()};
+    ASSERT_TRUE(proxy.ok());
+    ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db.name()));
+    const auto numbers = [](ObservedTax& o) {
+        return QStringList{o.htInputNo[0]->Text(), o.htInputNo[1]->Text(), o.htInputNo[2]->Text()};
+    };
+    // Enters the date box by Tab and leaves it by Tab, the date as it is.
+    const auto passDate = [](ObservedTax& o) {
+        o.hdField0->box()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(o.hdField0->box(), Qt::Key_Tab);
+        settle();
+    };
+    arrange();
+    invoice(u("240515000001"), u("2024-05-15"), u("000001"), 1, 1, 1, 9, 7, 8);
+
+    {
+        SCOPED_TRACE("a stored invoice loaded after a new one's numbers were not read");
+        auto* o = new ObservedTax;
+        w.reset(o);
+        showActive(o);
+        DateBox* box = o->hdField0->box();
+        ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(box, "20230520", "2023-05-20"));
+        proxy.refuseConnections(true);
+        db.exec("KILL " + QByteArray::number(qlonglong(WriteDB().thread_id())));
+        presenter().reset();
+        QTest::keyClick(box, Qt::Key_Tab);
+        settle();
+        ASSERT_EQ(presenter().count(), 1) << "the numbers' read failed";
+        proxy.refuseConnections(false);
+        presenter().reset();
+        ASSERT_TRUE(o->LoadTax(u("240515000001")));
+        ASSERT_EQ(numbers(*o), (QStringList{u("007"), u("008"), u(" 0 0 0 0 0 9 ")}));
+        StatementRecorder sent;
+        passDate(*o);
+        EXPECT_EQ(numbers(*o), (QStringList{u("007"), u("008"), u(" 0 0 0 0 0 9 ")}));
+        EXPECT_EQ(presenter().texts(), QStringList());
+        EXPECT_EQ(sent.count(u("UPDATE")), 0) << sent.statements().join(u("\n")).toStdString();
+    }
+    {
+        SCOPED_TRACE("a new invoice whose numbers were read");
+        auto* o = new ObservedTax;
+        w.reset(o);
+        showActive(o);
+        // After the stored invoice 007/008/9 of the year.
+        const QStringList proposed = numbers(*o);
+        ASSERT_EQ(proposed, (QStringList{u("007"), u("009"), u(" 0 0 0 0 1 0 ")}));
+        o->htInputNo[1]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(o->htInputNo[1]->txtBox(), Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeAtFocus(u("077"), false);
+        passDate(*o);
+        EXPECT_EQ(numbers(*o), (QStringList{u("007"), u("077"), u(" 0 0 0 0 1 0 ")}));
+        EXPECT_EQ(presenter().texts(), QStringList());
+    }
+}

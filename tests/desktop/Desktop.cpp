@@ -1,0 +1,431 @@
+#include "Desktop.h"
+
+#include "AdminLogin.h"
+#include "CommandPress.h"
+
+#include "core/AppState.h"
+#include "core/db/StartupData.h"
+#include "core/db/modMain_SQL.h"
+#include "core/db/modMySQL_Func.h"
+#include "core/ui/FormRegistry.h"
+#include "core/ui/MsgBox.h"
+#include "shell/MainHooks.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <QTime>
+#include <QTimer>
+#include <QWindow>
+
+#include <map>
+
+#include <xcb/xcb.h>
+
+namespace desktop {
+
+namespace {
+
+const char* const kMarkerWindow = "desktopTestMarker";
+
+// Long enough for a machine under load; reached only when something hangs.
+constexpr int kPatience = 60000;
+
+QString keyName(Qt::Key k)
+{
+    static const std::map<int, const char*> names = {
+        {Qt::Key_Tab, "Tab"},          {Qt::Key_Backtab, "ISO_Left_Tab"}, {Qt::Key_Return, "Return"},
+        {Qt::Key_Enter, "KP_Enter"},   {Qt::Key_Escape, "Escape"},        {Qt::Key_Home, "Home"},
+        {Qt::Key_End, "End"},          {Qt::Key_Up, "Up"},                {Qt::Key_Down, "Down"},
+        {Qt::Key_Left, "Left"},        {Qt::Key_Right, "Right"},          {Qt::Key_Space, "space"},
+        {Qt::Key_Backspace, "BackSpace"}, {Qt::Key_Delete, "Delete"},     {Qt::Key_Pause, "Pause"},
+    };
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return QStringLiteral("F%1").arg(int(k - Qt::Key_F1) + 1);
+    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z)) return QString(QChar(k)).toLower();
+    const auto it = names.find(int(k));
+    return it == names.end() ? QString() : QString::fromLatin1(it->second);
+}
+
+QString xName(QKeyCombination k)
+{
+    QString name = keyName(k.key());
+    EXPECT_FALSE(name.isEmpty()) << "no X name for key " << int(k.key());
+    const Qt::KeyboardModifiers m = k.keyboardModifiers();
+    if (m & Qt::AltModifier) name.prepend(QStringLiteral("alt+"));
+    if (m & Qt::ShiftModifier) name.prepend(QStringLiteral("shift+"));
+    if (m & Qt::ControlModifier) name.prepend(QStringLiteral("ctrl+"));
+    return name;
+}
+
+// Runs xdotool and waits for it: what it sends has reached the X server
+// when it ends.
+void trace(const QString& what)
+{
+    static const bool on = qEnvironmentVariableIsSet("DESKTOP_TRACE");
+    if (on) fprintf(stderr, "%s %s\n", qPrintable(QTime::currentTime().toString(QStringLiteral("ss.zzz"))), qPrintable(what));
+}
+
+void xdotool(const QStringList& args)
+{
+    trace(QStringLiteral("xdotool ") + args.join(QLatin1Char(' ')));
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    ASSERT_TRUE(p.waitForFinished(kPatience)) << "xdotool did not end";
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+QString xdotoolOut(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    p.waitForFinished(kPatience);
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+
+QPoint globalPoint(QWidget* w, QPoint at) { return w->mapToGlobal(at.isNull() ? w->rect().center() : at); }
+
+void pointerTo(QWidget* w, QPoint at)
+{
+    const QPoint g = globalPoint(w, at);
+    xdotool({QStringLiteral("mousemove"), QString::number(g.x()), QString::number(g.y())});
+}
+
+int iconOf(QMessageBox::Icon i)
+{
+    switch (i) {
+    case QMessageBox::Information: return msg::vbInformation;
+    case QMessageBox::Warning: return msg::vbExclamation;
+    case QMessageBox::Critical: return msg::vbCritical;
+    case QMessageBox::Question: return msg::vbQuestion;
+    default: return 0;
+    }
+}
+
+// Records every message box as it shows and answers it with Return, a key on
+// the box, and every other modal window (a calendar), which Escape closes,
+// once the window has the activation (the key goes where the focus is).
+class BoxWatch : public QObject {
+public:
+    static BoxWatch& instance()
+    {
+        static BoxWatch* w = [] {
+            auto* b = new BoxWatch(qApp);
+            qApp->installEventFilter(b);
+            return b;
+        }();
+        return *w;
+    }
+    QList<ShownBox> boxes;
+    QStringList windows;   // the captions of the other modal windows shown
+    QPointer<QWidget> mainWindow;
+
+protected:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && !AtX() && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+            // What a window manager does once a window has gone: the window
+            // under it (its parent's, else the main window) gets the
+            // activation back, a moment later.
+            auto* gone = static_cast<QWidget*>(o);
+            const QPointer<QWidget> under = gone->parentWidget() ? gone->parentWidget()->window() : mainWindow.data();
+            QTimer::singleShot(0, qApp, [under] {
+                if (under && under->isVisible() && !QApplication::activeWindow() && !QApplication::activeModalWidget())
+                    QApplication::setActiveWindow(under);
+            });
+        }
+        auto* box = qobject_cast<QDialog*>(o);
+        if (!box || !box->isModal()) return false;
+        if (e->type() == QEvent::Show) {
+            if (auto* m = qobject_cast<QMessageBox*>(box)) boxes.append({m->windowTitle(), m->text(), iconOf(m->icon())});
+            else windows.append(box->windowTitle());
+            // Offscreen no window manager hands the new window the
+            // activation: done here as one would, before the key.
+            if (!AtX()) {
+                const QPointer<QDialog> b(box);
+                QTimer::singleShot(0, box, [this, b] {
+                    if (!b || !b->isVisible()) return;
+                    if (QApplication::activeWindow() == b) answerSoon(b);
+                    else b->activateWindow();
+                });
+            }
+        } else if (e->type() == QEvent::WindowActivate) {
+            answerSoon(box);
+        }
+        return false;
+    }
+
+private:
+    void answerSoon(QDialog* box)
+    {
+        if (box->property("answering").toBool()) return;
+        box->setProperty("answering", true);
+        const QPointer<QDialog> b(box);
+        const bool message = qobject_cast<QMessageBox*>(box);
+        QTimer::singleShot(0, box, [b, message] {
+            if (!b || !b->isVisible()) return;
+            if (AtX()) xdotool({QStringLiteral("key"), message ? QStringLiteral("Return") : QStringLiteral("Escape")});
+            // Offscreen, to the window as the desktop hands it a key.
+            else QTest::keyClick(b->windowHandle(), message ? Qt::Key_Return : Qt::Key_Escape);
+        });
+    }
+};
+
+// A change of a property of the program's own window, asked of the X server
+// after the keys and the mouse sent: the event that tells it comes after
+// theirs, whatever window holds the keyboard or blocks the others.
+class XMarker : public QAbstractNativeEventFilter {
+public:
+    static XMarker& instance()
+    {
+        static XMarker* m = [] {
+            auto* x = new XMarker;
+            qApp->installNativeEventFilter(x);
+            return x;
+        }();
+        return *m;
+    }
+
+    void passThrough()
+    {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        ASSERT_NE(x11, nullptr);
+        xcb_connection_t* c = x11->connection();
+        if (!m_atom) {
+            static const char name[] = "TRADEDOCS_DESKTOP_TEST_MARKER";
+            xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+            ASSERT_NE(r, nullptr);
+            m_atom = r->atom;
+            free(r);
+        }
+        if (!m_window) {
+            // A window of its own that nobody shows (the tests' clean-up
+            // leaves it alone).
+            m_window = new QWidget;
+            m_window->setObjectName(QString::fromLatin1(kMarkerWindow));
+            m_window->setAttribute(Qt::WA_DontShowOnScreen);
+            m_id = xcb_window_t(m_window->winId());
+        }
+        const quint32 n = ++m_sent;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_id, m_atom, XCB_ATOM_CARDINAL, 32, 1, &n);
+        xcb_flush(c);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_seen >= m_sent; }, kPatience)) << "the marker never came back";
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t") return false;
+        auto* e = static_cast<xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
+        if (m_atom && p->atom == m_atom && m_id && p->window == m_id) m_seen = m_sent;
+        return false;
+    }
+
+private:
+    xcb_atom_t m_atom = 0;
+    QPointer<QWidget> m_window;
+    xcb_window_t m_id = 0;
+    quint32 m_sent = 0, m_seen = 0;
+};
+
+bool quiet(QWidget* main)
+{
+    return !QApplication::activeModalWidget() && !QApplication::activePopupWidget()
+           && (!main || QApplication::activeWindow() == main->window());
+}
+
+} // namespace
+
+bool AtX() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+
+void Hands::key(QKeyCombination k)
+{
+    if (AtX()) return xdotool({QStringLiteral("key"), xName(k)});
+    QWidget* at = QApplication::focusWidget();
+    if (!at) at = QApplication::activeWindow();
+    ASSERT_NE(at, nullptr) << "no window takes the key";
+    QTest::keyClick(at, k.key(), k.keyboardModifiers());
+}
+
+void Hands::type(const QString& text)
+{
+    for (const QChar c : text) key(QKeyCombination(Qt::Key(c.toUpper().unicode())));
+}
+
+void Hands::click(QWidget* w, QPoint at)
+{
+    if (!AtX()) return testsupport::desktopClick(w, at);
+    pointerTo(w, at);
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void Hands::press(QWidget* w, QPoint at)
+{
+    if (!AtX()) return testsupport::desktopPress(w, at);
+    pointerTo(w, at);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+}
+
+void Hands::release(QWidget* w, QPoint at)
+{
+    if (!AtX()) return testsupport::desktopRelease(w, at);
+    pointerTo(w, at);
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+void Settle(QWidget* main)
+{
+    trace(QStringLiteral("settle"));
+
+    // Every event the X server made of the keys and the mouse sent so far
+    // comes before the marker: once it is handed out, they have been too,
+    // and what they set going (a box answered on the way) has run.
+    if (AtX()) XMarker::instance().passThrough();
+    // The boxes answered, the activation back with the main window (the
+    // window manager gives it back once a box has gone).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return quiet(main); }, kPatience))
+        << "still busy: " << (QApplication::activeModalWidget() ? "a modal window" : "")
+        << (QApplication::activeWindow() ? "" : " no active window");
+    // What that posted.
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(quiet(main));
+    trace(QStringLiteral("settled"));
+}
+
+OtherProgram::OtherProgram()
+{
+    if (!AtX()) {
+        m_offscreen = std::make_unique<QWidget>();
+        m_offscreen->setWindowTitle(QStringLiteral("other"));
+        m_offscreen->resize(200, 100);
+        return;
+    }
+    m_process = std::make_unique<QProcess>();
+    m_process->start(QStringLiteral("xlogo"), {QStringLiteral("-title"), QStringLiteral("desktop-other-program"),
+                                               QStringLiteral("-geometry"), QStringLiteral("160x120+1000+800")});
+    EXPECT_TRUE(m_process->waitForStarted(kPatience));
+    m_window = xdotoolOut({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                           QStringLiteral("--name"), QStringLiteral("^desktop-other-program$")})
+                   .section(QLatin1Char('\n'), 0, 0);
+    EXPECT_FALSE(m_window.isEmpty());
+}
+
+OtherProgram::~OtherProgram()
+{
+    if (m_process) {
+        m_process->kill();
+        m_process->waitForFinished(kPatience);
+    }
+}
+
+void OtherProgram::comeForward()
+{
+    if (!AtX()) {
+        m_offscreen->show();
+        QApplication::setActiveWindow(m_offscreen.get());
+    } else {
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_window});
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeWindow() || QApplication::activeWindow() == m_offscreen.get(); },
+                                kPatience));
+    QApplication::processEvents();
+}
+
+void OtherProgram::goBackTo(QWidget* main)
+{
+    if (!AtX()) {
+        m_offscreen->hide();
+        QApplication::setActiveWindow(main->window());
+    } else {
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(main->window()->winId())});
+    }
+    Settle(main);
+}
+
+void DesktopTest::SetUp()
+{
+    clearBoxes();
+    // The program's own boxes, not the tests' scripted answers.
+    msg::setPresenter(nullptr);
+    ASSERT_TRUE(DBInit(testsupport::TestDb::socket(), QStringLiteral("root"), QString(), db.name()));
+    // Office 1 named: the start does not open its editor.
+    db.execText(QStringLiteral("UPDATE office SET compname = '본사', compsn = '123-45-67890' WHERE code = 1"));
+    shell::mainHooks() = shell::MainHooks{};
+    shell::mainHooks().PassAuthority = &::PassAuthority;
+    ASSERT_NO_FATAL_FAILURE(testsupport::LogInAdmin());
+    m_main = new shell::frmMain;
+    // Offscreen the screen is smaller than the X display's: the main window
+    // gets the size it has there, so that every control lies inside it.
+    if (AtX()) {
+        m_main->showMaximized();
+    } else {
+        m_main->resize(1280, 1000);
+        m_main->show();
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main));
+    BoxWatch::instance().mainWindow = m_main.data();
+    if (AtX()) xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(m_main->winId())});
+    else QApplication::setActiveWindow(m_main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main, kPatience));
+    m_main->StartUp();
+    Settle(m_main);
+    // The tests open the windows they use.
+    m_main->mdiArea()->closeAllSubWindows();
+    Settle(m_main);
+    clearBoxes();
+}
+
+void DesktopTest::TearDown()
+{
+    if (m_main) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != m_main.data() && !qobject_cast<QMenu*>(w) && w->objectName() != QLatin1String(kMarkerWindow))
+                w->deleteLater();
+        m_main->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete m_main.data();
+    }
+    shell::mainHooks() = shell::MainHooks{};
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DBClose();
+}
+
+QWidget* DesktopTest::openByMenu(const QString& item, const QString& windowName)
+{
+    QAction* a = m_main->menuAction(item);
+    EXPECT_NE(a, nullptr) << item.toStdString();
+    if (!a) return nullptr;
+    a->trigger();
+    Settle(m_main);
+    return forms::find(windowName);
+}
+
+const QList<ShownBox>& DesktopTest::boxes() const { return BoxWatch::instance().boxes; }
+
+QStringList DesktopTest::boxTexts() const
+{
+    QStringList out;
+    for (const ShownBox& b : boxes()) out << b.text;
+    return out;
+}
+
+void DesktopTest::clearBoxes()
+{
+    BoxWatch::instance().boxes.clear();
+    BoxWatch::instance().windows.clear();
+}
+
+QStringList DesktopTest::windowsShown() const { return BoxWatch::instance().windows; }
+
+} // namespace desktop

@@ -1,0 +1,106 @@
+#pragma once
+// The program as a user meets it at a desktop: started as the program starts
+// (its application object, its windows registered, its own message boxes,
+// the login, the main window with its windows inside), and driven as a user
+// drives it. At an X display (QT_QPA_PLATFORM=xcb, with a window manager) the
+// keys and the mouse go through the X server to the window that has the X
+// focus or lies under the pointer, and a message box takes the activation
+// from the window it speaks for, as it does on a desktop; offscreen the same
+// steps are delivered to the windows by the toolkit's test functions. The
+// boxes shown are recorded and answered by a key on the box, as a user
+// answers them.
+#include "TestDb.h"
+
+#include "shell/frmMain.h"
+
+#include <QKeyCombination>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+class QWidget;
+class QProcess;
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace desktop {
+
+// Whether the tests run at an X display (else offscreen).
+bool AtX();
+
+// A box the program showed: its title, text and icon (msg::Style's icon value).
+struct ShownBox {
+    QString title;
+    QString text;
+    int icon = 0;
+};
+
+// The user's hands on the keyboard and the mouse.
+class Hands {
+public:
+    // A key (with modifiers) where the keyboard focus is.
+    static void key(QKeyCombination k);
+    // Digits and letters typed where the keyboard focus is, key by key.
+    static void type(const QString& text);
+    // The mouse on a control, at `at` in its coordinates (its centre when not
+    // given): a click, a press alone, a release alone.
+    static void click(QWidget* w, QPoint at = QPoint());
+    static void press(QWidget* w, QPoint at = QPoint());
+    static void release(QWidget* w, QPoint at = QPoint());
+};
+
+// Everything the program started from the user's last step has run: the
+// steps delivered, the boxes they showed answered, the activation back on
+// the main window, and the events they posted handled.
+void Settle(QWidget* main);
+
+// Another program's window (an X client of its own) takes the activation; at
+// the end of the step the main window gets it back, as a user clicking it.
+// Offscreen: a window of no kind of the program's takes it.
+class OtherProgram {
+public:
+    OtherProgram();
+    ~OtherProgram();
+    // The other program's window becomes the active one.
+    void comeForward();
+    // The program's main window becomes the active one again.
+    void goBackTo(QWidget* main);
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QString m_window;   // its X window's id
+    std::unique_ptr<QWidget> m_offscreen;
+};
+
+// The program from its start: a database of the test's own, the user ADMIN
+// logged in through the login window, the main window shown. Every box is
+// recorded and answered with `answerKey` (Return: the default button).
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    shell::frmMain& main() { return *m_main; }
+    // Opens a window by its menu item (e.g. "mnuSpecification") and answers it.
+    QWidget* openByMenu(const QString& item, const QString& windowName);
+    // The boxes shown since the last clearBoxes().
+    const QList<ShownBox>& boxes() const;
+    QStringList boxTexts() const;
+    // The captions of the other modal windows shown (closed by Escape).
+    QStringList windowsShown() const;
+    void clearBoxes();
+    QString value(const QString& sql) { return db.value(sql); }
+
+    testsupport::TestDb db{QString(), true};
+
+private:
+    QPointer<shell::frmMain> m_main;
+    QStringList m_registeredBefore;
+};
+
+} // namespace desktop
