@@ -31,7 +31,18 @@ public:
     explicit ZRTextEdit(ZRText* owner) : QLineEdit(owner), m_owner(owner) {}
     void baseKeyPress(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
     void baseKeyRelease(QKeyEvent* e) { QLineEdit::keyReleaseEvent(e); }
-    void baseInputMethod(QInputMethodEvent* e) { QLineEdit::inputMethodEvent(e); }
+    // The field's own handling of an input method's event. A locked field
+    // (read-only) shows no pre-edit and takes no commit: the field's own
+    // handling would put either in.
+    void baseInputMethod(QInputMethodEvent* e)
+    {
+        if (!isReadOnly()) {
+            QLineEdit::inputMethodEvent(e);
+            return;
+        }
+        QInputMethodEvent nothing;   // a pre-edit still shown goes
+        QLineEdit::inputMethodEvent(&nothing);
+    }
     // The box is going away: the focus leaving the field on the way (its
     // widgets end after the box's own members) is the field's alone.
     void detach() { m_owner = nullptr; }
@@ -542,6 +553,7 @@ QString ZRText::typedPart(const QString& text) const
 
 void ZRText::putWhole(const QString& text, int caret)
 {
+    if (m_edit->isReadOnly()) return;
     // As an edit of the field (Ctrl+Z takes it back), replacing all it held.
     m_edit->selectAll();
     m_edit->insert(text);
@@ -563,7 +575,8 @@ std::optional<int> ZRText::pressCharacter(int key)
 
 void ZRText::insertTyped(const QString& chars)
 {
-    if (chars.isEmpty()) return;
+    // A locked box takes no text (the field's insert would take it, locked or not).
+    if (chars.isEmpty() || m_edit->isReadOnly()) return;
     QString add = chars;
     if (m_settings.maxLength > 0) {
         // The field's own input limit, counted in bytes as the limit is.

@@ -66,6 +66,9 @@ public:
     void setDecPlace(int n);
     const zrtext::Settings& settings() const { return m_settings; }
 
+    // A locked box takes no text by any way it could come (keys, a paste, a
+    // drop, the input method's pre-edit and commits); its host still hears
+    // the keys typed or committed (KeyDown, KeyPress), as in an open box.
     bool Locked() const;
     void setLocked(bool locked);
     // The text changed since the box last got the focus.

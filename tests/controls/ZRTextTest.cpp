@@ -7,6 +7,7 @@
 #include "core/ui/VbKeys.h"
 
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -774,5 +775,90 @@ TEST_F(ZRTextTest, ACompositionGivenBackIsNoChange)
         EXPECT_EQ(b->bChanged(), changed);
         delete b;
     }
+    EXPECT_EQ(presenter().count(), 0);
+}
+
+// A locked box (an edit window's code box) keeps its text whatever comes: a
+// character typed or deleted, the cut and paste keys, the field's menu (which
+// offers no Paste), the middle button, a drop, the input method's pre-edit
+// (nothing shows) and what it commits — one character, several, or a
+// conversion of the text before the caret. Nothing changes, so the host hears
+// no Change; it still hears a key typed or committed, as it does in an open
+// box, so a window can tell why the key did not go in.
+TEST_F(ZRTextTest, ALockedBoxKeepsItsTextWhateverComes)
+{
+    enum Way { Typed, Backspace, Delete, CutKeys, PasteKeys, Menu, Middle, Drop, Preedit, CommitOne, CommitSeveral, Converted };
+    const struct {
+        Way way;
+        const char* name;
+        int heard;   // KeyPress raised
+    } ways[] = {
+        {Typed, "a character typed", 1},   {Backspace, "Backspace", 1},
+        {Delete, "Delete", 0},             {CutKeys, "Ctrl+X", 0},
+        {PasteKeys, "Ctrl+V", 0},          {Menu, "the field's menu", 0},
+        {Middle, "the middle button", 0},  {Drop, "a drop", 0},
+        {Preedit, "a pre-edit", 0},        {CommitOne, "one character committed", 1},
+        {CommitSeveral, "several committed at once", 0}, {Converted, "the text before the caret converted", 0},
+    };
+    const struct {
+        const char* name;
+        QVariantMap design;
+        const char* text;
+        const char* put;   // what the box would take open
+    } boxes[] = {
+        {"text", {{"ConvertCase", 1}}, "A00012", "Z"},
+        {"number", {{"AcceptType", 1}, {"ShowSeparate", true}}, "1,234", "5"},
+    };
+    for (const auto& kind : boxes)
+        for (const auto& w : ways) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + w.name);
+            // Shown with room for more text, so what it shows can be seen.
+            auto* b = new ZRText(host.get());
+            b->ReadProperties(kind.design);
+            b->setText(QString::fromUtf8(kind.text));
+            b->setGeometry(0, 0, 200, b->txtBox()->sizeHint().height());
+            b->show();
+            b->setLocked(true);
+            int heard = 0;
+            int changes = 0;
+            QObject::connect(b, &ZRText::KeyPress, b, [&heard](int&) { ++heard; });
+            QObject::connect(b, &ZRText::Change, b, [&changes] { ++changes; });
+            QLineEdit* field = b->txtBox();
+            enter(b);
+            field->setCursorPosition(int(field->text().size()));
+            const QString put = QString::fromUtf8(kind.put);
+            const QImage before = field->grab().toImage();
+            switch (w.way) {
+            case Typed: typeText(field, put); break;
+            case Backspace: QTest::keyClick(field, Qt::Key_Backspace); break;
+            case Delete:
+                field->home(false);
+                QTest::keyClick(field, Qt::Key_Delete);
+                break;
+            case CutKeys:
+                field->selectAll();
+                QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+                break;
+            case PasteKeys:
+                QApplication::clipboard()->setText(put);
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                break;
+            case Menu: EXPECT_FALSE(controlstest::pasteWithMenu(field, put)); break;
+            case Middle: middleButtonPaste(field, put, [b](const QString& t) { b->pasteSelection(t); }); break;
+            case Drop: EXPECT_FALSE(dropText(field, put, QPoint(2, field->height() / 2))); break;
+            case Preedit:
+                controlstest::sendInputMethod(field, put);
+                EXPECT_EQ(field->grab().toImage(), before) << "the pre-edit shows";
+                break;
+            case CommitOne: commitText(field, put); break;
+            case CommitSeveral: commitWhole(field, put + put); break;
+            case Converted: controlstest::sendInputMethod(field, QString(), put, -1, 1); break;
+            }
+            EXPECT_EQ(b->shownText().toStdString(), kind.text);
+            EXPECT_EQ(heard, w.heard);
+            EXPECT_EQ(changes, 0);
+            EXPECT_FALSE(b->bChanged());
+            delete b;
+        }
     EXPECT_EQ(presenter().count(), 0);
 }

@@ -4,6 +4,8 @@
 // neither the box's completion nor its check on leaving runs for it: the save
 // checks what it stores. Against the real server, saving with the focus still
 // in the box (as F2 does).
+#include "CommandPress.h"
+#include "InputMethodStandIn.h"
 #include "MasterDataFixture.h"
 #include "controls/ControlsTestHelpers.h"
 #include "controls/WidgetTestUtil.h"
@@ -12,11 +14,15 @@
 #include "controls/DatePeriod.h"
 #include "controls/ZRDate.h"
 #include "controls/ZRText.h"
+#include "core/ui/PickWindows.h"
+#include "core/ui/WindowFactories.h"
 #include "masterdata/FrmCust_save.h"
 #include "masterdata/FrmOffice_save.h"
 #include "masterdata/FrmProd_save.h"
 
+#include <QCheckBox>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -323,4 +329,130 @@ TEST_F(InputPathsTest, ACompositionGivenBackInThePostalCodeBoxKeepsTheAddress)
                       u(e.stored));
         }
     }
+}
+
+// A code box that 자동 has locked (the window numbers the new record itself)
+// takes nothing the user puts in it, however the keyboard came into it — a
+// click into the box, or 자동 ticked while the user was typing in it — and
+// whichever way the text comes: keys, the paste keys, the field's menu, the
+// middle button's selection, a drop, or the input method (a syllable composed
+// and given, one character committed, several committed at once). The box
+// stays empty, and the save stores the code the window numbers by itself. The
+// product window says why a character typed or committed does not go in; the
+// others stay silent.
+TEST_F(InputPathsTest, ACodeBoxLockedByAutoTakesNothingAndTheSaveNumbersTheRecord)
+{
+    ASSERT_TRUE(testsupport::ime::Active());
+    const QString kSavedNotice = QStringLiteral("float:자료가 저장되었습니다.");
+    const struct {
+        const char* name;       // the window's registered name
+        const char* typed;      // a character the box takes when it is not locked
+        const char* composed;   // what the input method composes there
+        const char* told;       // what a character typed or committed tells ("" nothing)
+        const char* kind;       // the side or class the window is opened with
+        const char* stored;     // the new record's code, by its name %1
+        const char* remove;     // the new record gone again
+        const char* code;       // the code the save numbers (office 1 is the login office)
+    } windows[] = {
+        {"FrmCust_save", "Z", "가", "", "1", "SELECT COALESCE(MAX(code), '-') FROM customer WHERE compname = '%1'",
+         "DELETE FROM customer", "000001"},
+        {"FrmOffice_save", "7", "7", "", "", "SELECT COALESCE(MAX(code), '-') FROM office WHERE compname = '%1'",
+         "DELETE FROM office WHERE code <> 1", "2"},
+        {"FrmProd_save", "Z", "가", "자동에 체크된 경우 코드는 입력할 수 없습니다.", "0001",
+         "SELECT COALESCE(MAX(code), '-') FROM product_m WHERE name = '%1'",
+         "DELETE m, d FROM product_m m LEFT JOIN product_d d ON d.pcode = m.code", "000001"},
+    };
+    enum Entry { Clicked, TickedWhileTyping };
+    const char* const entryNames[] = {"a click into the box", "자동 ticked while typing in it"};
+    enum Way { Keys, PasteKeys, PasteMenu, MiddleButton, Drop, ComposedAndGiven, CommitOne, CommitSeveral };
+    const struct {
+        Way way;
+        const char* name;
+        bool tells;   // raises the box's KeyPress, as typing does
+    } ways[] = {
+        {Keys, "keys", true},
+        {PasteKeys, "Ctrl+V", false},
+        {PasteMenu, "the field's menu", false},
+        {MiddleButton, "the middle button", false},
+        {Drop, "a drop", false},
+        {ComposedAndGiven, "a syllable composed, then given", true},
+        {CommitOne, "one character committed", true},
+        {CommitSeveral, "several committed at once", false},
+    };
+    int n = 0;
+    for (const auto& win : windows)
+        for (const Entry entry : {Clicked, TickedWhileTyping})
+            for (const auto& way : ways) {
+                SCOPED_TRACE(std::string(win.name) + ", " + entryNames[entry] + ", " + way.name);
+                const QString name = QStringLiteral("잠김%1").arg(++n);
+                std::unique_ptr<QWidget> w(winreg::create(QString::fromLatin1(win.name)));
+                ASSERT_NE(w, nullptr);
+                if (auto* edit = dynamic_cast<pick::EditWindow*>(w.get()))
+                    edit->SetFormMode(pick::kModeNew, QString::fromLatin1(win.kind), nullptr, name);
+                else
+                    ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "SetFormMode", Q_ARG(int, pick::kModeNew),
+                                                          Q_ARG(QWidget*, nullptr), Q_ARG(QString, name)));
+                showActive(w.get());
+                settle();
+                auto* code = w->findChild<ZRText*>(QStringLiteral("htField_0"));
+                auto* autoCode = w->findChild<QCheckBox*>(QStringLiteral("chkAutoCode"));
+                ASSERT_TRUE(code && autoCode);
+                QLineEdit* field = code->txtBox();
+                if (entry == Clicked) {
+                    testsupport::desktopClick(field);
+                } else {
+                    testsupport::desktopClick(autoCode);   // unticked: the box is open and has the keyboard
+                    settle();
+                    ASSERT_TRUE(field->hasFocus());
+                    typeKeys(field, QString::fromUtf8(win.typed));
+                    testsupport::desktopClick(autoCode);   // ticked again: the box is locked and emptied
+                }
+                settle();
+                ASSERT_TRUE(autoCode->isChecked());
+                ASSERT_TRUE(code->Locked());
+                ASSERT_TRUE(field->hasFocus());
+                ASSERT_EQ(code->shownText(), QString());
+                presenter().reset();
+
+                const QString typed = QString::fromUtf8(win.typed);
+                switch (way.way) {
+                case Keys: typeKeys(field, typed); break;
+                case PasteKeys:
+                    QGuiApplication::clipboard()->setText(typed);
+                    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                    break;
+                case PasteMenu:   // the menu of a locked field offers no Paste
+                    EXPECT_FALSE(controlstest::pasteWithMenu(field, typed));
+                    break;
+                case MiddleButton:
+                    controlstest::middleButtonPaste(field, typed, [code](const QString& t) { code->pasteSelection(t); });
+                    break;
+                case Drop:
+                    EXPECT_FALSE(controlstest::dropText(field, typed, QPoint(2, field->height() / 2)));
+                    break;
+                case ComposedAndGiven: {
+                    const QImage before = field->grab().toImage();
+                    testsupport::ime::Compose(QString::fromUtf8(win.composed));
+                    EXPECT_EQ(field->grab().toImage(), before) << "the syllable being composed shows in the box";
+                    QGuiApplication::inputMethod()->commit();
+                    EXPECT_EQ(testsupport::ime::Composing(), QString());
+                    break;
+                }
+                case CommitOne: controlstest::commitText(field, QString::fromUtf8(win.composed)); break;
+                case CommitSeveral: controlstest::commitWhole(field, typed + typed); break;
+                }
+                settle();
+                EXPECT_EQ(code->shownText(), QString());
+                EXPECT_TRUE(field->hasFocus());
+
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+                settle();
+                QStringList expected;
+                if (way.tells && *win.told) expected << QString::fromUtf8(win.told);
+                expected << kSavedNotice;
+                EXPECT_EQ(testsupport::shownTexts(), testsupport::joined(expected));
+                EXPECT_FALSE(w->isVisible());
+                EXPECT_EQ(db.value(QString::fromUtf8(win.stored).arg(name)), QString::fromLatin1(win.code));
+                db.execText(QString::fromLatin1(win.remove));
+            }
 }
