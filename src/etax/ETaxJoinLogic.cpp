@@ -1,6 +1,7 @@
 #include "etax/ETaxJoinLogic.h"
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/MduETC.h"
 #include "core/ui/MsgBox.h"
@@ -76,9 +77,17 @@ ETaxJoinLogic::Result ETaxJoinLogic::Join(const QString& sCompSN, const QString&
     CloseRecordset(rs);
 
     // No row written (one of that number exists, or no connection): the user
-    // may retry; the existing row's password is not tried.
-    if (!db || db->SQLExecute_ETAX(sql) <= 0) {
-        ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 가입도중 오류가 발생했습니다."));
+    // may retry; the existing row's password is not tried. A lost answer is
+    // settled by whether the member row as written is there.
+    cMySQL* service = db ? db->connection() : nullptr;
+    UnitResult r;
+    if (service)
+        r = RunWrite([&] { return db->SQLExecute_ETAX(sql) > 0; },
+                     RowHeld(QStringLiteral("bill_velan"),
+                             QStringLiteral("companyNum = ") + q(sCompSN) + QStringLiteral(" AND BINARY pwd = ") + q(sPwd), service),
+                     service);
+    if (!r.committed()) {
+        TellWriteNotDone(r, QStringLiteral("수정된 내용이 없거나, 가입도중 오류가 발생했습니다."), QStringLiteral("전자계산서 가입"));
         return Result::NotInserted;
     }
     if (db->CheckPWD(sCompSN, sPwd)) {

@@ -1,6 +1,7 @@
 #include "etax/ETaxLoginLogic.h"
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
+#include "core/db/UnitOfWork.h"
 #include "core/settings/ProtectedSetting.h"
 #include "core/ui/MsgBox.h"
 
@@ -84,11 +85,21 @@ ETaxPwdCngLogic::Result ETaxPwdCngLogic::Change(const QString& sCompSN, const QS
         + db.CnvSQLData_ETAX(sNew) + QLatin1Char('\'') + QStringLiteral(" WHERE companyNum = '")
         + db.CnvSQLData_ETAX(sCompSN) + QLatin1Char('\'') + QStringLiteral(" AND BINARY pwd = '")
         + db.CnvSQLData_ETAX(sOld) + QLatin1Char('\'');
-    if (db.SQLExecute_ETAX(sql) > 0) {
+    // A lost answer is settled by whether the member row holds the new password.
+    cMySQL* service = db.connection();
+    UnitResult r;
+    if (service)
+        r = RunWrite([&] { return db.SQLExecute_ETAX(sql) > 0; },
+                     RowHeld(QStringLiteral("bill_velan"),
+                             QStringLiteral("companyNum = '") + db.CnvSQLData_ETAX(sCompSN) + QStringLiteral("' AND BINARY pwd = '")
+                                 + db.CnvSQLData_ETAX(sNew) + QLatin1Char('\''),
+                             service),
+                     service);
+    if (r.committed()) {
         ShowFloatMsg(QStringLiteral("암호가 변경되었습니다. "));
         return Result::Changed;
     }
-    ShowInfoMsg(QStringLiteral("암호저장도중 오류가 발생했습니다."));
+    TellWriteNotDone(r, QStringLiteral("암호저장도중 오류가 발생했습니다."), QStringLiteral("암호 변경"));
     return Result::SaveFailed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/Decimal.h"
 #include "core/text/mdlCommonVL.h"
@@ -152,17 +153,33 @@ long ManageRowIdx(const spread::Spread& sp, int row)
     return key.toLong();
 }
 
-ManageDelete DeletePublished(long idx, const QString& officeNumber)
+ManageDelete DeletePublished(long idx, const QString& officeNumber, UnitResult* outcome)
 {
-    if (idx <= 0 || !g_oETaxDB) return ManageDelete::NotDeleted;
-    const long n = g_oETaxDB->SQLExecute_ETAX(QStringLiteral("DELETE FROM bill_publish WHERE idx = ") + QString::number(idx)
-                                              + QStringLiteral(" AND from_companynum = '")
-                                              + g_oETaxDB->CnvSQLData_ETAX(officeNumber) + QLatin1Char('\''));
-    if (n <= 0) return ManageDelete::NotDeleted;
+    UnitResult r;
+    cMySQL* service = idx > 0 && g_oETaxDB ? g_oETaxDB->connection() : nullptr;
+    if (service) {
+        const QString row = QStringLiteral("idx = ") + QString::number(idx) + QStringLiteral(" AND from_companynum = '")
+            + g_oETaxDB->CnvSQLData_ETAX(officeNumber) + QLatin1Char('\'');
+        r = RunWrite([&] { return g_oETaxDB->SQLExecute_ETAX(QStringLiteral("DELETE FROM bill_publish WHERE ") + row) > 0; },
+                     RowGone(QStringLiteral("bill_publish"), row, service), service);
+    }
+    if (outcome) *outcome = r;
+    if (!r.committed()) return ManageDelete::NotDeleted;
     // Each invoice that loses its mark takes a new revision: a window that
-    // loaded it before writes nothing more into it unseen.
-    SQLExecute(QStringLiteral(" UPDATE taxlist_m") + QStringLiteral(" SET etax = 0, rev = rev + 1") + QStringLiteral(" WHERE etax = ")
-               + QString::number(idx));
+    // loaded it before writes nothing more into it unseen. A lost answer is
+    // settled by whether an invoice still points at the row.
+    const QString marked = QStringLiteral("etax = ") + QString::number(idx);
+    long rows = 0;
+    const UnitResult unmark = RunWrite(
+        [&] {
+            return SQLExecuteChecked(QStringLiteral(" UPDATE taxlist_m") + QStringLiteral(" SET etax = 0, rev = rev + 1")
+                                         + QStringLiteral(" WHERE ") + marked,
+                                     &rows);
+        },
+        RowGone(QStringLiteral("taxlist_m"), marked));
+    if (!unmark.committed())
+        TellWriteNotDone(unmark, QStringLiteral("전자계산서는 삭제했으나, 계산서의 전자발행 표시를 지우지 못했습니다."),
+                         QStringLiteral("전자발행 표시 삭제"), true);
     return ManageDelete::Deleted;
 }
 
