@@ -221,17 +221,15 @@ UnitResult InsertLine(const spread::Spread& sp, int row, long office, long& code
     });
 }
 
-UnitResult UpdateLine(const spread::Spread& sp, long code, int col, int row, const QString& newText, bool foundSaves,
-                      RowWrite* found)
+UnitResult UpdateLine(const spread::Spread& sp, long code, int col, int row, const QString& newText, RowWrite* found)
 {
     *found = RowWrite::Failed;
     const QString sql = UpdateLineSQL(sp, code, col, row, newText);
     if (sql.isEmpty()) return {};
     return RunWrite(
         [&] {
-            long changed = 0;
-            *found = UpdateFoundRows(sql, &changed);
-            return foundSaves ? *found == RowWrite::Done : changed > 0;
+            *found = UpdateFoundRows(sql);
+            return *found == RowWrite::Done;
         },
         RowHeld(QStringLiteral("cashbook"),
                 lineKey(code) + QStringLiteral(" AND ") + lineTerms(sp, col, row, newText, QStringLiteral(" AND "))));

@@ -96,11 +96,11 @@ QString UpdateLineSQL(const spread::Spread& sp, long code, int col, int row, con
 // its key; a line the office's delete took stores nothing (not committed,
 // no error).
 UnitResult InsertLine(const spread::Spread& sp, int row, long office, long& code);
-// The update of the edited column of line `code`: written when it changed
-// the row, or, with foundSaves, when it found it (it may hold the value
-// already); *found tells Gone for a line that is no longer there.
-UnitResult UpdateLine(const spread::Spread& sp, long code, int col, int row, const QString& newText, bool foundSaves,
-                      RowWrite* found);
+// The update of the edited column of line `code`: written when it found
+// the line, also one that holds the value already (the server then holds
+// what the cell shows: an earlier try that went through, another user's
+// equal edit); *found tells Gone for a line that is no longer there.
+UnitResult UpdateLine(const spread::Spread& sp, long code, int col, int row, const QString& newText, RowWrite* found);
 // Deletes one line; false after its warning ("코드 정의 오류입니다." for a code
 // not above 0, CannotDeleteLineText, after its cause when the connection was
 // lost, when no row went, the unknown outcome when the server could not be

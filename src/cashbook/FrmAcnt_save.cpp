@@ -164,8 +164,8 @@ void FrmAcnt_save::ClearFields()
 
 bool FrmAcnt_save::SaveAcnt()
 {
-    // An earlier insert whose outcome was unknown is asked about first:
-    // found stored, the account is the one it stored, written as typed now.
+    // An earlier save whose outcome was unknown is asked about first: found
+    // stored, the account is the one it stored, written as typed now.
     bool overStored = false;
     switch (m_pending.before()) {
     case PendingWrite::Step::StillUnknown: return false;
@@ -190,7 +190,7 @@ bool FrmAcnt_save::SaveAcnt()
     if (inserting) {
         long code = 0;
         const UnitResult r = InsertAccount(name, section, &code);
-        if (!m_pending.settle(r, notSaved, {}, QString::number(code))) return false;
+        if (!m_pending.settle(r, notSaved, QString::number(code))) return false;
         m_code = code;
         return true;
     }
@@ -198,10 +198,7 @@ bool FrmAcnt_save::SaveAcnt()
         ShowInfoMsg(notSaved);
         return false;
     }
-    const UnitResult r = UpdateAccount(m_code, name, section, overStored);
-    if (r.committed()) return true;
-    TellWriteNotDone(r, notSaved, QStringLiteral("자료 저장"));
-    return false;
+    return m_pending.settle(UpdateAccount(m_code, name, section, overStored), notSaved, QString::number(m_code));
 }
 
 void FrmAcnt_save::save()

@@ -53,7 +53,7 @@ private:
     int m_mode = fmNone;
     QPointer<QWidget> m_owner;
     long m_code = 0;
-    // A new account's insert whose outcome was unknown: the next save asks about it first.
+    // A save whose outcome was unknown: the next save asks about it first.
     PendingWrite m_pending{QStringLiteral("자료 저장")};
     QFrame* pnlMain = nullptr;
 };

@@ -406,10 +406,10 @@ bool FrmSlip_inout::RecSave(long& code, int col, int row, const QString& newText
         }
         if (mode == 1 && !overStored) {
             const UnitResult r = InsertLine(sp, row, officeOfNewLine(), code);
-            if (m_entryPending.settle(r, notSaved, {}, QString::number(code))) return true;
+            if (m_entryPending.settle(r, notSaved, QString::number(code))) return true;
         } else {
             RowWrite found = RowWrite::Failed;
-            const UnitResult r = UpdateLine(sp, code, col, row, newText, overStored, &found);
+            const UnitResult r = UpdateLine(sp, code, col, row, newText, &found);
             // A line another user has deleted takes no edit: the list is read again.
             if (found == RowWrite::Gone) {
                 m_reload.changedByOtherUser();

@@ -18,7 +18,7 @@ void PendingSave::remember(const UnitResult& r, const QString& code, qint64 iden
 {
     m_ident = ident;
     m_number = number;
-    PendingWrite::remember(r, {}, code);
+    PendingWrite::remember(r, code);
 }
 
 FirstLineSave SaveFirstLine(PendingSave& pending, const DocumentTables& tables,

@@ -79,16 +79,19 @@ ETaxJoinLogic::Result ETaxJoinLogic::Join(const QString& sCompSN, const QString&
     // No row written (one of that number exists, or no connection): the user
     // may retry; the existing row's password is not tried. A lost answer is
     // settled by whether the member row as written is there.
-    cMySQL* service = db ? db->connection() : nullptr;
-    UnitResult r;
-    if (service)
-        r = RunWrite([&] { return db->SQLExecute_ETAX(sql) > 0; },
-                     RowHeld(QStringLiteral("bill_velan"),
-                             QStringLiteral("companyNum = ") + q(sCompSN) + QStringLiteral(" AND BINARY pwd = ") + q(sPwd), service),
-                     service);
-    if (!r.committed()) {
-        TellWriteNotDone(r, QStringLiteral("수정된 내용이 없거나, 가입도중 오류가 발생했습니다."), QStringLiteral("전자계산서 가입"));
-        return Result::NotInserted;
+    // An earlier join whose outcome was unknown is asked about first.
+    switch (m_pending.before()) {
+    case PendingWrite::Step::StillUnknown: return Result::NotInserted;
+    case PendingWrite::Step::Stored: break;
+    case PendingWrite::Step::Run: {
+        UnitResult r;
+        if (db)
+            r = db->WriteSettled_ETAX(sql, QStringLiteral("bill_velan"),
+                                      QStringLiteral("companyNum = ") + q(sCompSN) + QStringLiteral(" AND BINARY pwd = ") + q(sPwd));
+        if (!m_pending.settle(r, QStringLiteral("수정된 내용이 없거나, 가입도중 오류가 발생했습니다."), sCompSN))
+            return Result::NotInserted;
+        break;
+    }
     }
     if (db->CheckPWD(sCompSN, sPwd)) {
         ShowInfoMsg(QStringLiteral("가입이 정상적으로 완료되었습니다.") + kCrLf + kCrLf

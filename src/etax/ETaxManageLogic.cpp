@@ -153,21 +153,22 @@ long ManageRowIdx(const spread::Spread& sp, int row)
     return key.toLong();
 }
 
-ManageDelete DeletePublished(long idx, const QString& officeNumber, UnitResult* outcome)
+namespace {
+
+// Whether the service holds no issued row idx (false also when that cannot be read).
+bool publishedGone(long idx)
 {
-    UnitResult r;
-    cMySQL* service = idx > 0 && g_oETaxDB ? g_oETaxDB->connection() : nullptr;
-    if (service) {
-        const QString row = QStringLiteral("idx = ") + QString::number(idx) + QStringLiteral(" AND from_companynum = '")
-            + g_oETaxDB->CnvSQLData_ETAX(officeNumber) + QLatin1Char('\'');
-        r = RunWrite([&] { return g_oETaxDB->SQLExecute_ETAX(QStringLiteral("DELETE FROM bill_publish WHERE ") + row) > 0; },
-                     RowGone(QStringLiteral("bill_publish"), row, service), service);
-    }
-    if (outcome) *outcome = r;
-    if (!r.committed()) return ManageDelete::NotDeleted;
-    // Each invoice that loses its mark takes a new revision: a window that
-    // loaded it before writes nothing more into it unseen. A lost answer is
-    // settled by whether an invoice still points at the row.
+    cMySQL* service = g_oETaxDB ? g_oETaxDB->connection() : nullptr;
+    if (!service) return false;
+    return RowGone(QStringLiteral("bill_publish"), QStringLiteral("idx = ") + QString::number(idx), service)().value_or(false);
+}
+
+// Every invoice that pointed at the issued row idx becomes not e-issued
+// again (a failure told here). Each takes a new revision: a window that
+// loaded it before writes nothing more into it unseen. A lost answer is
+// settled by whether an invoice still points at the row.
+void clearMarks(long idx)
+{
     const QString marked = QStringLiteral("etax = ") + QString::number(idx);
     long rows = 0;
     const UnitResult unmark = RunWrite(
@@ -180,6 +181,27 @@ ManageDelete DeletePublished(long idx, const QString& officeNumber, UnitResult* 
     if (!unmark.committed())
         TellWriteNotDone(unmark, QStringLiteral("전자계산서는 삭제했으나, 계산서의 전자발행 표시를 지우지 못했습니다."),
                          QStringLiteral("전자발행 표시 삭제"), true);
+}
+
+} // namespace
+
+ManageDelete DeletePublished(long idx, const QString& officeNumber, UnitResult* outcome)
+{
+    UnitResult r;
+    if (idx > 0 && g_oETaxDB) {
+        const QString row = QStringLiteral("idx = ") + QString::number(idx) + QStringLiteral(" AND from_companynum = '")
+            + g_oETaxDB->CnvSQLData_ETAX(officeNumber) + QLatin1Char('\'');
+        r = g_oETaxDB->WriteSettled_ETAX(QStringLiteral("DELETE FROM bill_publish WHERE ") + row, QStringLiteral("bill_publish"), row,
+                                         true);
+    }
+    if (outcome) *outcome = r;
+    if (!r.committed()) {
+        // A row found gone (an earlier try whose outcome was unknown went
+        // through, another user deleted it) leaves no invoice to point at it.
+        if (idx > 0 && !r.connectionLost && r.errNo == 0 && publishedGone(idx)) clearMarks(idx);
+        return ManageDelete::NotDeleted;
+    }
+    clearMarks(idx);
     return ManageDelete::Deleted;
 }
 

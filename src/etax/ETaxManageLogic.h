@@ -56,7 +56,8 @@ long ManageRowIdx(const spread::Spread& sp, int row);
 enum class ManageDelete { Deleted, NotDeleted };
 // Deletes the issued row idx of the office's own invoices on the service
 // database; when a row went, every invoice of the main database that pointed
-// at it becomes not e-issued again (etax 0; a failure of that is told here).
+// at it becomes not e-issued again (etax 0; a failure of that is told here),
+// as when the row is found gone already (NotDeleted all the same).
 // A lost answer of either is settled by what the server holds; *outcome
 // receives what became of the service row's delete, for the caller to tell
 // (TellWriteNotDone) when it is NotDeleted.

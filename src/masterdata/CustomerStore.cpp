@@ -14,6 +14,7 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace masterdata {
@@ -156,30 +157,28 @@ bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode, PendingWrite* pe
         return false;
     }
 
-    QString sent = rec.code;   // the code of the last insert sent
-    // What the server holds when the write was carried out: its row as written.
-    const auto held = [&] {
-        return RowHeld(kTable, mode == pick::kModeNew
-                                   ? QStringLiteral("code = ") + quoted(sent) + QStringLiteral(" AND ocode = ")
-                                       + QString::number(g_nOfficeCode) + QStringLiteral(" AND compname = ")
-                                       + quoted(rec.compname) + QStringLiteral(" AND compalias = ") + quoted(rec.compalias)
-                                   : QStringLiteral("code = ") + quoted(rec.code) + QStringLiteral(" AND ")
-                                       + updateTerms(rec, QStringLiteral(" AND ")));
-    };
+    // The code of the last insert sent (the edited one's for an update), and
+    // what the server holds when the write was carried out: its row as written.
+    const auto sent = std::make_shared<QString>(rec.code);
+    const QString written = mode == pick::kModeNew
+        ? QStringLiteral(" AND ocode = ") + QString::number(g_nOfficeCode) + QStringLiteral(" AND compname = ")
+            + quoted(rec.compname) + QStringLiteral(" AND compalias = ") + quoted(rec.compalias)
+        : QStringLiteral(" AND ") + updateTerms(rec, QStringLiteral(" AND "));
+    const WriteProbe held = [sent, written] { return RowHeld(kTable, QStringLiteral("code = ") + quoted(*sent) + written)(); };
     const UnitResult r = RunWrite(
         [&] {
             if (mode == pick::kModeEdit)
                 return overStored ? UpdateFoundRows(updateSql(rec)) == RowWrite::Done : SQLExecute(updateSql(rec)) > 0;
             if (!autoCode) return SQLExecute(insertSql(rec, rec.code)) > 0;
             const QString stored = InsertWithAutoCode(kTable, rec.code, [&rec, &sent](const QString& code) {
-                sent = code;
+                *sent = code;
                 return insertSql(rec, code);
             });
             return !stored.isEmpty();
         },
-        [&] { return held()(); });
-    if (!earlier.settle(r, QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."), held(), sent)) return false;
-    rec.code = sent;
+        held);
+    if (!earlier.settle(r, QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."), *sent)) return false;
+    rec.code = *sent;
     return true;
 }
 

@@ -14,6 +14,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace masterdata {
 
 namespace {
@@ -112,16 +114,16 @@ bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode, PendingWrite* pendin
         return false;
     }
 
-    QString sent = QString::number(rec.code);   // the code of the last insert sent
-    // What the server holds when the write was carried out: its row as written.
-    const auto held = [&] {
-        return RowHeld(kTable, QStringLiteral("code = ") + sent + QStringLiteral(" AND ") + officeTerms(rec, QStringLiteral(" AND ")));
-    };
+    // The code of the last insert sent (the edited one's for an update), and
+    // what the server holds when the write was carried out: its row as written.
+    const auto sent = std::make_shared<QString>(QString::number(rec.code));
+    const QString written = QStringLiteral(" AND ") + officeTerms(rec, QStringLiteral(" AND "));
+    const WriteProbe held = [sent, written] { return RowHeld(kTable, QStringLiteral("code = ") + *sent + written)(); };
     const UnitResult r = RunWrite(
         [&] {
             if (mode == pick::kModeEdit)
                 return overStored ? UpdateFoundRows(updateSql(rec)) == RowWrite::Done : SQLExecute(updateSql(rec)) > 0;
-            if (!autoCode) return SQLExecute(insertSql(rec, sent)) > 0;
+            if (!autoCode) return SQLExecute(insertSql(rec, *sent)) > 0;
             // Another user may number the same code meanwhile: the key refuses
             // the second insert, which then takes the next free code.
             bool first = true;
@@ -134,14 +136,14 @@ bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode, PendingWrite* pendin
                     return QString::number(GetNextNo(kTable, QStringLiteral("code")));
                 },
                 [&](const QString& code) {
-                    sent = code;
+                    *sent = code;
                     return insertSql(rec, code);
                 });
             return !stored.isEmpty();
         },
-        [&] { return held()(); });
-    if (!earlier.settle(r, QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."), held(), sent)) return false;
-    rec.code = sent.toLong();
+        held);
+    if (!earlier.settle(r, QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."), *sent)) return false;
+    rec.code = sent->toLong();
     if (edit) UpdateETaxMember(rec);
     return true;
 }
@@ -162,20 +164,14 @@ void UpdateETaxMember(const OfficeRecord& rec)
         + QStringLiteral(", opt_1 = ") + q(rec.status) + QStringLiteral(", opt_2 = ") + q(rec.item)
         + QStringLiteral(", send_mail = ") + q(rec.email) + QStringLiteral(", companytel = ") + q(rec.telno1)
         + QStringLiteral(" WHERE companyNum = ") + q(rec.compsn);
-    cMySQL* service = db->connection();
-    if (!service) return;
     // A lost answer is settled by what the member row holds.
-    const UnitResult r = RunWrite([&] { return db->SQLExecute_ETAX(sql) > 0; },
-                                  RowHeld(QStringLiteral("bill_velan"),
-                                          QStringLiteral("companyNum = ") + q(rec.compsn) + QStringLiteral(" AND companyName = ")
-                                              + q(rec.compname) + QStringLiteral(" AND chiefName = ") + q(rec.ceoname)
-                                              + QStringLiteral(" AND companyAddr = ")
-                                              + q((rec.addr1 + QLatin1Char(' ') + rec.addr2).trimmed())
-                                              + QStringLiteral(" AND opt_1 = ") + q(rec.status) + QStringLiteral(" AND opt_2 = ")
-                                              + q(rec.item) + QStringLiteral(" AND send_mail = ") + q(rec.email)
-                                              + QStringLiteral(" AND companytel = ") + q(rec.telno1),
-                                          service),
-                                  service);
+    const UnitResult r = db->WriteSettled_ETAX(
+        sql, QStringLiteral("bill_velan"),
+        QStringLiteral("companyNum = ") + q(rec.compsn) + QStringLiteral(" AND companyName = ") + q(rec.compname)
+            + QStringLiteral(" AND chiefName = ") + q(rec.ceoname) + QStringLiteral(" AND companyAddr = ")
+            + q((rec.addr1 + QLatin1Char(' ') + rec.addr2).trimmed()) + QStringLiteral(" AND opt_1 = ") + q(rec.status)
+            + QStringLiteral(" AND opt_2 = ") + q(rec.item) + QStringLiteral(" AND send_mail = ") + q(rec.email)
+            + QStringLiteral(" AND companytel = ") + q(rec.telno1));
     if (!r.committed())
         TellWriteNotDone(r, QStringLiteral("수정된 내용이 없거나, 수정도중 오류가 발생했습니다."), QStringLiteral("전자계산서 사업장 정보 변경"));
 }

@@ -7,6 +7,8 @@
 #include "core/ui/PickWindows.h"
 #include "masterdata/MasterCodes.h"
 
+#include <memory>
+
 namespace masterdata {
 
 namespace {
@@ -16,17 +18,18 @@ constexpr int kClassCodeWidth = 4;
 
 QString quoted(const QString& s) { return QLatin1Char('\'') + CnvSQLData(s) + QLatin1Char('\''); }
 
-// The failure of a save, with the failed statement's error (a lost
-// connection's too, which the write kept back); the unknown outcome of one
-// whose server could not be asked.
+// The failure of a save: a lost connection (whose box the write kept back)
+// told with its cause, or as an unknown outcome when the server could not be
+// asked; another failure with the failed statement's error.
 bool saveFailed(const UnitResult& r)
 {
-    if (r.unknown()) {
-        ShowWarnMsg(UnitUnknownText(QStringLiteral("자료 저장")));
+    const QString text = QStringLiteral("대분류 자료저장을 실패하였습니다.");
+    if (r.connectionLost) {
+        TellWriteNotDone(r, text, QStringLiteral("자료 저장"), true);
         return false;
     }
-    if (r.errNo != 0) return ShowErrMsg(QStringLiteral("대분류 자료저장을 실패하였습니다."), AppError(r.errNo, r.errText));
-    return ShowErrMsg(QStringLiteral("대분류 자료저장을 실패하였습니다."));
+    if (r.errNo != 0) return ShowErrMsg(text, AppError(r.errNo, r.errText));
+    return ShowErrMsg(text);
 }
 
 } // namespace
@@ -54,10 +57,11 @@ bool SaveProdClass(QString& code, const QString& name, int mode, PendingWrite* p
         ShowInfoMsg(QStringLiteral("『") + name + QStringLiteral("』 - 는 이미 존재하는 이름입니다."));
         return false;
     }
-    QString sent = code;   // the code of the last insert sent
-    const auto held = [&] {
-        return RowHeld(kTable, QStringLiteral("code = ") + quoted(sent) + QStringLiteral(" AND name = ") + quoted(name));
-    };
+    // The code of the last insert sent (the renamed one's), and what the
+    // server holds when the write was carried out.
+    const auto sent = std::make_shared<QString>(code);
+    const QString written = QStringLiteral(" AND name = ") + quoted(name);
+    const WriteProbe held = [sent, written] { return RowHeld(kTable, QStringLiteral("code = ") + quoted(*sent) + written)(); };
     bool overflow = false;
     long rows = 0;
     const UnitResult r = RunWrite(
@@ -77,25 +81,25 @@ bool SaveProdClass(QString& code, const QString& name, int mode, PendingWrite* p
                     return next;
                 },
                 [&](const QString& c) {
-                    sent = c;
+                    *sent = c;
                     return QStringLiteral("INSERT INTO pclass (code, name) VALUES (") + quoted(c) + QStringLiteral(", ")
                         + quoted(name) + QLatin1Char(')');
                 });
             rows = stored.isEmpty() ? 0 : 1;
             return !stored.isEmpty();
         },
-        [&] { return held()(); });
+        held);
     if (overflow) {
         ShowInfoMsg(QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다."));
         return false;
     }
     if (r.unknown() && pending && mode == pick::kModeNew) {
-        pending->remember(r, held(), sent);
+        pending->remember(r, *sent);
         return false;
     }
     if (!r.committed()) return saveFailed(r);
     if (pending) pending->clear();
-    code = sent;
+    code = *sent;
     // The same name again changes no row; only a class that is gone is a failure.
     if (rows == 0 && GetSQLCount(kTable, QStringLiteral("code = ") + quoted(code)) == 0)
         return ShowErrMsg(QStringLiteral("대분류 자료저장을 실패하였습니다."));

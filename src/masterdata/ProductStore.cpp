@@ -169,7 +169,7 @@ bool SaveProduct(int mode, ProductRecord& rec, bool autoCode, PendingWrite* pend
         rec.code = first;
         return writeProduct(mode, rec, autoCode);
     });
-    return earlier.settle(r, QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."), {}, rec.code);
+    return earlier.settle(r, QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."), rec.code);
 }
 
 QString ProdListSql(const QString& top, const QString& classCode, bool all, const TextSearch& search)

@@ -342,11 +342,10 @@ void FrmSlip_tax::DeleteInvoice()
         if (mark == QStringLiteral("메일발행")) {
             // A lost answer is settled by whether the issued row is gone.
             const QString row = QStringLiteral("idx = ") + QString::number(long(LeadingNumber(etax)));
-            cMySQL* service = g_oETaxDB ? g_oETaxDB->connection() : nullptr;
             UnitResult removed;
-            if (service)
-                removed = RunWrite([&] { return g_oETaxDB->SQLExecute_ETAX(QStringLiteral("DELETE FROM bill_publish WHERE ") + row) > 0; },
-                                   RowGone(QStringLiteral("bill_publish"), row, service), service);
+            if (g_oETaxDB)
+                removed = g_oETaxDB->WriteSettled_ETAX(QStringLiteral("DELETE FROM bill_publish WHERE ") + row,
+                                                       QStringLiteral("bill_publish"), row, true);
             if (!removed.committed())
                 TellWriteNotDone(removed, QStringLiteral("전자계산서 삭제를 실패하였습니다."), QStringLiteral("전자계산서 삭제"));
         } else if (mark == QStringLiteral("전자발행")) {

@@ -359,17 +359,17 @@ void FrmTool_SCED_sub::btnSave_Click()
         const QString notSaved = u("수정된 내용이 없거나, 자료저장을 실패하였습니다.");
         int target = 0;
         QString date;
-        // A new entry's earlier insert whose outcome was unknown is asked
-        // about first: found stored, the entry is the one it stored, written
-        // as it stands now.
+        // The entry's earlier save whose outcome was unknown is asked about
+        // first: found stored, the entry is the one it stored, written as it
+        // stands now.
         bool overStored = false;
-        if (inserting) {
-            switch (m_pending.before()) {
-            case PendingWrite::Step::StillUnknown: return;
-            case PendingWrite::Step::Stored: overStored = true; break;
-            case PendingWrite::Step::Run: break;
-            }
+        switch (m_pending.before()) {
+        case PendingWrite::Step::StillUnknown: return;
+        case PendingWrite::Step::Stored: overStored = true; break;
+        case PendingWrite::Step::Run: break;
         }
+        long seq = overStored ? m_pending.key().toLong() : m_nSeq;
+        UnitResult r;
         if (!inserting) {
             target = sp.searchCol(colSeq, 0, sp.maxRows(), QString::number(m_nSeq), spread::SearchWhole);
             if (target < 1) target = sp.activeRow();
@@ -377,26 +377,15 @@ void FrmTool_SCED_sub::btnSave_Click()
             const int stored = sp.cellTag(colCycle, target).toInt(&known);
             if (cycle < 0) cycle = known ? stored : 0;
             date = SavedSchedDate(sp.cellTag(colSeq, target), cycle, day);
-            UnitResult r;
-            if (UpdateSched(m_nSeq, g_nOfficeCode, date, time, memo, cycle, &r) <= 0) {
-                TellWriteNotDone(r, notSaved, m_pending.work());
-                return;
-            }
+            UpdateSched(seq, g_nOfficeCode, date, time, memo, cycle, &r, overStored);
         } else {
             if (cycle < 0) cycle = 0;
             date = day.toString(QStringLiteral("yyyy-MM-dd"));
-            UnitResult r;
-            long seq = 0;
-            if (overStored) {
-                seq = m_pending.key().toLong();
-                if (UpdateSched(seq, g_nOfficeCode, date, time, memo, cycle, &r, true) <= 0) {
-                    TellWriteNotDone(r, notSaved, m_pending.work());
-                    return;
-                }
-            } else {
-                seq = InsertSched(g_nOfficeCode, date, time, memo, cycle, &r);
-                if (!m_pending.settle(r, notSaved, {}, QString::number(seq))) return;
-            }
+            if (overStored) UpdateSched(seq, g_nOfficeCode, date, time, memo, cycle, &r, true);
+            else seq = InsertSched(g_nOfficeCode, date, time, memo, cycle, &r);
+        }
+        if (!m_pending.settle(r, notSaved, QString::number(seq))) return;
+        if (inserting) {
             m_nSeq = seq;
             target = sp.maxRows() + 1;
             sp.setMaxRows(target);

@@ -74,7 +74,7 @@ private:
     void writeListRow(int row, const QString& sTime, int nCycle, const QString& sNote, long nSeq, const QString& sDate);
 
     long m_nSeq = 0;
-    // A new entry's insert whose outcome was unknown: the next save asks about it first.
+    // The entry's save whose outcome was unknown: the next save asks about it first.
     PendingWrite m_pending{QStringLiteral("자료 저장")};
     bool m_bFirstActivate = true;
 };

@@ -179,8 +179,11 @@ long DeleteSched(long nSeq, int officeCode, UnitResult* outcome)
 long FinishSched(long nSeq, int officeCode, bool bFinished, UnitResult* outcome)
 {
     const QString hidden = QStringLiteral("hidden = %1").arg(bFinished ? 1 : 0);
+    // An entry found in that state already is in it: the server holds what the
+    // box shows (an earlier try that went through, another user's same step).
     return execRows(QStringLiteral("UPDATE schedules SET ") + hidden + QStringLiteral(" WHERE ") + entryKey(nSeq, officeCode),
-                    RowHeld(QStringLiteral("schedules"), entryKey(nSeq, officeCode) + QStringLiteral(" AND ") + hidden), outcome);
+                    RowHeld(QStringLiteral("schedules"), entryKey(nSeq, officeCode) + QStringLiteral(" AND ") + hidden), outcome,
+                    true);
 }
 
 long DeleteSchedDay(const QDate& day, int officeCode, UnitResult* outcome)

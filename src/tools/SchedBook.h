@@ -75,6 +75,7 @@ long InsertSched(int officeCode, const QString& sDate, const QString& sTime, con
 long UpdateSched(long nSeq, int officeCode, const QString& sDate, const QString& sTime, const QString& sNote, int nCycle,
                  UnitResult* outcome = nullptr, bool foundSaves = false);
 long DeleteSched(long nSeq, int officeCode, UnitResult* outcome = nullptr);
+// An entry found finished (or open) already counts as written.
 long FinishSched(long nSeq, int officeCode, bool bFinished, UnitResult* outcome = nullptr);
 // Every row stored for the date, finished and repeated ones included.
 long DeleteSchedDay(const QDate& day, int officeCode, UnitResult* outcome = nullptr);

@@ -239,6 +239,14 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
         }
         if (commitOpen) {
             r.outcome = askServer(db, options.probe, r.token);
+            if (r.unknown()) {
+                cMySQL* c = options.db;
+                const QString token = r.token;
+                const WriteProbe probe = options.probe;
+                r.recheck = [c, token, probe] {
+                    return probe ? SettleLostWrite(probe, c) : RecheckUnit(token, c);
+                };
+            }
             return r;
         }
         // Without COMMIT the server has kept nothing (a deadlock or another
@@ -314,6 +322,7 @@ UnitResult RunWrite(const std::function<bool()>& write, const WriteProbe& probe,
     r.outcome = probe ? SettleLostWrite(probe, &c) : UnitOutcome::Unknown;
     // Asking a server that has gone shows nothing: the caller tells it.
     hold.discard();
+    if (r.unknown() && probe) r.recheck = [probe, db] { return SettleLostWrite(probe, db); };
     return r;
 }
 
@@ -347,24 +356,18 @@ PendingWrite::Step PendingWrite::before()
     return Step::StillUnknown;
 }
 
-void PendingWrite::remember(const UnitResult& r, const WriteProbe& probe, const QString& key, cMySQL* db)
+void PendingWrite::remember(const UnitResult& r, const QString& key)
 {
     m_key = key;
-    if (probe) {
-        m_recheck = [probe, db] { return SettleLostWrite(probe, db); };
-    } else {
-        const QString token = r.token;
-        m_recheck = [token] { return RecheckUnit(token); };
-    }
+    m_recheck = r.recheck;
     ShowWarnMsg(UnitUnknownText(m_work));
 }
 
-bool PendingWrite::settle(const UnitResult& r, const QString& failText, const WriteProbe& probe, const QString& key,
-                          cMySQL* db)
+bool PendingWrite::settle(const UnitResult& r, const QString& failText, const QString& key)
 {
     switch (r.outcome) {
     case UnitOutcome::Committed: clear(); return true;
-    case UnitOutcome::Unknown: remember(r, probe, key, db); return false;
+    case UnitOutcome::Unknown: remember(r, key); return false;
     case UnitOutcome::NotCommitted: break;
     }
     TellWriteNotDone(r, failText, m_work);

@@ -57,6 +57,9 @@ struct UnitResult {
     // Whether the unit met a lost connection or a time-out (before or at
     // COMMIT), also a connection that could not be made (ConnectionLost).
     bool connectionLost = false;
+    // After an unknown outcome: asks the server again (the unit's marker, or
+    // the write's probe), as PendingWrite does before a retry.
+    std::function<UnitOutcome()> recheck;
 
     bool committed() const { return outcome == UnitOutcome::Committed; }
     bool unknown() const { return outcome == UnitOutcome::Unknown; }
@@ -171,17 +174,14 @@ public:
     enum class Step { Run, Stored, StillUnknown };
     // Before the next write of the same entry. StillUnknown has been told.
     Step before();
-    // After a write or unit whose outcome is unknown (told here): asked again
-    // through probe when given, else through the unit's marker; key: what the
-    // entry was stored under if the server holds it (its code).
-    // (The probe's connection, db, is settled first: the write connection
-    // when none.)
-    void remember(const UnitResult& r, const WriteProbe& probe = {}, const QString& key = QString(), cMySQL* db = nullptr);
+    // After a write or unit whose outcome is unknown (told here), asked again
+    // as r says; key: what the entry was stored under if the server holds it
+    // (its code).
+    void remember(const UnitResult& r, const QString& key = QString());
     // The end of a save of the entry: true when r committed (nothing is
     // pending any more); an unknown outcome is remembered as above (told);
     // any other failure is told with failText (TellWriteNotDone).
-    bool settle(const UnitResult& r, const QString& failText, const WriteProbe& probe = {}, const QString& key = QString(),
-                cMySQL* db = nullptr);
+    bool settle(const UnitResult& r, const QString& failText, const QString& key = QString());
     void clear();
     bool active() const { return bool(m_recheck); }
     const QString& key() const { return m_key; }
