@@ -1,6 +1,7 @@
 #include "cashbook/AccountStore.h"
 #include "cashbook/modCashBook_Link.h"
 
+#include "core/db/RowWrite.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/CKoreanString.h"
 
@@ -53,23 +54,48 @@ bool ReadAccount(long code, Account& account)
     return found;
 }
 
-long InsertAccount(const QString& name, int section, long* newCode)
+namespace {
+
+QString accountTerms(const QString& name, int section, const QString& glue)
 {
-    const long n = SQLExecute(QStringLiteral("INSERT INTO accounts (name, section) VALUES ('") + CnvSQLData(name)
-                              + QStringLiteral("', ") + QString::number(section) + QLatin1Char(')'));
-    if (n > 0 && newCode) *newCode = SQLInsertID();
-    return n;
+    return QStringLiteral("name = '") + CnvSQLData(name) + QStringLiteral("'") + glue + QStringLiteral("section = ")
+        + QString::number(section);
 }
 
-long UpdateAccount(long code, const QString& name, int section)
+QString accountKey(long code) { return QStringLiteral("code = ") + QString::number(code); }
+
+} // namespace
+
+UnitResult InsertAccount(const QString& name, int section, long* newCode)
 {
-    return SQLExecute(QStringLiteral("UPDATE accounts SET name = '") + CnvSQLData(name) + QStringLiteral("', section = ")
-                      + QString::number(section) + QStringLiteral(" WHERE code = ") + QString::number(code));
+    // One unit of work: its marker tells after a lost answer whether the
+    // server holds the account, whose code is read before the COMMIT.
+    const QString sql = QStringLiteral("INSERT INTO accounts (name, section) VALUES ('") + CnvSQLData(name)
+        + QStringLiteral("', ") + QString::number(section) + QLatin1Char(')');
+    return RunUnitOfWork([&] {
+        if (SQLExecute(sql) <= 0) return false;
+        if (newCode) *newCode = SQLInsertID();
+        return true;
+    });
 }
 
-long DeleteAccount(long code)
+UnitResult UpdateAccount(long code, const QString& name, int section, bool foundSaves)
 {
-    return SQLExecute(QStringLiteral("DELETE FROM accounts WHERE code = ") + QString::number(code));
+    const QString sql = QStringLiteral("UPDATE accounts SET ") + accountTerms(name, section, QStringLiteral(", "))
+        + QStringLiteral(" WHERE ") + accountKey(code);
+    return RunWrite(
+        [&] {
+            long changed = 0;
+            const RowWrite found = UpdateFoundRows(sql, &changed);
+            return foundSaves ? found == RowWrite::Done : changed > 0;
+        },
+        RowHeld(QStringLiteral("accounts"), accountKey(code) + QStringLiteral(" AND ") + accountTerms(name, section, QStringLiteral(" AND "))));
+}
+
+UnitResult DeleteAccount(long code)
+{
+    return RunWrite([code] { return SQLExecute(QStringLiteral("DELETE FROM accounts WHERE ") + accountKey(code)) > 0; },
+                    RowGone(QStringLiteral("accounts"), accountKey(code)));
 }
 
 QString SectionCaption(const QString& section)

@@ -3,6 +3,8 @@
 // windows: the list for a search word and section, one account, and the
 // insert, update and delete of one. Widget-free; the windows show the
 // messages.
+#include "core/db/UnitOfWork.h"
+
 #include <QString>
 #include <QVector>
 
@@ -30,11 +32,14 @@ QVector<Account> ListAccounts(const QString& word, int section, bool* ok = nullp
 // The account of a code; false when there is none.
 bool ReadAccount(long code, Account& account);
 
-// Each answers the rows it changed (0 also for a failed statement, whose box
-// the database layer has shown). InsertAccount gives the new code.
-long InsertAccount(const QString& name, int section, long* newCode);
-long UpdateAccount(long code, const QString& name, int section);
-long DeleteAccount(long code);
+// The writes of one account, each settled by what the server holds when its
+// answer was lost (core/db/UnitOfWork.h); the caller tells what did not go
+// through. The insert runs as a unit of work and gives the new code; the
+// update is written when it changed the row, or, with foundSaves, when it
+// found it; the delete when it removed the row.
+UnitResult InsertAccount(const QString& name, int section, long* newCode);
+UnitResult UpdateAccount(long code, const QString& name, int section, bool foundSaves = false);
+UnitResult DeleteAccount(long code);
 
 // The section's caption in the account list: "수입" for 0, "지출" for 1,
 // any other stored value unchanged.

@@ -5,6 +5,8 @@
 #include "core/AppError.h"
 #include "core/db/AmountLimit.h"
 #include "core/db/MasterRefs.h"
+#include "core/db/RowWrite.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/Decimal.h"
 #include "core/ui/MsgBox.h"
@@ -176,22 +178,61 @@ bool EntryAmountsFit(const spread::Spread& sp, int row, int col, const QString& 
     return true;
 }
 
-QString UpdateLineSQL(const spread::Spread& sp, long code, int col, int row, const QString& newText)
+namespace {
+
+// The column the edit of `col` writes with its value ("" none), as the
+// update's SET list and as the condition of a row that holds it.
+QString lineTerms(const spread::Spread& sp, int col, int row, const QString& newText, const QString& glue)
 {
-    QString set;
     switch (col) {
-    case SlipDate: set = QStringLiteral("sdate = ") + quoted(newText); break;
+    case SlipDate: return QStringLiteral("sdate = ") + quoted(newText);
     case SlipSub:
-        set = QStringLiteral("ctype = ") + codeOf(sp, SlipTypeCode, row) + QStringLiteral(", subcode = ")
+        return QStringLiteral("ctype = ") + codeOf(sp, SlipTypeCode, row) + glue + QStringLiteral("subcode = ")
             + codeOf(sp, SlipSubCode, row);
-        break;
-    case SlipAcnt: set = QStringLiteral("acntname = ") + quoted(newText); break;
-    case SlipDetail: set = QStringLiteral("detail = ") + quoted(newText); break;
-    case SlipOutlay: set = QStringLiteral("outlay = ") + Decimal::fromText(newText).toString(); break;
-    case SlipIncome: set = QStringLiteral("income = ") + Decimal::fromText(newText).toString(); break;
+    case SlipAcnt: return QStringLiteral("acntname = ") + quoted(newText);
+    case SlipDetail: return QStringLiteral("detail = ") + quoted(newText);
+    case SlipOutlay: return QStringLiteral("outlay = ") + Decimal::fromText(newText).toString();
+    case SlipIncome: return QStringLiteral("income = ") + Decimal::fromText(newText).toString();
     default: return QString();
     }
-    return QStringLiteral("UPDATE cashbook SET ") + set + QStringLiteral(" WHERE code = ") + QString::number(code);
+}
+
+QString lineKey(long code) { return QStringLiteral("code = ") + QString::number(code); }
+
+} // namespace
+
+QString UpdateLineSQL(const spread::Spread& sp, long code, int col, int row, const QString& newText)
+{
+    const QString set = lineTerms(sp, col, row, newText, QStringLiteral(", "));
+    if (set.isEmpty()) return QString();
+    return QStringLiteral("UPDATE cashbook SET ") + set + QStringLiteral(" WHERE ") + lineKey(code);
+}
+
+UnitResult InsertLine(const spread::Spread& sp, int row, long office, long& code)
+{
+    // One unit of work: its marker tells after a lost answer whether the
+    // server holds the line, and its key is read before the COMMIT.
+    const QString sql = InsertLineSQL(sp, row, office);
+    return RunUnitOfWork([&] {
+        long rows = 0;
+        if (!SQLExecuteChecked(sql, &rows) || rows == 0) return false;
+        code = SQLInsertID();
+        return true;
+    });
+}
+
+UnitResult UpdateLine(const spread::Spread& sp, long code, int col, int row, const QString& newText, RowWrite* found)
+{
+    *found = RowWrite::Failed;
+    const QString sql = UpdateLineSQL(sp, code, col, row, newText);
+    if (sql.isEmpty()) return {};
+    return RunWrite(
+        [&] {
+            *found = UpdateFoundRows(sql);
+            return *found == RowWrite::Done;
+        },
+        RowHeld(QStringLiteral("cashbook"),
+                lineKey(code) + QStringLiteral(" AND ") + lineTerms(sp, col, row, newText, QStringLiteral(" AND "))));
 }
 
 bool DeleteEntry(long code)
@@ -200,10 +241,18 @@ bool DeleteEntry(long code)
         ShowWarnMsg(QStringLiteral("코드 정의 오류입니다."));
         return false;
     }
-    if (SQLExecute(QStringLiteral("DELETE FROM cashbook WHERE code = ") + QString::number(code)) > 0) return true;
-    ShowWarnMsg(QStringLiteral("자료를 삭제 할 수 없습니다.") + QStringLiteral("\r\n\r\n")
-                + QStringLiteral("이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
+    const UnitResult r = RunWrite(
+        [code] { return SQLExecute(QStringLiteral("DELETE FROM cashbook WHERE ") + lineKey(code)) > 0; },
+        RowGone(QStringLiteral("cashbook"), lineKey(code)));
+    if (r.committed()) return true;
+    TellWriteNotDone(r, CannotDeleteLineText(), QStringLiteral("자료 삭제"), true);
     return false;
+}
+
+QString CannotDeleteLineText()
+{
+    return QStringLiteral("자료를 삭제 할 수 없습니다.") + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
 }
 
 } // namespace cashbook

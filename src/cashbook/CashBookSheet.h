@@ -9,6 +9,8 @@
 // column; 2 .. n-1 the saved lines, each with its code in column 1; n the entry
 // row, whose code stays empty until its account is chosen and it is inserted.
 #include "core/db/Recordset.h"
+#include "core/db/RowWrite.h"
+#include "core/db/UnitOfWork.h"
 
 #include <QString>
 
@@ -86,8 +88,25 @@ QString InsertLineSQL(const spread::Spread& sp, int row, long office);
 // digits; the first that has more is told, naming the column.
 bool EntryAmountsFit(const spread::Spread& sp, int row, int col, const QString& newText, int mode);
 QString UpdateLineSQL(const spread::Spread& sp, long code, int col, int row, const QString& newText);
+
+// The writes of one line, each settled by what the server holds when its
+// answer was lost (core/db/UnitOfWork.h); the caller tells what did not go
+// through. The insert of a row's line with the office given runs as a unit
+// of work (its marker answers for a lost COMMIT or answer), code receiving
+// its key; a line the office's delete took stores nothing (not committed,
+// no error).
+UnitResult InsertLine(const spread::Spread& sp, int row, long office, long& code);
+// The update of the edited column of line `code`: written when it found
+// the line, also one that holds the value already (the server then holds
+// what the cell shows: an earlier try that went through, another user's
+// equal edit); *found tells Gone for a line that is no longer there.
+UnitResult UpdateLine(const spread::Spread& sp, long code, int col, int row, const QString& newText, RowWrite* found);
 // Deletes one line; false after its warning ("코드 정의 오류입니다." for a code
-// not above 0, "자료를 삭제 할 수 없습니다." … when no row went).
+// not above 0, CannotDeleteLineText, after its cause when the connection was
+// lost, when no row went, the unknown outcome when the server could not be
+// asked).
 bool DeleteEntry(long code);
+// "자료를 삭제 할 수 없습니다.", an empty line, "이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."
+QString CannotDeleteLineText();
 
 } // namespace cashbook

@@ -164,7 +164,19 @@ void FrmAcnt_save::ClearFields()
 
 bool FrmAcnt_save::SaveAcnt()
 {
-    const QString exclusion = m_mode == fmEdit ? QStringLiteral("code <> ") + QString::number(m_code) : QString();
+    // An earlier save whose outcome was unknown is asked about first: found
+    // stored, the account is the one it stored, written as typed now.
+    bool overStored = false;
+    switch (m_pending.before()) {
+    case PendingWrite::Step::StillUnknown: return false;
+    case PendingWrite::Step::Stored:
+        m_code = m_pending.key().toLong();
+        overStored = true;
+        break;
+    case PendingWrite::Step::Run: break;
+    }
+    const bool inserting = m_mode == fmNew && !overStored;
+    const QString exclusion = !inserting ? QStringLiteral("code <> ") + QString::number(m_code) : QString();
     const QString name = htField1->Text();
     try {
         if (IsDuplicate(QStringLiteral("accounts"), QStringLiteral("name"), name, exclusion, true, QStringLiteral("계정명")))
@@ -174,17 +186,19 @@ bool FrmAcnt_save::SaveAcnt()
         return false;
     }
     const int section = cboGubun->currentIndex();
-    long changed = 0;
-    if (m_mode == fmNew) {
+    const QString notSaved = QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.");
+    if (inserting) {
         long code = 0;
-        changed = InsertAccount(name, section, &code);
-        if (changed > 0) m_code = code;
-    } else if (m_mode == fmEdit) {
-        changed = UpdateAccount(m_code, name, section);
+        const UnitResult r = InsertAccount(name, section, &code);
+        if (!m_pending.settle(r, notSaved, QString::number(code))) return false;
+        m_code = code;
+        return true;
     }
-    if (changed > 0) return true;
-    ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
-    return false;
+    if (m_mode != fmNew && m_mode != fmEdit) {
+        ShowInfoMsg(notSaved);
+        return false;
+    }
+    return m_pending.settle(UpdateAccount(m_code, name, section, overStored), notSaved, QString::number(m_code));
 }
 
 void FrmAcnt_save::save()

@@ -3,6 +3,8 @@
 // window (FrmAcnt_sel) to add or change one account. After each save it tells
 // its owner through AcntOwner::SyncUpdateACNT; with "계속 등록하기(&N)" ticked a
 // new account's save leaves the window open for the next one.
+#include "core/db/UnitOfWork.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -51,6 +53,8 @@ private:
     int m_mode = fmNone;
     QPointer<QWidget> m_owner;
     long m_code = 0;
+    // A save whose outcome was unknown: the next save asks about it first.
+    PendingWrite m_pending{QStringLiteral("자료 저장")};
     QFrame* pnlMain = nullptr;
 };
 

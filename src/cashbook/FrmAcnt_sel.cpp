@@ -232,10 +232,12 @@ void FrmAcnt_sel::deleteRecord()
                  true)
         != msg::vbYes)
         return;
-    if (DeleteAccount(code) > 0) {
+    const UnitResult r = DeleteAccount(code);
+    if (r.committed()) {
         SpreadDelRow(list(), -2, true, true);
     } else {
-        ShowWarnMsg(QStringLiteral("코드[") + QString::number(code) + QStringLiteral("]에 해당하는 자료를 삭제 할 수 없습니다."));
+        TellWriteNotDone(r, QStringLiteral("코드[") + QString::number(code) + QStringLiteral("]에 해당하는 자료를 삭제 할 수 없습니다."),
+                         QStringLiteral("자료 삭제"), true);
     }
     focusList();
 }

@@ -10,6 +10,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/db/RowWrite.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/Decimal.h"
 #include "core/text/Today.h"
@@ -267,6 +268,8 @@ void FrmSlip_inout::InitSheet()
 void FrmSlip_inout::RefreshList()
 {
     WaitCursor wait;
+    // The list shows what the server holds: the entry row is a new one.
+    m_entryPending.clear();
     spread::Spread& sp = list();
     sp.setMaxRows(0);
     sp.setReDraw(false);
@@ -354,7 +357,15 @@ bool FrmSlip_inout::pickAccount(int row, QString& name)
 {
     Q_UNUSED(row);
     FrmAcnt_sel sel(this);
-    if (sel.FindRecords(list().text(SlipAcnt, row)) != 1) {
+    long found = 0;
+    // A look-up that meets a lost connection is told once, with its cause;
+    // the account stays as it was, no window shown.
+    if (!ReadUnlessLost(QStringLiteral("저장된 자료를 읽지 못해 계정을 찾지 못했습니다."), [&] {
+            found = sel.FindRecords(list().text(SlipAcnt, row));
+            return ReadDB().err_no() == 0;
+        }))
+        return false;
+    if (found != 1) {
         sel.adjustSize();
         MoveFormToCtl(&sel, pnlTop, 2, 3);
         sel.exec();
@@ -378,20 +389,35 @@ bool FrmSlip_inout::RecSave(long& code, int col, int row, const QString& newText
     try {
         const spread::Spread& sp = list();
         if (m_reload.pending() || !EntryAmountsFit(sp, row, col, newText, mode)) return false;
-        long changed = 0;
+        const QString notSaved = QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.");
+        bool overStored = false;
         if (mode == 1) {
-            changed = SQLExecute(InsertLineSQL(sp, row, officeOfNewLine()));
-            if (changed > 0) code = SQLInsertID();
-        } else if (mode == 2) {
-            const QString sql = UpdateLineSQL(sp, code, col, row, newText);
+            // The entry row's earlier insert whose outcome was unknown is
+            // asked about first: found stored, the row is that line, and
+            // what was typed now is written over it.
+            switch (m_entryPending.before()) {
+            case PendingWrite::Step::StillUnknown: focusList(); return false;
+            case PendingWrite::Step::Stored:
+                code = m_entryPending.key().toLong();
+                overStored = true;
+                break;
+            case PendingWrite::Step::Run: break;
+            }
+        }
+        if (mode == 1 && !overStored) {
+            const UnitResult r = InsertLine(sp, row, officeOfNewLine(), code);
+            if (m_entryPending.settle(r, notSaved, QString::number(code))) return true;
+        } else {
+            RowWrite found = RowWrite::Failed;
+            const UnitResult r = UpdateLine(sp, code, col, row, newText, &found);
             // A line another user has deleted takes no edit: the list is read again.
-            if (!sql.isEmpty() && UpdateFoundRows(sql, &changed) == RowWrite::Gone) {
+            if (found == RowWrite::Gone) {
                 m_reload.changedByOtherUser();
                 return false;
             }
+            if (r.committed()) return true;
+            TellWriteNotDone(r, notSaved, QStringLiteral("자료 저장"));
         }
-        if (changed > 0) return true;
-        ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
         focusList();
         return false;
     } catch (const std::exception& e) {

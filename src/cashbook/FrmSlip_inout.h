@@ -6,6 +6,7 @@
 // window, printing, Excel and the income-and-expense report.
 #include "cashbook/CashbookForms.h"
 #include "cashbook/modCashBook_Link.h"
+#include "core/db/UnitOfWork.h"
 #include "core/ui/DocumentReload.h"
 
 class QComboBox;
@@ -97,6 +98,8 @@ private:
     bool m_loading = true;
     // An edit of a line another user has deleted: told, and the list read again.
     DocumentReload m_reload{this, [this] { RefreshList(); }};
+    // The entry row's insert whose outcome was unknown, asked about at its next save.
+    PendingWrite m_entryPending{QStringLiteral("자료 저장")};
 };
 
 } // namespace cashbook

@@ -192,6 +192,14 @@ long ETaxDB::SQLExecute_ETAX(const QString& sSQL)
     return n < 0 ? 0 : n;
 }
 
+UnitResult ETaxDB::WriteSettled_ETAX(const QString& sSQL, const QString& table, const QString& held, bool gone)
+{
+    cMySQL* service = connection();
+    if (!service) return {};
+    return RunWrite([&] { return SQLExecute_ETAX(sSQL) > 0; },
+                    gone ? RowGone(table, held, service) : RowHeld(table, held, service), service);
+}
+
 QString ETaxDB::CnvSQLData_ETAX(const QString& sData) { return CnvSQLData(sData); }
 
 cMySQL* ETaxDB::connection() { return DBOpen() ? m_db.get() : nullptr; }

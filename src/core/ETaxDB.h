@@ -17,6 +17,7 @@
 // The public operations are virtual so that window tests can put a stand-in
 // behind g_oETaxDB (see tests/common/ETaxDBStandIn.h).
 #include "core/db/Recordset.h"
+#include "core/db/UnitOfWork.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,12 @@ public:
     // Rows changed; 0 when nothing was written, the connection cannot be
     // opened or the server refused the statement.
     virtual long SQLExecute_ETAX(const QString& sSQL);
+    // A write on the service (SQLExecute_ETAX) settled by what the service
+    // holds when its answer was lost (core/db/UnitOfWork.h, RunWrite): the
+    // rows of `table` meeting `held` are there once it is written (with gone:
+    // none is there any more). Committed when it changed a row; not committed,
+    // with nothing more told, when the connection cannot be opened (told).
+    virtual UnitResult WriteSettled_ETAX(const QString& sSQL, const QString& table, const QString& held, bool gone = false);
     // The text cut at its first NUL, every ' and \ doubled.
     virtual QString CnvSQLData_ETAX(const QString& sData);
     // The id the last INSERT on the service connection generated.

@@ -14,25 +14,11 @@ QString DeleteNotDoneText(const UnitResult& r, const QString& text, const QStrin
     return UnitFailureText(r, text) + QStringLiteral("\r\n\r\n자료는 삭제 전 그대로입니다.");
 }
 
-PendingSave::Step PendingSave::before()
-{
-    if (m_token.isEmpty()) return Step::Run;
-    switch (RecheckUnit(m_token)) {
-    case UnitOutcome::Committed: m_token.clear(); return Step::Stored;
-    case UnitOutcome::NotCommitted: m_token.clear(); return Step::Run;
-    case UnitOutcome::Unknown: break;
-    }
-    ShowWarnMsg(UnitUnknownText(m_work));
-    return Step::StillUnknown;
-}
-
 void PendingSave::remember(const UnitResult& r, const QString& code, qint64 ident, long number)
 {
-    m_token = r.token;
-    m_code = code;
     m_ident = ident;
     m_number = number;
-    ShowWarnMsg(UnitUnknownText(m_work));
+    PendingWrite::remember(r, code);
 }
 
 FirstLineSave SaveFirstLine(PendingSave& pending, const DocumentTables& tables,

@@ -22,25 +22,20 @@ QString DeleteNotDoneText(const UnitResult& r, const QString& text, const QStrin
 
 // A save that ran as a unit of work and ended with an unknown outcome, kept
 // by its window so that the next save of the same thing first asks the
-// server: stored after all (the window takes it as saved and goes on),
-// not stored (the save runs again), or still unknown (told again).
-class PendingSave {
+// server (PendingWrite): stored after all (the window takes it as saved and
+// goes on), not stored (the save runs again), or still unknown (told again).
+// It keeps the code, identity and number the unit's rows have if the server
+// committed it.
+class PendingSave : public PendingWrite {
 public:
-    explicit PendingSave(QString work) : m_work(std::move(work)) {}
-    enum class Step { Run, Stored, StillUnknown };
-    // Before a save. StillUnknown has been told.
-    Step before();
-    // After a unit whose outcome is unknown (told here): its marker, and the
-    // code, identity and number its rows have if the server committed it.
+    using PendingWrite::PendingWrite;
+    // After a unit whose outcome is unknown (told here).
     void remember(const UnitResult& r, const QString& code, qint64 ident, long number = 0);
-    void clear() { m_token.clear(); }
-    bool active() const { return !m_token.isEmpty(); }
-    const QString& code() const { return m_code; }
+    const QString& code() const { return key(); }
     qint64 ident() const { return m_ident; }
     long number() const { return m_number; }
 
 private:
-    QString m_work, m_token, m_code;
     qint64 m_ident = 0;
     long m_number = 0;
 };

@@ -1,6 +1,7 @@
 #include "etax/ETaxJoinLogic.h"
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/MduETC.h"
 #include "core/ui/MsgBox.h"
@@ -76,10 +77,21 @@ ETaxJoinLogic::Result ETaxJoinLogic::Join(const QString& sCompSN, const QString&
     CloseRecordset(rs);
 
     // No row written (one of that number exists, or no connection): the user
-    // may retry; the existing row's password is not tried.
-    if (!db || db->SQLExecute_ETAX(sql) <= 0) {
-        ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 가입도중 오류가 발생했습니다."));
-        return Result::NotInserted;
+    // may retry; the existing row's password is not tried. A lost answer is
+    // settled by whether the member row as written is there.
+    // An earlier join whose outcome was unknown is asked about first.
+    switch (m_pending.before()) {
+    case PendingWrite::Step::StillUnknown: return Result::NotInserted;
+    case PendingWrite::Step::Stored: break;
+    case PendingWrite::Step::Run: {
+        UnitResult r;
+        if (db)
+            r = db->WriteSettled_ETAX(sql, QStringLiteral("bill_velan"),
+                                      QStringLiteral("companyNum = ") + q(sCompSN) + QStringLiteral(" AND BINARY pwd = ") + q(sPwd));
+        if (!m_pending.settle(r, QStringLiteral("수정된 내용이 없거나, 가입도중 오류가 발생했습니다."), sCompSN))
+            return Result::NotInserted;
+        break;
+    }
     }
     if (db->CheckPWD(sCompSN, sPwd)) {
         ShowInfoMsg(QStringLiteral("가입이 정상적으로 완료되었습니다.") + kCrLf + kCrLf

@@ -2,6 +2,8 @@
 // What the sign-up window decides, without widgets: the checks of a business
 // number and of the two passwords, the member row copied from the office, and
 // the password check that makes the new member verified for the rest of the run.
+#include "core/db/UnitOfWork.h"
+
 #include <QString>
 
 namespace etax {
@@ -29,8 +31,13 @@ public:
     // The join: the checks in order, the office read from the main database,
     // one INSERT into the service's bill_velan (every text quoted, the password
     // as typed, leftpoint 10, joindate the server's date), then CheckPWD.
-    // Each outcome shows its message.
+    // Each outcome shows its message. An INSERT whose outcome stayed unknown
+    // (its answer lost, the service out of reach) is asked about at the next
+    // join: found stored, the member is there and the password is checked.
     Result Join(const QString& sCompSN, const QString& sPwd, const QString& sConfirm);
+
+private:
+    PendingWrite m_pending{QStringLiteral("전자계산서 가입")};
 };
 
 } // namespace etax

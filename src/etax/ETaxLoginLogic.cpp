@@ -1,6 +1,7 @@
 #include "etax/ETaxLoginLogic.h"
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
+#include "core/db/UnitOfWork.h"
 #include "core/settings/ProtectedSetting.h"
 #include "core/ui/MsgBox.h"
 
@@ -57,6 +58,13 @@ void ETaxLoginLogic::Closing(bool bAutoLogin, const QString& sText)
 ETaxPwdCngLogic::Result ETaxPwdCngLogic::Change(const QString& sCompSN, const QString& sOld, const QString& sNew,
                                                 const QString& sConfirm)
 {
+    switch (m_pending.before()) {
+    case PendingWrite::Step::StillUnknown: return Result::SaveFailed;
+    case PendingWrite::Step::Stored:
+        ShowFloatMsg(QStringLiteral("암호가 변경되었습니다. "));
+        return Result::Changed;
+    case PendingWrite::Step::Run: break;
+    }
     if (!checkPassword(sCompSN, sOld)) {
         ++m_failures;
         if (m_failures >= kMaxTries) {
@@ -84,12 +92,14 @@ ETaxPwdCngLogic::Result ETaxPwdCngLogic::Change(const QString& sCompSN, const QS
         + db.CnvSQLData_ETAX(sNew) + QLatin1Char('\'') + QStringLiteral(" WHERE companyNum = '")
         + db.CnvSQLData_ETAX(sCompSN) + QLatin1Char('\'') + QStringLiteral(" AND BINARY pwd = '")
         + db.CnvSQLData_ETAX(sOld) + QLatin1Char('\'');
-    if (db.SQLExecute_ETAX(sql) > 0) {
-        ShowFloatMsg(QStringLiteral("암호가 변경되었습니다. "));
-        return Result::Changed;
-    }
-    ShowInfoMsg(QStringLiteral("암호저장도중 오류가 발생했습니다."));
-    return Result::SaveFailed;
+    // A lost answer is settled by whether the member row holds the new password.
+    const UnitResult r = db.WriteSettled_ETAX(sql, QStringLiteral("bill_velan"),
+                                              QStringLiteral("companyNum = '") + db.CnvSQLData_ETAX(sCompSN)
+                                                  + QStringLiteral("' AND BINARY pwd = '") + db.CnvSQLData_ETAX(sNew)
+                                                  + QLatin1Char('\''));
+    if (!m_pending.settle(r, QStringLiteral("암호저장도중 오류가 발생했습니다."))) return Result::SaveFailed;
+    ShowFloatMsg(QStringLiteral("암호가 변경되었습니다. "));
+    return Result::Changed;
 }
 
 } // namespace etax

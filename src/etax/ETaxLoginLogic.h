@@ -2,6 +2,8 @@
 // What the service login and password change windows decide, without widgets:
 // the password check through the one ETaxDB object, the three tries, the
 // remembered password ("eTaxPwd", secret store) and the atomic change.
+#include "core/db/UnitOfWork.h"
+
 #include <QString>
 
 namespace etax {
@@ -36,11 +38,14 @@ public:
     // The checks in their order, each with its message; the UPDATE names the
     // old password too, so a password changed meanwhile elsewhere is not
     // overwritten (no row changed: the save failure).
+    // An UPDATE whose outcome stayed unknown is asked about at the next
+    // change, before the checks: found stored, the password is changed.
     Result Change(const QString& sCompSN, const QString& sOld, const QString& sNew, const QString& sConfirm);
     int failures() const { return m_failures; }
 
 private:
     int m_failures = 0;
+    PendingWrite m_pending{QStringLiteral("암호 변경")};
 };
 
 } // namespace etax

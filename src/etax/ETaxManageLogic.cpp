@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/Decimal.h"
 #include "core/text/mdlCommonVL.h"
@@ -152,17 +153,55 @@ long ManageRowIdx(const spread::Spread& sp, int row)
     return key.toLong();
 }
 
-ManageDelete DeletePublished(long idx, const QString& officeNumber)
+namespace {
+
+// Whether the service holds no issued row idx (false also when that cannot be read).
+bool publishedGone(long idx)
 {
-    if (idx <= 0 || !g_oETaxDB) return ManageDelete::NotDeleted;
-    const long n = g_oETaxDB->SQLExecute_ETAX(QStringLiteral("DELETE FROM bill_publish WHERE idx = ") + QString::number(idx)
-                                              + QStringLiteral(" AND from_companynum = '")
-                                              + g_oETaxDB->CnvSQLData_ETAX(officeNumber) + QLatin1Char('\''));
-    if (n <= 0) return ManageDelete::NotDeleted;
-    // Each invoice that loses its mark takes a new revision: a window that
-    // loaded it before writes nothing more into it unseen.
-    SQLExecute(QStringLiteral(" UPDATE taxlist_m") + QStringLiteral(" SET etax = 0, rev = rev + 1") + QStringLiteral(" WHERE etax = ")
-               + QString::number(idx));
+    cMySQL* service = g_oETaxDB ? g_oETaxDB->connection() : nullptr;
+    if (!service) return false;
+    return RowGone(QStringLiteral("bill_publish"), QStringLiteral("idx = ") + QString::number(idx), service)().value_or(false);
+}
+
+// Every invoice that pointed at the issued row idx becomes not e-issued
+// again (a failure told here). Each takes a new revision: a window that
+// loaded it before writes nothing more into it unseen. A lost answer is
+// settled by whether an invoice still points at the row.
+void clearMarks(long idx)
+{
+    const QString marked = QStringLiteral("etax = ") + QString::number(idx);
+    long rows = 0;
+    const UnitResult unmark = RunWrite(
+        [&] {
+            return SQLExecuteChecked(QStringLiteral(" UPDATE taxlist_m") + QStringLiteral(" SET etax = 0, rev = rev + 1")
+                                         + QStringLiteral(" WHERE ") + marked,
+                                     &rows);
+        },
+        RowGone(QStringLiteral("taxlist_m"), marked));
+    if (!unmark.committed())
+        TellWriteNotDone(unmark, QStringLiteral("전자계산서는 삭제했으나, 계산서의 전자발행 표시를 지우지 못했습니다."),
+                         QStringLiteral("전자발행 표시 삭제"), true);
+}
+
+} // namespace
+
+ManageDelete DeletePublished(long idx, const QString& officeNumber, UnitResult* outcome)
+{
+    UnitResult r;
+    if (idx > 0 && g_oETaxDB) {
+        const QString row = QStringLiteral("idx = ") + QString::number(idx) + QStringLiteral(" AND from_companynum = '")
+            + g_oETaxDB->CnvSQLData_ETAX(officeNumber) + QLatin1Char('\'');
+        r = g_oETaxDB->WriteSettled_ETAX(QStringLiteral("DELETE FROM bill_publish WHERE ") + row, QStringLiteral("bill_publish"), row,
+                                         true);
+    }
+    if (outcome) *outcome = r;
+    if (!r.committed()) {
+        // A row found gone (an earlier try whose outcome was unknown went
+        // through, another user deleted it) leaves no invoice to point at it.
+        if (idx > 0 && !r.connectionLost && r.errNo == 0 && publishedGone(idx)) clearMarks(idx);
+        return ManageDelete::NotDeleted;
+    }
+    clearMarks(idx);
     return ManageDelete::Deleted;
 }
 

@@ -4,6 +4,7 @@
 // the grid's rows with their day sub-totals and the total, and the delete of
 // one issued row. The service mails the invoices and records the buyer's
 // acceptance; this list only reads those states.
+#include "core/db/UnitOfWork.h"
 #include <QString>
 
 namespace spread { class Spread; }
@@ -55,7 +56,11 @@ long ManageRowIdx(const spread::Spread& sp, int row);
 enum class ManageDelete { Deleted, NotDeleted };
 // Deletes the issued row idx of the office's own invoices on the service
 // database; when a row went, every invoice of the main database that pointed
-// at it becomes not e-issued again (etax 0).
-ManageDelete DeletePublished(long idx, const QString& officeNumber);
+// at it becomes not e-issued again (etax 0; a failure of that is told here),
+// as when the row is found gone already (NotDeleted all the same).
+// A lost answer of either is settled by what the server holds; *outcome
+// receives what became of the service row's delete, for the caller to tell
+// (TellWriteNotDone) when it is NotDeleted.
+ManageDelete DeletePublished(long idx, const QString& officeNumber, UnitResult* outcome = nullptr);
 
 } // namespace etax

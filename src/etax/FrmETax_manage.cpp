@@ -212,9 +212,12 @@ void FrmETax_manage::DeleteRow()
         focusGrid();
         return;
     }
-    if (DeletePublished(idx, officeNumber()) != ManageDelete::Deleted) {
-        ShowWarnMsg(QStringLiteral("자료를 삭제 할 수 없습니다.") + kCrLf + kCrLf
-                    + QStringLiteral("이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
+    UnitResult r;
+    if (DeletePublished(idx, officeNumber(), &r) != ManageDelete::Deleted) {
+        TellWriteNotDone(r,
+                         QStringLiteral("자료를 삭제 할 수 없습니다.") + kCrLf + kCrLf
+                             + QStringLiteral("이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."),
+                         QStringLiteral("자료 삭제"), true);
         return;
     }
     SpreadDelRow(sp, row, true, true);

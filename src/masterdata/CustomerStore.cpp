@@ -4,6 +4,7 @@
 #include "core/db/MasterRefs.h"
 #include "core/db/SearchCond.h"
 #include "core/db/UnitOfWork.h"
+#include "core/db/RowWrite.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
 #include "core/text/Today.h"
@@ -13,6 +14,7 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace masterdata {
@@ -103,20 +105,6 @@ QString updateSql(const CustomerRecord& r)
         + quoted(r.code);
 }
 
-// A write whose connection was lost or timed out may have been carried out:
-// once the connection is settled, whether the customer's row holds what the
-// write wrote (`held`, a condition on that row) decides.
-UnitOutcome settleLostSave(const QString& held)
-{
-    return SettleLostWrite([&held]() -> std::optional<bool> {
-        RecordsetPtr rs = WriteDB().queryNoBox(QStringLiteral("SELECT COUNT(*) FROM customer WHERE ") + held);
-        if (!rs || rs->isEOF()) return std::nullopt;
-        const bool there = LeadingNumber(rs->value(0)) > 0;
-        CloseRecordset(rs);
-        return there;
-    });
-}
-
 } // namespace
 
 bool ReadCustomer(const QString& code, CustomerRecord& rec)
@@ -145,55 +133,53 @@ bool ReadCustomer(const QString& code, CustomerRecord& rec)
     });
 }
 
-bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode)
+bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode, PendingWrite* pending)
 {
+    PendingWrite own(QStringLiteral("자료 저장"));
+    PendingWrite& earlier = pending ? *pending : own;
+    // An earlier save whose outcome was unknown is asked about first: found
+    // stored, this save writes the entry over the row it stored.
+    bool overStored = false;
+    switch (earlier.before()) {
+    case PendingWrite::Step::StillUnknown: return false;
+    case PendingWrite::Step::Stored:
+        mode = pick::kModeEdit;
+        rec.code = earlier.key();
+        overStored = true;
+        break;
+    case PendingWrite::Step::Run: break;
+    }
     const QString exclude = mode == pick::kModeEdit ? QStringLiteral("code <> ") + quoted(rec.code) : QString();
     if (IsDuplicate(kTable, QStringLiteral("compname"), rec.compname, exclude, true, QStringLiteral("상호명"))) return false;
     if (IsDuplicate(kTable, QStringLiteral("compalias"), rec.compalias, exclude, true, QStringLiteral("약칭"))) return false;
+    if (mode == pick::kModeNew && !autoCode && IsDuplicate(kTable, QStringLiteral("code"), rec.code)) {
+        ShowInfoMsg(CodeExistsText(rec.code));
+        return false;
+    }
 
-    bool written = false;
-    QString sent;   // the code of the last insert sent
-    if (mode == pick::kModeNew) {
-        if (autoCode) {
+    // The code of the last insert sent (the edited one's for an update), and
+    // what the server holds when the write was carried out: its row as written.
+    const auto sent = std::make_shared<QString>(rec.code);
+    const QString written = mode == pick::kModeNew
+        ? QStringLiteral(" AND ocode = ") + QString::number(g_nOfficeCode) + QStringLiteral(" AND compname = ")
+            + quoted(rec.compname) + QStringLiteral(" AND compalias = ") + quoted(rec.compalias)
+        : QStringLiteral(" AND ") + updateTerms(rec, QStringLiteral(" AND "));
+    const WriteProbe held = [sent, written] { return RowHeld(kTable, QStringLiteral("code = ") + quoted(*sent) + written)(); };
+    const UnitResult r = RunWrite(
+        [&] {
+            if (mode == pick::kModeEdit)
+                return overStored ? UpdateFoundRows(updateSql(rec)) == RowWrite::Done : SQLExecute(updateSql(rec)) > 0;
+            if (!autoCode) return SQLExecute(insertSql(rec, rec.code)) > 0;
             const QString stored = InsertWithAutoCode(kTable, rec.code, [&rec, &sent](const QString& code) {
-                sent = code;
+                *sent = code;
                 return insertSql(rec, code);
             });
-            if (!stored.isEmpty()) rec.code = stored;
-            written = !stored.isEmpty();
-        } else {
-            if (IsDuplicate(kTable, QStringLiteral("code"), rec.code)) {
-                ShowInfoMsg(CodeExistsText(rec.code));
-                return false;
-            }
-            sent = rec.code;
-            written = SQLExecute(insertSql(rec, rec.code)) > 0;
-        }
-    } else {
-        written = SQLExecute(updateSql(rec)) > 0;
-    }
-    // A write that went out and lost its connection (its box shown) has an
-    // open outcome: it is told as the server holds it, never as "nothing
-    // changed" unchecked. One whose connection could not be made sent nothing.
-    if (!written && WriteOutcomeOpen(WriteDB())) {
-        const QString held = mode == pick::kModeNew
-            ? QStringLiteral("code = ") + quoted(sent) + QStringLiteral(" AND ocode = ") + QString::number(g_nOfficeCode)
-                + QStringLiteral(" AND compname = ") + quoted(rec.compname) + QStringLiteral(" AND compalias = ")
-                + quoted(rec.compalias)
-            : QStringLiteral("code = ") + quoted(rec.code) + QStringLiteral(" AND ") + updateTerms(rec, QStringLiteral(" AND "));
-        switch (settleLostSave(held)) {
-        case UnitOutcome::Committed:
-            if (mode == pick::kModeNew) rec.code = sent;
-            return true;
-        case UnitOutcome::Unknown:
-            ShowWarnMsg(UnitUnknownText(QStringLiteral("자료 저장")));
-            return false;
-        case UnitOutcome::NotCommitted:
-            break;
-        }
-    }
-    if (!written) ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
-    return written;
+            return !stored.isEmpty();
+        },
+        held);
+    if (!earlier.settle(r, QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."), *sent)) return false;
+    rec.code = *sent;
+    return true;
 }
 
 QString CustListSql(const QString& top, int part, bool showHidden, const TextSearch& search)

@@ -3,6 +3,8 @@
 // window (DispRec) and its checks and write (SaveCustomer), without widgets.
 #include <QString>
 
+class PendingWrite;
+
 class TextSearch;
 
 namespace masterdata {
@@ -40,11 +42,13 @@ bool ReadCustomer(const QString& code, CustomerRecord& rec);
 // has just taken is passed over quietly and rec.code receives the code stored;
 // a typed code that exists is refused with its message. Answers whether a row
 // was written; "수정된 내용이 없거나, 자료저장을 실패하였습니다." when none was.
-// A write whose connection was lost or timed out (its error shown) is settled
-// by what the server holds: written, not written, or the outcome told as
-// unknown (UnitUnknownText) when the server cannot be asked.
+// A write whose connection was lost after it went out is settled by what
+// the server holds: written, not written (told once, with the cause), or
+// unknown when the server cannot be asked: then `pending` (the window's)
+// keeps it, and the next save asks first, taking a stored entry as saved
+// (under its code) and writing the entry over it.
 // Throws AppError when a reading statement fails.
-bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode);
+bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode, PendingWrite* pending = nullptr);
 
 // The customer list's statement: the customers of the login office on one
 // trade side (part 0 purchase, 1 sales; customers of both sides, part 2, are

@@ -393,7 +393,7 @@ bool FrmCust_save::saveSteps()
     if (CheckRequired(htField[0], QStringLiteral("코드"))) return false;
 
     CustomerRecord rec = collect();
-    if (!SaveCustomer(m_mode, rec, autoCode)) return false;
+    if (!SaveCustomer(m_mode, rec, autoCode, &m_pending)) return false;
     // The code actually stored (another user may have taken the first one).
     htField[0]->setText(rec.code);
     return true;

@@ -11,6 +11,8 @@
 // accessors below and the boxes "htField_N" (pick::EditFieldText).
 #include "core/ui/PickWindows.h"
 
+#include "core/db/UnitOfWork.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -75,6 +77,8 @@ private:
     bool saveSteps();
 
     int m_mode = 0;
+    // A save whose outcome was unknown: the next save asks about it first.
+    PendingWrite m_pending{QStringLiteral("자료 저장")};
     QPointer<QWidget> m_owner;
     QString m_addedRec;
     bool m_loading = false;

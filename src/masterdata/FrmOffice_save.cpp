@@ -388,7 +388,7 @@ bool FrmOffice_save::saveSteps()
     if (!takeBizNo()) return false;
     if (!ConfirmMailFormat(htField[FMail])) return false;
     OfficeRecord rec = collect();
-    if (!SaveOffice(m_mode, rec, autoCode)) return false;
+    if (!SaveOffice(m_mode, rec, autoCode, &m_pending)) return false;
     // The code actually stored (another user may have taken the first one).
     htField[FCode]->setText(QString::number(rec.code));
     return true;

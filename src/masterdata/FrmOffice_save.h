@@ -16,6 +16,8 @@
 // 1 company name, 2 representative, 3 business number, 4 telephone,
 // 5 second telephone, 6 fax, 7 mobile, 8 business type, 9 business item,
 // 10 postal code, 11 address, 12 second address part, 13 e-mail, 14 memo.
+#include "core/db/UnitOfWork.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -71,6 +73,8 @@ private:
     bool takeBizNo();
 
     int m_mode = 0;
+    // A save whose outcome was unknown: the next save asks about it first.
+    PendingWrite m_pending{QStringLiteral("자료 저장")};
     QPointer<QWidget> m_owner;
     QString m_addedRec;
     bool m_loading = false;

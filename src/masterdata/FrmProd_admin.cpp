@@ -215,6 +215,8 @@ void FrmProd_admin::InitSheet()
 
 void FrmProd_admin::RefreshClassList()
 {
+    // The list shows what the server holds: the blank row is a new entry.
+    m_classPending.clear();
     WaitCursor wait;
     Spread& cls = classList();
     cls.setReDraw(false);
@@ -268,7 +270,7 @@ void FrmProd_admin::classEditMode(int col, int row, int mode, bool changed)
         bool saved = false;
         if (blankRow) {
             QString code;
-            saved = SaveProdClass(code, name, pick::kModeNew);
+            saved = SaveProdClass(code, name, pick::kModeNew, &m_classPending);
             if (saved) {
                 cls.setText(CColCode, row, code);
                 AddClassBlankRow();

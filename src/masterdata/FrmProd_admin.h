@@ -6,6 +6,7 @@
 // six keys, added, edited and deleted through the product edit window,
 // printed and exported. It also keeps the default unit of new products and
 // the choice to hide purchase prices. F4 deletes in the grid that has it.
+#include "core/db/UnitOfWork.h"
 #include "core/ui/SyncOwners.h"
 #include "masterdata/MasterListFrame.h"
 
@@ -68,6 +69,8 @@ private:
     QPushButton* btnPClsDel = nullptr;
     QLabel* lblRecCountAll = nullptr;
     QString m_oldText;
+    // The class entry row's insert whose outcome was unknown: asked about at its next save.
+    PendingWrite m_classPending{QStringLiteral("자료 저장")};
 };
 
 } // namespace masterdata

@@ -438,7 +438,7 @@ bool FrmProd_save::saveSteps()
     ProductRecord rec = collect();
     rec.buyprice = *buy;
     rec.saleprice = *sale;
-    if (!SaveProduct(m_mode, rec, autoCode)) return false;
+    if (!SaveProduct(m_mode, rec, autoCode, &m_pending)) return false;
     htField[FCode]->setText(rec.code);
     return true;
 }

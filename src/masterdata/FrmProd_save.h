@@ -13,6 +13,8 @@
 #include "core/ui/PickWindows.h"
 #include "masterdata/ProductStore.h"
 
+#include "core/db/UnitOfWork.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <memory>
@@ -88,6 +90,8 @@ private:
     CommonDialog& dialogs();
 
     int m_mode = 0;
+    // A save whose outcome was unknown: the next save asks about it first.
+    PendingWrite m_pending{QStringLiteral("자료 저장")};
     QPointer<QWidget> m_owner;
     QString m_addedRec;
     QString m_defaultUnit;

@@ -2,7 +2,9 @@
 
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
+#include "core/db/RowWrite.h"
 #include "core/db/SearchCond.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/LeadingNumber.h"
@@ -11,6 +13,8 @@
 #include "masterdata/MasterCodes.h"
 
 #include <QStringList>
+
+#include <memory>
 
 namespace masterdata {
 
@@ -42,7 +46,8 @@ QString insertSql(const OfficeRecord& r, const QString& code)
         + values.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-QString updateSql(const OfficeRecord& r)
+// "column = value" of every column the edit window writes, joined by `glue`.
+QString officeTerms(const OfficeRecord& r, const QString& glue)
 {
     const QList<QPair<const char*, const QString*>> sets = {
         {"compname", &r.compname}, {"ceoname", &r.ceoname}, {"compsn", &r.compsn}, {"status", &r.status},
@@ -52,7 +57,12 @@ QString updateSql(const OfficeRecord& r)
     };
     QStringList parts;
     for (const auto& [column, value] : sets) parts << QString::fromLatin1(column) + QStringLiteral(" = ") + quoted(*value);
-    return QStringLiteral("UPDATE office SET ") + parts.join(QStringLiteral(", ")) + QStringLiteral(" WHERE code = ")
+    return parts.join(glue);
+}
+
+QString updateSql(const OfficeRecord& r)
+{
+    return QStringLiteral("UPDATE office SET ") + officeTerms(r, QStringLiteral(", ")) + QStringLiteral(" WHERE code = ")
         + QString::number(r.code);
 }
 
@@ -80,14 +90,40 @@ bool ReadOffice(long code, OfficeRecord& rec)
     });
 }
 
-bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode)
+bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode, PendingWrite* pending)
 {
+    PendingWrite own(QStringLiteral("자료 저장"));
+    PendingWrite& earlier = pending ? *pending : own;
+    const bool edit = mode == pick::kModeEdit;
+    // An earlier save whose outcome was unknown is asked about first: found
+    // stored, this save writes the office over the row it stored.
+    bool overStored = false;
+    switch (earlier.before()) {
+    case PendingWrite::Step::StillUnknown: return false;
+    case PendingWrite::Step::Stored:
+        mode = pick::kModeEdit;
+        rec.code = earlier.key().toLong();
+        overStored = true;
+        break;
+    case PendingWrite::Step::Run: break;
+    }
     const QString exclude = mode == pick::kModeEdit ? QStringLiteral("code <> ") + QString::number(rec.code) : QString();
     if (IsDuplicate(kTable, QStringLiteral("compname"), rec.compname, exclude, true, QStringLiteral("상호"))) return false;
+    if (mode == pick::kModeNew && !autoCode && ExistsNo(kTable, QStringLiteral("code"), rec.code)) {
+        ShowInfoMsg(CodeExistsText(QString::number(rec.code)));
+        return false;
+    }
 
-    bool written = false;
-    if (mode == pick::kModeNew) {
-        if (autoCode) {
+    // The code of the last insert sent (the edited one's for an update), and
+    // what the server holds when the write was carried out: its row as written.
+    const auto sent = std::make_shared<QString>(QString::number(rec.code));
+    const QString written = QStringLiteral(" AND ") + officeTerms(rec, QStringLiteral(" AND "));
+    const WriteProbe held = [sent, written] { return RowHeld(kTable, QStringLiteral("code = ") + *sent + written)(); };
+    const UnitResult r = RunWrite(
+        [&] {
+            if (mode == pick::kModeEdit)
+                return overStored ? UpdateFoundRows(updateSql(rec)) == RowWrite::Done : SQLExecute(updateSql(rec)) > 0;
+            if (!autoCode) return SQLExecute(insertSql(rec, *sent)) > 0;
             // Another user may number the same code meanwhile: the key refuses
             // the second insert, which then takes the next free code.
             bool first = true;
@@ -99,24 +135,16 @@ bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode)
                     }
                     return QString::number(GetNextNo(kTable, QStringLiteral("code")));
                 },
-                [&rec](const QString& code) { return insertSql(rec, code); });
-            written = !stored.isEmpty();
-            if (written) rec.code = stored.toLong();
-        } else {
-            if (ExistsNo(kTable, QStringLiteral("code"), rec.code)) {
-                ShowInfoMsg(CodeExistsText(QString::number(rec.code)));
-                return false;
-            }
-            written = SQLExecute(insertSql(rec, QString::number(rec.code))) > 0;
-        }
-    } else {
-        written = SQLExecute(updateSql(rec)) > 0;
-    }
-    if (!written) {
-        ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
-        return false;
-    }
-    if (mode == pick::kModeEdit) UpdateETaxMember(rec);
+                [&](const QString& code) {
+                    *sent = code;
+                    return insertSql(rec, code);
+                });
+            return !stored.isEmpty();
+        },
+        held);
+    if (!earlier.settle(r, QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."), *sent)) return false;
+    rec.code = sent->toLong();
+    if (edit) UpdateETaxMember(rec);
     return true;
 }
 
@@ -136,7 +164,16 @@ void UpdateETaxMember(const OfficeRecord& rec)
         + QStringLiteral(", opt_1 = ") + q(rec.status) + QStringLiteral(", opt_2 = ") + q(rec.item)
         + QStringLiteral(", send_mail = ") + q(rec.email) + QStringLiteral(", companytel = ") + q(rec.telno1)
         + QStringLiteral(" WHERE companyNum = ") + q(rec.compsn);
-    if (db->SQLExecute_ETAX(sql) <= 0) ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 수정도중 오류가 발생했습니다."));
+    // A lost answer is settled by what the member row holds.
+    const UnitResult r = db->WriteSettled_ETAX(
+        sql, QStringLiteral("bill_velan"),
+        QStringLiteral("companyNum = ") + q(rec.compsn) + QStringLiteral(" AND companyName = ") + q(rec.compname)
+            + QStringLiteral(" AND chiefName = ") + q(rec.ceoname) + QStringLiteral(" AND companyAddr = ")
+            + q((rec.addr1 + QLatin1Char(' ') + rec.addr2).trimmed()) + QStringLiteral(" AND opt_1 = ") + q(rec.status)
+            + QStringLiteral(" AND opt_2 = ") + q(rec.item) + QStringLiteral(" AND send_mail = ") + q(rec.email)
+            + QStringLiteral(" AND companytel = ") + q(rec.telno1));
+    if (!r.committed())
+        TellWriteNotDone(r, QStringLiteral("수정된 내용이 없거나, 수정도중 오류가 발생했습니다."), QStringLiteral("전자계산서 사업장 정보 변경"));
 }
 
 bool DeleteOffice(long code)

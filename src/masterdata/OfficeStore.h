@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class PendingWrite;
 class TextSearch;
 
 namespace masterdata {
@@ -39,10 +40,13 @@ bool ReadOffice(long code, OfficeRecord& rec);
 // highest code plus one, so a code another user has just taken is passed
 // over quietly and rec.code receives the code stored; a typed code that
 // exists is refused with its message. Answers whether the office row was
-// written ("수정된 내용이 없거나, 자료저장을 실패하였습니다." when not);
-// what became of the member row does not change the answer. Throws AppError
+// written ("수정된 내용이 없거나, 자료저장을 실패하였습니다." when not, after
+// its cause when the connection was lost); what became of the member row
+// does not change the answer. A write whose outcome stays unknown is kept by
+// `pending` (the window's): the next save asks first and, found stored,
+// writes the office over the row it stored, under its code. Throws AppError
 // when a reading statement fails.
-bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode);
+bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode, PendingWrite* pending = nullptr);
 
 // The e-invoice member update after an office was saved in edit mode: only
 // for a member number, after the user's Yes and a verified service password

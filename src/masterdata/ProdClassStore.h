@@ -4,6 +4,8 @@
 // only read the classes.
 #include <QString>
 
+class PendingWrite;
+
 namespace masterdata {
 
 // Validates and writes one class: mode 1 adds a class under the next free
@@ -11,8 +13,13 @@ namespace masterdata {
 // empty name, a name another class has, a code past 9999 and a statement that
 // fails or changes no row answer false with their message; a rename to the
 // name the class has already is a success. On false the caller shows the old
-// text again. Reading failures throw AppError.
-bool SaveProdClass(QString& code, const QString& name, int mode);
+// text again. A write whose connection was lost after it went out is
+// settled by what the server holds (the failure then names its cause); one
+// whose outcome stays unknown is kept by `pending` (the caller's, for the
+// entry row): the next save of the entry asks first and, found stored, takes
+// the class it stored under its code and renames it as typed now. Reading
+// failures throw AppError.
+bool SaveProdClass(QString& code, const QString& name, int mode, PendingWrite* pending = nullptr);
 
 // True, after its message, when products (hidden or not, of any office) carry
 // the class, which may then not be deleted.

@@ -4,6 +4,7 @@
 #include "core/db/AmountLimit.h"
 #include "core/db/MasterRefs.h"
 #include "core/db/SearchCond.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/Recordset.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
@@ -72,11 +73,9 @@ QString pricesUpdateSql(const ProductRecord& r)
         + QString::number(g_nOfficeCode);
 }
 
-// The two rows of a save, standing or falling together.
+// The two rows of a save, standing or falling together (the body of a unit of work).
 bool writeProduct(int mode, ProductRecord& rec, bool autoCode)
 {
-    DbTransaction tx;
-    if (!tx.started()) return false;
     long rows = 0;
     if (mode == pick::kModeNew) {
         if (autoCode) {
@@ -92,7 +91,7 @@ bool writeProduct(int mode, ProductRecord& rec, bool autoCode)
         // Prices as they were are no failure: lastmodify has changed the product.
         if (!SQLExecuteChecked(pricesUpdateSql(rec))) return false;
     }
-    return tx.commit();
+    return true;
 }
 
 } // namespace
@@ -133,8 +132,20 @@ bool ReadProduct(const QString& code, ProductRecord& rec)
     });
 }
 
-bool SaveProduct(int mode, ProductRecord& rec, bool autoCode)
+bool SaveProduct(int mode, ProductRecord& rec, bool autoCode, PendingWrite* pending)
 {
+    PendingWrite own(QStringLiteral("자료 저장"));
+    PendingWrite& earlier = pending ? *pending : own;
+    // An earlier save whose outcome was unknown is asked about first: found
+    // stored, this save writes the product over the one it stored.
+    switch (earlier.before()) {
+    case PendingWrite::Step::StillUnknown: return false;
+    case PendingWrite::Step::Stored:
+        mode = pick::kModeEdit;
+        rec.code = earlier.key();
+        break;
+    case PendingWrite::Step::Run: break;
+    }
     QString cond = QStringLiteral("norm = ") + quoted(rec.norm);
     if (mode == pick::kModeEdit) cond += QStringLiteral(" AND code <> ") + quoted(rec.code);
     if (IsDuplicate(kTable, QStringLiteral("name"), rec.name, cond, true, QStringLiteral("상품명(규격)"),
@@ -150,9 +161,15 @@ bool SaveProduct(int mode, ProductRecord& rec, bool autoCode)
         ShowInfoMsg(CodeExistsText(rec.code));
         return false;
     }
-    if (writeProduct(mode, rec, autoCode)) return true;
-    ShowInfoMsg(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
-    return false;
+    // The product and its prices in one unit of work, whose marker tells
+    // after a lost COMMIT whether the server holds them. The code numbered
+    // first is tried again when the unit runs again.
+    const QString first = rec.code;
+    const UnitResult r = RunUnitOfWork([&] {
+        rec.code = first;
+        return writeProduct(mode, rec, autoCode);
+    });
+    return earlier.settle(r, QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."), rec.code);
 }
 
 QString ProdListSql(const QString& top, const QString& classCode, bool all, const TextSearch& search)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 
+class PendingWrite;
 class Recordset;
 class TextSearch;
 
@@ -43,9 +44,13 @@ bool ReadProduct(const QString& code, ProductRecord& rec);
 // lastmodify with Now()). autoCode: a code another user has just taken is
 // passed over quietly and rec.code receives the code stored; a typed code that
 // exists is refused with its message. False, with
-// "수정된 내용이 없거나, 자료저장을 실패하였습니다.", when nothing was written.
+// "수정된 내용이 없거나, 자료저장을 실패하였습니다." (after its cause when the
+// connection was lost), when nothing was written. A save whose outcome stays
+// unknown (the server cannot be asked after its COMMIT) is kept by `pending`
+// (the window's): the next save asks first and, found stored, writes the
+// product over the one it stored, under its code.
 // Reading failures throw AppError.
-bool SaveProduct(int mode, ProductRecord& rec, bool autoCode);
+bool SaveProduct(int mode, ProductRecord& rec, bool autoCode, PendingWrite* pending = nullptr);
 
 // The product list's statement: the products (not hidden) with a price row of
 // the login office, of one class (classCode) or of every class (all), with the

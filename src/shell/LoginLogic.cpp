@@ -4,6 +4,7 @@
 #include "core/text/LeadingNumber.h"
 #include "core/ui/MsgBox.h"
 #include "core/settings/ProtectedSetting.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/ReadTrap.h"
 #include "core/db/UserPassword.h"
 #include "core/db/modMySQL_Func.h"
@@ -121,6 +122,13 @@ bool GetLoginUserInfo()
 
 LoginPwdLogic::Result LoginPwdLogic::Save(const QString& oldPwd, const QString& newPwd, const QString& again)
 {
+    switch (m_pending.before()) {
+    case PendingWrite::Step::StillUnknown: return Result::Failed;
+    case PendingWrite::Step::Stored:
+        ShowFloatMsg(QStringLiteral("암호가 변경되었습니다."), 500, 1);
+        return Result::Changed;
+    case PendingWrite::Step::Run: break;
+    }
     bool oldOk = false;
     try {
         oldOk = CheckUserCodePassword(QStringLiteral("00"), oldPwd);
@@ -135,7 +143,9 @@ LoginPwdLogic::Result LoginPwdLogic::Save(const QString& oldPwd, const QString& 
         ShowInfoMsg(QStringLiteral("신규암호와 재입력이 일치하지 않습니다."));
         return Result::Mismatch;
     }
-    if (!SetUserPassword(QStringLiteral("00"), newPwd)) return Result::Failed;
+    UnitResult r;
+    SetUserPassword(QStringLiteral("00"), newPwd, &r);
+    if (!m_pending.settle(r, QStringLiteral("암호저장도중 오류가 발생했습니다."))) return Result::Failed;
     ShowFloatMsg(QStringLiteral("암호가 변경되었습니다."), 500, 1);
     return Result::Changed;
 }

@@ -2,6 +2,7 @@
 // What the login window and the password-change window do, without the
 // windows: the windows pass in what their boxes show and act on the answers,
 // so tests can drive every path directly.
+#include "core/db/UnitOfWork.h"
 #include <QString>
 
 namespace shell {
@@ -67,11 +68,14 @@ public:
         Failed,         // the update failed (the database client showed why)
         Changed         // the window closes
     };
+    // An UPDATE whose outcome stayed unknown is asked about at the next save,
+    // before the checks: found stored, the password is changed.
     Result Save(const QString& oldPwd, const QString& newPwd, const QString& again);
     int wrongCount() const { return m_wrong; }
 
 private:
     int m_wrong = 0;
+    PendingWrite m_pending{QStringLiteral("암호 변경")};
 };
 
 } // namespace shell

@@ -156,7 +156,9 @@ QString SameDayCountSQL(const MailInvoice& inv)
 
 QString TakeIssuePointSQL(const QString& supplierNo)
 {
-    return QStringLiteral("UPDATE bill_velan SET leftpoint = leftpoint - 1 WHERE companyNum = ") + quoted(supplierNo)
+    // The day of the member's last issue goes with the issue it took.
+    return QStringLiteral("UPDATE bill_velan SET leftpoint = leftpoint - 1, lastbilldate = CURDATE() WHERE companyNum = ")
+        + quoted(supplierNo)
         + QStringLiteral(" AND leftpoint > 0");
 }
 

@@ -67,7 +67,8 @@ QString BillPublishInsertSQL(const MailInvoice& inv);
 // How many invoices went to this buyer on the invoice's date from this supplier.
 QString SameDayCountSQL(const MailInvoice& inv);
 
-// The member's quota: one issue taken (only while one is left) or given back.
+// The member's quota: one issue taken (only while one is left; the day of the
+// member's last issue is set with it) or given back.
 QString TakeIssuePointSQL(const QString& supplierNo);
 QString ReturnIssuePointSQL(const QString& supplierNo);
 

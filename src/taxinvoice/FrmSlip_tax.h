@@ -254,6 +254,9 @@ private:
     // The numbers proposed last (NewTaxNumber) could not be read: they are
     // proposed again when the date box is left again.
     bool m_bNumbersOwed = false;
+    // While set, a numbers proposal that meets a lost connection tells
+    // nothing: the command that starts the new invoice has told that loss.
+    bool m_bLossTold = false;
     bool m_bPurchaseLayout = false;
     int m_nSide = 1;
     FormLayout m_layout;

@@ -12,6 +12,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/db/UnitOfWork.h"
+#include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/LeadingNumber.h"
 #include "core/ui/modComboBox.h"
@@ -43,10 +44,18 @@ void FrmSlip_tax::NewTaxNumber(const QString& yearText, int buttonIndex)
     m_bNumbersOwed = true;
     try {
         TaxNumbers t;
-        if (ReadUnlessLost(NumbersNotReadText(), [&] {
-                t = ProposeTaxNumbers(CmbGetData(cboBPlace[0], 0), yearOfDate(), m_nSide, allYears);
-                return true;
-            })) {
+        const auto propose = [&] {
+            t = ProposeTaxNumbers(CmbGetData(cboBPlace[0], 0), yearOfDate(), m_nSide, allYears);
+            return true;
+        };
+        bool proposed = false;
+        if (m_bLossTold) {
+            const std::optional<UnitResult> failed = RunReads(ReadDB(), propose);
+            proposed = !failed || !failed->connectionLost;
+        } else {
+            proposed = ReadUnlessLost(NumbersNotReadText(), propose);
+        }
+        if (proposed) {
             htInputNo[2]->setText(SerialText(t.serial));
             htInputNo[0]->setText(t.book);
             htInputNo[1]->setText(t.number);

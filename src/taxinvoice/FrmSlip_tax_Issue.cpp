@@ -235,9 +235,6 @@ void FrmSlip_tax::IssueETaxMail()
                                                QString(), etax);
         if (marked == documents::HeaderWrite::Done || marked == documents::HeaderWrite::Overtaken)
             SetETaxMark(list().activeRow(), 1, 1);
-        g_oETaxDB->SQLExecute_ETAX(QStringLiteral("UPDATE bill_velan") + QStringLiteral(" SET lastbilldate = CURDATE()")
-                                   + QStringLiteral(" WHERE companyNum = '") + g_oETaxDB->CnvSQLData_ETAX(inv.supplierNo)
-                                   + QLatin1Char('\''));
     }
     const QString number = QStringLiteral("(발행번호: ") + QString::number(idx) + QLatin1Char(')');
     if (marked == documents::HeaderWrite::Overtaken) {

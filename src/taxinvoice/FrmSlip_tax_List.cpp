@@ -340,10 +340,14 @@ void FrmSlip_tax::DeleteInvoice()
         }
         if (!takeChange(r, QString())) return;
         if (mark == QStringLiteral("메일발행")) {
-            const long rows = g_oETaxDB ? g_oETaxDB->SQLExecute_ETAX(QStringLiteral("DELETE FROM bill_publish WHERE idx = ")
-                                                                     + QString::number(long(LeadingNumber(etax))))
-                                        : 0;
-            if (rows <= 0) ShowInfoMsg(QStringLiteral("전자계산서 삭제를 실패하였습니다."));
+            // A lost answer is settled by whether the issued row is gone.
+            const QString row = QStringLiteral("idx = ") + QString::number(long(LeadingNumber(etax)));
+            UnitResult removed;
+            if (g_oETaxDB)
+                removed = g_oETaxDB->WriteSettled_ETAX(QStringLiteral("DELETE FROM bill_publish WHERE ") + row,
+                                                       QStringLiteral("bill_publish"), row, true);
+            if (!removed.committed())
+                TellWriteNotDone(removed, QStringLiteral("전자계산서 삭제를 실패하였습니다."), QStringLiteral("전자계산서 삭제"));
         } else if (mark == QStringLiteral("전자발행")) {
             if (AskYesNo(QStringLiteral("PC에 저장된 계산서 자료가 삭제되었습니다.\r\n\r\n국세청신고 자료는 발급취소 되지 않았으므로 발급 "
                                         "취소시\r\n트러스빌 홈페이지에서 자료를 별도로 발급취소 하셔야 합니다.\r\n\r\n(트러스빌에서 "

@@ -312,8 +312,14 @@ void FrmSlip_tax::IssueETaxTrusBill()
     // An invoice another user changed while it was issued is shown as stored
     // now; its paper copy would not be what was issued.
     if (RecordIssues(*this, {Issued{ListRowOf(*this, invoice), invoice}}, records).isEmpty()) {
+        const msg::ToldWatch paper;
         if (AskPaperCopy()) PrintSupplierCopy(*this);
+        // A paper copy whose read met a lost connection has told it: the
+        // new invoice's numbers, which the same loss leaves unread, are
+        // proposed again as the date box is left, without a second box.
+        m_bLossTold = paper.told() && ConnectionLost(ReadDB());
         NewInvoice(1);
+        m_bLossTold = false;
     } else {
         m_reload.reload();
     }

@@ -39,6 +39,9 @@ public:
     virtual void EMAILDBClose();
 
     bool isOpen() const { return m_bOpen; }
+    // The open connection (opened when needed); none when it cannot be opened
+    // (told).
+    cMySQL* connection() { return DBOpen() ? m_db.get() : nullptr; }
     // Whether the last statement could not be run (no connection, or refused):
     // 0 rows then says nothing about the data.
     bool lastFailed() const { return m_lastFailed; }

@@ -1,6 +1,7 @@
 #include "tools/FrmSendMail.h"
 
 #include "controls/FormHelpers.h"
+#include "core/db/UnitOfWork.h"
 #include "core/modHostInfo.h"
 #include "core/settings/ServiceSettings.h"
 #include "core/ui/MsgBox.h"
@@ -260,8 +261,11 @@ bool FrmSendMail::BtnSend_Click()
     }
     // One unit off first: a mail is never sent without one.
     bool unavailable = false;
-    if (!ChargeOneMail(m_db, g_nLoginUserCode, &unavailable)) {
+    UnitResult charged;
+    if (!ChargeOneMail(m_db, g_nLoginUserCode, &unavailable, &charged)) {
         if (!unavailable) ShowInfoMsg(RechargeText());
+        // A lost connection is told once, with its cause (the mail is not sent).
+        else if (charged.connectionLost) TellWriteNotDone(charged, QStringLiteral("메일을 보내지 못했습니다."), QStringLiteral("발송 건수 차감"), true);
         return false;
     }
 
@@ -291,12 +295,22 @@ bool FrmSendMail::BtnSend_Click()
         delete worker;
     }
     if (!result.ok) {
-        RefundOneMail(m_db, g_nLoginUserCode);
+        UnitResult refunded;
+        RefundOneMail(m_db, g_nLoginUserCode, &refunded);
         setSending(false);
-        ShowWarnMsg(QStringLiteral("메일을 보내지 못했습니다.") + kCrLf + kCrLf + result.answer);
+        // The unit taken for it that could not be given back for a lost
+        // connection is told in the same box.
+        QString told = QStringLiteral("메일을 보내지 못했습니다.") + kCrLf + kCrLf + result.answer;
+        if (refunded.connectionLost)
+            told += kCrLf + kCrLf
+                + (refunded.unknown() ? UnitUnknownText(QStringLiteral("발송 건수 반환"))
+                                      : UnitFailureText(refunded, QStringLiteral("발송 건수를 돌려놓지 못했습니다.")));
+        ShowWarnMsg(told);
         return false;
     }
-    WriteMailLog(m_db, f, GetMyComputerName());
+    UnitResult logged;
+    if (!WriteMailLog(m_db, f, GetMyComputerName(), &logged) && logged.connectionLost)
+        TellWriteNotDone(logged, QStringLiteral("메일은 발송되었으나, 발송 기록을 저장하지 못했습니다."), QStringLiteral("발송 기록 저장"));
     setSending(false);
     accept();
     return true;

@@ -287,8 +287,10 @@ void FrmTool_SCED::DeleteDay()
             if (finished > 0) question += u("\r\n(숨겨진 종결 스케줄 %1건 포함)").arg(finished);
         }
         if (AskYesNo(question) == msg::vbYes) {
-            if (DeleteSchedDay(day, g_nOfficeCode) <= 0) {
-                ShowInfoMsg(u("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
+            UnitResult r;
+            if (DeleteSchedDay(day, g_nOfficeCode, &r) <= 0) {
+                TellWriteNotDone(r, u("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."),
+                                 u("자료 삭제"));
             } else {
                 sp.setText(sp.activeCol(), sp.activeRow(), QString());
                 sp.setBackColor(sp.activeCol(), sp.activeRow(), kWhite);

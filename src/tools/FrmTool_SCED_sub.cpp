@@ -237,6 +237,8 @@ void FrmTool_SCED_sub::SetDate(const QDate& wDate, bool bAutoNewRec)
 void FrmTool_SCED_sub::RefreshSheet()
 {
     spread::Spread& sp = list();
+    // The list shows what the server holds: a new entry is another one.
+    m_pending.clear();
     try {
         sp.setMaxRows(0);
         const QDate day = DTPicker1->date();
@@ -285,6 +287,8 @@ void FrmTool_SCED_sub::writeListRow(int row, const QString& sTime, int nCycle, c
 void FrmTool_SCED_sub::ShowEntry(int row)
 {
     const spread::Spread& sp = list();
+    // Another entry shown: a new one typed later is not the one left unknown.
+    m_pending.clear();
     ClearMemo();
     m_nSeq = GetCellText(sp, colSeq, row).toLong();
     if (m_nSeq == 0) return;
@@ -352,8 +356,20 @@ void FrmTool_SCED_sub::btnSave_Click()
         const QString memo = NoteWithCrLf(txtMemo->toPlainText());
         int cycle = chosenCycle();
         const bool inserting = m_nSeq == 0;
+        const QString notSaved = u("수정된 내용이 없거나, 자료저장을 실패하였습니다.");
         int target = 0;
         QString date;
+        // The entry's earlier save whose outcome was unknown is asked about
+        // first: found stored, the entry is the one it stored, written as it
+        // stands now.
+        bool overStored = false;
+        switch (m_pending.before()) {
+        case PendingWrite::Step::StillUnknown: return;
+        case PendingWrite::Step::Stored: overStored = true; break;
+        case PendingWrite::Step::Run: break;
+        }
+        long seq = overStored ? m_pending.key().toLong() : m_nSeq;
+        UnitResult r;
         if (!inserting) {
             target = sp.searchCol(colSeq, 0, sp.maxRows(), QString::number(m_nSeq), spread::SearchWhole);
             if (target < 1) target = sp.activeRow();
@@ -361,18 +377,15 @@ void FrmTool_SCED_sub::btnSave_Click()
             const int stored = sp.cellTag(colCycle, target).toInt(&known);
             if (cycle < 0) cycle = known ? stored : 0;
             date = SavedSchedDate(sp.cellTag(colSeq, target), cycle, day);
-            if (UpdateSched(m_nSeq, g_nOfficeCode, date, time, memo, cycle) <= 0) {
-                ShowInfoMsg(u("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
-                return;
-            }
+            UpdateSched(seq, g_nOfficeCode, date, time, memo, cycle, &r, overStored);
         } else {
             if (cycle < 0) cycle = 0;
             date = day.toString(QStringLiteral("yyyy-MM-dd"));
-            const long seq = InsertSched(g_nOfficeCode, date, time, memo, cycle);
-            if (seq <= 0) {
-                ShowInfoMsg(u("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
-                return;
-            }
+            if (overStored) UpdateSched(seq, g_nOfficeCode, date, time, memo, cycle, &r, true);
+            else seq = InsertSched(g_nOfficeCode, date, time, memo, cycle, &r);
+        }
+        if (!m_pending.settle(r, notSaved, QString::number(seq))) return;
+        if (inserting) {
             m_nSeq = seq;
             target = sp.maxRows() + 1;
             sp.setMaxRows(target);
@@ -397,8 +410,10 @@ void FrmTool_SCED_sub::btnSave_Click()
 void FrmTool_SCED_sub::btnRecDel_Click()
 {
     if (AskYesNo(u("선택된 자료를 정말로 삭제 하시겠습니까?")) != msg::vbYes) return;
-    if (DeleteSched(m_nSeq, g_nOfficeCode) <= 0) {
-        ShowInfoMsg(u("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
+    UnitResult r;
+    if (DeleteSched(m_nSeq, g_nOfficeCode, &r) <= 0) {
+        TellWriteNotDone(r, u("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."),
+                         u("자료 삭제"));
         return;
     }
     spread::Spread& sp = list();
@@ -417,8 +432,9 @@ void FrmTool_SCED_sub::FinishEntry(int row)
     const spread::Spread& sp = list();
     const long seq = GetCellText(sp, colSeq, row).toLong();
     const bool finished = GetCellText(sp, colDone, row) == QStringLiteral("1");
-    if (FinishSched(seq, g_nOfficeCode, finished) > 0) g_bSchedChanged = true;
-    else ShowInfoMsg(u("종결처리도중 오류가 발생하였습니다."));
+    UnitResult r;
+    if (FinishSched(seq, g_nOfficeCode, finished, &r) > 0) g_bSchedChanged = true;
+    else TellWriteNotDone(r, u("종결처리도중 오류가 발생하였습니다."), u("종결 처리"));
 }
 
 void FrmTool_SCED_sub::stepTime(int i, bool up)

@@ -8,6 +8,8 @@
 //
 // g_bSchedChanged is its answer to the month window: False at each opening,
 // True after every save, deletion or change of a finished mark.
+#include "core/db/UnitOfWork.h"
+
 #include <QDate>
 #include <QDialog>
 
@@ -72,6 +74,8 @@ private:
     void writeListRow(int row, const QString& sTime, int nCycle, const QString& sNote, long nSeq, const QString& sDate);
 
     long m_nSeq = 0;
+    // The entry's save whose outcome was unknown: the next save asks about it first.
+    PendingWrite m_pending{QStringLiteral("자료 저장")};
     bool m_bFirstActivate = true;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/db/ServerAddress.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ProtectedSetting.h"
 #include "core/settings/ServiceSettings.h"
@@ -86,17 +87,39 @@ std::optional<smtp::Relay> MailRelaySettings()
     return r;
 }
 
-bool ChargeOneMail(EmailDB& db, qint32 code, bool* unavailable)
+namespace {
+
+// A write of the service's database whose lost answer is settled by probe;
+// without one (a count moved by one, which no read can tell from another
+// user's) it stays unknown. Not committed, with no error, when the
+// connection cannot be opened (told).
+UnitResult serviceWrite(EmailDB& db, const QString& sql, const WriteProbe& probe, bool* opened = nullptr)
 {
-    const long n = db.SQLExecute_EMAIL(QStringLiteral("UPDATE emailuser SET restcnt = restcnt + (-1) WHERE code = ")
-                                       + QString::number(code) + QStringLiteral(" AND restcnt >= 1"));
-    if (unavailable) *unavailable = n == 0 && db.lastFailed();
-    return n > 0;
+    cMySQL* service = db.connection();
+    if (opened) *opened = service != nullptr;
+    if (!service) return {};
+    return RunWrite([&] { return db.SQLExecute_EMAIL(sql) > 0; }, probe, service);
 }
 
-bool RefundOneMail(EmailDB& db, qint32 code)
+} // namespace
+
+bool ChargeOneMail(EmailDB& db, qint32 code, bool* unavailable, UnitResult* outcome)
 {
-    return db.SQLExecute_EMAIL(QStringLiteral("UPDATE emailuser SET restcnt = restcnt + 1 WHERE code = ") + QString::number(code)) > 0;
+    bool opened = false;
+    const UnitResult r = serviceWrite(db,
+                                      QStringLiteral("UPDATE emailuser SET restcnt = restcnt + (-1) WHERE code = ")
+                                          + QString::number(code) + QStringLiteral(" AND restcnt >= 1"),
+                                      {}, &opened);
+    if (outcome) *outcome = r;
+    if (unavailable) *unavailable = !r.committed() && (!opened || r.errNo != 0 || r.unknown());
+    return r.committed();
+}
+
+bool RefundOneMail(EmailDB& db, qint32 code, UnitResult* outcome)
+{
+    const UnitResult r = serviceWrite(db, QStringLiteral("UPDATE emailuser SET restcnt = restcnt + 1 WHERE code = ") + QString::number(code), {});
+    if (outcome) *outcome = r;
+    return r.committed();
 }
 
 QString MailLogSQL(EmailDB&, const MailFields& f, const QString& computerName, const QString& date, const QString& time)
@@ -111,7 +134,7 @@ QString MailLogSQL(EmailDB&, const MailFields& f, const QString& computerName, c
            + q(bigo) + QLatin1Char(')');
 }
 
-bool WriteMailLog(EmailDB& db, const MailFields& f, const QString& computerName)
+bool WriteMailLog(EmailDB& db, const MailFields& f, const QString& computerName, UnitResult* outcome)
 {
     QString date = Today().toString(QStringLiteral("yyyy-MM-dd"));
     QString time = Now().toString(QStringLiteral("HH:mm"));
@@ -121,7 +144,19 @@ bool WriteMailLog(EmailDB& db, const MailFields& f, const QString& computerName)
         time = rs->value(1).left(5);
     }
     CloseRecordset(rs);
-    return db.SQLExecute_EMAIL(MailLogSQL(db, f, computerName, date, time)) > 0;
+    // A lost answer is settled by whether the log holds the row as written.
+    const QString sql = MailLogSQL(db, f, computerName, date, time);
+    const QString values = sql.mid(sql.indexOf(QStringLiteral("VALUES (")) + 8).chopped(1);
+    cMySQL* service = db.connection();
+    const UnitResult r = serviceWrite(
+        db, sql,
+        service ? RowHeld(QStringLiteral("emaillog"),
+                          QStringLiteral("(regdate, regtime, gubun, inprice, appcnt, ucode, recuserid, recusername, bigo) = (")
+                              + values + QLatin1Char(')'),
+                          service)
+                : WriteProbe());
+    if (outcome) *outcome = r;
+    return r.committed();
 }
 
 } // namespace tools

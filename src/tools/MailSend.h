@@ -15,6 +15,8 @@
 #include <QString>
 #include <optional>
 
+struct UnitResult;
+
 // The account accepted by the mail login.
 extern qint32 g_nLoginUserCode;
 extern double g_nRestCnt;
@@ -49,14 +51,19 @@ QString MailFixedLine();
 // The relay as the settings name it; nullopt when no host is set.
 std::optional<smtp::Relay> MailRelaySettings();
 
+// The service's writes. A lost answer is settled by what the service holds
+// where a read can tell (the log's row); a count moved by one cannot be told
+// from another user's move, so its outcome is then unknown. *outcome receives
+// what became of the write, for the caller to tell (TellWriteNotDone).
 // One unit off the account, only while one is left; false when none was taken
-// (no unit left, or the database did not answer: *unavailable says which).
-bool ChargeOneMail(EmailDB& db, qint32 code, bool* unavailable = nullptr);
+// (no unit left, or the database did not answer or its answer was lost:
+// *unavailable says which).
+bool ChargeOneMail(EmailDB& db, qint32 code, bool* unavailable = nullptr, UnitResult* outcome = nullptr);
 // Gives the unit back.
-bool RefundOneMail(EmailDB& db, qint32 code);
+bool RefundOneMail(EmailDB& db, qint32 code, UnitResult* outcome = nullptr);
 // The usage log row of a sent mail: the service's date and time (the
 // computer's when it answers none), fields and computer name in bigo.
-bool WriteMailLog(EmailDB& db, const MailFields& f, const QString& computerName);
+bool WriteMailLog(EmailDB& db, const MailFields& f, const QString& computerName, UnitResult* outcome = nullptr);
 // The statement of that row (for the given date and time).
 QString MailLogSQL(EmailDB& db, const MailFields& f, const QString& computerName, const QString& date, const QString& time);
 

@@ -1,6 +1,8 @@
 #include "tools/SchedBook.h"
 
 #include "core/db/MasterRefs.h"
+#include "core/db/RowWrite.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/CKoreanString.h"
 
@@ -25,11 +27,25 @@ QString dayQuery(const QDate& day, int officeCode, bool openOnly)
         .arg(openOnly ? QStringLiteral(" AND hidden = 0") : QString());
 }
 
-long execRows(const QString& sql)
+// Runs a write of `schedules`: the rows it changed, at least 1 when it was
+// found carried out after its answer was lost (probe), 0 when it changed
+// none or failed; *outcome receives what became of it.
+long execRows(const QString& sql, const WriteProbe& probe, UnitResult* outcome, bool foundSaves = false)
 {
     long rows = 0;
-    return SQLExecuteChecked(sql, &rows) ? rows : 0;
+    const UnitResult r = RunWrite(
+        [&] {
+            if (!foundSaves) return SQLExecuteChecked(sql, &rows) && rows > 0;
+            const bool found = UpdateFoundRows(sql, &rows) == RowWrite::Done;
+            rows = found ? std::max(rows, 1L) : 0;
+            return found;
+        },
+        probe);
+    if (outcome) *outcome = r;
+    return r.committed() ? std::max(rows, 1L) : 0;
 }
+
+QString entryKey(long nSeq, int officeCode) { return QStringLiteral("seq = %1 AND ocode = %2").arg(nSeq).arg(officeCode); }
 
 } // namespace
 
@@ -117,7 +133,8 @@ QString SchedRangeQuery(const QDate& first, const QDate& last, int officeCode, b
         .arg(openOnly ? QStringLiteral(" AND hidden = 0") : QString());
 }
 
-long InsertSched(int officeCode, const QString& sDate, const QString& sTime, const QString& sNote, int nCycle)
+long InsertSched(int officeCode, const QString& sDate, const QString& sTime, const QString& sNote, int nCycle,
+                 UnitResult* outcome)
 {
     // Stored only while its office exists (core/db/MasterRefs.h): an office
     // deleted meanwhile takes no schedule, which its code would pass on to
@@ -128,33 +145,51 @@ long InsertSched(int officeCode, const QString& sDate, const QString& sTime, con
         QStringLiteral("%1, '%2', '%3', '%4', 0, %5")
             .arg(office, CnvSQLData(sDate), CnvSQLData(sTime), CnvSQLData(sNote), QString::number(nCycle)),
         {{QStringLiteral("office"), QStringLiteral("code"), office}});
-    return execRows(sql) > 0 ? SQLInsertID() : 0;
+    // One unit of work: its marker tells after a lost answer whether the
+    // server holds the entry, whose seq is read before the COMMIT.
+    long seq = 0;
+    const UnitResult r = RunUnitOfWork([&] {
+        long rows = 0;
+        if (!SQLExecuteChecked(sql, &rows) || rows == 0) return false;
+        seq = SQLInsertID();
+        return true;
+    });
+    if (outcome) *outcome = r;
+    return seq;
 }
 
-long UpdateSched(long nSeq, int officeCode, const QString& sDate, const QString& sTime, const QString& sNote, int nCycle)
+long UpdateSched(long nSeq, int officeCode, const QString& sDate, const QString& sTime, const QString& sNote, int nCycle,
+                 UnitResult* outcome, bool foundSaves)
 {
-    return execRows(QStringLiteral("UPDATE schedules SET sdate = '%1', stime = '%2', `note` = '%3', cyclic = %4 "
-                                   "WHERE seq = %5 AND ocode = %6")
-                        .arg(CnvSQLData(sDate), CnvSQLData(sTime), CnvSQLData(sNote), QString::number(nCycle),
-                             QString::number(nSeq), QString::number(officeCode)));
+    const QString values = QStringLiteral("sdate = '%1', stime = '%2', `note` = '%3', cyclic = %4")
+                               .arg(CnvSQLData(sDate), CnvSQLData(sTime), CnvSQLData(sNote), QString::number(nCycle));
+    const QString held = QStringLiteral("sdate = '%1' AND stime = '%2' AND `note` = '%3' AND cyclic = %4")
+                             .arg(CnvSQLData(sDate), CnvSQLData(sTime), CnvSQLData(sNote), QString::number(nCycle));
+    return execRows(QStringLiteral("UPDATE schedules SET ") + values + QStringLiteral(" WHERE ") + entryKey(nSeq, officeCode),
+                    RowHeld(QStringLiteral("schedules"), entryKey(nSeq, officeCode) + QStringLiteral(" AND ") + held), outcome,
+                    foundSaves);
 }
 
-long DeleteSched(long nSeq, int officeCode)
+long DeleteSched(long nSeq, int officeCode, UnitResult* outcome)
 {
-    return execRows(QStringLiteral("DELETE FROM schedules WHERE seq = %1 AND ocode = %2").arg(nSeq).arg(officeCode));
+    return execRows(QStringLiteral("DELETE FROM schedules WHERE ") + entryKey(nSeq, officeCode),
+                    RowGone(QStringLiteral("schedules"), entryKey(nSeq, officeCode)), outcome);
 }
 
-long FinishSched(long nSeq, int officeCode, bool bFinished)
+long FinishSched(long nSeq, int officeCode, bool bFinished, UnitResult* outcome)
 {
-    return execRows(QStringLiteral("UPDATE schedules SET hidden = %1 WHERE seq = %2 AND ocode = %3")
-                        .arg(bFinished ? 1 : 0)
-                        .arg(nSeq)
-                        .arg(officeCode));
+    const QString hidden = QStringLiteral("hidden = %1").arg(bFinished ? 1 : 0);
+    // An entry found in that state already is in it: the server holds what the
+    // box shows (an earlier try that went through, another user's same step).
+    return execRows(QStringLiteral("UPDATE schedules SET ") + hidden + QStringLiteral(" WHERE ") + entryKey(nSeq, officeCode),
+                    RowHeld(QStringLiteral("schedules"), entryKey(nSeq, officeCode) + QStringLiteral(" AND ") + hidden), outcome,
+                    true);
 }
 
-long DeleteSchedDay(const QDate& day, int officeCode)
+long DeleteSchedDay(const QDate& day, int officeCode, UnitResult* outcome)
 {
-    return execRows(QStringLiteral("DELETE FROM schedules WHERE sdate = '%1' AND ocode = %2").arg(iso(day)).arg(officeCode));
+    const QString where = QStringLiteral("sdate = '%1' AND ocode = %2").arg(iso(day)).arg(officeCode);
+    return execRows(QStringLiteral("DELETE FROM schedules WHERE ") + where, RowGone(QStringLiteral("schedules"), where), outcome);
 }
 
 long CountFinishedOn(const QDate& day, int officeCode)

@@ -12,6 +12,8 @@
 //   - any other kind: its stored date only, like a one-time entry.
 // Every statement is limited to one office; single entries are addressed by
 // `seq` and office together, so one office never touches another's rows.
+#include "core/db/UnitOfWork.h"
+
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -60,13 +62,23 @@ QString SchedDayQuery(const QDate& day, int officeCode);
 QString SchedRangeQuery(const QDate& first, const QDate& last, int officeCode, bool openOnly);
 
 // ---- writing (answers the rows changed; 0 also for a failed statement) ---------
-// Inserts a new open entry; answers its `seq`, 0 when nothing was inserted.
-long InsertSched(int officeCode, const QString& sDate, const QString& sTime, const QString& sNote, int nCycle);
-long UpdateSched(long nSeq, int officeCode, const QString& sDate, const QString& sTime, const QString& sNote, int nCycle);
-long DeleteSched(long nSeq, int officeCode);
-long FinishSched(long nSeq, int officeCode, bool bFinished);
+// Each write whose answer was lost is settled by what the server holds
+// (core/db/UnitOfWork.h): found carried out, it answers at least 1. *outcome
+// receives what became of it, for the caller to tell what did not go through
+// (TellWriteNotDone) — with its cause, or as unknown.
+// Inserts a new open entry as a unit of work; answers its `seq`, 0 when
+// nothing was inserted.
+long InsertSched(int officeCode, const QString& sDate, const QString& sTime, const QString& sNote, int nCycle,
+                 UnitResult* outcome = nullptr);
+// With foundSaves, an entry the update found counts as written, also when it
+// held the values already.
+long UpdateSched(long nSeq, int officeCode, const QString& sDate, const QString& sTime, const QString& sNote, int nCycle,
+                 UnitResult* outcome = nullptr, bool foundSaves = false);
+long DeleteSched(long nSeq, int officeCode, UnitResult* outcome = nullptr);
+// An entry found finished (or open) already counts as written.
+long FinishSched(long nSeq, int officeCode, bool bFinished, UnitResult* outcome = nullptr);
 // Every row stored for the date, finished and repeated ones included.
-long DeleteSchedDay(const QDate& day, int officeCode);
+long DeleteSchedDay(const QDate& day, int officeCode, UnitResult* outcome = nullptr);
 // How many finished rows are stored for the date.
 long CountFinishedOn(const QDate& day, int officeCode);
 

@@ -32,6 +32,13 @@ public:
         executed << sSQL;
         return executeAnswer;
     }
+    // The write as SQLExecute_ETAX answers it (no connection to lose).
+    UnitResult WriteSettled_ETAX(const QString& sSQL, const QString&, const QString&, bool) override
+    {
+        UnitResult r;
+        r.outcome = SQLExecute_ETAX(sSQL) > 0 ? UnitOutcome::Committed : UnitOutcome::NotCommitted;
+        return r;
+    }
     long SQLInsertID_ETAX() override { return 0; }
     bool configured = true;
     bool IsConfigured() override { return configured; }

@@ -233,9 +233,11 @@ void LoopbackProxy::run()
                             std::lock_guard<std::mutex> lock(m_mutex);
                             if (!m_moveTo.isEmpty()) m_backend = m_moveTo;
                         }
+                        // Marked before the client can see it: a caller that
+                        // returns on the reset reads the mark set.
+                        m_dropped = true;
                         resetClose(p.client);
                         resetClose(p.server);
-                        m_dropped = true;
                         continue;
                     }
                     open = sendAll(p.server, buf, n);
@@ -251,9 +253,9 @@ void LoopbackProxy::run()
                         std::lock_guard<std::mutex> lock(m_mutex);
                         if (!m_moveTo.isEmpty()) m_backend = m_moveTo;
                     }
+                    m_dropped = true;
                     resetClose(p.client);
                     ::close(p.server);
-                    m_dropped = true;
                     continue;
                 } else {
                     open = sendAll(p.client, buf, n);

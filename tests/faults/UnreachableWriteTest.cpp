@@ -3,7 +3,8 @@
 // address then refuses connections, and reads on a connection of its own,
 // which stays). Nothing went out, so nothing is on the server and the
 // program knows it: no write's outcome is left open ("unknown"), and the
-// lost connection is told once, with its cause, as by the writer's caller.
+// lost connection is told once, with its cause, as by the writer's caller
+// (the customer's save in one box with its failure).
 // Only a write that went out and lost its answer has an open outcome (see
 // LostCommitTest.cpp and the customer window's lost saves).
 #include "LoopbackProxy.h"
@@ -133,7 +134,7 @@ TEST_F(UnreachableWrite, NothingWentOutAndTheProgramKnowsIt)
              rec.compalias = u("새상사");
              return masterdata::SaveCustomer(pick::kModeEdit, rec, false) ? QStringLiteral("saved") : QStringLiteral("not saved");
          },
-         QStringLiteral("not saved"), {testsupport::noServerBox(), u("수정된 내용이 없거나, 자료저장을 실패하였습니다.")},
+         QStringLiteral("not saved"), {testsupport::noServerCause() + u("\r\n\r\n수정된 내용이 없거나, 자료저장을 실패하였습니다.")},
          "SELECT compname FROM customer", "옛상사"},
     };
     for (const auto& c : cases) {

@@ -318,12 +318,12 @@ TEST_F(CustomerEditTest, AMailAddressWithoutAtSignIsSavedAfterYes)
     EXPECT_EQ(stored(QStringLiteral("email"), QStringLiteral("000001")), QStringLiteral("nobody.kr"));
 }
 
-// A save whose connection is lost: the error is told, and then what the
-// server holds. A write the server carried out before its answer was lost is
-// saved (never "nothing changed", which would have the user save the customer
-// a second time); one that never reached the server is the failure; one whose
-// server cannot be asked afterwards (gone with the answer) is neither: the
-// user hears that its outcome is unknown.
+// A save whose connection is lost is told once, as the server holds it. A
+// write the server carried out before its answer was lost is saved (never
+// "nothing changed", which would have the user save the customer a second
+// time): the window's notice alone; one that never reached the server is the
+// failure, after its cause; one whose server cannot be asked afterwards (gone
+// with the answer) is neither: the user hears that its outcome is unknown.
 TEST_F(CustomerEditTest, ASaveOnALostConnectionIsToldAsTheServerHoldsIt)
 {
     testsupport::LoopbackProxy proxy(testsupport::TestDb::socket());
@@ -390,9 +390,14 @@ TEST_F(CustomerEditTest, ASaveOnALostConnectionIsToldAsTheServerHoldsIt)
         EXPECT_TRUE(c.lost != KilledBefore ? proxy.commitAnswerDropped() : killed);
         QStringList texts;   // every box and notice, in order
         for (const testsupport::Shown& shown : presenter().shown()) texts << shown.text;
-        ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Error 2013 ("))) << texts[0].toStdString();
-        EXPECT_EQ(texts[1], c.told);
+        ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('|')).toStdString();
+        if (c.lost == KilledBefore) {
+            // The cause, in the client library's words, then the failure.
+            EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Error 2013 ("))) << texts[0].toStdString();
+            EXPECT_TRUE(texts[0].endsWith(QStringLiteral(")\r\n\r\n") + c.told)) << texts[0].toStdString();
+        } else {
+            EXPECT_EQ(texts[0], c.told);
+        }
         EXPECT_EQ(stored(QStringLiteral("compname"), QString::fromLatin1(c.code)), QString::fromUtf8(c.stored));
         EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM customer")),
                   QString::number(c.mode == pick::kModeNew && *c.stored ? 2 : 1));

@@ -5,6 +5,9 @@
 #include "TaxFixture.h"
 #include "CommandPress.h"
 
+#include "LoopbackProxy.h"
+#include "NoServer.h"
+#include "PrinterStandIn.h"
 #include "RecordingRelay.h"
 #include "RelaySimulator.h"
 #include "core/TrusBillRelay.h"
@@ -341,6 +344,34 @@ TEST_F(TrusBillIssueTest, AMarkThatDoesNotStickIsToldWithItsCode)
                             + relay.published[0].PubCode);
     EXPECT_EQ(texts[2], kPaper);
     EXPECT_EQ(list().text(6, 1), QString());
+}
+
+// An issue that went through, then the server lost as the paper copy is
+// asked for: the copy's read tells the loss once, with its cause; the new
+// invoice's numbers, which the same loss leaves unread, tell it no second
+// time; the issue stands, told as done.
+TEST_F(TrusBillIssueTest, AServerLostAfterTheIssueIsToldOnce)
+{
+    testsupport::PrinterStandIn printers;
+    sale(QStringLiteral("240510070001"), QStringLiteral("2024-05-10"), QStringLiteral("000011"), 1, 1);
+    openOn(QStringLiteral("240510070001"));
+    testsupport::LoopbackProxy proxy(testsupport::TestDb::socket());
+    ASSERT_TRUE(proxy.ok());
+    DBClose();
+    ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db.name()));
+    presenter().onBox = [&](const msg::BoxRequest& req) {
+        if (req.text != kPaper) return;
+        proxy.refuseConnections(true);
+        proxy.closeConnections();
+    };
+    presenter().answer({msg::vbYes, msg::vbYes, msg::vbNo});   // issue, the paper copy, not the list
+    w->IssueETaxTrusBill();
+    presenter().onBox = nullptr;
+    proxy.refuseConnections(false);
+
+    EXPECT_EQ(boxTexts(), (QStringList{kAsk, kPaper, testsupport::noServerCause() + QStringLiteral("\r\n\r\n저장된 자료를 읽지 못해 인쇄하지 않았습니다."),
+                                       kClosingSingle}));
+    EXPECT_EQ(etaxOf(QStringLiteral("240510070001")), QStringLiteral("-1|") + relay.published[0].PubCode);
 }
 
 // ---- the bulk issue ---------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // on the test server ("businesslog" tables, an account with only the rights
 // the program needs) and the local SMTP relay, read back from its Maildir.
 #include "CommandPress.h"
+#include "LoopbackProxy.h"
+#include "NoServer.h"
 #include "MailFixtures.h"
 #include "ServiceFixtures.h"
 #include "ScriptedPresenter.h"
@@ -230,6 +232,53 @@ TEST_F(MailTest, ASentMailCarriesThePageAndIsChargedAndLogged)
     EXPECT_EQ(svc.lastLog("recuserid"), u("velan"));
     EXPECT_EQ(svc.lastLog("recusername"), u("홍길동"));
     EXPECT_EQ(svc.lastLog("bigo"), u("가나상사//noreply@service.test//받는분//") + to + u("//견적's 안내//") + GetMyComputerName());
+}
+
+// The unit a mail costs, taken on a connection that is lost: no mail goes,
+// and the user hears once what became of the unit. One never taken (the
+// service stopped before it) is told not done, with its cause; one whose
+// answer was lost cannot be asked about (a count moved by one is not told
+// from another user's move): its outcome is told unknown.
+TEST_F(MailTest, AChargeOnALostConnectionSendsNothingAndIsToldOnce)
+{
+    ASSERT_EQ(login(u("velan"), u("Secret1")), EmailLoginLogic::Result::Success);
+    LoopbackProxy proxy(TestDb::socket());
+    ASSERT_TRUE(proxy.ok());
+    SetManageDBHostName(proxy.address());
+    db.EMAILDBClose();
+    const QString path = g_sFilePath;
+    const struct {
+        const char* what;
+        bool stopped;     // else the charge's answer is dropped
+        QString told;
+        int restcnt;
+    } cases[] = {
+        {"the service stopped", true, noServerCause() + u("\r\n\r\n메일을 보내지 못했습니다."), 3},
+        {"the answer lost", false,
+         u("데이터베이스 서버가 응답하지 않아 발송 건수 차감 작업이 저장되었는지 확인하지 못했습니다.\r\n\r\n"
+           "서버가 다시 응답하면 자료를 다시 조회하여 저장 여부를 확인하세요."),
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        svc.root().execText(u("UPDATE emailuser SET restcnt = 3"));
+        restorePicture(path);
+        FrmSendMail w(db);
+        presenter().reset();
+        ASSERT_NE(db.connection(), nullptr);   // open before the service goes
+        if (c.stopped) {
+            proxy.refuseConnections(true);
+            proxy.closeConnections();
+        } else {
+            proxy.dropNextAnswerTo("UPDATE emailuser SET restcnt");
+        }
+        EXPECT_FALSE(w.BtnSend_Click());
+        proxy.refuseConnections(false);
+        EXPECT_EQ(presenter().texts(), QStringList{c.told});
+        EXPECT_EQ(svc.restcnt(code), c.restcnt);
+        EXPECT_EQ(svc.logRows(), 0);
+        EXPECT_TRUE(TestSmtp::messagesTo(to).isEmpty());
+    }
 }
 
 TEST_F(MailTest, AMailTheRelayDoesNotTakeCostsNothing)

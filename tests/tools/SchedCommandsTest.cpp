@@ -122,10 +122,12 @@ TEST_F(SchedCommandsTest, ASaveStoresTheTimeLeavingItsBoxMakes)
 
                 const QString stored = QString::fromLatin1(t.stored);
                 EXPECT_EQ(stimes(), (newEntry ? u("meeting=") : u("방문=")) + stored);
-                // The one write carries the time as stored, and nothing else was written.
-                const QString write = newEntry ? u("INSERT") : u("UPDATE");
+                // The one write carries the time as stored, and nothing else was
+                // written (a new entry's insert runs as a unit of work, with its marker).
+                const QString write = newEntry ? u("INSERT INTO schedules") : u("UPDATE");
                 EXPECT_EQ(sent.count(write), 1);
-                EXPECT_EQ(sent.count(u("INSERT")) + sent.count(u("UPDATE")), 1);
+                EXPECT_EQ(sent.count(u("INSERT INTO unit_marks")), newEntry ? 1 : 0);
+                EXPECT_EQ(sent.count(u("INSERT")) + sent.count(u("UPDATE")), newEntry ? 2 : 1);
                 for (const QString& s : sent.statements())
                     if (s.trimmed().startsWith(write, Qt::CaseInsensitive))
                         EXPECT_TRUE(s.contains(QLatin1Char('\'') + stored + QLatin1Char('\''))) << s.toStdString();

@@ -239,6 +239,14 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
         }
         if (commitOpen) {
             r.outcome = askServer(db, options.probe, r.token);
+            if (r.unknown()) {
+                cMySQL* c = options.db;
+                const QString token = r.token;
+                const WriteProbe probe = options.probe;
+                r.recheck = [c, token, probe] {
+                    return probe ? SettleLostWrite(probe, c) : RecheckUnit(token, c);
+                };
+            }
             return r;
         }
         // Without COMMIT the server has kept nothing (a deadlock or another
@@ -260,6 +268,116 @@ UnitOutcome SettleLostWrite(const std::function<std::optional<bool>()>& probe, c
 {
     cMySQL& c = db ? *db : WriteDB();
     return askServer(c, probe, QString());
+}
+
+namespace {
+
+WriteProbe countProbe(const QString& table, const QString& condition, cMySQL* db, bool held)
+{
+    cMySQL* c = db ? db : &WriteDB();
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + condition;
+    return [c, sql, held]() -> std::optional<bool> {
+        const std::optional<bool> there = countAfterCatchUp(*c, sql);
+        if (!there) return std::nullopt;
+        return *there == held;
+    };
+}
+
+} // namespace
+
+WriteProbe RowHeld(const QString& table, const QString& condition, cMySQL* db)
+{
+    return countProbe(table, condition, db, true);
+}
+
+WriteProbe RowGone(const QString& table, const QString& condition, cMySQL* db)
+{
+    return countProbe(table, condition, db, false);
+}
+
+UnitResult RunWrite(const std::function<bool()>& write, const WriteProbe& probe, cMySQL* db)
+{
+    cMySQL& c = db ? *db : WriteDB();
+    UnitResult r;
+    // A connection that could not be made again shows its box at the
+    // connect: kept back until it is known whose failure it is.
+    msg::BoxHold hold;
+    bool wrote = false;
+    {
+        const QuietBreaks quiet(c);
+        wrote = write();
+    }
+    if (wrote) {
+        r.outcome = UnitOutcome::Committed;
+        return r;
+    }
+    r.errNo = c.err_no();
+    r.errText = r.errNo ? c.err_description() : QString();
+    r.connectionLost = ConnectionLost(c);
+    r.outcome = UnitOutcome::NotCommitted;
+    if (!r.connectionLost) return r;
+    hold.discard();
+    // Only a write that went out may have been carried out.
+    if (!WriteOutcomeOpen(c)) return r;
+    r.outcome = probe ? SettleLostWrite(probe, &c) : UnitOutcome::Unknown;
+    // Asking a server that has gone shows nothing: the caller tells it.
+    hold.discard();
+    if (r.unknown() && probe) r.recheck = [probe, db] { return SettleLostWrite(probe, db); };
+    return r;
+}
+
+void TellWriteNotDone(const UnitResult& r, const QString& text, const QString& work, bool warn)
+{
+    if (r.unknown()) {
+        ShowWarnMsg(UnitUnknownText(work));
+        return;
+    }
+    const QString told = UnitFailureText(r, text);
+    if (warn) ShowWarnMsg(told);
+    else ShowInfoMsg(told);
+}
+
+PendingWrite::Step PendingWrite::before()
+{
+    if (!m_recheck) return Step::Run;
+    UnitOutcome outcome = UnitOutcome::Unknown;
+    {
+        // A server still out of reach is told once, below.
+        msg::BoxHold hold;
+        outcome = m_recheck();
+        hold.discard();
+    }
+    switch (outcome) {
+    case UnitOutcome::Committed: m_recheck = nullptr; return Step::Stored;
+    case UnitOutcome::NotCommitted: clear(); return Step::Run;
+    case UnitOutcome::Unknown: break;
+    }
+    ShowWarnMsg(UnitUnknownText(m_work));
+    return Step::StillUnknown;
+}
+
+void PendingWrite::remember(const UnitResult& r, const QString& key)
+{
+    m_key = key;
+    m_recheck = r.recheck;
+    ShowWarnMsg(UnitUnknownText(m_work));
+}
+
+bool PendingWrite::settle(const UnitResult& r, const QString& failText, const QString& key)
+{
+    switch (r.outcome) {
+    case UnitOutcome::Committed: clear(); return true;
+    case UnitOutcome::Unknown: remember(r, key); return false;
+    case UnitOutcome::NotCommitted: break;
+    }
+    TellWriteNotDone(r, failText, m_work);
+    return false;
+}
+
+void PendingWrite::clear()
+{
+    m_recheck = nullptr;
+    m_key.clear();
 }
 
 QString UnitUnknownText(const QString& work)

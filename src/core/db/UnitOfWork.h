@@ -57,6 +57,9 @@ struct UnitResult {
     // Whether the unit met a lost connection or a time-out (before or at
     // COMMIT), also a connection that could not be made (ConnectionLost).
     bool connectionLost = false;
+    // After an unknown outcome: asks the server again (the unit's marker, or
+    // the write's probe), as PendingWrite does before a retry.
+    std::function<UnitOutcome()> recheck;
 
     bool committed() const { return outcome == UnitOutcome::Committed; }
     bool unknown() const { return outcome == UnitOutcome::Unknown; }
@@ -130,6 +133,64 @@ UnitOutcome RecheckUnit(const QString& token, cMySQL* db = nullptr);
 // a time-out: settles the connection (see cMySQL::settleDroppedConnection)
 // and then asks probe whether the write's rows are on the server.
 UnitOutcome SettleLostWrite(const std::function<std::optional<bool>()>& probe, cMySQL* db = nullptr);
+
+// What a single write's probe answers once the connection is settled:
+// whether the server holds what the write wrote; nullopt when it cannot tell.
+using WriteProbe = std::function<std::optional<bool>()>;
+
+// Probes by a count of `table`'s rows meeting `condition` on db (the write
+// connection when none), read on a cluster node once it has caught up: held
+// when there is such a row, gone when there is none (a delete's probe).
+WriteProbe RowHeld(const QString& table, const QString& condition, cMySQL* db = nullptr);
+WriteProbe RowGone(const QString& table, const QString& condition, cMySQL* db = nullptr);
+
+// A single write outside a transaction (one statement, or an insert that
+// numbers its code and tries again): `write` runs its statements on db (the
+// write connection when none) and answers whether it wrote. A lost
+// connection shows no box meanwhile (the caller tells it once, with its
+// cause: TellWriteNotDone). Committed when it wrote; when it failed on a
+// lost connection after it went out (WriteOutcomeOpen), what `probe` finds
+// once the connection is settled (SettleLostWrite; Unknown without a probe);
+// NotCommitted otherwise: it never went out (connectionLost with the cause),
+// or it failed otherwise (the failed statement has shown its box) or wrote
+// nothing (errNo 0).
+UnitResult RunWrite(const std::function<bool()>& write, const WriteProbe& probe, cMySQL* db = nullptr);
+
+// The one box of a write (or a unit) that did not go through: the notice of
+// an unknown outcome of `work` when the server could not be asked
+// (UnitUnknownText, a warning); else `text`, after its cause when the
+// connection was lost (UnitFailureText), as information or, with warn, a
+// warning.
+void TellWriteNotDone(const UnitResult& r, const QString& text, const QString& work, bool warn = false);
+
+// A write whose outcome was unknown (the server could not be asked), kept by
+// its window so that the same entry saved again first asks the server:
+// stored after all (the window takes it as saved, under what it was stored
+// as, and goes on from there), not stored (the write runs again), or still
+// unknown (told again). A retry thus never stores the entry twice.
+class PendingWrite {
+public:
+    explicit PendingWrite(QString work) : m_work(std::move(work)) {}
+    enum class Step { Run, Stored, StillUnknown };
+    // Before the next write of the same entry. StillUnknown has been told.
+    Step before();
+    // After a write or unit whose outcome is unknown (told here), asked again
+    // as r says; key: what the entry was stored under if the server holds it
+    // (its code).
+    void remember(const UnitResult& r, const QString& key = QString());
+    // The end of a save of the entry: true when r committed (nothing is
+    // pending any more); an unknown outcome is remembered as above (told);
+    // any other failure is told with failText (TellWriteNotDone).
+    bool settle(const UnitResult& r, const QString& failText, const QString& key = QString());
+    void clear();
+    bool active() const { return bool(m_recheck); }
+    const QString& key() const { return m_key; }
+    const QString& work() const { return m_work; }
+
+private:
+    QString m_work, m_key;
+    std::function<UnitOutcome()> m_recheck;
+};
 
 // The one judgement of a lost connection, for reads and writes alike:
 // whether the last statement of db failed because its connection is not

@@ -1,6 +1,7 @@
 #include "core/db/UserPassword.h"
 #include "core/AppError.h"
 #include "core/db/ReadTrap.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "platform/PasswordHash.h"
 
@@ -52,8 +53,27 @@ bool CheckUserCodePassword(const QString& userCode, const QString& password)
                       password);
 }
 
-bool SetUserPassword(const QString& userCode, const QString& newPassword)
+bool SetUserPassword(const QString& userCode, const QString& newPassword, UnitResult* outcome)
 {
-    return SQLExecuteChecked(QStringLiteral("UPDATE local_user SET loginpwd = '%1' WHERE code = '%2'")
-                                 .arg(CnvSQLData(pwhash::Hash(newPassword)), CnvSQLData(userCode)));
+    const QString code = CnvSQLData(userCode);
+    // A lost answer is settled by whether the stored password is the new one
+    // (its hash is salted: it is verified, not compared).
+    const auto holdsNew = [code, newPassword]() -> std::optional<bool> {
+        cMySQL& db = WriteDB();
+        const CaughtUpReads caughtUp(db);
+        if (!caughtUp.ok()) return std::nullopt;
+        RecordsetPtr rs = db.queryNoBox(QStringLiteral("SELECT loginpwd FROM local_user WHERE code = '%1'").arg(code));
+        if (!rs) return std::nullopt;
+        const bool held = !rs->isEOF() && pwhash::Verify(rs->value(0), newPassword);
+        CloseRecordset(rs);
+        return held;
+    };
+    const UnitResult r = RunWrite(
+        [&] {
+            return SQLExecuteChecked(
+                QStringLiteral("UPDATE local_user SET loginpwd = '%1' WHERE code = '%2'").arg(CnvSQLData(pwhash::Hash(newPassword)), code));
+        },
+        holdsNew);
+    if (outcome) *outcome = r;
+    return r.committed();
 }

@@ -9,6 +9,8 @@
 // that could not be read is never a wrong one.
 #include <QString>
 
+struct UnitResult;
+
 // Whether an active user (hidden = 0) whose login id equals loginId, letter
 // case aside, has that password. A matching plain password is rehashed.
 bool CheckLoginPassword(const QString& loginId, const QString& password);
@@ -21,5 +23,7 @@ bool IsEmptyPassword(const QString& loginId);
 bool CheckUserCodePassword(const QString& userCode, const QString& password);
 
 // Stores a new password (hashed; the empty text stays empty) for the user with
-// that code. Answers whether the update succeeded.
-bool SetUserPassword(const QString& userCode, const QString& newPassword);
+// that code. Answers whether the update succeeded; one whose answer was lost
+// is settled by whether the stored password is the new one. *outcome
+// receives what became of it, for the caller to tell (TellWriteNotDone).
+bool SetUserPassword(const QString& userCode, const QString& newPassword, UnitResult* outcome = nullptr);

@@ -1,0 +1,810 @@
+// Every write outside the documents' units of work, one table: each is made
+// as the user makes it (a line typed in the cash book's grid, a cell edited,
+// an account saved, a schedule entry saved, a product, class, office or
+// customer saved, a member of the e-invoice service joined, a password
+// changed, a row deleted …) through a proxy that cuts it at one point:
+//   - the connection killed right before the write (it goes out on a dead
+//     connection: the server, asked, holds nothing of it);
+//   - the server stopped before the entry (the write never goes out);
+//   - the write's answer dropped after the server carried it out (inside a
+//     unit of work the transaction then never commits);
+//   - the COMMIT's answer dropped after the server committed (units only);
+//   - the answer dropped and the server gone, so that it cannot be asked.
+// What the user is told matches what the server holds, in one box with its
+// cause; and the same entry made again once the server is back leaves
+// exactly one row.
+#include "ETaxDBStandIn.h"
+#include "LoopbackProxy.h"
+#include "ScriptedPresenter.h"
+#include "ServiceFixtures.h"
+#include "TestDb.h"
+#include "controls/WidgetTestUtil.h"
+
+#include "cashbook/FrmAcnt_save.h"
+#include "cashbook/FrmAcnt_sel.h"
+#include "cashbook/FrmSlip_inout.h"
+#include "controls/ZRText.h"
+#include "core/AppState.h"
+#include "core/ETaxDB.h"
+#include "core/db/UserPassword.h"
+#include "core/db/modMySQL_Func.h"
+#include "core/text/Today.h"
+#include "core/ui/PickWindows.h"
+#include "etax/ETaxJoinLogic.h"
+#include "etax/ETaxLoginLogic.h"
+#include "etax/ETaxManageLogic.h"
+#include "etax/FrmETax_manage.h"
+#include "grid/Spread.h"
+#include "grid/SpreadView.h"
+#include "masterdata/CustomerStore.h"
+#include "masterdata/OfficeStore.h"
+#include "masterdata/ProdClassStore.h"
+#include "masterdata/ProductStore.h"
+#include "platform/SettingsStore.h"
+#include "shell/LoginLogic.h"
+#include "tools/FrmTool_SCED.h"
+#include "tools/FrmTool_SCED_sub.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+using testsupport::presenter;
+using testsupport::TestDb;
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+const QString kNotSaved = u("수정된 내용이 없거나, 자료저장을 실패하였습니다.");
+const QString kCannotDelete = u("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
+const QString kMember = QStringLiteral("220-81-62517");
+
+// The notice of an outcome the server could not be asked about.
+QString unknownText(const char* work)
+{
+    return u("데이터베이스 서버가 응답하지 않아 %1 작업이 저장되었는지 확인하지 못했습니다.\r\n\r\n"
+             "서버가 다시 응답하면 자료를 다시 조회하여 저장 여부를 확인하세요.")
+        .arg(u(work));
+}
+
+// The cause of a failure a window tells when no server answers at the address.
+QString noServerCause()
+{
+    return u("Error 2002 (Can't connect to server on '127.0.0.1' (115)\r\n\r\n"
+             "데이터베이스 서버에 접속할 수 없습니다.\r\n\r\n"
+             "인터넷이 연결되어 있는지 확인 해 주세요.\r\n\r\n"
+             "인터넷이 연결되어 있다면 방화벽이나 각종 스파이웨어 차단 프로그램이 가동중인지 확인해 주세요.\r\n"
+             "관련 프로그램이 데이터베이스 접속을 방해하는 경우 일 수도 있습니다.)");
+}
+
+class LostWrite;
+
+// One write as the user makes it, in the window (or the logic behind a
+// window) that makes it.
+class Entry {
+public:
+    virtual ~Entry() = default;
+    // Makes the entry (the same again for a retry).
+    virtual void make() = 0;
+    // Whether the window shows the entry as stored, as the server holds it.
+    virtual bool shownStored() = 0;
+    // The connection the write goes out on.
+    virtual cMySQL& connection() { return WriteDB(); }
+};
+
+enum class Cut { Killed, Stopped, AnswerLost, CommitLost, ServerGone };
+
+struct Path {
+    const char* name;
+    const char* statement;   // the write's beginning as sent
+    bool unit;               // it runs as a unit of work (with a COMMIT)
+    bool service;            // on the e-invoice service's database
+    const char* check;       // what the server holds of it
+    const char* stored;      // check's answer once the entry is stored
+    const char* unstored;    // and while it is not
+    QString notSaved;        // what follows the cause when nothing was stored
+    const char* work;        // the work an unknown outcome names
+    QStringList asked;       // the questions the entry asks (answered Yes) before its write
+    // What the entry made again tells when the server holds it already (the
+    // message of a delete that finds nothing left, of an update that changes
+    // nothing).
+    QStringList retryTold = {};
+    std::function<std::unique_ptr<Entry>(LostWrite&)> open = {};
+    // The window keeps the entry as the user made it when it was not stored
+    // (told so): the finished box of a schedule entry.
+    bool keepsEntry = false;
+    // What a stored entry tells (its success message; notices aside).
+    QStringList done = {};
+    // What the server holds while the outcome is unknown, when that is not
+    // all of the stored entry (what follows the write waits for the retry).
+    const char* whileUnknown = nullptr;
+};
+
+const std::vector<Path>& paths();
+
+struct Case {
+    const Path* path;
+    Cut cut;
+};
+
+const char* cutName(Cut c)
+{
+    switch (c) {
+    case Cut::Killed: return "killed";
+    case Cut::Stopped: return "stopped";
+    case Cut::AnswerLost: return "answer";
+    case Cut::CommitLost: return "commit";
+    case Cut::ServerGone: return "gone";
+    }
+    return "";
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.path->name << " / " << cutName(c.cut); }
+
+std::vector<Case> cases()
+{
+    std::vector<Case> out;
+    for (const Path& p : paths())
+        for (Cut c : {Cut::Killed, Cut::Stopped, Cut::AnswerLost, Cut::CommitLost, Cut::ServerGone}) {
+            if (c == Cut::CommitLost && !p.unit) continue;
+            // The service's reads before its writes go the same way: a
+            // stopped service is a failed read, not a write's.
+            if (c == Cut::Stopped && p.service) continue;
+            out.push_back({&p, c});
+        }
+    return out;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    return std::string(info.param.path->name) + "_" + cutName(info.param.cut);
+}
+
+// What the user hears of the entry.
+enum class Told { Stored, NotStored, Unknown };
+
+Told expected(const Path& p, Cut c)
+{
+    switch (c) {
+    case Cut::Killed:
+    case Cut::Stopped: return Told::NotStored;
+    // Inside a unit the statement carried out is undone with the
+    // transaction that never commits.
+    case Cut::AnswerLost: return p.unit ? Told::NotStored : Told::Stored;
+    case Cut::CommitLost: return Told::Stored;
+    case Cut::ServerGone: return Told::Unknown;
+    }
+    return Told::NotStored;
+}
+
+class LostWrite : public ::testing::TestWithParam<Case> {
+public:
+    void SetUp() override
+    {
+        g_nOfficeCode = 1;
+        g_sUserCode = QStringLiteral("00");
+        g_nDecAmount = 0;
+        g_sAppName = QStringLiteral("LostWrite");
+        setNowForTests(QDateTime(QDate(2024, 4, 15), QTime(15, 5, 7)));
+        ASSERT_TRUE(proxy.ok());
+        // Writes through the proxy, reads straight to the server.
+        ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db.name(), TestDb::socket()));
+        db.execText(u("UPDATE office SET compname = '본사', compsn = '%1' WHERE code = 1").arg(kMember));
+    }
+    void TearDown() override
+    {
+        entry.reset();
+        scoped.reset();
+        etaxDb.reset();
+        service.reset();
+        proxy.refuseConnections(false);
+        DBClose();
+        setNowForTests(QDateTime());
+        g_sUserCode.clear();
+    }
+
+    // The e-invoice service's database, reached through the proxy, with the
+    // office's member verified.
+    void useService()
+    {
+        service = std::make_unique<testsupport::ServiceDb>();
+        service->addMember(kMember, QStringLiteral("pw"), 10);
+        settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("ETaxDB_Host"), proxy.address());
+        etaxDb = std::make_unique<VerifiedService>();
+        etaxDb->verify(kMember);
+        scoped = std::make_unique<testsupport::ScopedETaxDB>(etaxDb.get());
+    }
+    QString serviceValue(const QString& sql) { return service->root().value(sql); }
+
+    struct VerifiedService : ETaxDB {
+        void verify(const QString& n) { addVerified(n); }
+    };
+
+    TestDb db{QString(), true};
+    testsupport::LoopbackProxy proxy{TestDb::socket()};
+    std::unique_ptr<testsupport::ServiceDb> service;
+    std::unique_ptr<VerifiedService> etaxDb;
+    std::unique_ptr<testsupport::ScopedETaxDB> scoped;
+    std::unique_ptr<Entry> entry;
+};
+
+// ---- the cash book ------------------------------------------------------------
+
+enum { Key = 1, Acnt = 7, Outlay = 9, Balance = 11 };
+
+class CashBook : public Entry {
+public:
+    explicit CashBook(LostWrite& t) : m_t(t)
+    {
+        w = std::make_unique<cashbook::FrmSlip_inout>();
+        showActive(w.get());
+        QApplication::processEvents();
+    }
+    // Types into a cell as a user does (the first key starts the edit), then Enter.
+    void type(int col, int row, const QString& text)
+    {
+        w->list().setActiveCell(col, row);
+        w->spList->setFocus();
+        for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, target(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::keyClick(target(), Qt::Key_Return);
+    }
+    QWidget* target() { return w->spList->editor() ? static_cast<QWidget*>(w->spList->editor()) : static_cast<QWidget*>(w->spList); }
+    QString storedCode() { return m_t.db.value(QStringLiteral("SELECT MAX(code) FROM cashbook")); }
+
+    LostWrite& m_t;
+    std::unique_ptr<cashbook::FrmSlip_inout> w;
+};
+
+// A new line: the account typed on the entry row (naming one account).
+class CashBookNewLine : public CashBook {
+public:
+    using CashBook::CashBook;
+    void make() override { type(Acnt, w->list().maxRows(), u("가스")); }
+    bool shownStored() override
+    {
+        const spread::Spread& sp = w->list();
+        return sp.maxRows() == 3 && sp.text(Key, 2) == storedCode() && sp.text(Acnt, 2) == u("가스비")
+            && sp.text(Acnt, 3).isEmpty() && sp.text(Key, 3).isEmpty();
+    }
+};
+
+// A line's payment: 500 typed over 100.
+class CashBookEdit : public CashBook {
+public:
+    using CashBook::CashBook;
+    void make() override { type(Outlay, 2, u("500")); }
+    bool shownStored() override { return w->list().text(Outlay, 2) == u("500") && w->list().text(Balance, 2) == u("-500"); }
+};
+
+// A line deleted (F4 on it, Yes).
+class CashBookDelete : public CashBook {
+public:
+    using CashBook::CashBook;
+    void make() override
+    {
+        w->list().setActiveCell(Acnt, 2);
+        presenter().answer({msg::vbYes});
+        QTest::keyClick(w->spList, Qt::Key_F4);
+    }
+    bool shownStored() override { return w->list().maxRows() == 2 && w->list().text(Key, 2).isEmpty(); }
+};
+
+// ---- the accounts -------------------------------------------------------------
+
+class AccountSave : public Entry {
+public:
+    AccountSave(LostWrite& t, bool edit) : m_t(t)
+    {
+        w = std::make_unique<cashbook::FrmAcnt_save>();
+        const QString code = edit ? m_t.db.value(QStringLiteral("SELECT code FROM accounts")) : QString();
+        w->SetFormMode(edit ? cashbook::FrmAcnt_save::fmEdit : cashbook::FrmAcnt_save::fmNew, nullptr, code);
+        w->show();
+    }
+    void make() override
+    {
+        w->cboGubun->setCurrentIndex(1);
+        w->htField1->setText(u("교제비"));
+        w->btnSave->click();
+    }
+    bool shownStored() override
+    {
+        return w->result() == QDialog::Accepted
+            && QString::number(w->currentCode()) == m_t.db.value(QStringLiteral("SELECT code FROM accounts"));
+    }
+
+    LostWrite& m_t;
+    std::unique_ptr<cashbook::FrmAcnt_save> w;
+};
+
+class AccountDelete : public Entry {
+public:
+    explicit AccountDelete(LostWrite&)
+    {
+        w = std::make_unique<cashbook::FrmAcnt_sel>();
+        w->FindRecords(QString());
+        w->show();
+    }
+    void make() override
+    {
+        w->list().setActiveCell(2, 1);
+        presenter().answer({msg::vbYes});
+        w->btnRecDel->click();
+    }
+    bool shownStored() override { return w->list().maxRows() == 0; }
+
+    std::unique_ptr<cashbook::FrmAcnt_sel> w;
+};
+
+// ---- the schedule book --------------------------------------------------------
+
+const QDate kDay(2024, 4, 15);
+
+// The day dialog: a new entry, or the day's entry changed.
+class ScheduleSave : public Entry {
+public:
+    ScheduleSave(LostWrite& t, bool edit) : m_t(t)
+    {
+        d = std::make_unique<tools::FrmTool_SCED_sub>();
+        d->SetDate(kDay, !edit);
+    }
+    void make() override
+    {
+        d->txtMemo->setPlainText(u("납품"));
+        d->btnSave_Click();
+    }
+    bool shownStored() override
+    {
+        const spread::Spread& sp = d->list();
+        return sp.maxRows() == 1 && sp.text(4, 1) == u("납품") && sp.text(5, 1) == m_t.db.value(QStringLiteral("SELECT seq FROM schedules"));
+    }
+
+    LostWrite& m_t;
+    std::unique_ptr<tools::FrmTool_SCED_sub> d;
+};
+
+// The day's entry deleted in the day dialog (Yes), or ticked finished.
+class ScheduleStep : public Entry {
+public:
+    ScheduleStep(LostWrite&, bool finish) : m_finish(finish)
+    {
+        d = std::make_unique<tools::FrmTool_SCED_sub>();
+        d->SetDate(kDay, false);
+    }
+    void make() override
+    {
+        if (m_finish) {
+            d->list().setText(1, 1, QStringLiteral("1"));
+            d->FinishEntry(1);
+            return;
+        }
+        presenter().answer({msg::vbYes});
+        d->btnRecDel_Click();
+    }
+    bool shownStored() override { return m_finish ? d->list().text(1, 1) == QStringLiteral("1") : d->list().maxRows() == 0; }
+
+    bool m_finish;
+    std::unique_ptr<tools::FrmTool_SCED_sub> d;
+};
+
+// The month sheet: every entry of today deleted (Yes).
+class ScheduleDayDelete : public Entry {
+public:
+    explicit ScheduleDayDelete(LostWrite&)
+    {
+        w = std::make_unique<tools::FrmTool_SCED>();
+        showActive(w.get());
+    }
+    void make() override
+    {
+        presenter().answer({msg::vbYes});
+        w->DeleteDay();
+    }
+    bool shownStored() override { return w->sheet().text(w->sheet().activeCol(), w->sheet().activeRow()).isEmpty(); }
+
+    std::unique_ptr<tools::FrmTool_SCED> w;
+};
+
+// ---- master records (their edit windows' saves, with the window's pending save) ----
+
+class MasterSave : public Entry {
+public:
+    explicit MasterSave(std::function<bool(PendingWrite&)> save) : m_save(std::move(save)) {}
+    void make() override { m_saved = m_save(m_pending); }
+    bool shownStored() override { return m_saved; }
+
+    std::function<bool(PendingWrite&)> m_save;
+    PendingWrite m_pending{QStringLiteral("자료 저장")};
+    bool m_saved = false;
+};
+
+std::unique_ptr<Entry> productSave(int mode)
+{
+    return std::make_unique<MasterSave>([mode](PendingWrite& pending) {
+        masterdata::ProductRecord rec;
+        rec.code = QStringLiteral("000001");
+        rec.name = u("볼펜");
+        rec.classcode = QStringLiteral("0001");
+        rec.buyprice = Decimal::fromInt(800);
+        rec.saleprice = Decimal::fromInt(1000);
+        // A save of the same fields a second later changes the product's stamp.
+        setNowForTests(Now().addSecs(1));
+        return masterdata::SaveProduct(mode, rec, mode == pick::kModeNew, &pending);
+    });
+}
+
+std::unique_ptr<Entry> classSave(int mode)
+{
+    return std::make_unique<MasterSave>([mode](PendingWrite& pending) {
+        QString code = mode == pick::kModeNew ? QString() : QStringLiteral("0002");
+        return masterdata::SaveProdClass(code, u("문구"), mode, mode == pick::kModeNew ? &pending : nullptr);
+    });
+}
+
+std::unique_ptr<Entry> officeSave(int mode)
+{
+    return std::make_unique<MasterSave>([mode](PendingWrite& pending) {
+        masterdata::OfficeRecord rec;
+        rec.code = mode == pick::kModeNew ? 2 : 1;
+        rec.compname = u("새지점");
+        rec.compsn = kMember;
+        return masterdata::SaveOffice(mode, rec, mode == pick::kModeNew, &pending);
+    });
+}
+
+std::unique_ptr<Entry> customerSave(int mode)
+{
+    return std::make_unique<MasterSave>([mode](PendingWrite& pending) {
+        masterdata::CustomerRecord rec;
+        rec.code = QStringLiteral("000001");
+        rec.compname = u("새상사");
+        rec.compalias = u("새상사");
+        return masterdata::SaveCustomer(mode, rec, mode == pick::kModeNew, &pending);
+    });
+}
+
+// ---- the e-invoice service and the passwords ----------------------------------
+
+// The logic of a window: whether it took the entry as done.
+class LogicEntry : public Entry {
+public:
+    explicit LogicEntry(std::function<bool()> act) : m_act(std::move(act)) {}
+    void make() override { m_done = m_act(); }
+    bool shownStored() override { return m_done; }
+
+    std::function<bool()> m_act;
+    bool m_done = false;
+};
+
+class ServiceEntry : public LogicEntry {
+public:
+    using LogicEntry::LogicEntry;
+    cMySQL& connection() override { return *g_oETaxDB->connection(); }
+};
+
+class ManageDelete : public ServiceEntry {
+public:
+    explicit ManageDelete(LostWrite&) : ServiceEntry(std::function<bool()>())
+    {
+        w = std::make_unique<etax::FrmETax_manage>();
+        w->Query();
+    }
+    void make() override
+    {
+        w->list().setActiveCell(etax::MngCompName, 1);
+        presenter().answer({msg::vbYes});
+        w->DeleteRow();
+    }
+    bool shownStored() override
+    {
+        for (int r = 1; r <= w->list().maxRows(); ++r)
+            if (etax::ManageRowIdx(w->list(), r) == 7) return false;
+        return true;
+    }
+
+    std::unique_ptr<etax::FrmETax_manage> w;
+};
+
+const std::vector<Path>& paths()
+{
+    static const std::vector<Path> all = {
+        {"cashbook_line", "INSERT INTO cashbook", true, false,
+         "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(acntname), '')) FROM cashbook", "1:가스비", "0:", kNotSaved, "자료 저장",
+         {},
+         {},
+         [](LostWrite& t) {
+             t.db.execText(u("INSERT INTO accounts (name, section) VALUES ('가스비', 1)"));
+             return std::make_unique<CashBookNewLine>(t);
+         }},
+        {"cashbook_edit", "UPDATE cashbook", false, false, "SELECT CONCAT(COUNT(*), ':', CAST(outlay AS SIGNED)) FROM cashbook",
+         "1:500", "1:100", kNotSaved, "자료 저장", {}, {},
+         [](LostWrite& t) {
+             t.db.execText(u("INSERT INTO cashbook (ocode, sdate, ctype, subcode, acntname, outlay) "
+                             "VALUES (1, '2024-04-15', 1, 1, '가스비', 100)"));
+             return std::make_unique<CashBookEdit>(t);
+         }},
+        {"cashbook_delete", "DELETE FROM cashbook", false, false, "SELECT COUNT(*) FROM cashbook", "0", "1", kCannotDelete,
+         "자료 삭제", {u("선택된 자료를 정말로 삭제 하시겠습니까?")}, {u("선택된 자료를 정말로 삭제 하시겠습니까?"), kCannotDelete},
+         [](LostWrite& t) {
+             t.db.execText(u("INSERT INTO cashbook (ocode, sdate, ctype, subcode, acntname, outlay) "
+                             "VALUES (1, '2024-04-15', 1, 1, '가스비', 100)"));
+             return std::make_unique<CashBookDelete>(t);
+         }},
+        {"account_new", "INSERT INTO accounts", true, false,
+         "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(name, '/', section), '')) FROM accounts", "1:교제비/1", "0:", kNotSaved,
+         "자료 저장", {}, {}, [](LostWrite& t) { return std::make_unique<AccountSave>(t, false); }},
+        {"account_edit", "UPDATE accounts", false, false,
+         "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(name, '/', section), '')) FROM accounts", "1:교제비/1", "1:접대비/0",
+         kNotSaved, "자료 저장", {}, {},
+         [](LostWrite& t) {
+             t.db.execText(u("INSERT INTO accounts (name, section) VALUES ('접대비', 0)"));
+             return std::make_unique<AccountSave>(t, true);
+         }},
+        {"account_delete", "DELETE FROM accounts", false, false, "SELECT COUNT(*) FROM accounts", "0", "1",
+         u("코드[1]에 해당하는 자료를 삭제 할 수 없습니다."), "자료 삭제", {u("[접대비]를 정말로 삭제 하시겠습니까?")},
+         {u("[접대비]를 정말로 삭제 하시겠습니까?"), u("코드[1]에 해당하는 자료를 삭제 할 수 없습니다.")},
+         [](LostWrite& t) {
+             t.db.execText(u("INSERT INTO accounts (code, name, section) VALUES (1, '접대비', 1)"));
+             return std::make_unique<AccountDelete>(t);
+         }},
+        {"schedule_new", "INSERT INTO schedules", true, false,
+         "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(`note`), '')) FROM schedules", "1:납품", "0:", kNotSaved, "자료 저장", {},
+         {}, [](LostWrite& t) { return std::make_unique<ScheduleSave>(t, false); }},
+        {"schedule_edit", "UPDATE schedules SET sdate", false, false,
+         "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(`note`), '')) FROM schedules", "1:납품", "1:방문", kNotSaved, "자료 저장",
+         {}, {},
+         [](LostWrite& t) {
+             t.db.execText(u("INSERT INTO schedules (ocode, sdate, stime, `note`) VALUES (1, '2024-04-15', '', '방문')"));
+             return std::make_unique<ScheduleSave>(t, true);
+         }},
+        {"schedule_finish", "UPDATE schedules SET hidden", false, false, "SELECT CONCAT(COUNT(*), ':', hidden) FROM schedules",
+         "1:1", "1:0", u("종결처리도중 오류가 발생하였습니다."), "종결 처리", {}, {},
+         [](LostWrite& t) {
+             t.db.execText(u("INSERT INTO schedules (ocode, sdate, stime, `note`) VALUES (1, '2024-04-15', '', '방문')"));
+             return std::make_unique<ScheduleStep>(t, true);
+         },
+         true},
+        {"schedule_delete", "DELETE FROM schedules WHERE seq", false, false, "SELECT COUNT(*) FROM schedules", "0", "1",
+         kCannotDelete, "자료 삭제", {u("선택된 자료를 정말로 삭제 하시겠습니까?")},
+         {u("선택된 자료를 정말로 삭제 하시겠습니까?"), kCannotDelete},
+         [](LostWrite& t) {
+             t.db.execText(u("INSERT INTO schedules (ocode, sdate, stime, `note`) VALUES (1, '2024-04-15', '', '방문')"));
+             return std::make_unique<ScheduleStep>(t, false);
+         }},
+        {"schedule_day", "DELETE FROM schedules WHERE sdate", false, false, "SELECT COUNT(*) FROM schedules", "0", "2",
+         kCannotDelete, "자료 삭제", {u("2024년 04월 15일의 전체 스케줄을 삭제하시겠습니까?")},
+         {u("2024년 04월 15일의 전체 스케줄을 삭제하시겠습니까?"), kCannotDelete},
+         [](LostWrite& t) {
+             t.db.execText(u("INSERT INTO schedules (ocode, sdate, stime, `note`) VALUES (1, '2024-04-15', '', '방문'), "
+                             "(1, '2024-04-15', '', '납품')"));
+             return std::make_unique<ScheduleDayDelete>(t);
+         }},
+        {"product_new", "INSERT INTO product_m", true, false,
+         "SELECT CONCAT((SELECT COUNT(*) FROM product_m WHERE code <> '000000'), ':', "
+         "(SELECT COUNT(*) FROM product_d WHERE pcode = '000001' AND saleprice = 1000))",
+         "1:1", "0:0", kNotSaved, "자료 저장", {}, {},
+         [](LostWrite&) { return productSave(pick::kModeNew); }},
+        {"product_edit", "UPDATE product_m", true, false,
+         "SELECT CONCAT(p.name, ':', CAST(d.saleprice AS SIGNED)) FROM product_m p JOIN product_d d ON d.pcode = p.code "
+         "WHERE p.code = '000001'",
+         "볼펜:1000", "연필:500", kNotSaved, "자료 저장", {}, {},
+         [](LostWrite& t) {
+             t.db.execText(u("INSERT INTO product_m (code, name, classcode) VALUES ('000001', '연필', '0001');"
+                             "INSERT INTO product_d (pcode, ocode, saleprice) VALUES ('000001', 1, 500)"));
+             return productSave(pick::kModeEdit);
+         }},
+        // (Class 0001 comes with every database.)
+        {"class_new", "INSERT INTO pclass", false, false,
+         "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(code, '=', name), '')) FROM pclass WHERE code <> '0001'", "1:0002=문구", "0:", u("대분류 자료저장을 실패하였습니다."),
+         "자료 저장", {}, {}, [](LostWrite&) { return classSave(pick::kModeNew); }},
+        {"class_rename", "UPDATE pclass", false, false,
+         "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(code, '=', name), '')) FROM pclass WHERE code <> '0001'", "1:0002=문구",
+         "1:0002=잡화", u("대분류 자료저장을 실패하였습니다."), "자료 저장", {}, {},
+         [](LostWrite& t) {
+             t.db.execText(u("INSERT INTO pclass (code, name) VALUES ('0002', '잡화')"));
+             return classSave(pick::kModeEdit);
+         }},
+        {"office_new", "INSERT INTO office", false, false,
+         "SELECT CONCAT(COUNT(*), ':', GROUP_CONCAT(compname ORDER BY code)) FROM office", "2:본사,새지점", "1:본사", kNotSaved,
+         "자료 저장", {}, {}, [](LostWrite&) { return officeSave(pick::kModeNew); }},
+        {"office_edit", "UPDATE office", false, false, "SELECT CONCAT(COUNT(*), ':', GROUP_CONCAT(compname ORDER BY code)) FROM office",
+         "1:새지점", "1:본사", kNotSaved, "자료 저장", {}, {}, [](LostWrite&) { return officeSave(pick::kModeEdit); }},
+        {"customer_new", "INSERT INTO customer", false, false,
+         "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(compname), '')) FROM customer", "1:새상사", "0:", kNotSaved, "자료 저장",
+         {}, {}, [](LostWrite&) { return customerSave(pick::kModeNew); }},
+        {"customer_edit", "UPDATE customer", false, false,
+         "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(compname), '')) FROM customer", "1:새상사", "1:옛상사", kNotSaved,
+         "자료 저장", {}, {},
+         [](LostWrite& t) {
+             t.db.execText(u("INSERT INTO customer (code, ocode, compname, compalias) VALUES ('000001', 1, '옛상사', '옛상사')"));
+             return customerSave(pick::kModeEdit);
+         }},
+        // (The password is stored salted: whether it verifies as the new one is what the server holds.)
+        {"login_password", "UPDATE local_user SET loginpwd", false, false, "", "new", "old", u("암호저장도중 오류가 발생했습니다."),
+         "암호 변경", {}, {},
+         [](LostWrite&) {
+             EXPECT_TRUE(SetUserPassword(QStringLiteral("00"), QStringLiteral("old")));
+             auto logic = std::make_shared<shell::LoginPwdLogic>();
+             return std::make_unique<LogicEntry>([logic] {
+                 return logic->Save(QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("new"))
+                     == shell::LoginPwdLogic::Result::Changed;
+             });
+         }},
+        {"etax_join", "INSERT INTO bill_velan", false, true, "", "1:pw2", "0:", u("수정된 내용이 없거나, 가입도중 오류가 발생했습니다."),
+         "전자계산서 가입", {}, {},
+         [](LostWrite& t) {
+             t.useService();
+             t.service->root().exec("DELETE FROM bill_velan");
+             auto logic = std::make_shared<etax::ETaxJoinLogic>();
+             return std::make_unique<ServiceEntry>([logic] {
+                 return logic->Join(kMember, QStringLiteral("pw2"), QStringLiteral("pw2")) == etax::ETaxJoinLogic::Result::Joined;
+             });
+         },
+         false,
+         {u("가입이 정상적으로 완료되었습니다.\r\n\r\n정상적으로 전자세금계산서 발행이 가능하며, \r\n\r\n"
+            "최초 무료 10건이 제공됩니다. 계속 사용 시 당사로 문의바랍니다.")}},
+        {"etax_password", "UPDATE bill_velan SET pwd", false, true, "", "1:new", "1:pw", u("암호저장도중 오류가 발생했습니다."),
+         "암호 변경", {}, {},
+         [](LostWrite& t) {
+             t.useService();
+             auto logic = std::make_shared<etax::ETaxPwdCngLogic>();
+             return std::make_unique<ServiceEntry>([logic] {
+                 return logic->Change(kMember, QStringLiteral("pw"), QStringLiteral("new"), QStringLiteral("new"))
+                     == etax::ETaxPwdCngLogic::Result::Changed;
+             });
+         }},
+        {"etax_member", "UPDATE bill_velan SET companyName", false, true, "", "1:새지점", "1:회원220-81-62517", u("수정된 내용이 없거나, 수정도중 오류가 발생했습니다."),
+         "전자계산서 사업장 정보 변경", {u("전자계산서의 사업장 정보도 방금 수정한 정보로 변경하시겠습니까?")},
+         {u("전자계산서의 사업장 정보도 방금 수정한 정보로 변경하시겠습니까?"), u("수정된 내용이 없거나, 수정도중 오류가 발생했습니다.")},
+         [](LostWrite& t) {
+             t.useService();
+             return std::make_unique<ServiceEntry>([] {
+                 masterdata::OfficeRecord rec;
+                 rec.code = 1;
+                 rec.compname = u("새지점");
+                 rec.compsn = kMember;
+                 presenter().answer({msg::vbYes});
+                 // Nothing told but the question: the member row is written.
+                 const msg::ToldWatch told;
+                 masterdata::UpdateETaxMember(rec);
+                 return !told.told();
+             });
+         }},
+        {"etax_issued_delete", "DELETE FROM bill_publish", false, true, "", "0:0", "1:1", kCannotDelete, "자료 삭제",
+         {u("선택된 자료를 정말로 삭제 하시겠습니까?")}, {u("선택된 자료를 정말로 삭제 하시겠습니까?"), kCannotDelete},
+         [](LostWrite& t) {
+             t.useService();
+             setNowForTests(QDateTime(QDate(2024, 4, 15), QTime(15, 5, 7)));
+             t.service->root().execText(u("INSERT INTO bill_publish (idx, from_companynum, companyNum, companyName, year, month, day, "
+                                           "offerPrice, billPrice, totalPrice, item_1, admission, ismailsend) VALUES "
+                                           "(7, '%1', '104-81-35120', '가나상사', '2024', '04', '15', 1000, 100, 1100, '볼펜', 1, 1)")
+                                            .arg(kMember));
+             t.db.execText(u("INSERT INTO taxlist_m (code, ocode, etax) VALUES ('240415000001', 1, 7)"));
+             return std::make_unique<ManageDelete>(t);
+         },
+         false,
+         {},
+         // The invoice's mark, cleared after the row's delete.
+         "0:1"},
+    };
+    return all;
+}
+
+// What the server holds of the entry (the service's rows for its paths).
+QString held(LostWrite& t, const Path& p)
+{
+    const QString name = QString::fromLatin1(p.name);
+    if (name == QLatin1String("etax_join"))
+        return t.serviceValue(u("SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(pwd), '')) FROM bill_velan"));
+    if (name == QLatin1String("etax_password"))
+        return t.serviceValue(u("SELECT CONCAT(COUNT(*), ':', pwd) FROM bill_velan"));
+    if (name == QLatin1String("etax_member"))
+        return t.serviceValue(u("SELECT CONCAT(COUNT(*), ':', companyName) FROM bill_velan"));
+    if (name == QLatin1String("etax_issued_delete"))
+        return t.serviceValue(u("SELECT COUNT(*) FROM bill_publish")) + QLatin1Char(':')
+            + t.db.value(u("SELECT COUNT(*) FROM taxlist_m WHERE etax = 7"));
+    if (name == QLatin1String("login_password"))
+        return CheckUserCodePassword(QStringLiteral("00"), QStringLiteral("new")) ? u("new") : u("old");
+    return t.db.value(QString::fromUtf8(p.check));
+}
+
+} // namespace
+
+TEST_P(LostWrite, IsToldAsTheServerHoldsItAndARetryStoresItOnce)
+{
+    const Path& p = *GetParam().path;
+    const Cut cut = GetParam().cut;
+    entry = p.open(*this);
+    ASSERT_TRUE(entry);
+    const auto holds = [&] { return held(*this, p); };
+    const QString stored = u(p.stored);
+    const QString unstored = u(p.unstored);
+    ASSERT_EQ(holds(), unstored);
+
+    // Where the proxy's connections go while the server is out of reach.
+    const QString nowhere = QDir::temp().filePath(QStringLiteral("no-such-server.sock"));
+    const QString statement = QString::fromLatin1(p.statement);
+    bool killed = false;
+    cMySQL::StatementObserver previous;
+    switch (cut) {
+    case Cut::Killed:
+        previous = cMySQL::setStatementObserver([&](const QString& sql) {
+            if (killed || !sql.startsWith(statement)) return;
+            killed = true;
+            db.exec("KILL " + QByteArray::number(qlonglong(entry->connection().thread_id())));
+        });
+        break;
+    case Cut::Stopped:
+        proxy.refuseConnections(true);
+        proxy.closeConnections();
+        break;
+    case Cut::AnswerLost: proxy.dropNextAnswerTo(statement.toLatin1()); break;
+    case Cut::CommitLost: proxy.dropNextCommitAnswer(); break;
+    case Cut::ServerGone:
+        if (p.unit) proxy.dropNextCommitAnswer(nowhere);
+        else proxy.dropNextAnswerTo(statement.toLatin1(), nowhere);
+        break;
+    }
+    presenter().reset();
+    entry->make();
+    if (cut == Cut::Killed) {
+        cMySQL::setStatementObserver(previous);
+        ASSERT_TRUE(killed);
+    } else if (cut != Cut::Stopped) {
+        ASSERT_TRUE(proxy.commitAnswerDropped()) << presenter().texts().join(u(" | ")).toStdString();
+    }
+
+    // Told once, as the server holds it.
+    const Told told = expected(p, cut);
+    QStringList boxes = p.asked;
+    switch (told) {
+    case Told::Stored: boxes << p.done; break;
+    case Told::Unknown: boxes << unknownText(p.work); break;
+    case Told::NotStored: boxes << QString(); break;   // the cause, then notSaved (below)
+    }
+    const QStringList texts = presenter().texts();
+    ASSERT_EQ(texts.size(), boxes.size()) << texts.join(u(" | ")).toStdString();
+    for (int i = 0; i < int(p.asked.size()); ++i) EXPECT_EQ(texts[i], p.asked[i]);
+    if (told == Told::NotStored) {
+        const QString& box = texts.last();
+        if (cut == Cut::Stopped) {
+            EXPECT_EQ(box, noServerCause() + kCrLf2 + p.notSaved);
+        } else {
+            // The cause in the client library's words, then what was not done.
+            EXPECT_TRUE(box.startsWith(u("Error 2013 ("))) << box.toStdString();
+            EXPECT_TRUE(box.endsWith(u(")") + kCrLf2 + p.notSaved)) << box.toStdString();
+        }
+    } else {
+        EXPECT_EQ(texts.mid(int(p.asked.size())), boxes.mid(int(p.asked.size())));
+    }
+    EXPECT_EQ(holds(), told == Told::NotStored                   ? unstored
+                       : told == Told::Unknown && p.whileUnknown ? u(p.whileUnknown)
+                                                                 : stored);
+    if (told == Told::Stored || !p.keepsEntry) EXPECT_EQ(entry->shownStored(), told == Told::Stored);
+
+    if (told == Told::Stored) return;
+    // The same entry again, the server back: stored once.
+    proxy.refuseConnections(false);
+    proxy.setBackend(TestDb::socket());
+    presenter().reset();
+    entry->make();
+    const bool toldOtherwise = told == Told::Unknown && !p.retryTold.isEmpty();
+    EXPECT_EQ(presenter().texts(), toldOtherwise ? p.retryTold : p.asked + p.done);
+    EXPECT_EQ(holds(), stored);
+    if (!toldOtherwise) EXPECT_TRUE(entry->shownStored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LostWrite, ::testing::ValuesIn(cases()), caseName);
