@@ -39,7 +39,7 @@ protected:
         QComboBox::focusOutEvent(e);
         // The own dropped list taking the keyboard is no leaving either.
         if (m_owner->ownListHasKeyboard()) return;
-        if (!focusvisit::LeavingSwitches(this, e->reason())) m_owner->listFocusOut(e->reason());
+        if (!focusvisit::LeavingSwitches(this, e->reason())) m_owner->listFocusOut();
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
@@ -308,7 +308,6 @@ bool ZRCombo::eventFilter(QObject* watched, QEvent* e)
 
 void ZRCombo::listFocusIn(Qt::FocusReason reason)
 {
-    // (The dropped list closing, or the window coming back, is no new visit.)
     if (m_focusEffect) setListColor(m_focusColor);
     emit GotFocus();
     // A click opens the list by itself; the keyboard given back after a
@@ -325,7 +324,7 @@ bool ZRCombo::ownListHasKeyboard() const
     return false;
 }
 
-void ZRCombo::listFocusOut(Qt::FocusReason)
+void ZRCombo::listFocusOut()
 {
     if (m_focusEffect) setListColor(kWhite);
     emit LostFocus();

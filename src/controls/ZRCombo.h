@@ -107,7 +107,7 @@ private:
     bool listKeyPress(QKeyEvent* e, bool inPopup);
     void listKeyRelease(QKeyEvent* e);
     void listFocusIn(Qt::FocusReason reason);
-    void listFocusOut(Qt::FocusReason reason);
+    void listFocusOut();
     void onIndexChanged(int index);
     void setListColor(const QColor& c);
     void checkIndex(int index) const;

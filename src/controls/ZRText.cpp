@@ -55,12 +55,12 @@ protected:
     {
         QLineEdit::focusInEvent(e);
         // Coming back from a window switch is no visit.
-        if (!focusvisit::EnteringReturns(this, e->reason()) && m_owner) m_owner->editFocusIn(e->reason());
+        if (!focusvisit::EnteringReturns(this, e->reason()) && m_owner) m_owner->editFocusIn();
     }
     void focusOutEvent(QFocusEvent* e) override
     {
         QLineEdit::focusOutEvent(e);
-        if (!focusvisit::LeavingSwitches(this, e->reason()) && m_owner) m_owner->editFocusOut(e->reason());
+        if (!focusvisit::LeavingSwitches(this, e->reason()) && m_owner) m_owner->editFocusOut();
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
@@ -687,9 +687,8 @@ void ZRText::replaceText(const QString& text, int caret)
     m_replacing = false;
 }
 
-void ZRText::editFocusIn(Qt::FocusReason)
+void ZRText::editFocusIn()
 {
-    // (A window switch, and the return from it, is no visit: FocusVisit.h.)
     m_bChanged = false;
     if (m_focusEffect) {
         setFieldColor(m_focusColor);
@@ -707,7 +706,7 @@ void ZRText::editFocusIn(Qt::FocusReason)
     emit GotFocus();
 }
 
-void ZRText::editFocusOut(Qt::FocusReason)
+void ZRText::editFocusOut()
 {
     QPointer<ZRText> self(this);
     if (m_input->overSelection()) {

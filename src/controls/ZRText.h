@@ -153,8 +153,8 @@ private:
     // A composition over the selection has ended: Change, when the box's
     // text is not the one the composition began over.
     void announceComposedChange();
-    void editFocusIn(Qt::FocusReason reason);
-    void editFocusOut(Qt::FocusReason reason);
+    void editFocusIn();
+    void editFocusOut();
     void onTextChanged();
     void replaceText(const QString& text, int caret);
     // Raises KeyPress, then judges the character as the host left it: the character
