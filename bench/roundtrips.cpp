@@ -28,6 +28,13 @@
 // set up with the document loaded.
 // Goals: a statement printed <= 5 statements, an invoice printed <= 8, the
 // mail issue <= 26, the relay issue <= 14, the bulk relay <= 10 per invoice.
+// And a unit of work's price on the normal path: the statements and round
+// trips of a new cash-book line, a cell's edit, a new account, a new schedule
+// entry, a customer, a product, a product's price changed and an office,
+// through a proxy that holds each request 3 ms (its answer passes at once),
+// with the median time of each. Goal: each new entry in no more round trips
+// than its write alone took before it became a unit (cash line 2, account 2,
+// schedule entry 1, product 7, product edit 6).
 // Starts a throwaway server of its own.
 //   build/bench/bench_roundtrips [--reps=N] [--latency=ms]
 // (BENCH_SHOW_STATEMENTS=1 lists the statements of each case's last run.)
@@ -52,7 +59,13 @@
 #include "core/ui/PickWindows.h"
 #include "core/ui/WindowFactories.h"
 #include "grid/Spread.h"
+#include "cashbook/FrmAcnt_save.h"
+#include "cashbook/FrmSlip_inout.h"
+#include "masterdata/CustomerStore.h"
+#include "masterdata/OfficeStore.h"
+#include "masterdata/ProductStore.h"
 #include "statements/FrmSaleToTax.h"
+#include "tools/FrmTool_SCED_sub.h"
 #include "statements/FrmSlip_sale.h"
 #include "taxinvoice/FrmSlip_tax.h"
 
@@ -61,8 +74,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <atomic>
@@ -93,7 +110,8 @@ public:
         int connections = 0, commands = 0, queries = 0, pings = 0;
     };
 
-    DelayProxy(const QString& target, const QString& path, int delayMs) : m_target(target.toUtf8()), m_path(path.toUtf8()), m_delay(delayMs)
+    DelayProxy(const QString& target, const QString& path, int delayMs, int answerDelayMs = -1)
+        : m_target(target.toUtf8()), m_path(path.toUtf8()), m_delay(delayMs), m_answerDelay(answerDelayMs < 0 ? delayMs : answerDelayMs)
     {
         m_listen = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un a{};
@@ -218,7 +236,7 @@ private:
                         continue;
                     }
                     if (k == 0) parse(p, buf, n);
-                    p.out[1 - k].push_back({QByteArray(buf, int(n)), now() + m_delay});
+                    p.out[1 - k].push_back({QByteArray(buf, int(n)), now() + (k == 0 ? m_delay : m_answerDelay)});
                 }
                 for (int k = 0; k < 2; ++k)
                     while (!p.out[k].empty() && p.out[k].front().due <= now()) {
@@ -248,7 +266,7 @@ private:
     }
 
     QByteArray m_target, m_path;
-    int m_delay;
+    int m_delay, m_answerDelay;
     int m_listen = -1;
     bool m_ok = false;
     std::atomic<bool> m_stop{false};
@@ -537,6 +555,121 @@ int runLeaving(DelayProxy& proxy, const QString& proxyPath)
     return 0;
 }
 
+// ---- a unit of work's price per action ------------------------------------------------
+
+// Types into a cash-book cell as a user does (the first key starts the edit), then Enter.
+void typeCell(cashbook::FrmSlip_inout& w, int col, int row, const QString& text)
+{
+    w.list().setActiveCell(col, row);
+    w.spList->setFocus();
+    QWidget* target = w.spList->editor() ? static_cast<QWidget*>(w.spList->editor()) : static_cast<QWidget*>(w.spList);
+    for (QChar ch : text) {
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        if (w.spList->editor()) target = w.spList->editor();
+    }
+    QTest::keyClick(target, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+int runUnits(const QString& socket, const QString& proxyPath)
+{
+    const int reps = bench::options().reps;
+    const int kPause = 50;
+    DBClose();
+    DelayProxy proxy(socket, proxyPath, 3, 0);
+    if (!proxy.ok() || !DBInit(proxy.path(), QStringLiteral("root"), QString(), QStringLiteral("bench_rt"))) return 1;
+    SQLExecute(QStringLiteral("INSERT INTO accounts (name, section) VALUES ('가스비', 1)"));
+    const TodayOverride today(QDate(2024, 4, 15));
+    enum { Acnt = 7, Outlay = 9 };
+    Trip cashLine, cellEdit, account, schedule, customer, product, price, office;
+    for (int i = 0; i < reps; ++i) {
+        SQLExecute(QStringLiteral("DELETE FROM cashbook"));
+        SQLExecute(QStringLiteral("DELETE FROM schedules"));
+        SQLExecute(QStringLiteral("DELETE FROM accounts WHERE name <> '가스비'"));
+        SQLExecute(QStringLiteral("DELETE FROM customer WHERE code <> '000001'"));
+        SQLExecute(QStringLiteral("DELETE FROM product_m WHERE code <> '000000' AND code <> '000010'"));
+        SQLExecute(QStringLiteral("DELETE FROM office WHERE code <> 1"));
+        {
+            cashbook::FrmSlip_inout w;
+            w.show();
+            QApplication::processEvents();
+            const int rows = w.list().maxRows();
+            measure(proxy, kPause, cashLine, [&] { typeCell(w, Acnt, rows, QStringLiteral("가스")); });
+            if (GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM cashbook")) != QStringLiteral("1")) BENCH_FAIL();
+            measure(proxy, kPause, cellEdit, [&] { typeCell(w, Outlay, rows, QStringLiteral("500")); });
+            if (GetSQLResult(QStringLiteral("SELECT CAST(outlay AS SIGNED) FROM cashbook")) != QStringLiteral("500")) BENCH_FAIL();
+        }
+        {
+            cashbook::FrmAcnt_save w;
+            w.SetFormMode(cashbook::FrmAcnt_save::fmNew, nullptr, QString());
+            w.show();
+            w.cboGubun->setCurrentIndex(1);
+            w.htField1->setText(QStringLiteral("교제비%1").arg(i));
+            measure(proxy, kPause, account, [&] { w.btnSave->click(); });
+            if (GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM accounts")) != QStringLiteral("2")) BENCH_FAIL();
+        }
+        {
+            tools::FrmTool_SCED_sub d;
+            d.SetDate(QDate(2024, 4, 15), true);
+            d.txtMemo->setPlainText(QStringLiteral("납품"));
+            measure(proxy, kPause, schedule, [&] { d.btnSave_Click(); });
+            if (GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM schedules")) != QStringLiteral("1")) BENCH_FAIL();
+        }
+        measure(proxy, kPause, customer, [&] {
+            masterdata::CustomerRecord rec;
+            rec.compname = rec.compalias = QStringLiteral("새상사");
+            if (!masterdata::SaveCustomer(pick::kModeNew, rec, true)) BENCH_FAIL();
+        });
+        masterdata::ProductRecord rec;
+        rec.name = QStringLiteral("볼펜%1").arg(i);
+        rec.classcode = QStringLiteral("0001");
+        rec.buyprice = Decimal::fromInt(800);
+        rec.saleprice = Decimal::fromInt(1000);
+        measure(proxy, kPause, product, [&] {
+            if (!masterdata::SaveProduct(pick::kModeNew, rec, true)) BENCH_FAIL();
+        });
+        rec.saleprice = Decimal::fromInt(1200 + i);
+        setNowForTests(QDateTime::currentDateTime().addSecs(2));
+        measure(proxy, kPause, price, [&] {
+            if (!masterdata::SaveProduct(pick::kModeEdit, rec, false)) BENCH_FAIL();
+        });
+        setNowForTests(QDateTime());
+        measure(proxy, kPause, office, [&] {
+            masterdata::OfficeRecord o;
+            o.compname = QStringLiteral("새지점");
+            o.compsn = QStringLiteral("220-81-62517");
+            if (!masterdata::SaveOffice(pick::kModeNew, o, true)) BENCH_FAIL();
+        });
+    }
+    std::printf("\n== a unit of work's price per action (each request held 3 ms, %d repetitions)\n", reps);
+    struct Row {
+        const char* title;
+        const Trip& t;
+        int goal;   // round trips at most; 0: none
+    } rows[] = {{"a new cash-book line (the account typed, Enter)", cashLine, 2},
+                {"a cash-book cell edited (the outlay, Enter)", cellEdit, 0},
+                {"a new account (saved)", account, 2},
+                {"a new schedule entry (saved)", schedule, 1},
+                {"a new customer (numbered)", customer, 0},
+                {"a new product (numbered, with its prices)", product, 7},
+                {"a product's price changed", price, 6},
+                {"a new office (numbered)", office, 0}};
+    bool met = true;
+    for (const Row& r : rows) {
+        const bench::Spread3 sp = bench::spreadOf(r.t.ms);
+        const bool ok = r.goal == 0 || r.t.roundTrips <= r.goal;
+        met = met && ok;
+        std::printf("  %-50s %3d statements %3d round trips (%d pings)  %7.1f ms [%.1f .. %.1f]%s", r.title, r.t.statements,
+                    r.t.roundTrips, r.t.pings, sp.median, sp.low, sp.high, r.t.steady ? "" : "  (counts varied)");
+        if (r.goal) std::printf("   goal: at most %d -> %s", r.goal, ok ? "met" : "NOT MET");
+        std::printf("\n");
+        if (qEnvironmentVariableIsSet("BENCH_SHOW_STATEMENTS"))
+            for (const QString& st : r.t.last) std::printf("      %s\n", st.left(110).toUtf8().constData());
+    }
+    std::printf("\na unit of work's price within its goals: %s\n", met ? "met" : "NOT MET");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -568,6 +701,7 @@ int main(int argc, char** argv)
     if (DBInit(proxy.path(), QStringLiteral("root"), QString(), QStringLiteral("bench_rt"))) {
         rc = run(proxy, latency);
         if (rc == 0) rc = runLeaving(proxy, proxy.path());
+        if (rc == 0) rc = runUnits(BenchServer::socketPath(), home.path() + QStringLiteral("/proxy3.sock"));
     }
     DBClose();
     return rc;

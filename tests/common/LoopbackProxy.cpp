@@ -46,7 +46,11 @@ void resetClose(int fd)
 // Whether a complete client packet is a query of COMMIT alone.
 bool isCommit(const QByteArray& payload)
 {
-    return payload.size() > 1 && payload.at(0) == 0x03 && payload.mid(1).trimmed().toUpper() == "COMMIT";
+    // COMMIT alone, or at the end of a request of several statements (a
+    // unit that travels in one request).
+    if (payload.size() <= 1 || payload.at(0) != 0x03) return false;
+    const QByteArray text = payload.mid(1).trimmed().toUpper();
+    return text == "COMMIT" || text.endsWith(";\nCOMMIT");
 }
 
 // A socket listening on 127.0.0.1 at `port` (0: a free one, put into
@@ -76,7 +80,10 @@ bool LoopbackProxy::isArmedStatement(const QByteArray& payload)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_statementStart.isEmpty()) return isCommit(payload);
-    return payload.size() > 1 && payload.at(0) == 0x03 && payload.mid(1).startsWith(m_statementStart);
+    // The statement alone, or one of several in the request (a unit's body
+    // that travels with its opening or its COMMIT).
+    return payload.size() > 1 && payload.at(0) == 0x03
+        && (payload.mid(1).startsWith(m_statementStart) || payload.contains(";\n" + m_statementStart));
 }
 
 LoopbackProxy::LoopbackProxy(const QString& backendSocket) : m_backend(backendSocket)
@@ -220,6 +227,10 @@ void LoopbackProxy::run()
                     while (p.fromClient.size() >= 4) {
                         const int len = uchar(p.fromClient[0]) | uchar(p.fromClient[1]) << 8 | uchar(p.fromClient[2]) << 16;
                         if (p.fromClient.size() < 4 + len) break;
+                        if (p.fromClient.at(3) == 0 && len > 1 && p.fromClient.at(4) == 0x03) {
+                            std::lock_guard<std::mutex> lock(m_mutex);
+                            m_requests << p.fromClient.mid(5, len - 1);
+                        }
                         if (m_armed && isArmedStatement(p.fromClient.mid(4, len))) {
                             m_armed = false;
                             cut = m_cut.exchange(false);

@@ -9,12 +9,14 @@
 // forwards new connections to can be changed meanwhile (an address that
 // moves to another node of a cluster, or to no server at all).
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace testsupport {
 
@@ -75,6 +77,14 @@ public:
     }
     // Whether an armed COMMIT has been passed on and its answer dropped (or cut).
     bool commitAnswerDropped() const { return m_dropped; }
+    // The text of every statement request (one round trip each: a command
+    // that carries one statement or several) clients sent through the proxy
+    // since the last call, in the order they came, and forgets them.
+    QList<QByteArray> takeRequests()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_requests, {});
+    }
 
 private:
     void run();
@@ -95,6 +105,7 @@ private:
     QString m_backend;
     QString m_moveTo;
     QByteArray m_statementStart;   // the armed statement's beginning; "" for COMMIT
+    QList<QByteArray> m_requests;  // statement requests seen (under m_mutex)
     std::atomic<bool> m_armed{false};
     std::atomic<bool> m_cut{false};
     std::atomic<bool> m_dropped{false};

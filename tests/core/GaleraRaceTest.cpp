@@ -223,3 +223,75 @@ TEST(GaleraCluster, OneDocumentOnTwoNodesAndACommitLostBehindAMovedAddress)
         DBClose();
     }
 }
+
+// On a cluster node another node's write may abort a transaction between two
+// statements of one request (a brute-force abort), and the statements after
+// it then run by themselves, each committed at once, with the COMMIT at the
+// end answering OK: a unit told stored of which a part is lost. There a unit
+// sends each statement of its body in a request of its own, so that each
+// meets the abort; START TRANSACTION and the marker still ride with the
+// first, and many users numbering at once each store their row once.
+TEST(GaleraRace, AUnitOnANodeSendsEachWriteByItself)
+{
+    testsupport::GaleraCluster cluster;
+    const StatusOnFailure statusOnFailure{cluster};
+    ASSERT_EQ(cluster.sockets().size(), 3);
+    const QString db = QStringLiteral("framing");
+    testsupport::TestDb first(db, true, QString::fromLatin1(cluster.sockets()[0]), true);
+    first.exec("CREATE TABLE t (id INT PRIMARY KEY) ENGINE=InnoDB");
+    // A row every unit counts up: units on different nodes conflict there.
+    first.exec("CREATE TABLE c (k INT PRIMARY KEY, n INT NOT NULL) ENGINE=InnoDB");
+    first.exec("INSERT INTO c VALUES (1, 0)");
+    testsupport::LoopbackProxy proxy(QString::fromLatin1(cluster.sockets()[0]));
+    ASSERT_TRUE(proxy.ok());
+    ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db));
+    proxy.takeRequests();
+    const UnitResult r = RunUnitOfWork([] {
+        return SQLExecuteChecked(QStringLiteral("INSERT INTO t VALUES (1)")) && SQLExecuteChecked(QStringLiteral("INSERT INTO t VALUES (2)"));
+    });
+    EXPECT_TRUE(r.committed());
+    QStringList sent;
+    for (const QByteArray& q : proxy.takeRequests()) sent << QString::fromUtf8(q).replace(r.token, QStringLiteral("…"));
+    EXPECT_EQ(sent, (QStringList{QStringLiteral("START TRANSACTION;\nINSERT INTO unit_marks (token) VALUES ('…');\nINSERT INTO t VALUES (1)"),
+                                 QStringLiteral("INSERT INTO t VALUES (2)"), QStringLiteral("COMMIT")}));
+    DBClose();
+
+    // Users on every node, each unit two rows of its own and the count all
+    // units share: every unit told stored is stored whole, once.
+    constexpr int kUsers = 24, kUnits = 10;
+    std::atomic<int> told{0};
+    std::vector<std::thread> users;
+    for (int u = 0; u < kUsers; ++u) {
+        users.emplace_back([&, u] {
+            cMySQL conn;
+            if (!conn.real_connect(QString::fromLatin1(cluster.sockets()[u % 3]), QStringLiteral("root"), QString(), db, 3306,
+                                   QString(), 0, true))
+                return;
+            UseConnection use(conn);
+            for (int k = 0; k < kUnits; ++k) {
+                const int id = 1000 + u * 100 + k;
+                UnitOptions o;
+                o.db = &conn;
+                o.timeLimitMs = 60000;
+                const UnitResult one = RunUnitOfWork(
+                    [&] {
+                        return SQLExecuteChecked(QStringLiteral("INSERT INTO t VALUES (%1)").arg(id))
+                            && SQLExecuteChecked(QStringLiteral("UPDATE c SET n = n + 1 WHERE k = 1"))
+                            && SQLExecuteChecked(QStringLiteral("INSERT INTO t VALUES (%1)").arg(id + 50));
+                    },
+                    o);
+                if (one.committed()) ++told;
+            }
+        });
+    }
+    for (std::thread& t : users) t.join();
+    testsupport::TestDb node(db, false, QString::fromLatin1(cluster.sockets()[1]), false);
+    node.exec("SET SESSION wsrep_sync_wait = 1");
+    // Every unit stored whole (both of its rows) and none in part.
+    EXPECT_EQ(node.value(QStringLiteral("SELECT COUNT(*) FROM t a WHERE a.id >= 1000 AND MOD(a.id, 100) < 50 AND "
+                                        "EXISTS (SELECT 1 FROM t b WHERE b.id = a.id + 50)")),
+              QString::number(told.load()));
+    EXPECT_EQ(node.value(QStringLiteral("SELECT COUNT(*) FROM t WHERE id >= 1000")), QString::number(2 * told.load()));
+    EXPECT_EQ(node.value(QStringLiteral("SELECT n FROM c")), QString::number(told.load()));
+    EXPECT_EQ(told.load(), kUsers * kUnits);
+}

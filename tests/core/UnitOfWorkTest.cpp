@@ -1,6 +1,7 @@
 // Units of work against the test server: all or nothing, the deadlock that is
 // run again, the connection lost at each point with the outcome the server
 // really holds, and the marker a later check reads.
+#include "LoopbackProxy.h"
 #include "ScriptedPresenter.h"
 #include "TestDb.h"
 
@@ -8,6 +9,8 @@
 #include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/MsgBox.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 #include <mysql.h>
@@ -95,9 +98,12 @@ TEST_F(UnitOfWorkTest, ItsBoxesAreShownOnceItHasEnded)
     });
     presenter().onBox = nullptr;
     EXPECT_EQ(r.outcome, UnitOutcome::NotCommitted);
-    EXPECT_EQ(runs, 2);
+    // The second run's writes went out with its COMMIT in one request; the
+    // server refused one, and the third run met the refusal statement by
+    // statement.
+    EXPECT_EQ(runs, 3);
     ASSERT_EQ(presenter().count(), 2);
-    EXPECT_EQ(presenter().texts().at(0), QStringLiteral("run 2"));
+    EXPECT_EQ(presenter().texts().at(0), QStringLiteral("run 3"));
     EXPECT_TRUE(presenter().texts().at(1).startsWith(QStringLiteral("Error 1062 (")));
     EXPECT_EQ(openWhenShown, (QList<bool>{false, false}));
     EXPECT_EQ(count(), QStringLiteral("0"));
@@ -218,4 +224,179 @@ TEST(ServerInstanceTest, NodesAreToldApartByWhatNamesThem)
         EXPECT_EQ(c.other.sameAs(c.earlier), c.same);
         EXPECT_EQ(c.other.restartOf(c.earlier), c.restart);
     }
+}
+
+namespace {
+
+// Units of work whose writes go out through a loopback proxy, which sees
+// each request (one round trip) and can cut one.
+class UnitFramingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(proxy.ok());
+        ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db.name(), TestDb::socket()));
+        db.exec("CREATE TABLE t (id INT PRIMARY KEY) ENGINE=InnoDB");
+        db.exec("INSERT INTO t VALUES (1)");
+        presenter().reset();
+    }
+    void TearDown() override { DBClose(); }
+
+    static bool exec(const QString& sql) { return SQLExecuteChecked(sql); }
+    QString ids() { return db.value(QStringLiteral("SELECT GROUP_CONCAT(id ORDER BY id) FROM t")); }
+    QString marks(const QString& token)
+    {
+        return db.value(QStringLiteral("SELECT COUNT(*) FROM unit_marks WHERE token = '%1'").arg(token));
+    }
+    // The requests sent since the last call, each marker's token as "…".
+    QStringList requests()
+    {
+        static const QRegularExpression token(QStringLiteral("'[0-9a-f]{32}'"));
+        QStringList out;
+        for (const QByteArray& r : proxy.takeRequests()) out << QString::fromUtf8(r).replace(token, QStringLiteral("'…'"));
+        return out;
+    }
+    void killWriter()
+    {
+        MYSQL* m = mysql_init(nullptr);
+        ASSERT_TRUE(mysql_real_connect(m, nullptr, "root", nullptr, nullptr, 0, TestDb::socket().toUtf8().constData(), 0));
+        const QByteArray q = "KILL " + QByteArray::number(qlonglong(WriteDB().thread_id()));
+        mysql_real_query(m, q.constData(), q.size());
+        mysql_close(m);
+    }
+
+    TestDb db{QString(), true};
+    testsupport::LoopbackProxy proxy{TestDb::socket()};
+};
+
+const QString kMarker = QStringLiteral("INSERT INTO unit_marks (token) VALUES ('…')");
+
+QString joined(const QStringList& statements) { return statements.join(QStringLiteral(";\n")); }
+
+} // namespace
+
+// A unit costs the round trips of its body: the isolation level is the
+// session's, START TRANSACTION and the marker ride with the first request, and
+// a body that only writes goes out with its COMMIT in one request (the marker
+// last). A body that reads, or reads back a write's rows, meets each answer
+// in turn; a write the server refuses in the one request is met again
+// statement by statement, told once.
+TEST_F(UnitFramingTest, EachUnitCostsTheRoundTripsOfItsBody)
+{
+    struct Case {
+        const char* name;
+        std::function<bool()> body;
+        QStringList requests;
+        UnitOutcome outcome;
+        const char* ids;
+        long errNo = 0;
+        QStringList told = {};
+    };
+    const Case cases[] = {
+        {"writes only",
+         [] { return exec(QStringLiteral("INSERT INTO t VALUES (2)")) && exec(QStringLiteral("INSERT INTO t VALUES (3)")); },
+         {joined({QStringLiteral("START TRANSACTION"), QStringLiteral("INSERT INTO t VALUES (2)"),
+                  QStringLiteral("INSERT INTO t VALUES (3)"), kMarker, QStringLiteral("COMMIT")})},
+         UnitOutcome::Committed, "1,2,3"},
+        {"a read first",
+         [] { return GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM t")) == QStringLiteral("3")
+                     && exec(QStringLiteral("INSERT INTO t VALUES (4)")); },
+         {joined({QStringLiteral("START TRANSACTION"), kMarker, QStringLiteral("SELECT COUNT(*) FROM t")}),
+          QStringLiteral("INSERT INTO t VALUES (4)"), QStringLiteral("COMMIT")},
+         UnitOutcome::Committed, "1,2,3,4"},
+        {"a write's rows read back",
+         [] {
+             long rows = 0;
+             return SQLExecuteChecked(QStringLiteral("INSERT INTO t VALUES (5)"), &rows) && rows == 1
+                 && exec(QStringLiteral("INSERT INTO t VALUES (6)"));
+         },
+         {joined({QStringLiteral("START TRANSACTION"), kMarker, QStringLiteral("INSERT INTO t VALUES (5)")}),
+          QStringLiteral("INSERT INTO t VALUES (6)"), QStringLiteral("COMMIT")},
+         UnitOutcome::Committed, "1,2,3,4,5,6"},
+        {"nothing written", [] { return true; }, {}, UnitOutcome::Committed, "1,2,3,4,5,6"},
+        {"declined after a write", [] { return exec(QStringLiteral("INSERT INTO t VALUES (7)")) && false; }, {},
+         UnitOutcome::NotCommitted, "1,2,3,4,5,6"},
+        {"a write refused",
+         [] { return exec(QStringLiteral("INSERT INTO t VALUES (8)")) && exec(QStringLiteral("INSERT INTO t VALUES (1)")); },
+         {joined({QStringLiteral("START TRANSACTION"), QStringLiteral("INSERT INTO t VALUES (8)"),
+                  QStringLiteral("INSERT INTO t VALUES (1)"), kMarker, QStringLiteral("COMMIT")}),
+          QStringLiteral("ROLLBACK"),
+          joined({QStringLiteral("START TRANSACTION"), kMarker, QStringLiteral("INSERT INTO t VALUES (8)")}),
+          QStringLiteral("INSERT INTO t VALUES (1)"), QStringLiteral("ROLLBACK")},
+         UnitOutcome::NotCommitted, "1,2,3,4,5,6", 1062,
+         {QStringLiteral("Error 1062 (Duplicate entry '1' for key 'PRIMARY')")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter().reset();
+        requests();
+        const UnitResult r = RunUnitOfWork(c.body);
+        EXPECT_EQ(requests(), c.requests);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.errNo, c.errNo);
+        EXPECT_EQ(ids(), QString::fromLatin1(c.ids));
+        EXPECT_EQ(presenter().texts(), c.told);
+        EXPECT_EQ(marks(r.token), QString::fromLatin1(r.committed() && !c.requests.isEmpty() ? "1" : "0"));
+        EXPECT_FALSE(WriteDB().inTransaction());
+    }
+}
+
+// Each request of a unit cut: the connection killed before it goes out, the
+// COMMIT's request cut on its way, or its answer lost after the server
+// committed. The unit is all or nothing, and says which without a box; the
+// marker decides a lost answer. The same for a unit that goes out in one
+// request and for one whose body reads.
+TEST_F(UnitFramingTest, EveryRequestCutLeavesAllOrNothing)
+{
+    enum class Cut { KilledBefore, CommitCut, CommitAnswerLost };
+    struct Case {
+        const char* name;
+        bool reads;
+        Cut cut;
+        const char* before;   // the statement the connection is killed before
+        UnitOutcome outcome;
+    };
+    const Case cases[] = {
+        {"one request, killed before it", false, Cut::KilledBefore, "START TRANSACTION", UnitOutcome::NotCommitted},
+        {"one request, cut", false, Cut::CommitCut, "", UnitOutcome::NotCommitted},
+        {"one request, answer lost", false, Cut::CommitAnswerLost, "", UnitOutcome::Committed},
+        {"reading, killed before the first request", true, Cut::KilledBefore, "START TRANSACTION", UnitOutcome::NotCommitted},
+        {"reading, killed before the write", true, Cut::KilledBefore, "INSERT INTO t", UnitOutcome::NotCommitted},
+        {"reading, killed before COMMIT", true, Cut::KilledBefore, "COMMIT", UnitOutcome::NotCommitted},
+        {"reading, COMMIT cut", true, Cut::CommitCut, "", UnitOutcome::NotCommitted},
+        {"reading, COMMIT's answer lost", true, Cut::CommitAnswerLost, "", UnitOutcome::Committed},
+    };
+    int id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter().reset();
+        bool armed = c.cut == Cut::KilledBefore;
+        const cMySQL::StatementObserver previous = cMySQL::setStatementObserver([&](const QString& sql) {
+            if (armed && sql.startsWith(QString::fromLatin1(c.before))) {
+                armed = false;
+                killWriter();
+            }
+        });
+        if (c.cut == Cut::CommitCut) proxy.cutNextCommit();
+        if (c.cut == Cut::CommitAnswerLost) proxy.dropNextCommitAnswer();
+        const QString insert = QStringLiteral("INSERT INTO t VALUES (%1)").arg(id);
+        const UnitResult r = RunUnitOfWork([&] {
+            if (c.reads && GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM t WHERE id = %1").arg(id)) != QStringLiteral("0"))
+                return false;
+            return exec(insert);
+        });
+        cMySQL::setStatementObserver(previous);
+        EXPECT_FALSE(armed);
+        if (c.cut != Cut::KilledBefore) EXPECT_TRUE(proxy.commitAnswerDropped());
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_TRUE(r.connectionLost) << r.errorLine().toStdString();
+        const QString held = c.outcome == UnitOutcome::Committed ? QStringLiteral("1") : QStringLiteral("0");
+        EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM t WHERE id = %1").arg(id)), held);
+        EXPECT_EQ(marks(r.token), held);
+        EXPECT_EQ(presenter().count(), 0) << presenter().texts().join('|').toStdString();
+        EXPECT_FALSE(WriteDB().inTransaction());
+        ++id;
+    }
+    // The connection serves the next unit.
+    EXPECT_TRUE(RunUnitOfWork([&] { return exec(QStringLiteral("INSERT INTO t VALUES (99)")); }).committed());
 }

@@ -183,44 +183,43 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
     // for the node to catch up; a lagging node would otherwise answer the
     // numbers that made the run fail, run after run.
     std::optional<CaughtUpReads> caughtUp;
-    for (int attempt = 1;; ++attempt) {
+    // The first run tries the body as a plan: its writes travel with the
+    // unit's COMMIT in one request (cMySQL::beginUnit). A body that reads
+    // back, or a write the server refuses, runs again without one.
+    bool plan = true;
+    for (int attempt = 1;;) {
         r.errNo = 0;
         r.errText.clear();
         r.connectionLost = false;
-        if (attempt == 2) caughtUp.emplace(db);
-        if (!db.begin()) {
-            // Nothing was sent inside a transaction. A connection that could
-            // not be made again has shown its box at the connect: the caller
-            // tells it, with its cause, in its own words.
-            r.errNo = db.err_no();
-            r.errText = db.err_description();
-            r.connectionLost = ConnectionLost(db);
-            if (r.connectionLost) hold.discard();
-            r.outcome = UnitOutcome::NotCommitted;
-            return r;
-        }
+        if (attempt >= 2 && !caughtUp) caughtUp.emplace(db);
+        // Nothing goes out here: the opening and the marker ride with the
+        // body's first request.
+        db.beginUnit(marked ? markerSql(r.token) : QString(), plan);
         bool ok = true;
-        if (marked) {
-            db.queryNoBox(markerSql(r.token));
-            ok = db.err_no() == 0;
-        }
-        if (ok) {
-            try {
-                ok = body();
-            } catch (...) {
-                // A reading helper raises when its statement failed: on a
-                // broken transaction that is the unit's failure to tell;
-                // anything else goes on to the caller's trap, undone.
-                if (!db.transactionBroken()) {
-                    db.rollback();
-                    throw;
-                }
-                ok = false;
+        try {
+            ok = body();
+        } catch (...) {
+            // A reading helper raises when its statement failed: on a
+            // broken transaction (or a spoiled plan, whose statements fail
+            // quietly) that is the unit's own matter; anything else goes on
+            // to the caller's trap, undone.
+            if (!db.transactionBroken() && !db.planSpoiled()) {
+                db.rollback();
+                throw;
             }
+            ok = false;
         }
-        if (ok && db.commit()) {
+        if (!db.planSpoiled() && ok && db.commit()) {
             r.outcome = UnitOutcome::Committed;
             return r;
+        }
+        if (db.planSpoiled()) {
+            // Nothing of the planned run stays on the server: the body runs
+            // again, meeting each answer as it comes.
+            db.rollback();
+            hold.discard();
+            plan = false;
+            continue;
         }
         // What ended the unit: the failure of its last statement (a broken
         // transaction keeps the one that broke it, a failed COMMIT its own);
@@ -231,10 +230,14 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
         // A COMMIT that went out and lost its answer may or may not have been
         // carried out.
         const bool commitOpen = ok && WriteOutcomeOpen(db);
+        // A connection that could not be made for the unit's first request:
+        // the caller tells it, with its cause, in its own words.
+        if (r.connectionLost && db.unitNeverSent()) hold.discard();
         db.rollback();
         if (r.errNo == kDeadlock && (attempt < tries || clock.elapsed() < options.timeLimitMs)) {
             backOff(attempt, options.maxBackoffMs);
             hold.discard();
+            ++attempt;
             continue;
         }
         if (commitOpen) {

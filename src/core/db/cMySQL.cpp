@@ -215,8 +215,11 @@ bool cMySQL::openConnection()
     mysql_options(m_conn, MYSQL_OPT_RECONNECT, &reconnect);
     // The server's texts in one language whatever its own (lc_messages): the
     // client reads some of them (the rows an UPDATE found, the entry of a
-    // duplicate key, the row of a refused value).
-    const QByteArray init = QByteArray("SET SESSION sql_mode='") + kSessionSqlMode + "', lc_messages='en_US'";
+    // duplicate key, the row of a refused value). Transactions read what
+    // others committed meanwhile (read committed), set once for the session
+    // here rather than before each transaction, which would cost a round trip.
+    const QByteArray init = QByteArray("SET SESSION sql_mode='") + kSessionSqlMode
+        + "', lc_messages='en_US', tx_isolation='READ-COMMITTED'";
     mysql_options(m_conn, MYSQL_INIT_COMMAND, init.constData());
     unsigned int timeout = 15;
     mysql_options(m_conn, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
@@ -237,8 +240,10 @@ bool cMySQL::openConnection()
     const QString sock = addr.socket.isEmpty() ? m_socket : addr.socket;
     const unsigned int port = addr.port;
     const QByteArray h = cp(host), u = cp(m_user), pw = cp(m_password), d = cp(m_db), s = cp(sock);
-    if (!mysql_real_connect(m_conn, orNull(h), orNull(u), orNull(pw), orNull(d), port, orNull(s),
-                            static_cast<unsigned long>(m_clientFlags)))
+    // Several statements in one request: a unit of work's framing travels
+    // with its body (beginUnit). Every request's results are read to the end.
+    const unsigned long flags = static_cast<unsigned long>(m_clientFlags) | CLIENT_MULTI_STATEMENTS;
+    if (!mysql_real_connect(m_conn, orNull(h), orNull(u), orNull(pw), orNull(d), port, orNull(s), flags))
         return false;
     m_connected = true;
     m_server = readServerInstance(m_conn);
@@ -426,6 +431,7 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
     const bool write = isWriteStatement(sql);
     bool retried = false;
     m_lastFailed = false;
+    m_answeredFromPlan = false;
     m_resultRows = -1;
     m_lastErrNo = 0;
     m_lastErrText.clear();
@@ -447,6 +453,46 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
         m_lastErrNo = m_txErrNo;
         m_lastErrText = m_txErrText;
         return nullptr;
+    }
+    if (m_inTx && m_planSpoiled) return spoilPlan();
+
+    // A unit whose opening has not gone out yet (beginUnit).
+    if (m_inTx && m_txDeferred) {
+        if (m_planning && write) {
+            // Collected for the unit's one request; its answer comes at commit().
+            m_planned << sql;
+            m_answeredFromPlan = true;
+            return nullptr;
+        }
+        // A read: the writes collected before it would have to be answered
+        // one by one. None yet: the opening rides with this statement.
+        if (!m_planned.isEmpty()) return spoilPlan();
+        if (!linkReadyForUnit()) return fail(m_lastErrNo, m_lastErrText);
+        QStringList batch = unitOpening();
+        batch << sql;
+        m_lastSent = true;
+        BatchAnswer a = sendBatch(batch);
+        m_txDeferred = false;
+        if (a.failedAt < 0) return a.last;
+        if (a.errNo == kGoneAway || a.errNo == kLost) {
+            breakTransaction(a.errNo, a.errText);
+            dropConnection();
+            return fail(a.errNo, a.errText);
+        }
+        if (a.failedAt < batch.size() - 1) {
+            // The opening failed: this statement was not run, nor may the
+            // rest of the body run outside the unit.
+            breakTransaction(a.errNo, a.errText);
+            m_rollbackBroken = true;
+            m_quietAll = true;
+            struct Reset {
+                bool& flag;
+                ~Reset() { flag = false; }
+            } reset{m_quietAll};
+            return fail(a.errNo, a.errText);
+        }
+        if (a.errNo == kDeadlock) breakTransaction(a.errNo, a.errText);
+        return fail(a.errNo, a.errText);
     }
 
     // Nothing of a write may be sent on a link known to be dead: while it is in
@@ -502,12 +548,23 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
                 // and the library's result is freed at once.
                 MYSQL_RES* res = mysql_use_result(m_conn);
                 if (!res) {
-                    if (mysql_field_count(m_conn) == 0) return nullptr;   // no result set: affected_rows tells
+                    if (mysql_field_count(m_conn) == 0) {
+                        if (!mysql_more_results(m_conn)) return nullptr;   // no result set: affected_rows tells
+                        // A text of several statements: only the first one's
+                        // answer is the caller's; the rest is read and dropped.
+                        const long rows = long(mysql_affected_rows(m_conn));
+                        while (mysql_more_results(m_conn) && mysql_next_result(m_conn) == 0)
+                            if (MYSQL_RES* r = mysql_store_result(m_conn)) mysql_free_result(r);
+                        m_resultRows = rows;
+                        return nullptr;
+                    }
                     n = long(mysql_errno(m_conn));
                     t = DecodeLibText(mysql_error(m_conn));
                 } else {
                     RecordsetPtr rs = buildRecordset(res, n, t);
                     mysql_free_result(res);
+                    while (rs && mysql_more_results(m_conn) && mysql_next_result(m_conn) == 0)
+                        if (MYSQL_RES* r = mysql_store_result(m_conn)) mysql_free_result(r);
                     if (rs) return rs;
                 }
             }
@@ -567,21 +624,197 @@ bool cMySQL::begin()
 {
     if (m_inTx)
         throw AppError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("cMysql::begin"));
-    // Applies to the next transaction only. Sent first, so that a dead link is
-    // replaced before the transaction starts, never inside it.
-    if (!runControl("SET TRANSACTION ISOLATION LEVEL READ COMMITTED")) return false;
+    // Sent outside the transaction, so that a dead link is replaced before
+    // the transaction starts, never inside it.
+    if (!runControl("START TRANSACTION")) return false;
     m_inTx = true;
     m_txBroken = false;
-    if (runControl("START TRANSACTION")) return true;
+    return true;
+}
+
+void cMySQL::beginUnit(const QString& marker, bool plan)
+{
+    if (m_inTx)
+        throw AppError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("cMysql::begin"));
+    m_inTx = true;
+    m_txBroken = false;
+    m_txDeferred = true;
+    m_txMarker = marker;
+    // Not on a cluster node: there a transaction that another node's write
+    // aborts (a brute-force abort) between two statements of one request is
+    // not told to the statements after it. They run on by themselves, each
+    // committed at once, and the COMMIT at the end answers OK: the unit is
+    // told stored while part of it is lost. There each statement of the body
+    // goes out on its own and meets the abort; the opening still rides with
+    // the first one, since nothing before it can conflict with another node.
+    m_planning = plan && !m_server.clusterNode();
+    m_planned.clear();
+    m_planSpoiled = false;
+    m_answeredFromPlan = false;
+    m_rollbackBroken = false;
+    m_unitNeverSent = false;
+}
+
+QStringList cMySQL::unitOpening() const
+{
+    QStringList out{QStringLiteral("START TRANSACTION")};
+    if (!m_txMarker.isEmpty()) out << m_txMarker;
+    return out;
+}
+
+RecordsetPtr cMySQL::spoilPlan()
+{
+    m_planSpoiled = true;
+    m_lastFailed = true;
+    m_lastErrNo = 0;
+    m_lastErrText.clear();
+    return nullptr;
+}
+
+bool cMySQL::linkReadyForUnit()
+{
+    bool alive = m_conn && m_connected;
+    bool timedOut = false;
+    if (alive && linkInDoubt()) {
+        QElapsedTimer clock;
+        clock.start();
+        alive = mysql_ping(m_conn) == 0;
+        timedOut = !alive && clock.elapsed() >= qint64(m_timeout) * 1000 - 50;
+        if (alive) m_lastAnswer.start();
+    }
+    if (alive) return true;
+    long n = m_conn && mysql_errno(m_conn) ? long(mysql_errno(m_conn)) : kGoneAway;
+    QString t = m_conn && mysql_errno(m_conn) ? DecodeLibText(mysql_error(m_conn)) : QStringLiteral("MySQL server has gone away");
+    if (!timedOut) {
+        dropConnection();
+        if (reconnect(m_quietBreaks)) return true;
+        n = m_lastErrNo;
+        t = m_lastErrText;
+    } else {
+        dropConnection();
+    }
+    // Nothing of the unit may run outside it: every later statement fails.
+    breakTransaction(n, t);
+    m_unitNeverSent = true;
+    m_lastFailed = true;
+    m_lastErrNo = n;
+    m_lastErrText = t;
+    m_lastSent = false;
+    return false;
+}
+
+cMySQL::BatchAnswer cMySQL::sendBatch(const QStringList& statements)
+{
+    BatchAnswer a;
+    QByteArray text;
+    for (const QString& sql : statements) {
+        if (statementObserver()) statementObserver()(sql);
+        QByteArray b = statementBytes(sql).trimmed();
+        while (b.endsWith(';')) b = b.left(b.size() - 1).trimmed();
+        if (!text.isEmpty()) text += ";\n";
+        text += b;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    auto failed = [&](int at) {
+        a.failedAt = at;
+        a.errNo = long(mysql_errno(m_conn));
+        a.errText = DecodeLibText(mysql_error(m_conn));
+        a.timedOut = a.errNo == kLost && clock.elapsed() >= qint64(m_timeout) * 1000 - 50;
+        if (a.errNo < 2000) m_lastAnswer.start();
+        return a;
+    };
+    if (mysql_real_query(m_conn, text.constData(), static_cast<unsigned long>(text.size())) != 0) return failed(0);
+    m_lastAnswer.start();
+    for (int at = 0;; ++at) {
+        // Rows are read to their end before the next answer can be read.
+        RecordsetPtr rs;
+        if (MYSQL_RES* res = mysql_use_result(m_conn)) {
+            long n = 0;
+            QString t;
+            rs = buildRecordset(res, n, t);
+            mysql_free_result(res);
+            if (!rs) {
+                a.failedAt = at;
+                a.errNo = n;
+                a.errText = t;
+                return a;
+            }
+        } else if (mysql_field_count(m_conn) != 0) {
+            return failed(at);
+        } else {
+            m_resultRows = -1;
+        }
+        const int next = mysql_next_result(m_conn);
+        if (next < 0) {
+            a.last = rs;
+            return a;
+        }
+        if (next > 0) return failed(at + 1);
+    }
+}
+
+void cMySQL::endTransactionState()
+{
     m_inTx = false;
     m_txBroken = false;
-    return false;
+    m_txDeferred = false;
+    m_txErrNo = 0;
+    m_txErrText.clear();
+    m_txMarker.clear();
+    m_planning = false;
+    m_planned.clear();
+    m_planSpoiled = false;
+    m_rollbackBroken = false;
 }
 
 bool cMySQL::commit()
 {
     if (!m_inTx) return false;
-    if (m_txBroken) return false;
+    if (m_txBroken || m_planSpoiled) return false;
+    if (m_txDeferred) {
+        m_lastFailed = false;
+        m_answeredFromPlan = false;
+        m_lastErrNo = 0;
+        m_lastErrText.clear();
+        // A unit that wrote nothing has nothing to commit.
+        if (m_planned.isEmpty()) {
+            endTransactionState();
+            return true;
+        }
+        m_lastSent = false;
+        if (!linkReadyForUnit()) return false;
+        // The marker last: every write before it has gone through when it is stored.
+        QStringList batch = QStringList{QStringLiteral("START TRANSACTION")} + m_planned;
+        if (!m_txMarker.isEmpty()) batch << m_txMarker;
+        batch << QStringLiteral("COMMIT");
+        m_lastSent = true;
+        const BatchAnswer a = sendBatch(batch);
+        if (a.failedAt < 0) {
+            endTransactionState();
+            return true;
+        }
+        m_txDeferred = false;
+        m_lastFailed = true;
+        m_lastErrNo = a.errNo;
+        m_lastErrText = a.errText;
+        if (a.errNo == kGoneAway || a.errNo == kLost) {
+            // Whether the COMMIT was carried out only the marker tells.
+            breakTransaction(a.errNo, a.errText);
+            dropConnection();
+            return false;
+        }
+        if (a.errNo == kDeadlock || a.failedAt == batch.size() - 1) {
+            // The server refused the unit (a deadlock has undone it) or its COMMIT.
+            breakTransaction(a.errNo, a.errText);
+            if (a.errNo != kDeadlock) showQueryError(a.errNo, a.errText);
+            return false;
+        }
+        // A write refused: the body meets the refusal in a run of its own,
+        // statement by statement, once this one is rolled back.
+        m_planSpoiled = true;
+        return false;
+    }
     if (runControl("COMMIT")) {
         m_inTx = false;
         return true;
@@ -596,19 +829,21 @@ bool cMySQL::rollback()
 {
     if (!m_inTx) return true;
     bool ok = true;
+    // A unit whose opening never went out has nothing on the server.
+    if (m_txDeferred) {
+        endTransactionState();
+        return true;
+    }
     // After a deadlock the connection still stands: ROLLBACK makes sure the
     // server has ended the transaction too.
-    if (!m_txBroken || m_txErrNo == kDeadlock) {
+    if (!m_txBroken || m_txErrNo == kDeadlock || m_rollbackBroken) {
         m_txBroken = false;   // so that the ROLLBACK goes out
         // A lost link has undone the transaction on the server: nothing to tell.
         static const QSet<long> lost = {kGoneAway, kLost};
         run(QStringLiteral("ROLLBACK"), &lost);
         ok = !m_lastFailed || m_lastErrNo == kGoneAway || m_lastErrNo == kLost;
     }
-    m_inTx = false;
-    m_txBroken = false;
-    m_txErrNo = 0;
-    m_txErrText.clear();
+    endTransactionState();
     return ok;
 }
 
@@ -759,6 +994,11 @@ void cMySQL::raise(const char* member) const
 
 long cMySQL::affected_rows() const
 {
+    // A collected write has no answer yet: a body that reads it back cannot run planned.
+    if (m_answeredFromPlan) {
+        m_planSpoiled = true;
+        return -1;
+    }
     if (m_lastFailed || !m_conn) return -1;
     // A streamed result tells its rows only to the one who read them.
     if (m_resultRows >= 0) return m_resultRows;
@@ -767,19 +1007,23 @@ long cMySQL::affected_rows() const
 
 long cMySQL::insert_id() const
 {
+    if (m_answeredFromPlan) {
+        m_planSpoiled = true;
+        return 0;
+    }
     if (!m_conn) return 0;
     return long(int32_t(uint32_t(mysql_insert_id(m_conn) & 0xFFFFFFFFu)));
 }
 
 long cMySQL::err_no() const
 {
-    if (m_lastFailed) return m_lastErrNo;
+    if (m_lastFailed || m_answeredFromPlan) return m_lastErrNo;
     return m_conn ? long(mysql_errno(m_conn)) : 0;
 }
 
 QString cMySQL::err_description() const
 {
-    if (m_lastFailed) return m_lastErrText;
+    if (m_lastFailed || m_answeredFromPlan) return m_lastErrText;
     return m_conn ? DecodeLibText(mysql_error(m_conn)) : QString();
 }
 
@@ -845,6 +1089,10 @@ QString cMySQL::get_server_info() const
 
 QString cMySQL::info() const
 {
+    if (m_answeredFromPlan) {
+        m_planSpoiled = true;
+        return QString();
+    }
     const char* s = m_conn ? mysql_info(m_conn) : nullptr;
     if (!s) raise("info");
     return DecodeLibText(s);

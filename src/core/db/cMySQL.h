@@ -159,9 +159,33 @@ public:
     // later statement fails quietly until rollback(). Transactions read what
     // others committed meanwhile (read committed), so a fresh maximum after a
     // numbering clash sees the code that clashed.
+    // The isolation level is the session's, set at every connect (no
+    // statement of its own per transaction).
     // begin: false (after the box) when the transaction could not start;
     // calling it inside a transaction raises error 5.
     bool begin();
+    // A unit of work's transaction (UnitOfWork.h), framed so that it costs
+    // the round trips of its body and no more. Nothing is sent here:
+    // START TRANSACTION and `marker` (the unit's marker row; none when "")
+    // go out in one request with the first statement of the body. With
+    // `plan` (ignored on a cluster node, see the .cpp), the body's writes are
+    // collected instead of sent while it reads nothing back (no read, no
+    // affected_rows, insert_id or info), each answered as done, and the whole
+    // unit goes out at commit() as one request: START TRANSACTION, the
+    // writes, the marker, COMMIT. A body that does read back spoils the plan
+    // (planSpoiled: every later statement fails quietly, as in a broken
+    // transaction); so does a collected write the server refuses at commit().
+    // The caller then rolls back (nothing of it stays) and runs the body
+    // again without a plan, which meets the server's answers one by one.
+    // Calling it inside a transaction raises error 5.
+    void beginUnit(const QString& marker, bool plan);
+    bool planSpoiled() const { return m_planSpoiled; }
+    // Whether the unit broke before anything of it could go out: no
+    // connection could be made for its first request.
+    bool unitNeverSent() const { return m_unitNeverSent; }
+    // Whether the last statement failed (as query's callers learn it; a
+    // write collected for a planned unit has not failed).
+    bool lastFailed() const { return m_lastFailed; }
     // false when the commit failed (its box shown) or the transaction was
     // broken (shown when it broke); the caller then rolls back.
     bool commit();
@@ -229,6 +253,24 @@ private:
     void dropConnection();
     void breakTransaction(long n, const QString& t);
     bool runControl(const char* sql);
+    // The answers of one request of several statements (CLIENT_MULTI_STATEMENTS):
+    // the server runs them in order and stops at the first that fails.
+    struct BatchAnswer {
+        int failedAt = -1;   // the index of the statement that failed; -1: none
+        long errNo = 0;
+        QString errText;
+        bool timedOut = false;
+        RecordsetPtr last;   // the last statement's rows, if it has any
+    };
+    BatchAnswer sendBatch(const QStringList& statements);
+    // Before the first request of a deferred unit: a link in doubt is
+    // checked and, since nothing of the unit has been sent, replaced; when
+    // it cannot be, the transaction breaks (false, the failure set).
+    bool linkReadyForUnit();
+    // The statements that open a deferred unit: START TRANSACTION and its marker.
+    QStringList unitOpening() const;
+    RecordsetPtr spoilPlan();
+    void endTransactionState();
     // Whether the link may have died since the server last answered (see setIdleCheckMs).
     bool linkInDoubt() const;
     RecordsetPtr buildRecordset(st_mysql_res* res, long& errNo, QString& errText);
@@ -262,6 +304,18 @@ private:
     int m_timeout = kDefaultTimeout;
     bool m_inTx = false;
     bool m_txBroken = false;
+    // A unit begun with beginUnit whose opening has not gone out yet.
+    bool m_txDeferred = false;
+    QString m_txMarker;
+    bool m_planning = false;
+    QStringList m_planned;   // the writes collected for the unit's one request
+    mutable bool m_planSpoiled = false;
+    // The last statement was a collected write: no answer of the server's yet.
+    bool m_answeredFromPlan = false;
+    // A broken transaction that the server may still hold open (a unit's
+    // opening failed after START TRANSACTION went through): ROLLBACK goes out.
+    bool m_rollbackBroken = false;
+    bool m_unitNeverSent = false;
     bool m_quietBreaks = false;
     // The server thread of the last dropped connection until it is known to
     // have ended (settleDroppedConnection), with its server instance.

@@ -178,8 +178,10 @@ bool SQLExecuteQuiet(const QString& sSQL, const QSet<long>& quietErrors, long* r
 {
     cMySQL& db = WriteDB();
     RecordsetPtr rs = quietErrors.isEmpty() ? db.query(sSQL) : db.queryQuiet(sSQL, quietErrors);
-    const long n = db.affected_rows();
     CloseRecordset(rs);
+    // The rows are asked for only by a caller that wants them: a unit's write
+    // whose count nobody reads can travel with the unit's COMMIT (cMySQL::beginUnit).
+    const long n = rows ? db.affected_rows() : (db.lastFailed() ? -1 : 0);
     if (rows) *rows = n < 0 ? 0 : n;
     // The log holds every statement sent, a failed one too.
     if (g_bLogSQL) appendLog(sSQL);
