@@ -22,7 +22,45 @@ struct Pair {
     int server = -1;
     QByteArray fromClient;    // bytes of the client's current packets not yet parsed
     bool dropAnswer = false;  // the COMMIT has gone to the server: its answer goes nowhere
+    QByteArray fromServer;    // the answer being dropped, until its last packet has come
 };
+
+// Reads a length-encoded integer at `at`, moving past it; false when it does not fit.
+bool skipLenEnc(const QByteArray& b, int& at)
+{
+    if (at >= b.size()) return false;
+    const uchar c = uchar(b[at]);
+    at += c < 0xfb ? 1 : c == 0xfc ? 3 : c == 0xfd ? 4 : 9;
+    return at <= b.size();
+}
+
+// Whether the server's packets in `answer` hold the end of the answer to a
+// request (of one statement or several): an error, or an OK or EOF packet
+// after which no further result follows. Answers to the statements before
+// the last are skipped.
+bool answerEnded(QByteArray& answer)
+{
+    while (answer.size() >= 4) {
+        const int len = uchar(answer[0]) | uchar(answer[1]) << 8 | uchar(answer[2]) << 16;
+        if (answer.size() < 4 + len) return false;
+        const QByteArray payload = answer.mid(4, len);
+        answer.remove(0, 4 + len);
+        if (payload.isEmpty()) continue;
+        const uchar kind = uchar(payload[0]);
+        if (kind == 0xff) return true;
+        int status = -1;
+        if (kind == 0x00) {
+            int at = 1;
+            if (skipLenEnc(payload, at) && skipLenEnc(payload, at) && at + 2 <= payload.size())
+                status = uchar(payload[at]) | uchar(payload[at + 1]) << 8;
+        } else if (kind == 0xfe && payload.size() < 9 && payload.size() >= 5) {
+            status = uchar(payload[3]) | uchar(payload[4]) << 8;
+        }
+        // SERVER_MORE_RESULTS_EXIST: the answer of a further statement follows.
+        if (status >= 0 && !(status & 0x0008)) return true;
+    }
+    return false;
+}
 
 bool sendAll(int fd, const char* p, ssize_t n)
 {
@@ -259,7 +297,14 @@ void LoopbackProxy::run()
                 if (n <= 0) {
                     open = false;
                 } else if (p.dropAnswer) {
-                    // The server has answered the COMMIT: the client never hears it.
+                    // Once the server has answered the COMMIT (at the end of
+                    // a request of several statements: the last answer), the
+                    // client never hears it.
+                    p.fromServer.append(buf, int(n));
+                    if (!answerEnded(p.fromServer)) {
+                        kept.push_back(p);
+                        continue;
+                    }
                     {
                         std::lock_guard<std::mutex> lock(m_mutex);
                         if (!m_moveTo.isEmpty()) m_backend = m_moveTo;

@@ -18,6 +18,9 @@
 using testsupport::presenter;
 using testsupport::TestDb;
 
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 class UnitOfWorkTest : public ::testing::Test {

@@ -440,7 +440,9 @@ TEST_F(ClientTest, WritesPingFirstOnlyAfterTheLinkSatIdle)
     ASSERT_TRUE(conn.begin());
     write();
     ASSERT_TRUE(conn.commit());
-    EXPECT_EQ(pings(), before + 1 + 5) << "0: every write and transaction statement pings";
+    // The write, START TRANSACTION (the isolation level is the session's),
+    // the write inside and COMMIT.
+    EXPECT_EQ(pings(), before + 1 + 4) << "0: every write and transaction statement pings";
     EXPECT_EQ(db.value(QStringLiteral("SELECT n FROM t")), QStringLiteral("6")) << "each write sent once";
     EXPECT_EQ(presenter().count(), 0);
 }
@@ -514,10 +516,12 @@ TEST_F(ClientTest, TheStatementHookSeesEveryStatementSentAndRecordersNest)
         conn.rollback();
         EXPECT_EQ(inner.count(QStringLiteral("UPDATE")), 1) << "the keyword stands alone";
         EXPECT_EQ(inner.count(QStringLiteral("SELECT")), 1);
-        EXPECT_EQ(inner.count(), 6) << inner.statements().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(inner.statements(), (QStringList{QStringLiteral("  update t SET v = 2"), QStringLiteral("SELECT v FROM t"),
+                                                   QStringLiteral("START TRANSACTION"), QStringLiteral("UPDATEX"),
+                                                   QStringLiteral("ROLLBACK")}));
     }
     conn.query(QStringLiteral("DELETE FROM t"));
-    EXPECT_EQ(outer.count(), 8);
+    EXPECT_EQ(outer.count(), 7);
     EXPECT_EQ(outer.statements().first(), QStringLiteral("INSERT INTO t VALUES (1)"));
     EXPECT_EQ(outer.statements().last(), QStringLiteral("DELETE FROM t"));
     presenter().reset();

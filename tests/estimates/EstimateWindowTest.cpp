@@ -42,7 +42,7 @@ QStringList sent(const Statements& st)
 // (the estimate of that identity at revision rev), the body, the COMMIT.
 QStringList unitOf(const QString& ident, int rev, const QStringList& body)
 {
-    return QStringList{QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"), QStringLiteral("START TRANSACTION"),
+    return QStringList{QStringLiteral("START TRANSACTION"),
                        QStringLiteral("INSERT INTO unit_marks (token) VALUES ('…')"),
                        QStringLiteral("UPDATE estimate_m SET rev = rev + 1 WHERE code = '250314010001' AND ident = %1 AND rev = %2")
                            .arg(ident)

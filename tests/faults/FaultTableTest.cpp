@@ -78,34 +78,34 @@ const std::vector<UnitStatements>& units()
     static const std::vector<UnitStatements> all = {
         {Unit::Conversion,
          "conversion",
-         {"SET TRANSACTION", "START TRANSACTION", "INSERT INTO unit_marks", "SELECT rev FROM sale_m", "SELECT * FROM sale_d",
+         {"START TRANSACTION", "INSERT INTO unit_marks", "SELECT rev FROM sale_m", "SELECT * FROM sale_d",
           "SELECT MAX(code) FROM taxlist_m", "INSERT INTO taxlist_m", "INSERT INTO taxlist_d", "UPDATE sale_m SET taxlistno",
           "COMMIT"}},
         {Unit::PeriodSum,
          "periodsum",
-         {"SET TRANSACTION", "START TRANSACTION", "INSERT INTO unit_marks", "SELECT m.code FROM sale_m",
+         {"START TRANSACTION", "INSERT INTO unit_marks", "SELECT m.code FROM sale_m",
           "SELECT MIN(m.code)", "SELECT pname FROM sale_d", "SELECT MAX(code) FROM taxlist_m", "INSERT INTO taxlist_m",
           "INSERT INTO taxlist_d", "UPDATE sale_m SET taxlistno", "COMMIT"}},
         {Unit::InvoiceDelete,
          "invoicedelete",
-         {"SET TRANSACTION", "START TRANSACTION", "INSERT INTO unit_marks", "UPDATE taxlist_m SET rev", "DELETE FROM taxlist_m",
+         {"START TRANSACTION", "INSERT INTO unit_marks", "UPDATE taxlist_m SET rev", "DELETE FROM taxlist_m",
           "UPDATE sale_m SET taxlistno = ''", "COMMIT"}},
         {Unit::LineDelete,
          "linedelete",
-         {"SET TRANSACTION", "START TRANSACTION", "INSERT INTO unit_marks", "UPDATE sale_m SET rev", "DELETE FROM sale_d",
+         {"START TRANSACTION", "INSERT INTO unit_marks", "UPDATE sale_m SET rev", "DELETE FROM sale_d",
           "UPDATE sale_d SET seq", "SELECT (SELECT", "COMMIT"}},
         {Unit::WorkDocuments,
          "workdocuments",
-         {"SET TRANSACTION", "START TRANSACTION", "INSERT INTO unit_marks", "DELETE FROM sale_m", "DELETE FROM cashbook",
+         {"START TRANSACTION", "INSERT INTO unit_marks", "DELETE FROM sale_m", "DELETE FROM cashbook",
           "DELETE FROM estimate_m", "DELETE FROM taxlist_m", "COMMIT"}},
         {Unit::Import,
          "import",
-         {"SET TRANSACTION", "START TRANSACTION", "INSERT INTO unit_marks", "DELETE FROM product_m", "INSERT INTO product_m",
+         {"START TRANSACTION", "INSERT INTO unit_marks", "DELETE FROM product_m", "INSERT INTO product_m",
           "INSERT INTO product_d", "DELETE FROM customer", "INSERT INTO customer", "DELETE FROM sale_m", "INSERT INTO sale_m",
           "INSERT INTO sale_d", "COMMIT"}},
         {Unit::MailIssue,
          "mail",
-         {"SET TRANSACTION", "START TRANSACTION", "UPDATE bill_velan SET leftpoint", "INSERT INTO bill_publish", "COMMIT"},
+         {"START TRANSACTION", "UPDATE bill_velan SET leftpoint", "INSERT INTO bill_publish", "COMMIT"},
          // Before it the invoice is read as stored, and checked once more
          // after the count of the day's issues.
          {"SELECT COUNT(*) AS cnt FROM bill_publish", "SELECT ident, code, rev FROM taxlist_m"}},
@@ -452,7 +452,7 @@ protected:
                 if (sql.startsWith(QString::fromLatin1(after[passed]))) ++passed;
                 return;
             }
-            if (seen < 0 && !sql.startsWith(QStringLiteral("SET TRANSACTION"))) return;
+            if (seen < 0 && !sql.startsWith(QStringLiteral("START TRANSACTION"))) return;
             if (++seen != p.index || fired) return;
             fired = true;
             hit = sql;

@@ -310,8 +310,8 @@ TEST_F(SaleWindowTest, TheBalanceFollowsTheTotalsWhileTicked)
     // from the stored lines in the same unit.
     QStringList kinds;
     for (const QString& s : log.statements()) kinds << s.section(QLatin1Char(' '), 0, 1);
-    EXPECT_EQ(kinds, (QStringList{"SET TRANSACTION", "START TRANSACTION", "INSERT INTO", "SELECT MAX(code)", "INSERT INTO",
-                                  "SELECT ident", "INSERT INTO", "COMMIT", "SET TRANSACTION", "START TRANSACTION",
+    EXPECT_EQ(kinds, (QStringList{"START TRANSACTION", "INSERT INTO", "SELECT MAX(code)", "INSERT INTO",
+                                  "SELECT ident", "INSERT INTO", "COMMIT", "START TRANSACTION",
                                   "INSERT INTO", "UPDATE sale_m", "INSERT INTO", "SELECT (SELECT", "UPDATE sale_m", "COMMIT"}));
 
     // Tabbing through 전미수 without a change writes nothing; a change writes both balances.

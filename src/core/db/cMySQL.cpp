@@ -745,12 +745,12 @@ cMySQL::BatchAnswer cMySQL::sendBatch(const QStringList& statements)
         } else {
             m_resultRows = -1;
         }
-        const int next = mysql_next_result(m_conn);
-        if (next < 0) {
+        // (mysql_next_result forgets the last answer's rows even when none follows.)
+        if (!mysql_more_results(m_conn)) {
             a.last = rs;
             return a;
         }
-        if (next > 0) return failed(at + 1);
+        if (mysql_next_result(m_conn) != 0) return failed(at + 1);
     }
 }
 
@@ -837,6 +837,8 @@ bool cMySQL::rollback()
     // After a deadlock the connection still stands: ROLLBACK makes sure the
     // server has ended the transaction too.
     if (!m_txBroken || m_txErrNo == kDeadlock || m_rollbackBroken) {
+        // A plan the server refused has left its transaction open there.
+        m_planSpoiled = false;
         m_txBroken = false;   // so that the ROLLBACK goes out
         // A lost link has undone the transaction on the server: nothing to tell.
         static const QSet<long> lost = {kGoneAway, kLost};
