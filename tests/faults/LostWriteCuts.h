@@ -27,7 +27,6 @@ QString unknownText(const char* work)
 }
 
 using testsupport::noServerCause;
-using testsupport::noServerText;
 
 enum class Cut { Killed, Stopped, AnswerLost, CommitLost, ServerGone };
 

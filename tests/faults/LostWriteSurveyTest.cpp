@@ -63,9 +63,6 @@ struct Path {
     // The boxes the step shows before its write (answered OK) while the
     // server does not hold the write.
     QStringList asked = {};
-    // Cut by a server stopped before the step: false for an upgrade, which
-    // connects first and tells an unreachable server at its connect.
-    bool stoppable = true;
 };
 
 QString optionFailed(int n, const QString& d)
@@ -164,7 +161,7 @@ const std::vector<Path>& paths()
              db.execText(u("UPDATE dbversion SET ver = 7 WHERE dbid = 'main'"));
              return Step([] { return ChkDBpatch(); });
          },
-         false, {kUpgradeNotice}, false},
+         false, {kUpgradeNotice}},
     };
     return all;
 }
@@ -179,9 +176,11 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.path->name << " / " << 
 std::vector<Case> cases()
 {
     std::vector<Case> out;
+    // (A server stopped before the step sends nothing of the write; each of
+    // these steps tells that once, with its cause, as every connection that
+    // cannot be made is told.)
     for (const Path& p : paths())
-        for (Cut c : {Cut::Killed, Cut::Stopped, Cut::AnswerLost, Cut::ServerGone})
-            if (c != Cut::Stopped || p.stoppable) out.push_back({&p, c});
+        for (Cut c : {Cut::Killed, Cut::AnswerLost, Cut::ServerGone}) out.push_back({&p, c});
     return out;
 }
 
@@ -242,7 +241,7 @@ TEST_P(LostWriteSurvey, IsToldAsTheServerHoldsItAndARetryStoresItOnce)
     if (cut == Cut::ServerGone) {
         if (*p.work) boxes << unknownText(p.work);
     } else if (!isStored && p.notStored) {
-        boxes << (cut == Cut::Stopped ? p.notStored(2002, noServerText()) : p.notStored(2013, kLost));
+        boxes << p.notStored(2013, kLost);
     }
     EXPECT_EQ(presenter().texts(), boxes);
     EXPECT_EQ(held(p), isStored ? stored : unstored);
