@@ -15,6 +15,7 @@
 // exactly one row.
 #include "ETaxDBStandIn.h"
 #include "LoopbackProxy.h"
+#include "LostWriteCuts.h"
 #include "ScriptedPresenter.h"
 #include "ServiceFixtures.h"
 #include "TestDb.h"
@@ -66,30 +67,9 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 const QString kNotSaved = u("수정된 내용이 없거나, 자료저장을 실패하였습니다.");
 const QString kCannotDelete = u("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
 const QString kMember = QStringLiteral("220-81-62517");
-
-// The notice of an outcome the server could not be asked about.
-QString unknownText(const char* work)
-{
-    return u("데이터베이스 서버가 응답하지 않아 %1 작업이 저장되었는지 확인하지 못했습니다.\r\n\r\n"
-             "서버가 다시 응답하면 자료를 다시 조회하여 저장 여부를 확인하세요.")
-        .arg(u(work));
-}
-
-// The cause of a failure a window tells when no server answers at the address.
-QString noServerCause()
-{
-    return u("Error 2002 (Can't connect to server on '127.0.0.1' (115)\r\n\r\n"
-             "데이터베이스 서버에 접속할 수 없습니다.\r\n\r\n"
-             "인터넷이 연결되어 있는지 확인 해 주세요.\r\n\r\n"
-             "인터넷이 연결되어 있다면 방화벽이나 각종 스파이웨어 차단 프로그램이 가동중인지 확인해 주세요.\r\n"
-             "관련 프로그램이 데이터베이스 접속을 방해하는 경우 일 수도 있습니다.)");
-}
 
 class LostWrite;
 
@@ -105,8 +85,6 @@ public:
     // The connection the write goes out on.
     virtual cMySQL& connection() { return WriteDB(); }
 };
-
-enum class Cut { Killed, Stopped, AnswerLost, CommitLost, ServerGone };
 
 struct Path {
     const char* name;
@@ -140,18 +118,6 @@ struct Case {
     const Path* path;
     Cut cut;
 };
-
-const char* cutName(Cut c)
-{
-    switch (c) {
-    case Cut::Killed: return "killed";
-    case Cut::Stopped: return "stopped";
-    case Cut::AnswerLost: return "answer";
-    case Cut::CommitLost: return "commit";
-    case Cut::ServerGone: return "gone";
-    }
-    return "";
-}
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.path->name << " / " << cutName(c.cut); }
 
@@ -734,38 +700,10 @@ TEST_P(LostWrite, IsToldAsTheServerHoldsItAndARetryStoresItOnce)
     const QString unstored = u(p.unstored);
     ASSERT_EQ(holds(), unstored);
 
-    // Where the proxy's connections go while the server is out of reach.
-    const QString nowhere = QDir::temp().filePath(QStringLiteral("no-such-server.sock"));
-    const QString statement = QString::fromLatin1(p.statement);
-    bool killed = false;
-    cMySQL::StatementObserver previous;
-    switch (cut) {
-    case Cut::Killed:
-        previous = cMySQL::setStatementObserver([&](const QString& sql) {
-            if (killed || !sql.startsWith(statement)) return;
-            killed = true;
-            db.exec("KILL " + QByteArray::number(qlonglong(entry->connection().thread_id())));
-        });
-        break;
-    case Cut::Stopped:
-        proxy.refuseConnections(true);
-        proxy.closeConnections();
-        break;
-    case Cut::AnswerLost: proxy.dropNextAnswerTo(statement.toLatin1()); break;
-    case Cut::CommitLost: proxy.dropNextCommitAnswer(); break;
-    case Cut::ServerGone:
-        if (p.unit) proxy.dropNextCommitAnswer(nowhere);
-        else proxy.dropNextAnswerTo(statement.toLatin1(), nowhere);
-        break;
-    }
+    CutArm arm(proxy, db, cut, QString::fromLatin1(p.statement), p.unit, [&]() -> cMySQL& { return entry->connection(); });
     presenter().reset();
     entry->make();
-    if (cut == Cut::Killed) {
-        cMySQL::setStatementObserver(previous);
-        ASSERT_TRUE(killed);
-    } else if (cut != Cut::Stopped) {
-        ASSERT_TRUE(proxy.commitAnswerDropped()) << presenter().texts().join(u(" | ")).toStdString();
-    }
+    ASSERT_TRUE(arm.met()) << presenter().texts().join(u(" | ")).toStdString();
 
     // Told once, as the server holds it.
     const Told told = expected(p, cut);
@@ -797,8 +735,7 @@ TEST_P(LostWrite, IsToldAsTheServerHoldsItAndARetryStoresItOnce)
 
     if (told == Told::Stored) return;
     // The same entry again, the server back: stored once.
-    proxy.refuseConnections(false);
-    proxy.setBackend(TestDb::socket());
+    arm.serverBack();
     presenter().reset();
     entry->make();
     const bool toldOtherwise = told == Told::Unknown && !p.retryTold.isEmpty();

@@ -7,6 +7,21 @@
 
 namespace {
 
+// Replaces a plain password that was just verified by its hash. Only the
+// value that was checked is replaced, so a concurrent change wins. A step the
+// user did not ask for, sent the one way of a single write (RunWrite): a lost
+// connection shows no box, and an answer lost after it went out is settled by
+// whether the plain value is still there. Whatever the server holds, the
+// login stands and nothing is told: either value verifies the same password,
+// and a plain one left is replaced at the next login.
+void rehash(const QString& code, const QString& stored, const QString& password)
+{
+    const QString row = QStringLiteral("code = '%1' AND BINARY loginpwd = '%2'").arg(CnvSQLData(code), CnvSQLData(stored));
+    const QString sql =
+        QStringLiteral("UPDATE local_user SET loginpwd = '%1' WHERE ").arg(CnvSQLData(pwhash::Hash(password))) + row;
+    RunWrite([&] { return SQLExecuteChecked(sql); }, RowGone(QStringLiteral("local_user"), row));
+}
+
 // Verifies against the rows of the statement (columns code, loginpwd) and
 // replaces a matching plain password by its hash.
 bool verifyRows(const QString& sql, const QString& password)
@@ -20,12 +35,7 @@ bool verifyRows(const QString& sql, const QString& password)
     for (; !rs->isEOF(); rs->MoveNext()) {
         const QString stored = (*rs)[QStringLiteral("loginpwd")];
         if (!pwhash::Verify(stored, password)) continue;
-        if (pwhash::NeedsRehash(stored)) {
-            // Only the value that was checked is replaced, so a concurrent change wins.
-            SQLExecuteChecked(QStringLiteral("UPDATE local_user SET loginpwd = '%1' WHERE code = '%2' AND loginpwd = '%3'")
-                                  .arg(CnvSQLData(pwhash::Hash(password)), CnvSQLData((*rs)[QStringLiteral("code")]),
-                                       CnvSQLData(stored)));
-        }
+        if (pwhash::NeedsRehash(stored)) rehash((*rs)[QStringLiteral("code")], stored, password);
         return true;
     }
     return false;

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/db/ReadTrap.h"
+#include "core/db/UnitOfWork.h"
 #include "core/ui/MsgBox.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/Decimal.h"
@@ -33,12 +34,30 @@ QString firstValue(const QString& sql)
 
 QString quoted(const QString& s) { return QLatin1Char('\'') + CnvSQLData(s) + QLatin1Char('\''); }
 
-void writeOrThrow(const QString& sql)
+// The work an unknown outcome names.
+const QString kOptionWork = QStringLiteral("설정 저장");
+const QString kMenuWork = QStringLiteral("메뉴 등록");
+
+// One write of the options' or the menus' rows, the one way of a single
+// write (RunWrite): an answer lost after the write went out is settled by
+// asking the server (probe). The failed statement's own box is kept back, so
+// that the caller's box tells the failure once, with its cause. Answers true
+// when the server holds the write; false when its outcome stayed unknown
+// (told here, naming work); throws the failure otherwise.
+bool settledWrite(const QString& sql, const WriteProbe& probe, const QString& work, long* rows = nullptr)
 {
-    if (!SQLExecuteChecked(sql)) {
-        const cMySQL& db = WriteDB();
-        throw AppError(db.err_no(), db.err_description(), QStringLiteral("SQLExecute"));
+    UnitResult r;
+    {
+        msg::BoxHold hold;
+        r = RunWrite([&] { return SQLExecuteChecked(sql, rows); }, probe);
+        hold.discard();
     }
+    if (r.committed()) return true;
+    if (r.unknown()) {
+        ShowWarnMsg(UnitUnknownText(work));
+        return false;
+    }
+    throw AppError(r.errNo, r.errText, QStringLiteral("SQLExecute"));
 }
 
 } // namespace
@@ -52,22 +71,28 @@ bool PassAuthority(const QString& sFormName, const QString& sCaption)
         rs = readRows(QStringLiteral("SELECT menuid, menuname, bigo FROM app_menu WHERE menuname = ") + quoted(name));
         long menuId = 0;
         if (rs->isEOF()) {
+            CloseRecordset(rs);
+            const QString where = QStringLiteral("menuname = ") + quoted(name);
             long rows = 0;
-            if (!SQLExecuteChecked(QStringLiteral("INSERT INTO app_menu (menuname, bigo) VALUES (%1, %2)")
-                                       .arg(quoted(name), quoted(sCaption)),
-                                   &rows)
-                || rows <= 0) {
-                CloseRecordset(rs);
+            if (!settledWrite(QStringLiteral("INSERT INTO app_menu (menuname, bigo) VALUES (%1, %2)").arg(quoted(name), quoted(sCaption)),
+                              RowHeld(QStringLiteral("app_menu"), where), kMenuWork, &rows))
                 return false;
-            }
-            menuId = SQLInsertID();
+            // A row the server was found holding after its answer was lost:
+            // its id is read back (the connection that made it is gone).
+            menuId = rows > 0 ? SQLInsertID() : firstValue(QStringLiteral("SELECT menuid FROM app_menu WHERE ") + where).toLong();
         } else {
             menuId = rs->value(0).toLong();
             // Kept for the people who grant rights: the caption as last used.
             // One call fills both places: a caption holding "%1" stays a caption.
-            if (rs->value(2) != sCaption)
-                writeOrThrow(QStringLiteral("UPDATE app_menu SET bigo = %1 WHERE menuid = %2")
-                                 .arg(quoted(sCaption), QString::number(menuId)));
+            if (rs->value(2) != sCaption) {
+                const QString row = QStringLiteral("menuid = ") + QString::number(menuId);
+                if (!settledWrite(QStringLiteral("UPDATE app_menu SET bigo = %1 WHERE %2").arg(quoted(sCaption), row),
+                                  RowHeld(QStringLiteral("app_menu"), row + QStringLiteral(" AND BINARY bigo = ") + quoted(sCaption)),
+                                  kMenuWork)) {
+                    CloseRecordset(rs);
+                    return false;
+                }
+            }
         }
         CloseRecordset(rs);
         return CheckMenuRight(g_sUserCode, menuId, sCaption);
@@ -100,7 +125,8 @@ QString GetOption(const QString& sName, const QString& sDefault)
             return v;
         }
         CloseRecordset(rs);
-        writeOrThrow(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES (%1, %2)").arg(quoted(sName), quoted(sDefault)));
+        settledWrite(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES (%1, %2)").arg(quoted(sName), quoted(sDefault)),
+                     RowHeld(QStringLiteral("options"), QStringLiteral("optname = ") + quoted(sName)), kOptionWork);
         return sDefault;
     } catch (const AppError& e) {
         CloseRecordset(rs);
@@ -113,12 +139,17 @@ bool SetOption(const QString& sName, const QString& sValue)
 {
     try {
         const LostReadsTold told;
-        const long n = GetSQLCount(QStringLiteral("options"), QStringLiteral("optname = ") + quoted(sName));
+        const QString name = QStringLiteral("optname = ") + quoted(sName);
+        const long n = GetSQLCount(QStringLiteral("options"), name);
+        // Settled by whether the server holds the value in every row of the name.
         if (n > 0)
-            writeOrThrow(QStringLiteral("UPDATE options SET optvalue = %1 WHERE optname = %2").arg(quoted(sValue), quoted(sName)));
-        else
-            writeOrThrow(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES (%1, %2)").arg(quoted(sName), quoted(sValue)));
-        return true;
+            return settledWrite(QStringLiteral("UPDATE options SET optvalue = %1 WHERE %2").arg(quoted(sValue), name),
+                                RowGone(QStringLiteral("options"),
+                                        name + QStringLiteral(" AND (optvalue IS NULL OR BINARY optvalue <> ") + quoted(sValue) + QLatin1Char(')')),
+                                kOptionWork);
+        return settledWrite(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES (%1, %2)").arg(quoted(sName), quoted(sValue)),
+                            RowHeld(QStringLiteral("options"), name + QStringLiteral(" AND BINARY optvalue = ") + quoted(sValue)),
+                            kOptionWork);
     } catch (const AppError& e) {
         ShowErrMsg(QStringLiteral("프로그램 수행도중 오류가 발생했습니다."), e);
         return false;

@@ -4,6 +4,7 @@
 #include "core/text/LeadingNumber.h"
 #include "core/ui/MsgBox.h"
 #include "core/settings/ServiceSettings.h"
+#include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
 
 #include <QMap>
@@ -271,7 +272,24 @@ bool upgradeSteps(int v)
     const bool hasRow = GetSQLCount(QStringLiteral("dbversion"), QStringLiteral("dbid = 'main'")) > 0;
     const QString sql = hasRow ? QStringLiteral("UPDATE dbversion SET ver = %1 WHERE dbid = 'main'").arg(kDBVersion)
                                : QStringLiteral("INSERT INTO dbversion (dbid, ver) VALUES ('main', %1)").arg(kDBVersion);
-    return SQLExecuteChecked(sql);
+    // The one way of a single write: an answer lost after the version went
+    // out is settled by the version the server holds; a failure is told once,
+    // with its cause, in the procedure's box (the failed statement's own box
+    // kept back). The steps before it need no such answer: each reads first
+    // whether it is still to be made, so that the next start makes only what
+    // the server lacks.
+    UnitResult r;
+    {
+        msg::BoxHold hold;
+        r = RunWrite([&] { return SQLExecuteChecked(sql); },
+                     RowHeld(QStringLiteral("dbversion"), QStringLiteral("dbid = 'main' AND ver = %1").arg(kDBVersion)));
+        hold.discard();
+    }
+    if (r.committed()) return true;
+    if (r.unknown()) ShowWarnMsg(UnitUnknownText(QStringLiteral("DB업그레이드")));
+    else ReportError(AppError(r.errNo, r.errText, QStringLiteral("SQLExecute")), QStringLiteral("ChkDBpatch"), UnitKind::Module,
+                     QStringLiteral("modMain_dbPatch"));
+    return false;
 }
 
 // The upgrade on a connection of its own, like the write connection but
