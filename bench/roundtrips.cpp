@@ -59,6 +59,8 @@
 #include "core/ui/PickWindows.h"
 #include "core/ui/WindowFactories.h"
 #include "grid/Spread.h"
+#include "grid/SpreadView.h"
+#include "controls/ZRText.h"
 #include "cashbook/FrmAcnt_save.h"
 #include "cashbook/FrmSlip_inout.h"
 #include "masterdata/CustomerStore.h"

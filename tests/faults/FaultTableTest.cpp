@@ -96,8 +96,10 @@ const std::vector<UnitStatements>& units()
           "UPDATE sale_d SET seq", "SELECT (SELECT", "COMMIT"}},
         {Unit::WorkDocuments,
          "workdocuments",
-         {"START TRANSACTION", "INSERT INTO unit_marks", "DELETE FROM sale_m", "DELETE FROM cashbook",
-          "DELETE FROM estimate_m", "DELETE FROM taxlist_m", "COMMIT"}},
+         // Its writes read nothing back: they go out with the COMMIT in one
+         // request, the marker last.
+         {"START TRANSACTION", "DELETE FROM sale_m", "DELETE FROM cashbook", "DELETE FROM estimate_m",
+          "DELETE FROM taxlist_m", "INSERT INTO unit_marks", "COMMIT"}},
         {Unit::Import,
          "import",
          {"START TRANSACTION", "INSERT INTO unit_marks", "DELETE FROM product_m", "INSERT INTO product_m",
