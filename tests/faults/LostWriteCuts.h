@@ -11,6 +11,10 @@
 #include <QString>
 
 #include <functional>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -40,6 +44,19 @@ const char* cutName(Cut c)
     case Cut::ServerGone: return "gone";
     }
     return "";
+}
+
+// A case of a table: one write (its row) cut at one point.
+template <class Row> struct CutCase {
+    const Row* path;
+    Cut cut;
+};
+
+template <class Row> void PrintTo(const CutCase<Row>& c, std::ostream* os) { *os << c.path->name << " / " << cutName(c.cut); }
+
+template <class Row> std::string cutCaseName(const ::testing::TestParamInfo<CutCase<Row>>& info)
+{
+    return std::string(info.param.path->name) + "_" + cutName(info.param.cut);
 }
 
 // A cut armed for the next write that begins with statement, until met()

@@ -166,12 +166,7 @@ const std::vector<Path>& paths()
     return all;
 }
 
-struct Case {
-    const Path* path;
-    Cut cut;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.path->name << " / " << cutName(c.cut); }
+using Case = CutCase<Path>;
 
 std::vector<Case> cases()
 {
@@ -182,11 +177,6 @@ std::vector<Case> cases()
     for (const Path& p : paths())
         for (Cut c : {Cut::Killed, Cut::AnswerLost, Cut::ServerGone}) out.push_back({&p, c});
     return out;
-}
-
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-    return std::string(info.param.path->name) + "_" + cutName(info.param.cut);
 }
 
 class LostWriteSurvey : public ::testing::TestWithParam<Case> {
@@ -258,4 +248,4 @@ TEST_P(LostWriteSurvey, IsToldAsTheServerHoldsItAndARetryStoresItOnce)
     EXPECT_EQ(held(p), stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LostWriteSurvey, ::testing::ValuesIn(cases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Table, LostWriteSurvey, ::testing::ValuesIn(cases()), cutCaseName<Path>);

@@ -114,12 +114,7 @@ struct Path {
 
 const std::vector<Path>& paths();
 
-struct Case {
-    const Path* path;
-    Cut cut;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.path->name << " / " << cutName(c.cut); }
+using Case = CutCase<Path>;
 
 std::vector<Case> cases()
 {
@@ -133,11 +128,6 @@ std::vector<Case> cases()
             out.push_back({&p, c});
         }
     return out;
-}
-
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-    return std::string(info.param.path->name) + "_" + cutName(info.param.cut);
 }
 
 // What the user hears of the entry.
@@ -744,4 +734,4 @@ TEST_P(LostWrite, IsToldAsTheServerHoldsItAndARetryStoresItOnce)
     if (!toldOtherwise) EXPECT_TRUE(entry->shownStored());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LostWrite, ::testing::ValuesIn(cases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Table, LostWrite, ::testing::ValuesIn(cases()), cutCaseName<Path>);
