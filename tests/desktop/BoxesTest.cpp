@@ -301,7 +301,10 @@ TEST_P(BoxesDroppedList, TheSaveActsAsWithTheListClosed)
     StatementRecorder sent;
     if (click) Hands::click(save);
     else Hands::key(Qt::Key_F2);
-    Settle(&main());
+    // Saved, the window closes (the next record is not asked for); the main
+    // window is then brought back, whichever window the desktop activated.
+    EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); }, kPatience)) << "the window is still open";
+    other.goBackTo(&main());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(value(u("SELECT GROUP_CONCAT(taxmode) FROM customer WHERE compname = 'dropco'")), QString::number(vat));
     EXPECT_EQ(sent.count(u("INSERT INTO customer")), 1) << sent.statements().join(u("\n")).toStdString();
