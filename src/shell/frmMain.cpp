@@ -553,8 +553,9 @@ void frmMain::placeWindow(QWidget* w)
 {
     // The show handler of FormFocus: child windows appear in their frame in the client area.
     // A window opening starts on the first control of the Tab order it sets
-    // (else where its frame puts the keyboard).
-    const bool opening = !w->property(kPlaced).toBool();
+    // (else where its frame puts the keyboard), unless it put the keyboard
+    // somewhere itself before it was shown (a document loaded on opening).
+    const bool opening = !w->property(kPlaced).toBool() && (!w->focusWidget() || w->focusWidget() == w);
     w->setProperty(kPlaced, true);
     QWidget* first = nullptr;
     if (auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {

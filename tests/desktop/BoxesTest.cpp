@@ -206,6 +206,8 @@ struct StartCase {
     std::function<QWidget*(QWidget*)> first;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 class BoxesStart : public Boxes, public ::testing::WithParamInterface<StartCase> {};
 
 const StartCase kStartCases[] = {
