@@ -1,5 +1,6 @@
 #include "controls/CommandGate.h"
 
+#include "controls/TabOrder.h"
 #include "core/ui/MsgBox.h"
 
 #include <QAbstractButton>
@@ -122,6 +123,27 @@ QWidget* choiceOf(QObject* obj)
     return nullptr;
 }
 
+// The combo box whose list is dropped open, when the open pop-up is one.
+QComboBox* droppedList()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    for (QWidget* w = popup ? popup->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* combo = qobject_cast<QComboBox*>(w)) return combo;
+    return nullptr;
+}
+
+// A key a dropped list does not use: a function key (F4 drops and closes the
+// list), or one held with Ctrl or Alt (Alt with an arrow drops and closes it).
+bool commandKey(const QKeyEvent* k)
+{
+    const int key = k->key();
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35) return key != Qt::Key_F4;
+    if (key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Shift || key == Qt::Key_Meta) return false;
+    const Qt::KeyboardModifiers held = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (!held) return false;
+    return !(held == Qt::AltModifier && (key == Qt::Key_Up || key == Qt::Key_Down));
+}
+
 QList<QPointer<QWidget>> openEditsOf(QWidget* form)
 {
     QList<QPointer<QWidget>> edits;
@@ -212,6 +234,7 @@ void dropOwed(const QWidget* form)
 }
 
 void restore(const Return& r);
+void returnInto(const Return& r);
 
 // A control of a form, the form itself or the MDI frame holding it got the
 // focus for `reason`.
@@ -244,7 +267,7 @@ void enteredAgain(QWidget* now, Qt::FocusReason reason)
                 if (form && g_owed[i].back.form == form) {
                     const Return r = g_owed.takeAt(i).back;
                     QWidget* f = QApplication::focusWidget();
-                    if (f && (f == form->parentWidget() || FormOf(f) == form)) restore(r);
+                    if (f && (f == form->parentWidget() || FormOf(f) == form)) returnInto(r);
                     return;
                 }
         });
@@ -268,26 +291,31 @@ void giveBack(const Return& r)
         }
         return;
     }
-    if (!r.control || !r.control->isVisible() || !r.control->isEnabled()) {
-        // The command took that control away (closed its part of the form,
-        // or disabled it): the keyboard goes on to the next box the form's
-        // Tab order reaches (else the next control that is no button),
-        // never staying where nobody sees it, nor on a button nobody chose.
-        QWidget* parking = parkingOf(r.form);
-        const auto next = [&](bool typing) -> QWidget* {
-            for (QWidget* w = parking->nextInFocusChain(); w && w != parking; w = w->nextInFocusChain())
-                if (FormOf(w) == r.form && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
-                    && !w->focusProxy() && !qobject_cast<QAbstractButton*>(w) && (!typing || holdsInput(w, r.form)))
-                    return w;
-            return nullptr;
-        };
-        QWidget* w = next(true);
-        if (!w) w = next(false);
-        if (w) w->setFocus(Qt::TabFocusReason);
-        else parking->clearFocus();
-        return;
-    }
-    restore(r);
+    returnInto(r);
+}
+
+// The keyboard goes back into the control the user was in. When that control
+// has since been taken away (a command closed its part of the form, or
+// disabled it), it lands on the first control of the Tab order the form sets
+// (else on the first box of its focus chain, else the first control that is
+// no button), never staying where nobody sees it, nor on a button nobody chose.
+void returnInto(const Return& r)
+{
+    if (!r.form) return;
+    if (r.control && r.control->isVisible() && r.control->isEnabled()) return restore(r);
+    if (QWidget* first = taborder::FirstOf(r.form)) return first->setFocus(Qt::TabFocusReason);
+    QWidget* parking = parkingOf(r.form);
+    const auto next = [&](bool typing) -> QWidget* {
+        for (QWidget* w = parking->nextInFocusChain(); w && w != parking; w = w->nextInFocusChain())
+            if (FormOf(w) == r.form && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+                && !w->focusProxy() && !qobject_cast<QAbstractButton*>(w) && (!typing || holdsInput(w, r.form)))
+                return w;
+        return nullptr;
+    };
+    QWidget* w = next(true);
+    if (!w) w = next(false);
+    if (w) w->setFocus(Qt::TabFocusReason);
+    else parking->clearFocus();
 }
 
 // The control the user was in takes the keyboard back. It is entered as any
@@ -408,9 +436,12 @@ protected:
         case QEvent::Show: takeNoFocusOnPress(obj); return false;
         case QEvent::Shortcut: return shortcut(obj, static_cast<QShortcutEvent*>(e));
         case QEvent::MouseButtonPress:
+            if (pressOverDroppedList(obj, static_cast<QMouseEvent*>(e))) return true;
+            return press(obj, static_cast<QMouseEvent*>(e));
         case QEvent::MouseButtonDblClick: return press(obj, static_cast<QMouseEvent*>(e));
         case QEvent::MouseButtonRelease: return release(obj, static_cast<QMouseEvent*>(e));
-        case QEvent::KeyPress: return dialogEnter(obj, static_cast<QKeyEvent*>(e));
+        case QEvent::KeyPress:
+            return keyOverDroppedList(static_cast<QKeyEvent*>(e)) || dialogEnter(obj, static_cast<QKeyEvent*>(e));
         case QEvent::Wheel: return wheel(obj, e);
         case QEvent::FocusIn:
             if (obj->isWidgetType()) enteredAgain(static_cast<QWidget*>(obj), static_cast<QFocusEvent*>(e)->reason());
@@ -424,6 +455,41 @@ private:
     {
         for (const auto& [w, policy] : std::exchange(m_clickFocusHeld, {}))
             if (w) w->setFocusPolicy(policy);
+    }
+
+    // A list dropped open takes the keyboard and the mouse while it is open.
+    // A command key of the window, or a press on one of its buttons, closes it
+    // first (its choice kept, as a closing by Escape keeps it) and then acts
+    // as with the list closed: the key goes to the box the list belongs to,
+    // where the window's shortcuts see it, and the press to the button.
+    static bool keyOverDroppedList(QKeyEvent* e)
+    {
+        QComboBox* combo = droppedList();
+        if (!combo || !commandKey(e)) return false;
+        combo->hidePopup();
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : combo;
+        QKeyEvent again(QEvent::KeyPress, e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
+        QCoreApplication::sendEvent(to, &again);
+        return true;
+    }
+
+    static bool pressOverDroppedList(QObject* obj, QMouseEvent* e)
+    {
+        QComboBox* combo = qobject_cast<QWindow*>(obj) && e->button() == Qt::LeftButton ? droppedList() : nullptr;
+        if (!combo) return false;
+        const QPointF global = e->globalPosition();
+        if (QApplication::activePopupWidget()->geometry().contains(global.toPoint())) return false;
+        QWidget* under = QApplication::widgetAt(global.toPoint());
+        QAbstractButton* button = nullptr;
+        for (QWidget* w = under; w && !button; w = w->isWindow() ? nullptr : w->parentWidget()) button = qobject_cast<QAbstractButton*>(w);
+        if (!button || !button->isEnabled() || combo->isAncestorOf(button)) return false;
+        combo->hidePopup();
+        QWindow* target = button->window()->windowHandle();
+        if (!target || QApplication::activePopupWidget()) return true;
+        const QPointF local = target->mapFromGlobal(global);
+        QMouseEvent again(e->type(), local, local, global, e->button(), e->buttons(), e->modifiers(), e->pointingDevice());
+        QCoreApplication::sendEvent(target, &again);
+        return true;
     }
 
     static void takeNoFocusOnPress(QObject* obj)

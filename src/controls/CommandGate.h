@@ -21,7 +21,13 @@
 // keyboard to another window (one it opened or brought forward) leaves that
 // return to the form for later: the keyboard goes back there when the form is
 // entered again (its frame clicked, its window chosen), unless the user goes
-// into one of its controls by the mouse or the keyboard.
+// into one of its controls by the mouse or the keyboard. When that control
+// has since been disabled or hidden, the keyboard lands on the first control
+// of the Tab order the form sets (controls/TabOrder.h).
+//
+// A list dropped open takes the keys and the mouse: a command key of the
+// window or a press on one of its buttons closes the list (its choice kept)
+// and then goes through as with the list closed.
 //
 // Buttons take the focus by the Tab key only, and while the focus is in a
 // form, the form and what holds it (an MDI frame) take none by a click, nor

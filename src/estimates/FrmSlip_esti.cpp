@@ -1,12 +1,13 @@
 #include "estimates/FrmSlip_esti.h"
 
 #include "controls/CommandGate.h"
-#include "controls/FormHelpers.h"
+#include "controls/DateBox.h"
 #include "controls/FocusVisit.h"
+#include "controls/FormHelpers.h"
+#include "controls/TabOrder.h"
 #include "controls/ZRDate.h"
 #include "controls/ZRText.h"
 #include "controls/ucFindBox.h"
-#include "controls/DateBox.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/db/ReadTrap.h"
@@ -288,7 +289,7 @@ void FrmSlip_esti::buildControls()
     const QList<QWidget*> order = {fbCust,      hdField[0],  hdField[1], htField[0], cboField[1], htField[3],
                                    cboField[0], htField[4], OptVat[0],  OptVat[1],  OptVat[2],   txtBigo,
                                    spList};
-    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    taborder::Set(this, order);
 }
 
 void FrmSlip_esti::wireEvents()

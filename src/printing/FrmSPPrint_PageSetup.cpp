@@ -1,5 +1,6 @@
 #include "printing/FrmSPPrint_PageSetup.h"
 
+#include "controls/FocusVisit.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/modFrmCtrl.h"
 #include "printing/FrmSPPrint_HeaderFooter.h"
@@ -9,6 +10,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -121,9 +123,10 @@ FrmSPPrint_PageSetup::FrmSPPrint_PageSetup(QWidget* parent) : QDialog(parent)
 
 bool FrmSPPrint_PageSetup::eventFilter(QObject* o, QEvent* e)
 {
+    // A window switch is no leaving (controls/FocusVisit.h): the margin stays as typed.
     if (e->type() == QEvent::FocusOut)
         for (QLineEdit* box : pagemargin)
-            if (o == box) box->setText(filled(box));
+            if (o == box && !focusvisit::LeavingSwitches(box, static_cast<QFocusEvent*>(e)->reason())) box->setText(filled(box));
     return QDialog::eventFilter(o, e);
 }
 

@@ -1,9 +1,12 @@
 #include "shell/FrmLogin.h"
+
+#include "controls/FocusVisit.h"
 #include "core/AppState.h"
 #include "core/ui/MsgBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -98,20 +101,29 @@ void FrmLogin::showEvent(QShowEvent* event)
 
 bool FrmLogin::eventFilter(QObject* watched, QEvent* event)
 {
+    // A window switch, and the return from it, is no visit (FocusVisit.h):
+    // the boxes keep what was typed, nothing selected over it.
+    const auto reason = [event] { return static_cast<QFocusEvent*>(event)->reason(); };
     if (watched == txtUser) {
         if (event->type() == QEvent::FocusIn) {
-            m_logic.UserFocusIn(txtUser->text());
-            txtUser->selectAll();
+            if (!focusvisit::EnteringReturns(txtUser, reason())) {
+                m_logic.UserFocusIn(txtUser->text());
+                txtUser->selectAll();
+            }
         } else if (event->type() == QEvent::FocusOut) {
-            m_logic.UserFocusOut(txtUser->text());
+            if (!focusvisit::LeavingSwitches(txtUser, reason())) m_logic.UserFocusOut(txtUser->text());
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Down) { focusNextChild(); return true; }
             if (key == Qt::Key_Up) { focusPreviousChild(); return true; }
         }
     } else if (watched == txtPass && event->type() == QEvent::FocusIn) {
-        m_logic.PassFocusIn();
-        txtPass->selectAll();
+        if (!focusvisit::EnteringReturns(txtPass, reason())) {
+            m_logic.PassFocusIn();
+            txtPass->selectAll();
+        }
+    } else if (watched == txtPass && event->type() == QEvent::FocusOut) {
+        focusvisit::LeavingSwitches(txtPass, reason());
     }
     return QDialog::eventFilter(watched, event);
 }

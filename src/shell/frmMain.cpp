@@ -2,6 +2,7 @@
 
 #include "core/text/LeadingNumber.h"
 #include "controls/CommandGate.h"
+#include "controls/TabOrder.h"
 
 #include "core/AppError.h"
 #include "core/AppState.h"
@@ -65,6 +66,8 @@ namespace {
 QPointer<frmMain> g_main;
 const char* kNameProp = "menuItemName";
 const char* kToolIndexProp = "toolIndex";
+// Set on a window once it has been placed in the client area (it has opened).
+const char* kPlaced = "windowPlaced";
 const QString kMainName = QStringLiteral("frmMain");
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -549,11 +552,21 @@ bool frmMain::UnloadFormsExcept(const QString& name)
 void frmMain::placeWindow(QWidget* w)
 {
     // The show handler of FormFocus: child windows appear in their frame in the client area.
+    // A window opening starts on the first control of the Tab order it sets
+    // (else where its frame puts the keyboard), unless it put the keyboard
+    // somewhere itself before it was shown (a document loaded on opening).
+    const bool opening = !w->property(kPlaced).toBool() && (!w->focusWidget() || w->focusWidget() == w);
+    w->setProperty(kPlaced, true);
+    QWidget* first = nullptr;
     if (auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
         if (sw->isMinimized()) sw->showNormal();
         else sw->show();
         w->show();
         m_mdi->setActiveSubWindow(sw);
+        if (opening && (first = taborder::FirstOf(w))) {
+            first->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         // A window already worked in keeps its keyboard where the user left
         // it (the frame hands it back as it comes forward): the window itself
         // takes no typing. Only a window that holds no focus yet takes it.
@@ -562,6 +575,7 @@ void frmMain::placeWindow(QWidget* w)
     }
     if (w->isMinimized()) w->showNormal();
     else w->show();
+    if (opening && (first = taborder::FirstOf(w))) first->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* frmMain::makeChild(const QString& name)

@@ -3,6 +3,7 @@
 // twips, and the grids' set-up.
 #include "statements/FrmSlip_sale.h"
 
+#include "controls/TabOrder.h"
 #include "controls/ZRDate.h"
 #include "controls/ZRText.h"
 #include "controls/ucFindBox.h"
@@ -223,7 +224,7 @@ void FrmSlip_sale::buildLeft()
 
     // The Tab order of the paper: date, office, customer, lines, balances.
     const QList<QWidget*> order = {hdField0, cboBPlace[0], fbCust, spDetl, htbaln[0], htbaln[1]};
-    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    taborder::Set(this, order);
     for (QPushButton* b : {btnNew, btnBigo, btnRecDel, btnMoveTax, btnOptions, btnPrintSale, btnPrintSale2, btnRowDel,
                            btnPrintTax[0], btnPrintTax[1], btnPrintTax[2]})
         b->setFocusPolicy(Qt::ClickFocus);

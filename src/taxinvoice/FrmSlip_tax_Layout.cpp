@@ -6,6 +6,7 @@
 #include "taxinvoice/FrmSlip_tax.h"
 
 #include "controls/FormHelpers.h"
+#include "controls/TabOrder.h"
 #include "controls/ZRDate.h"
 #include "controls/ZRTerm.h"
 #include "controls/ZRText.h"
@@ -337,7 +338,7 @@ void FrmSlip_tax::buildPaper()
     optRecv[1]->setChecked(true);
 
     const QList<QWidget*> order = {cboBPlace[0], fbCust, hdField0, txtInput0, spDetl};
-    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    taborder::Set(this, order);
 }
 
 void FrmSlip_tax::buildRight()

@@ -1,8 +1,9 @@
 #pragma once
 // The small digits-only boxes of the schedule windows (year, hours, minutes):
-// all text selected when the box gets the focus, Enter and Down move to the
+// all text selected when the box is entered, Enter and Down move to the
 // next field and Up to the previous, only digits and Backspace are taken, and
-// on leaving the text becomes what `onLeave` makes of it.
+// on leaving the text becomes what `onLeave` makes of it. A window switch is
+// neither a leaving nor an entering (controls/FocusVisit.h).
 #include <QString>
 #include <functional>
 

@@ -249,7 +249,10 @@ bool AtX() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 void Hands::key(QKeyCombination k)
 {
     if (AtX()) return xdotool({QStringLiteral("key"), xName(k)});
-    QWidget* at = QApplication::focusWidget();
+    // An open pop-up (a menu, a dropped list) takes the keyboard, as it does on a desktop.
+    QWidget* at = QApplication::activePopupWidget();
+    if (at && at->focusWidget()) at = at->focusWidget();
+    if (!at) at = QApplication::focusWidget();
     if (!at) at = QApplication::activeWindow();
     ASSERT_NE(at, nullptr) << "no window takes the key";
     QTest::keyClick(at, k.key(), k.keyboardModifiers());
