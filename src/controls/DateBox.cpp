@@ -120,7 +120,14 @@ void DateBox::restartVisit()
 void DateBox::hideEvent(QHideEvent* e)
 {
     QLineEdit::hideEvent(e);
+    // Hidden with its form (its window or the program closing, the window
+    // minimized): the user's editing of the box ends here, with or without a
+    // window switch before. A date the box accepts is reported as leaving
+    // reports it; one it refuses goes with the form, stored nowhere and told
+    // nothing more. A window manager hiding the whole program is a switch.
+    if (e->spontaneous() || !m_visiting) return;
     m_visiting = false;
+    if (passesCheck()) emit leftWithDate();
 }
 
 void DateBox::setShownText(const QString& text)
@@ -353,13 +360,14 @@ bool DateBox::handleKeyPress(QKeyEvent* k)
     return false;
 }
 
-bool PickDateFromCalendar(DateBox* box, int buttonHeight)
+bool PickDateFromCalendar(DateBox* box, int buttonHeight, bool* picked)
 {
     FrmCalendar cal(box->window());
     cal.setText(box->shownText());
     const QPoint at = box->mapToGlobal(QPoint(0, 0));
     cal.move(at.x(), at.y() + buttonHeight);
-    cal.exec();
+    const bool dayPicked = cal.exec() == QDialog::Accepted;
+    if (picked) *picked = dayPicked;
     const QString result = cal.Text();
     // Closed without a pick over an entry that is no date (the calendar
     // ignored it): the entry stays as typed, to be checked when the box is
