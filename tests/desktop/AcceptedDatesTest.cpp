@@ -30,7 +30,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 
@@ -179,22 +178,6 @@ private:
     bool m_done = false;
 };
 
-// The centre of a frame's close button on its title bar.
-QPoint closeButtonOf(QMdiSubWindow* f)
-{
-    QStyleOptionTitleBar opt;
-    opt.initFrom(f);
-    opt.subControls = QStyle::SC_All;
-    opt.titleBarFlags = f->windowFlags();
-    opt.titleBarState = int(f->windowState()) | int(QStyle::State_Active);
-    opt.state |= QStyle::State_Active;
-    opt.text = f->windowTitle();
-    const int border = 4;
-    const int height = f->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, f);
-    opt.rect = QRect(border, border, f->width() - 2 * border, height - border);
-    return f->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, f).center();
-}
-
 class DateEditingEnds : public StoredDocumentTest {
 protected:
     // Another box of the window (a text box of the header).
@@ -205,7 +188,7 @@ protected:
         return qobject_cast<estimates::FrmSlip_esti*>(s.form)->htField[3];
     }
 
-    void closeByButton() { Hands::click(frameOf(s.form), closeButtonOf(frameOf(s.form))); }
+    void closeByButton() { Hands::click(frameOf(s.form), titleBarButton(frameOf(s.form), QStyle::SC_TitleBarCloseButton)); }
 
     void pick(bool nextDay)
     {

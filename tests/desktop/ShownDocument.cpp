@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyleOption>
 
 namespace desktop {
 
@@ -26,6 +27,22 @@ QAbstractButton* cornerOf(QWidget* grid)
     for (QAbstractButton* b : grid->findChildren<QAbstractButton*>())
         if (b->isVisible()) return b;
     return nullptr;
+}
+
+QPoint titleBarButton(QMdiSubWindow* f, QStyle::SubControl button)
+{
+    QStyleOptionTitleBar opt;
+    opt.initFrom(f);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = f->windowFlags();
+    opt.titleBarState = int(f->windowState()) | int(QStyle::State_Active);
+    opt.state |= QStyle::State_Active;
+    opt.text = f->windowTitle();
+    // The frame's border around its title bar, as the frame lays it out.
+    const int border = 4;
+    const int height = f->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, f);
+    opt.rect = QRect(border, border, f->width() - 2 * border, height - border);
+    return f->style()->subControlRect(QStyle::CC_TitleBar, &opt, button, f).center();
 }
 
 void StoredDocumentTest::SetUp()

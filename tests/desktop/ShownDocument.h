@@ -6,6 +6,7 @@
 #include "Desktop.h"
 
 #include <QPoint>
+#include <QStyle>
 #include <Qt>
 
 class DateBox;
@@ -56,6 +57,9 @@ struct Shown {
 
 // The first button standing inside a grid (its corner button).
 QAbstractButton* cornerOf(QWidget* grid);
+
+// The centre of a button on a frame's title bar (close, minimize), in the frame's coordinates.
+QPoint titleBarButton(QMdiSubWindow* f, QStyle::SubControl button);
 
 class StoredDocumentTest : public DesktopTest {
 protected:

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -108,6 +109,32 @@ TEST_P(VisitDates, APickThenTheOldDateTypedBack)
     ASSERT_NO_FATAL_FAILURE(typeAndTab(first));
     EXPECT_EQ(boxTexts(), QStringList());
     EXPECT_EQ(windowsShown(), QStringList{u("날짜 선택")});
+}
+
+// The date typed, then the window minimized by its frame's button: the
+// editing ends there and the date is stored. The window restored, the date
+// the box held before typed back, and Tab store that.
+TEST_P(VisitDates, MinimizedThenTheOldDateTypedBack)
+{
+    ASSERT_NO_FATAL_FAILURE(showStored(GetParam().doc));
+    const QString first = stored();
+    ASSERT_NO_FATAL_FAILURE(typeOver("20240306"));
+    QMdiSubWindow* frame = frameOf(s.form);
+    {
+        StatementRecorder log;
+        Hands::click(frame, titleBarButton(frame, QStyle::SC_TitleBarMinButton));
+        Settle(&main());
+        ASSERT_TRUE(frame->isMinimized());
+        EXPECT_FALSE(s.form->isVisible());
+        EXPECT_EQ(stored(), u("2024-03-06"));
+        expectDateWrittenOnce(log.statements(), u("2024-03-06"));
+    }
+    frame->showNormal();
+    main().mdiArea()->setActiveSubWindow(frame);
+    Settle(&main());
+    ASSERT_TRUE(s.form->isVisible());
+    ASSERT_NO_FATAL_FAILURE(typeAndTab(first));
+    EXPECT_EQ(boxTexts(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VisitDates, ::testing::ValuesIn(kDocs), docName);
