@@ -1,5 +1,6 @@
 #include "controls/DateBox.h"
 
+#include "controls/CommandGate.h"
 #include "controls/ComposedInput.h"
 #include "controls/FocusVisit.h"
 #include "controls/DatePeriod.h"
@@ -109,6 +110,8 @@ void DateBox::beginVisit()
     if (m_visiting) return;
     m_visiting = true;
     m_entered = dateText();
+    // The visit also ends when the box's window is closed (eventFilter).
+    if (QWidget* form = commandgate::FormOf(this); form && form != this) form->installEventFilter(this);
 }
 
 void DateBox::restartVisit()
@@ -117,17 +120,19 @@ void DateBox::restartVisit()
     if (hasFocus()) beginVisit();
 }
 
-void DateBox::hideEvent(QHideEvent* e)
+bool DateBox::eventFilter(QObject* o, QEvent* e)
 {
-    QLineEdit::hideEvent(e);
-    // Hidden with its form (its window or the program closing, the window
-    // minimized): the user's editing of the box ends here, with or without a
-    // window switch before. A date the box accepts is reported as leaving
-    // reports it; one it refuses goes with the form, stored nowhere and told
-    // nothing more. A window manager hiding the whole program is a switch.
-    if (e->spontaneous() || !m_visiting) return;
-    m_visiting = false;
-    if (passesCheck()) emit leftWithDate();
+    // The box's window closed (its close button, a close key, its own close
+    // command, the program closing it; never the window's destruction): the
+    // user's editing of the date ends here, with or without a window switch
+    // before. A date the box accepts is reported as leaving reports it; one
+    // it refuses goes with the window, stored nowhere and told nothing more.
+    // A window hidden without a close (minimized) keeps the visit open.
+    if (e->type() == QEvent::Close && m_visiting && o == commandgate::FormOf(this)) {
+        m_visiting = false;
+        if (passesCheck()) emit leftWithDate();
+    }
+    return QLineEdit::eventFilter(o, e);
 }
 
 void DateBox::setShownText(const QString& text)

@@ -65,7 +65,7 @@ public:
 
     // The user's visit to the box: it begins when the box gets the focus
     // with none open (after the entering rules), and ends once the box has
-    // been left with a date it accepted, or is hidden with its form (which
+    // been left with a date it accepted, or its window is closed (which
     // reports a date it accepts as leaving does). A date the box refuses
     // (and the date it puts in its place), a window switch and a calendar
     // belong to the visit under way. enteredText() is the date the box held
@@ -85,16 +85,17 @@ signals:
     // accepted what it holds (its check passed): a host writes the date on
     // this, never on the focus moving. A window switch (another window, a
     // message box or a calendar taking the activation, the window's own
-    // window list) and a refused date raise none. The box hidden with its
-    // form during a visit (the window or the program closing) raises it once
-    // for a date it accepts: the editing ends there.
+    // window list), the window hidden without a close (minimized) and a
+    // refused date raise none. The box's window closed during a visit (by
+    // the user, or the program closing) raises it once for a date it
+    // accepts: the editing ends there.
     void leftWithDate();
 
 protected:
     bool event(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     bool focusNextPrevChild(bool next) override;
     void dropEvent(QDropEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;

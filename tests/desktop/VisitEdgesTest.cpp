@@ -111,29 +111,34 @@ TEST_P(VisitDates, APickThenTheOldDateTypedBack)
     EXPECT_EQ(windowsShown(), QStringList{u("날짜 선택")});
 }
 
-// The date typed, then the window minimized by its frame's button: the
-// editing ends there and the date is stored. The window restored, the date
-// the box held before typed back, and Tab store that.
-TEST_P(VisitDates, MinimizedThenTheOldDateTypedBack)
+// The date typed, then the window minimized by its frame's button and
+// restored: the editing of the date goes on (nothing stored, nothing told),
+// and Tab then stores the date typed.
+TEST_P(VisitDates, MinimizedAndRestoredThenTab)
 {
     ASSERT_NO_FATAL_FAILURE(showStored(GetParam().doc));
     const QString first = stored();
     ASSERT_NO_FATAL_FAILURE(typeOver("20240306"));
     QMdiSubWindow* frame = frameOf(s.form);
-    {
-        StatementRecorder log;
-        Hands::click(frame, titleBarButton(frame, QStyle::SC_TitleBarMinButton));
-        Settle(&main());
-        ASSERT_TRUE(frame->isMinimized());
-        EXPECT_FALSE(s.form->isVisible());
-        EXPECT_EQ(stored(), u("2024-03-06"));
-        expectDateWrittenOnce(log.statements(), u("2024-03-06"));
-    }
+    StatementRecorder log;
+    Hands::click(frame, titleBarButton(frame, QStyle::SC_TitleBarMinButton));
+    Settle(&main());
+    ASSERT_TRUE(frame->isMinimized());
+    EXPECT_FALSE(s.form->isVisible());
+    EXPECT_EQ(stored(), first);
+    EXPECT_EQ(writesBeyondFraming(log.statements()), QStringList());
     frame->showNormal();
     main().mdiArea()->setActiveSubWindow(frame);
     Settle(&main());
     ASSERT_TRUE(s.form->isVisible());
-    ASSERT_NO_FATAL_FAILURE(typeAndTab(first));
+    Hands::click(box(), QPoint(3, box()->height() / 2));
+    Settle(&main());
+    ASSERT_EQ(QApplication::focusWidget(), box());
+    EXPECT_EQ(box()->displayText(), u("2024-03-06"));
+    Hands::key(Qt::Key_Tab);
+    Settle(&main());
+    EXPECT_EQ(stored(), u("2024-03-06"));
+    expectDateWrittenOnce(log.statements(), u("2024-03-06"));
     EXPECT_EQ(boxTexts(), QStringList());
 }
 
