@@ -1,5 +1,6 @@
 #include "controls/DateBox.h"
 
+#include "controls/CommandGate.h"
 #include "controls/ComposedInput.h"
 #include "controls/FocusVisit.h"
 #include "controls/DatePeriod.h"
@@ -109,6 +110,8 @@ void DateBox::beginVisit()
     if (m_visiting) return;
     m_visiting = true;
     m_entered = dateText();
+    // The visit also ends when the box's window is closed (eventFilter).
+    if (QWidget* form = commandgate::FormOf(this); form && form != this) form->installEventFilter(this);
 }
 
 void DateBox::restartVisit()
@@ -117,10 +120,19 @@ void DateBox::restartVisit()
     if (hasFocus()) beginVisit();
 }
 
-void DateBox::hideEvent(QHideEvent* e)
+bool DateBox::eventFilter(QObject* o, QEvent* e)
 {
-    QLineEdit::hideEvent(e);
-    m_visiting = false;
+    // The box's window closed (its close button, a close key, its own close
+    // command, the program closing it; never the window's destruction): the
+    // user's editing of the date ends here, with or without a window switch
+    // before. A date the box accepts is reported as leaving reports it; one
+    // it refuses goes with the window, stored nowhere and told nothing more.
+    // A window hidden without a close (minimized) keeps the visit open.
+    if (e->type() == QEvent::Close && m_visiting && o == commandgate::FormOf(this)) {
+        m_visiting = false;
+        if (passesCheck()) emit leftWithDate();
+    }
+    return QLineEdit::eventFilter(o, e);
 }
 
 void DateBox::setShownText(const QString& text)
@@ -353,13 +365,14 @@ bool DateBox::handleKeyPress(QKeyEvent* k)
     return false;
 }
 
-bool PickDateFromCalendar(DateBox* box, int buttonHeight)
+bool PickDateFromCalendar(DateBox* box, int buttonHeight, bool* picked)
 {
     FrmCalendar cal(box->window());
     cal.setText(box->shownText());
     const QPoint at = box->mapToGlobal(QPoint(0, 0));
     cal.move(at.x(), at.y() + buttonHeight);
-    cal.exec();
+    const bool dayPicked = cal.exec() == QDialog::Accepted;
+    if (picked) *picked = dayPicked;
     const QString result = cal.Text();
     // Closed without a pick over an entry that is no date (the calendar
     // ignored it): the entry stays as typed, to be checked when the box is

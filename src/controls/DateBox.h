@@ -65,7 +65,8 @@ public:
 
     // The user's visit to the box: it begins when the box gets the focus
     // with none open (after the entering rules), and ends once the box has
-    // been left with a date it accepted, or is hidden. A date the box refuses
+    // been left with a date it accepted, or its window is closed (which
+    // reports a date it accepts as leaving does). A date the box refuses
     // (and the date it puts in its place), a window switch and a calendar
     // belong to the visit under way. enteredText() is the date the box held
     // when the visit began, the one a host compares the date left with.
@@ -84,14 +85,17 @@ signals:
     // accepted what it holds (its check passed): a host writes the date on
     // this, never on the focus moving. A window switch (another window, a
     // message box or a calendar taking the activation, the window's own
-    // window list), a refused date and the box being hidden raise none.
+    // window list), the window hidden without a close (minimized) and a
+    // refused date raise none. The box's window closed during a visit (by
+    // the user, or the program closing) raises it once for a date it
+    // accepts: the editing ends there.
     void leftWithDate();
 
 protected:
     bool event(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     bool focusNextPrevChild(bool next) override;
     void dropEvent(QDropEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
@@ -115,6 +119,8 @@ private:
 // The calendar button of a date box: opens the calendar just below the box,
 // puts the day picked into the box (or empties it), gives the box the focus
 // and answers whether the box's text differed from the calendar's result.
-bool PickDateFromCalendar(DateBox* box, int buttonHeight);
+// `picked` (when given) tells whether the user picked a day, also the one
+// the box held, rather than closing the calendar.
+bool PickDateFromCalendar(DateBox* box, int buttonHeight, bool* picked = nullptr);
 // The day stepper of a date box (step +1 or -1).
 void StepDateBox(DateBox* box, int step);

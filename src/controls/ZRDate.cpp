@@ -66,7 +66,12 @@ void ZRDateBase::resizeEvent(QResizeEvent*)
 
 void ZRDateBase::openCalendar()
 {
-    if (PickDateFromCalendar(m_box, m_caln->height())) emit DateClick();
+    // A day picked, also the one the box held, ends the editing of the date
+    // as leaving the box ends it; so does a calendar that changed the box
+    // (closed over an empty box, which then takes its entering date).
+    bool picked = false;
+    const bool changed = PickDateFromCalendar(m_box, m_caln->height(), &picked);
+    if (picked || changed) emit DateClick();
 }
 
 QString ZRDateBase::Text() const { return m_box->dateText(); }

@@ -57,6 +57,8 @@ signals:
     void KeyPress(int& KeyAscii);
     void KeyUp(int& KeyCode, int Shift);
     void Change();
+    // A day picked in the calendar (also the one the box held): a host
+    // writes the date on this as on leftWithDate.
     void DateClick();
     // The box was left for another control of the window with a date it
     // accepted (DateBox::leftWithDate): what a host writes a date on.

@@ -329,8 +329,16 @@ void FrmSlip_esti::wireEvents()
         });
         OptVat[i]->installEventFilter(this);
     }
-    // A date is written when its box says it was left with a date it accepted.
-    for (ZRDate* d : hdField) connect(d, &ZRDateBase::leftWithDate, this, [this, d] { headerFieldLeft(d->box()); });
+    // A date is written when its box says it was left with a date it
+    // accepted, or a day was picked in its calendar: the box keeps the focus,
+    // and what it then holds is the date compared with when it is left.
+    for (ZRDate* d : hdField) {
+        connect(d, &ZRDateBase::leftWithDate, this, [this, d] { headerFieldLeft(d->box()); });
+        connect(d, &ZRDateBase::DateClick, this, [this, d] {
+            headerFieldLeft(d->box());
+            d->box()->restartVisit();
+        });
+    }
     for (QComboBox* c : cboField) {
         c->installEventFilter(this);
         c->lineEdit()->installEventFilter(this);

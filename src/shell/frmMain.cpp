@@ -138,6 +138,17 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
             runLeavingBox([this, next] { next ? m_mdi->activateNextSubWindow() : m_mdi->activatePreviousSubWindow(); });
         });
     }
+    // Ctrl+F4 closes the window in front. A window's frame closes by the
+    // platform's close keys, which hold Ctrl+F4 on some desktops and not on
+    // others (X11 has Ctrl+W): where they lack it, the main window gives it,
+    // the box being typed in left first as for the window keys (a second
+    // shortcut on a key the frame has would leave both unusable).
+    const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
+    if (!QKeySequence::keyBindings(QKeySequence::Close).contains(closeKey)) {
+        auto* s = new QShortcut(closeKey, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, [this] { runLeavingBox([this] { m_mdi->closeActiveSubWindow(); }); });
+    }
 
     // Load steps 1 to 8.
     m_bReInstall = false;

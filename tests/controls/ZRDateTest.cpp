@@ -241,14 +241,14 @@ TEST(ZRDate, CalendarButton)
     } cases[] = {
         {"Esc over a date", "2024-05-10", false, [](FrmCalendar* c) { QTest::keyClick(c, Qt::Key_Escape); }, "2024-05-10", 0},
         {"same day", "2024-05-10", false, [](FrmCalendar* c) { emit c->MonthView1()->clicked(QDate(2024, 5, 10)); },
-         "2024-05-10", 0},
+         "2024-05-10", 1},
         {"another day", "2024-05-10", false, [](FrmCalendar* c) { emit c->MonthView1()->clicked(QDate(2024, 5, 3)); },
          "2024-05-03", 1},
         {"Esc over empty", "", false, [](FrmCalendar* c) { QTest::keyClick(c, Qt::Key_Escape); }, "2024-07-15", 1},
         {"Esc over empty, empty allowed", "", true, [](FrmCalendar* c) { QTest::keyClick(c, Qt::Key_Escape); }, "", 1},
         {"Enter keeps the shown day", "2024-02-29", false,
          [](FrmCalendar* c) { QTest::keyClick(c->MonthView1()->findChild<QTableView*>(), Qt::Key_Return); },
-         "2024-02-29", 0},
+         "2024-02-29", 1},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,7 +11,7 @@
 // after a window switch or a calendar closed without a pick, with the date
 // the box's own refusal shows otherwise. A valid date typed there then, and
 // Tab, stores that date.
-#include "Desktop.h"
+#include "ShownDocument.h"
 
 #include "controls/DateBox.h"
 #include "controls/DateFrame.h"
@@ -85,26 +85,6 @@ const WayInfo kWays[] = {
     {Way::OtherProgram, "OtherProgram", true},
 };
 
-// The window and its date box under test.
-enum class Doc { Statement, TaxInvoice, EstimateDate, EstimateDelivery };
-
-struct DocInfo {
-    Doc doc;
-    const char* name;
-};
-const DocInfo kDocs[] = {{Doc::Statement, "Statement"},
-                         {Doc::TaxInvoice, "TaxInvoice"},
-                         {Doc::EstimateDate, "EstimateDate"},
-                         {Doc::EstimateDelivery, "EstimateDelivery"}};
-
-struct RefusedDate {
-    const char* typed;
-    const char* shown;
-    const char* name;
-};
-const RefusedDate kDates[] = {{"20241345", "2024-13-45", "Month13"}, {"20240230", "2024-02-30", "Feb30"}};
-
-bool estimate(Doc d) { return d == Doc::EstimateDate || d == Doc::EstimateDelivery; }
 
 // Whether the window has what the way uses: the estimate window has no list
 // of its own, the tax invoice's line grid no corner button.
@@ -127,117 +107,12 @@ std::vector<Case> cases()
     for (const DocInfo& d : kDocs)
         for (const WayInfo& w : kWays)
             if (applies(d.doc, w.way))
-                for (const RefusedDate& r : kDates) out.push_back({d, w, r});
+                for (const RefusedDate& r : kRefusedDates) out.push_back({d, w, r});
     return out;
 }
 
-// What a window shows of its document, as the test reaches it.
-struct Shown {
-    QWidget* form = nullptr;
-    ZRDate* date = nullptr;
-    QAbstractButton* print = nullptr;
-    Qt::Key printKey = Qt::Key_unknown;
-    spread::SpreadView* lines = nullptr;
-    spread::SpreadView* list = nullptr;
-    QComboBox* headerList = nullptr;
-    ZRTerm* period = nullptr;
-    QString column;   // the date's column
-    QString table, key, code;
-};
-
-// The first button standing inside a grid (its corner button).
-QAbstractButton* cornerOf(QWidget* grid)
-{
-    for (QAbstractButton* b : grid->findChildren<QAbstractButton*>())
-        if (b->isVisible()) return b;
-    return nullptr;
-}
-
-class DocumentDates : public DesktopTest, public ::testing::WithParamInterface<Case> {
+class DocumentDates : public StoredDocumentTest, public ::testing::WithParamInterface<Case> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
-        db.execText(u("INSERT INTO customer (code, compname, compalias, part, taxmode) VALUES ('000001', '가나상사', '가나상사', 1, 2)"));
-        // Another window of the program, which comes forward by a click on its frame or by Ctrl+Tab.
-        other = openByMenu(u("mnuTaxTot"), u("FrmTax_tot"));
-        ASSERT_NE(other, nullptr);
-    }
-
-    // The stored document dated 2024-03-05 (delivery 2024-03-20), shown in its window.
-    void showStored(Doc d)
-    {
-        switch (d) {
-        case Doc::Statement: {
-            db.execText(u("INSERT INTO sale_m (code, ocode, ccode, dealdate) VALUES ('240305000001', 1, '000001', '2024-03-05')"));
-            db.execText(u("INSERT INTO sale_d (code, seq, pname, unit, qnt, price, amount, tax) "
-                          "VALUES ('240305000001', 1, '사과', 'EA', 1, 1000, 1000, 100)"));
-            auto* w = qobject_cast<statements::FrmSlip_sale*>(openByMenu(u("mnuSpecification"), u("FrmSlip_sale")));
-            ASSERT_NE(w, nullptr);
-            ASSERT_TRUE(w->LoadSale(u("240305000001")));
-            s = {w, w->hdField0, w->btnPrintSale, Qt::Key_F6, w->spDetl, w->spMast, w->cboBPlace[0], w->htDate,
-                 u("dealdate"), u("sale_m"), u("code"), u("240305000001")};
-            break;
-        }
-        case Doc::TaxInvoice: {
-            db.execText(u("INSERT INTO taxlist_m (code, taxsn, bookno, issueno, ocode, part, ccode, issuedate, recved) "
-                          "VALUES ('240305000001', 9, 7, 8, 1, 1, '000001', '2024-03-05', 1)"));
-            db.execText(u("INSERT INTO taxlist_d (code, seq, dealdate, pname, qnt, price, amount, tax) "
-                          "VALUES ('240305000001', 1, '03-05', '사과', 1, 1000, 1000, 100)"));
-            auto* w = qobject_cast<taxinvoice::FrmSlip_tax*>(openByMenu(u("mnuTax"), u("FrmSlip_tax")));
-            ASSERT_NE(w, nullptr);
-            ASSERT_TRUE(w->LoadTax(u("240305000001")));
-            s = {w, w->hdField0, w->btnPrint[0], Qt::Key_F9, w->spDetl, w->spMast, w->cboTaxType, w->htDate,
-                 u("issuedate"), u("taxlist_m"), u("code"), u("240305000001")};
-            break;
-        }
-        case Doc::EstimateDate:
-        case Doc::EstimateDelivery: {
-            db.execText(u("INSERT INTO estimate_m (code, ocode, ccode, estidate, derivedate, title, amount) "
-                          "VALUES ('240305010001', 1, '000001', '2024-03-05', '2024-03-20', '건', 1200)"));
-            db.execText(u("INSERT INTO estimate_d (mcode, seq, pcode, pname, unit, qnt, price, amount) "
-                          "VALUES ('240305010001', 1, '000101', '볼트', 'EA', 1, 1200, 1200)"));
-            auto* w = qobject_cast<estimates::FrmSlip_esti*>(openByMenu(u("mnuEstimate"), u("FrmSlip_esti")));
-            ASSERT_NE(w, nullptr);
-            w->DispData(u("240305010001"));
-            const bool delivery = d == Doc::EstimateDelivery;
-            s = {w, w->hdField[delivery ? 1 : 0], w->btnPrint, Qt::Key_F7, w->spList, nullptr, w->cboField[1], nullptr,
-                 u(delivery ? "derivedate" : "estidate"), u("estimate_m"), u("code"), u("240305010001")};
-            break;
-        }
-        }
-        Settle(&main());
-    }
-
-    QString stored() { return value(u("SELECT %1 FROM %2 WHERE %3 = '%4'").arg(s.column, s.table, s.key, s.code)); }
-    DateBox* box() { return s.date->box(); }
-    QMdiSubWindow* frameOf(QWidget* form) { return qobject_cast<QMdiSubWindow*>(form->parentWidget()); }
-
-    // The user clicks into the box and types the digits over its date from its start.
-    void typeOver(const char* digits)
-    {
-        Hands::click(box(), QPoint(3, box()->height() / 2));
-        Settle(&main());
-        ASSERT_EQ(QApplication::focusWidget(), box());
-        Hands::key(Qt::Key_Home);
-        Hands::type(QString::fromLatin1(digits));
-        Settle(&main());
-    }
-
-    // A click on a frame's title bar, where no control of its form lies
-    // (right of its icon, left of its caption).
-    void clickFrame(QMdiSubWindow* f) { Hands::click(f, QPoint(40, f->widget()->geometry().top() / 2)); }
-
-    // A click on the frame of the other window of the program, its title bar
-    // in sight below and right of this one.
-    void clickOtherWindow()
-    {
-        QMdiSubWindow* theirs = frameOf(other);
-        theirs->move(main().mdiArea()->width() - 260, main().mdiArea()->height() - 120);
-        Settle(&main());
-        clickFrame(theirs);
-    }
-
     void give(Way w)
     {
         switch (w) {
@@ -275,9 +150,6 @@ protected:
         }
         Settle(&main());
     }
-
-    QWidget* other = nullptr;
-    Shown s;
 };
 
 bool writes(const QString& statement)

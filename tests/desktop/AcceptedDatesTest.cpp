@@ -1,0 +1,367 @@
+// A valid date typed over a stored document's date (2024-03-05 becomes
+// 2024-03-06) in the statement, tax-invoice and estimate windows, then the
+// user's editing of it ends in one of the ways a user ends it: leaving the
+// box (Tab, Shift+Tab, Return, a click into another box or a grid cell, the
+// print command, another window of the program), a pick in its calendar (of
+// another day or of the day typed), closing its window (its frame's close
+// button, Ctrl+F4, its own 닫기) or the program, with or without a window
+// switch before (another program, a message box). Whatever the way, the date
+// the box accepted is stored by exactly one UPDATE and nothing is told. A date
+// the box refuses, at the window's or the program's close, is stored nowhere
+// and told at most once.
+#include "ShownDocument.h"
+
+#include "controls/DateBox.h"
+#include "controls/DatePeriod.h"
+#include "controls/ZRDate.h"
+#include "controls/ZRText.h"
+#include "core/db/cMySQL.h"
+#include "core/ui/MsgBox.h"
+#include "estimates/FrmSlip_esti.h"
+#include "grid/SpreadView.h"
+#include "statements/FrmSlip_sale.h"
+#include "taxinvoice/FrmSlip_tax.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QToolButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+using namespace desktop;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+constexpr int kPatience = 60000;
+
+enum class Way {
+    Tab,
+    ShiftTab,
+    ClickOtherBox,
+    ClickGridCell,
+    PrintKey,
+    PrintClick,
+    CtrlTabAndBack,
+    OtherWindowFrameAndBack,
+    OtherProgramThenTab,
+    MessageBoxThenTab,
+    PickOther,
+    PickOtherThenTab,
+    PickOtherThenCtrlF4,
+    PickOtherThenClose,
+    PickSame,
+    PickSameThenTab,
+    PickSameThenCtrlF4,
+    PickSameThenClose,
+    Return,
+    CloseButton,
+    CtrlF4,
+    OwnClose,
+    OtherProgramThenClose,
+    OtherProgramThenCtrlF4,
+    MainClosedYes,
+};
+
+// How a way ends: the window stays, its window closes, or the program closes.
+enum class End { Stays, WindowCloses, ProgramCloses };
+
+struct WayInfo {
+    Way way;
+    const char* name;
+    End end;
+};
+
+const WayInfo kWays[] = {
+    {Way::Tab, "Tab", End::Stays},
+    {Way::ShiftTab, "ShiftTab", End::Stays},
+    {Way::ClickOtherBox, "ClickOtherBox", End::Stays},
+    {Way::ClickGridCell, "ClickGridCell", End::Stays},
+    {Way::PrintKey, "PrintKey", End::Stays},
+    {Way::PrintClick, "PrintClick", End::Stays},
+    {Way::CtrlTabAndBack, "CtrlTabAndBack", End::Stays},
+    {Way::OtherWindowFrameAndBack, "OtherWindowFrameAndBack", End::Stays},
+    {Way::OtherProgramThenTab, "OtherProgramThenTab", End::Stays},
+    {Way::MessageBoxThenTab, "MessageBoxThenTab", End::Stays},
+    {Way::PickOther, "PickOther", End::Stays},
+    {Way::PickOtherThenTab, "PickOtherThenTab", End::Stays},
+    {Way::PickOtherThenCtrlF4, "PickOtherThenCtrlF4", End::WindowCloses},
+    {Way::PickOtherThenClose, "PickOtherThenClose", End::WindowCloses},
+    {Way::PickSame, "PickSame", End::Stays},
+    {Way::PickSameThenTab, "PickSameThenTab", End::Stays},
+    {Way::PickSameThenCtrlF4, "PickSameThenCtrlF4", End::WindowCloses},
+    {Way::PickSameThenClose, "PickSameThenClose", End::WindowCloses},
+    {Way::Return, "Return", End::Stays},
+    {Way::CloseButton, "CloseButton", End::WindowCloses},
+    {Way::CtrlF4, "CtrlF4", End::WindowCloses},
+    {Way::OwnClose, "OwnClose", End::WindowCloses},
+    {Way::OtherProgramThenClose, "OtherProgramThenClose", End::WindowCloses},
+    {Way::OtherProgramThenCtrlF4, "OtherProgramThenCtrlF4", End::WindowCloses},
+    {Way::MainClosedYes, "MainClosedYes", End::ProgramCloses},
+};
+
+bool picksOther(Way w) { return w == Way::PickOther || w == Way::PickOtherThenTab || w == Way::PickOtherThenCtrlF4 || w == Way::PickOtherThenClose; }
+bool picks(Way w)
+{
+    return picksOther(w) || w == Way::PickSame || w == Way::PickSameThenTab || w == Way::PickSameThenCtrlF4
+           || w == Way::PickSameThenClose;
+}
+
+struct Case {
+    DocInfo doc;
+    WayInfo way;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.doc.name << " / " << c.way.name; }
+
+std::vector<Case> acceptedCases()
+{
+    std::vector<Case> out;
+    for (const DocInfo& d : kDocs)
+        for (const WayInfo& w : kWays) out.push_back({d, w});
+    return out;
+}
+
+
+struct RefusedCase {
+    DocInfo doc;
+    WayInfo way;
+    RefusedDate date;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.doc.name << " / " << c.way.name << " / " << c.date.shown; }
+
+std::vector<RefusedCase> refusedCases()
+{
+    std::vector<RefusedCase> out;
+    for (const DocInfo& d : kDocs)
+        for (const WayInfo& w : kWays)
+            if (w.way == Way::CloseButton || w.way == Way::MainClosedYes)
+                for (const RefusedDate& r : kRefusedDates) out.push_back({d, w, r});
+    return out;
+}
+
+// Picks a day in the date's calendar as the user does once it has the
+// keyboard: the day it shows selected (the box's date) by Return, or the day
+// after by Right and Return. The calendar is not closed unanswered.
+class CalendarPicker : public QObject {
+public:
+    explicit CalendarPicker(bool nextDay) : m_nextDay(nextDay) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o->objectName() != QLatin1String("FrmCalendar") || !o->isWidgetType()) return false;
+        auto* cal = static_cast<QWidget*>(o);
+        // The harness closes a modal window it has not seen answered by Escape.
+        if (e->type() == QEvent::Show) cal->setProperty("answering", true);
+        if (e->type() == QEvent::WindowActivate && !m_done) {
+            m_done = true;
+            const bool next = m_nextDay;
+            QTimer::singleShot(0, cal, [next] {
+                if (next) Hands::key(Qt::Key_Right);
+                Hands::key(Qt::Key_Return);
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_nextDay;
+    bool m_done = false;
+};
+
+class DateEditingEnds : public StoredDocumentTest {
+protected:
+    // Another box of the window (a text box of the header).
+    QWidget* otherBox()
+    {
+        if (auto* w = qobject_cast<statements::FrmSlip_sale*>(s.form)) return w->htbaln[0];
+        if (auto* w = qobject_cast<taxinvoice::FrmSlip_tax*>(s.form)) return w->htInputNo[0];
+        return qobject_cast<estimates::FrmSlip_esti*>(s.form)->htField[3];
+    }
+
+    void closeByButton() { Hands::click(frameOf(s.form), titleBarButton(frameOf(s.form), QStyle::SC_TitleBarCloseButton)); }
+
+    void pick(bool nextDay)
+    {
+        CalendarPicker picker(nextDay);
+        Hands::click(s.date->calendarButton());
+        Settle(&main());
+    }
+
+    // The main window closed as the desktop closes it (its frame's close,
+    // Alt+F4 at X), the question answered Yes by Return on it.
+    // The main window goes once closed: it is watched through a guard.
+    void closeMain()
+    {
+        program = &main();
+        if (AtX()) Hands::key(QKeyCombination(Qt::AltModifier, Qt::Key_F4));
+        else program->close();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return closed(program); }, kPatience)) << "the program did not close";
+        QApplication::processEvents();
+    }
+
+    static bool closed(const QPointer<QWidget>& w) { return w.isNull() || !w->isVisible(); }
+
+    void give(Way w)
+    {
+        switch (w) {
+        case Way::Tab: Hands::key(Qt::Key_Tab); break;
+        case Way::ShiftTab: Hands::key(QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab)); break;
+        case Way::ClickOtherBox: Hands::click(otherBox()); break;
+        case Way::ClickGridCell: {
+            const QRect cell = s.lines->visualRect(s.lines->model()->index(0, 2));
+            Hands::click(s.lines->viewport(), cell.center());
+            break;
+        }
+        case Way::PrintKey: Hands::key(s.printKey); break;
+        case Way::PrintClick: Hands::click(s.print); break;
+        case Way::CtrlTabAndBack:
+            Hands::key(QKeyCombination(Qt::ControlModifier, Qt::Key_Tab));
+            Settle(&main());
+            EXPECT_EQ(main().mdiArea()->activeSubWindow(), frameOf(other));
+            Hands::key(QKeyCombination(Qt::ControlModifier, Qt::Key_Tab));
+            break;
+        case Way::OtherWindowFrameAndBack:
+            clickOtherWindow();
+            Settle(&main());
+            EXPECT_EQ(main().mdiArea()->activeSubWindow(), frameOf(other));
+            clickFrame(frameOf(s.form));
+            break;
+        case Way::OtherProgramThenTab:
+        case Way::OtherProgramThenClose:
+        case Way::OtherProgramThenCtrlF4: {
+            {
+                OtherProgram program;
+                program.comeForward();
+                program.goBackTo(&main());
+            }
+            if (w == Way::OtherProgramThenTab) Hands::key(Qt::Key_Tab);
+            else if (w == Way::OtherProgramThenClose) closeByButton();
+            else Hands::key(QKeyCombination(Qt::ControlModifier, Qt::Key_F4));
+            break;
+        }
+        case Way::MessageBoxThenTab:
+            // A notice of the program's own shows while the user types.
+            QTimer::singleShot(0, qApp, [] { msg::showBox(u("알림"), u("일정"), msg::vbInformation); });
+            Settle(&main());
+            Hands::key(Qt::Key_Tab);
+            break;
+        case Way::PickOther:
+        case Way::PickSame: pick(picksOther(w)); break;
+        case Way::PickOtherThenTab:
+        case Way::PickSameThenTab:
+            pick(picksOther(w));
+            Hands::key(Qt::Key_Tab);
+            break;
+        case Way::PickOtherThenCtrlF4:
+        case Way::PickSameThenCtrlF4:
+            pick(picksOther(w));
+            Hands::key(QKeyCombination(Qt::ControlModifier, Qt::Key_F4));
+            break;
+        case Way::PickOtherThenClose:
+        case Way::PickSameThenClose:
+            pick(picksOther(w));
+            closeByButton();
+            break;
+        case Way::Return: Hands::key(Qt::Key_Return); break;
+        case Way::CloseButton: closeByButton(); break;
+        case Way::CtrlF4: Hands::key(QKeyCombination(Qt::ControlModifier, Qt::Key_F4)); break;
+        case Way::OwnClose: {
+            auto* close = s.form->findChild<QPushButton*>(u("btnClose"));
+            ASSERT_NE(close, nullptr);
+            Hands::click(close);
+            break;
+        }
+        case Way::MainClosedYes: closeMain(); return;
+        }
+        Settle(&main());
+    }
+
+    // What the window shows once the way has ended.
+    void expectEnd(End end, const QPointer<QWidget>& form)
+    {
+        if (end == End::Stays) {
+            ASSERT_FALSE(form.isNull());
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(main().mdiArea()->activeSubWindow(), frameOf(form));
+        } else {
+            EXPECT_TRUE(closed(form)) << "the window did not close";
+        }
+        if (end == End::ProgramCloses) EXPECT_TRUE(closed(program));
+    }
+
+    QPointer<QWidget> program;
+};
+
+class AcceptedDates : public DateEditingEnds, public ::testing::WithParamInterface<Case> {};
+
+class RefusedDatesAtClose : public DateEditingEnds, public ::testing::WithParamInterface<RefusedCase> {};
+
+} // namespace
+
+TEST_P(AcceptedDates, AreStoredOnceNothingTold)
+{
+    const Case c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(showStored(c.doc.doc));
+    const QPointer<QWidget> form(s.form);
+    ASSERT_NO_FATAL_FAILURE(typeOver("20240306"));
+    ASSERT_EQ(box()->displayText(), u("2024-03-06"));
+    clearBoxes();
+    const QString expected = picksOther(c.way.way) ? u("2024-03-07") : u("2024-03-06");
+
+    StatementRecorder log;
+    ASSERT_NO_FATAL_FAILURE(give(c.way.way));
+    const QStringList sent = log.statements();
+
+    EXPECT_EQ(stored(), expected);
+    expectDateWrittenOnce(sent, expected);
+    QStringList told;
+    if (c.way.way == Way::MessageBoxThenTab) told << u("알림");
+    if (c.way.way == Way::MainClosedYes) told << u("프로그램을 종료하시겠습니까?");
+    EXPECT_EQ(boxTexts(), told);
+    QStringList windows;
+    if (picks(c.way.way)) windows << u("날짜 선택");
+    if (c.way.way == Way::PrintKey || c.way.way == Way::PrintClick) windows << u("인쇄 미리보기");
+    EXPECT_EQ(windowsShown(), windows);
+    expectEnd(c.way.end, form);
+    if (c.way.end == End::Stays) EXPECT_EQ(box()->displayText(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AcceptedDates, ::testing::ValuesIn(acceptedCases()), [](const auto& info) {
+    return std::string(info.param.doc.name) + "_" + info.param.way.name;
+});
+
+TEST_P(RefusedDatesAtClose, AreStoredNowhere)
+{
+    const RefusedCase c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(showStored(c.doc.doc));
+    const QPointer<QWidget> form(s.form);
+    const QString before = stored();
+    ASSERT_NO_FATAL_FAILURE(typeOver(c.date.typed));
+    ASSERT_EQ(box()->displayText(), QString::fromLatin1(c.date.shown));
+    clearBoxes();
+
+    StatementRecorder log;
+    ASSERT_NO_FATAL_FAILURE(give(c.way.way));
+
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(log.count(u("START TRANSACTION")), 0) << log.statements().join(u("\n")).toStdString();
+    EXPECT_EQ(writesBeyondFraming(log.statements()), QStringList());
+    // The date goes with its window, told nothing more than its refusal
+    // would tell (here nothing: the user closed the window over it).
+    EXPECT_EQ(boxTexts(), c.way.way == Way::MainClosedYes ? QStringList{u("프로그램을 종료하시겠습니까?")} : QStringList());
+    expectEnd(c.way.end, form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedDatesAtClose, ::testing::ValuesIn(refusedCases()), [](const auto& info) {
+    return std::string(info.param.doc.name) + "_" + info.param.way.name + "_" + info.param.date.name;
+});
