@@ -25,8 +25,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <chrono>
+#include <cstring>
 #include <map>
 
+#include <poll.h>
 #include <xcb/xcb.h>
 
 namespace desktop {
@@ -236,6 +239,103 @@ private:
     quint32 m_sent = 0, m_seen = 0;
 };
 
+// The window manager has dealt with everything the X server gave it so far.
+// A press of the mouse on a window reaches the program only through the
+// window manager: openbox holds the pointer with a grab of its own on every
+// window it manages (a press there focuses and raises the window), and lets
+// the press go on to the window once it has run, so that on a loaded machine
+// the press and the release behind it come seconds after they were sent, and
+// after any key sent next. Asked for a window's frame extents, the window
+// manager answers by setting them on that window; as it works through its
+// events in order, the answer comes once it has let earlier presses go. The
+// question and the answer go over a connection of their own, so that the
+// program's events stay unread until the test settles them.
+class WindowManager {
+public:
+    static WindowManager& instance()
+    {
+        static WindowManager wm;
+        return wm;
+    }
+
+    void catchUp()
+    {
+        if (!m_present) return;
+        xcb_client_message_event_t ask{};
+        ask.response_type = XCB_CLIENT_MESSAGE;
+        ask.format = 32;
+        ask.window = m_window;
+        ask.type = m_request;
+        xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ask));
+        xcb_flush(m_c);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatience);
+        for (;;) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
+                const bool answer = (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY
+                                    && reinterpret_cast<xcb_property_notify_event_t*>(e)->window == m_window
+                                    && reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == m_extents;
+                free(e);
+                if (answer) return;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            ASSERT_GT(left.count(), 0) << "the window manager never answered";
+            ASSERT_EQ(xcb_connection_has_error(m_c), 0) << "the connection to the X server broke";
+            pollfd fd{xcb_get_file_descriptor(m_c), POLLIN, 0};
+            poll(&fd, 1, int(left.count()));
+        }
+    }
+
+private:
+    WindowManager()
+    {
+        m_c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_c)) {
+            ADD_FAILURE() << "no connection to the X server";
+            return;
+        }
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        m_request = atom("_NET_REQUEST_FRAME_EXTENTS");
+        m_extents = atom("_NET_FRAME_EXTENTS");
+        // At a display without a window manager nothing holds a press.
+        const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, m_root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        m_present = r && xcb_get_property_value_length(r) > 0;
+        free(r);
+        if (!m_present) return;
+        // A window nobody shows, whose frame extents are asked for.
+        m_window = xcb_generate_id(m_c);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_c);
+    }
+
+    xcb_atom_t atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+        free(r);
+        return a;
+    }
+
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_root = 0, m_window = 0;
+    xcb_atom_t m_request = 0, m_extents = 0;
+    bool m_present = false;
+};
+
+// The left button at w (xdotool's click, mousedown or mouseup), once the
+// window manager has let it through: the user's next move (a key) comes
+// after it, as at a desktop.
+void mouseAt(QWidget* w, QPoint at, const QString& action)
+{
+    pointerTo(w, at);
+    xdotool({action, QStringLiteral("1")});
+    WindowManager::instance().catchUp();
+}
+
 bool quiet(QWidget* main)
 {
     return !QApplication::activeModalWidget() && !QApplication::activePopupWidget()
@@ -266,32 +366,33 @@ void Hands::type(const QString& text)
 void Hands::click(QWidget* w, QPoint at)
 {
     if (!AtX()) return testsupport::desktopClick(w, at);
-    pointerTo(w, at);
-    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    mouseAt(w, at, QStringLiteral("click"));
 }
 
 void Hands::press(QWidget* w, QPoint at)
 {
     if (!AtX()) return testsupport::desktopPress(w, at);
-    pointerTo(w, at);
-    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    mouseAt(w, at, QStringLiteral("mousedown"));
 }
 
 void Hands::release(QWidget* w, QPoint at)
 {
     if (!AtX()) return testsupport::desktopRelease(w, at);
-    pointerTo(w, at);
-    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    mouseAt(w, at, QStringLiteral("mouseup"));
 }
 
 void Settle(QWidget* main)
 {
     trace(QStringLiteral("settle"));
 
-    // Every event the X server made of the keys and the mouse sent so far
+    // The window manager first lets go of any press it still holds; then
+    // every event the X server made of the keys and the mouse sent so far
     // comes before the marker: once it is handed out, they have been too,
     // and what they set going (a box answered on the way) has run.
-    if (AtX()) XMarker::instance().passThrough();
+    if (AtX()) {
+        WindowManager::instance().catchUp();
+        XMarker::instance().passThrough();
+    }
     // The boxes answered, the activation back with the main window (the
     // window manager gives it back once a box has gone).
     EXPECT_TRUE(QTest::qWaitFor([&] { return quiet(main); }, kPatience))

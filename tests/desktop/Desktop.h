@@ -55,8 +55,9 @@ public:
 };
 
 // Everything the program started from the user's last step has run: the
-// steps delivered, the boxes they showed answered, the activation back on
-// the main window, and the events they posted handled.
+// steps delivered (at X, the presses the window manager holds let through
+// first), the boxes they showed answered, the activation back on the main
+// window, and the events they posted handled.
 void Settle(QWidget* main);
 
 // Another program's window (an X client of its own) takes the activation; at
