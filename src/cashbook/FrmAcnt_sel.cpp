@@ -237,7 +237,7 @@ void FrmAcnt_sel::deleteRecord()
         TellWriteNotDone(r, QStringLiteral("코드[") + QString::number(code) + QStringLiteral("]에 해당하는 자료를 삭제 할 수 없습니다."),
                          QStringLiteral("자료 삭제"), true);
     // An account found gone already (told so) leaves the list too.
-    if (r.committed() || r.wroteNothing()) SpreadDelRow(list(), -2, true, true);
+    if (r.committed() || r.wroteNothing()) SpreadDelRow(list(), -2, r.committed(), true);
     focusList();
 }
 

@@ -524,11 +524,11 @@ void FrmSlip_inout::RecDelete()
         // A line the server no longer holds leaves the grid, also when the
         // delete found it gone (told so).
         bool gone = false;
-        DeleteEntry(code, &gone);
+        const bool deleted = DeleteEntry(code, &gone);
         if (gone) {
             // The cursor stays on the row that moved up into the deleted one's place.
             const int row = sp.activeRow(), col = sp.activeCol();
-            SpreadDelRow(sp, -2, true, true);
+            SpreadDelRow(sp, -2, deleted, true);
             sp.setActiveCell(col, std::min(row, sp.maxRows()));
             CalcBalance(sp, row);
             SetTotalFormulas(sp);

@@ -441,7 +441,7 @@ void FrmTool_SCED_sub::btnRecDel_Click()
     spread::Spread& sp = list();
     int row = sp.searchCol(colSeq, 0, sp.maxRows(), QString::number(m_nSeq), spread::SearchWhole);
     if (row < 1) row = sp.activeRow();
-    SpreadDelRow(sp, row, true, true);
+    SpreadDelRow(sp, row, r.committed(), true);
     // The cursor stays inside the shorter list.
     if (sp.activeRow() > sp.maxRows()) sp.setActiveCell(sp.activeCol(), std::max(1, sp.maxRows()));
     if (sp.activeRow() != 0) ShowEntry(sp.activeRow());
