@@ -265,7 +265,8 @@ TEST_F(AccountWindowsTest, DeletingAsksAndToleratesAnotherUsersDelete)
     db.exec("DELETE FROM accounts");
     presenter().reset();
     w.btnRecDel->click();
-    EXPECT_EQ(presenter().texts(), QStringList{u("코드[2]에 해당하는 자료를 삭제 할 수 없습니다.")});
+    EXPECT_EQ(presenter().texts(),
+              (QStringList{u("[수도비]를 정말로 삭제 하시겠습니까?"), u("코드[2]에 해당하는 자료를 삭제 할 수 없습니다.")}));
     EXPECT_EQ(w.list().maxRows(), 0);
 
     // Nothing listed: nothing to edit or delete.

@@ -394,7 +394,8 @@ TEST_F(CashBookWindowTest, DeletingTakesSavedLinesOnly)
     w->list().setActiveCell(Acnt, 2);
     w->btnRecDel->click();
     EXPECT_EQ(presenter().texts(),
-              QStringList{u("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.")});
+              (QStringList{u("선택된 자료를 정말로 삭제 하시겠습니까?"),
+                           u("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.")}));
     EXPECT_EQ(presenter().last().style & 0xF0, msg::vbExclamation);
     EXPECT_EQ(w->list().maxRows(), 3);
     EXPECT_EQ(column(*w, Acnt), (QStringList{QString(), u("C"), QString()}));
