@@ -29,11 +29,34 @@ QString amountOf(const spread::Spread& sp, int col, int row) { return sp.decimal
 QString codeOf(const spread::Spread& sp, int col, int row) { return QString::number(sp.text(col, row).trimmed().toLong()); }
 QString quoted(const QString& text) { return QLatin1Char('\'') + CnvSQLData(text) + QLatin1Char('\''); }
 
+const QString kLineColumns = QStringLiteral("code, sdate, ctype, subcode, acntname, detail, income, outlay");
+
+// One line of a record set of kLineColumns into a grid row.
+void fillLine(spread::Spread& sp, int row, const Recordset& rs, int r, const SettlementNames& names)
+{
+    const int type = rs.rawValue(r, FType).toInt();
+    sp.setText(SlipKey, row, rs, r, FCode);
+    sp.setText(SlipDate, row, rs, r, FDate);
+    sp.setText(SlipTypeCode, row, rs, r, FType);
+    sp.setText(SlipType, row, GetSTLTypeName(type));
+    sp.setText(SlipSubCode, row, rs, r, FSub);
+    sp.setText(SlipSub, row, names.name(type, rs.rawValue(r, FSub).toLong()));
+    sp.setText(SlipAcnt, row, rs, r, FAcnt);
+    sp.setText(SlipDetail, row, rs, r, FDetail);
+    const QString& income = rs.rawValue(r, FIncome);
+    if (!IsZeroAmount(income)) {
+        sp.setText(SlipIncome, row, income);
+        sp.setForeColor(-1, row, kIncomeColor);
+    }
+    const QString& outlay = rs.rawValue(r, FOutlay);
+    if (!IsZeroAmount(outlay)) sp.setText(SlipOutlay, row, outlay);
+}
+
 } // namespace
 
 QString SlipListSQL(const SlipConditions& c)
 {
-    QString sql = QStringLiteral("SELECT code, sdate, ctype, subcode, acntname, detail, income, outlay FROM cashbook WHERE sdate BETWEEN ")
+    QString sql = QStringLiteral("SELECT ") + kLineColumns + QStringLiteral(" FROM cashbook WHERE sdate BETWEEN ")
         + quoted(c.from) + QStringLiteral(" AND ") + quoted(c.to);
     if (c.office > 0) sql += QStringLiteral(" AND ocode = ") + QString::number(c.office);
     if (!c.account.isEmpty()) sql += QStringLiteral(" AND ") + ContainsCondition(QStringLiteral("acntname"), c.account);
@@ -70,25 +93,7 @@ long LoadCashBook(spread::Spread& sp, const SlipConditions& c, SettlementNames& 
 
     sp.setMaxRows(int(rows.size()) + 1);
     int row = 1;
-    for (const int r : rows) {
-        ++row;
-        const int type = rs->rawValue(r, FType).toInt();
-        sp.setText(SlipKey, row, *rs, r, FCode);
-        sp.setText(SlipDate, row, *rs, r, FDate);
-        sp.setText(SlipTypeCode, row, *rs, r, FType);
-        sp.setText(SlipType, row, GetSTLTypeName(type));
-        sp.setText(SlipSubCode, row, *rs, r, FSub);
-        sp.setText(SlipSub, row, names.name(type, rs->rawValue(r, FSub).toLong()));
-        sp.setText(SlipAcnt, row, *rs, r, FAcnt);
-        sp.setText(SlipDetail, row, *rs, r, FDetail);
-        const QString& income = rs->rawValue(r, FIncome);
-        if (!IsZeroAmount(income)) {
-            sp.setText(SlipIncome, row, income);
-            sp.setForeColor(-1, row, kIncomeColor);
-        }
-        const QString& outlay = rs->rawValue(r, FOutlay);
-        if (!IsZeroAmount(outlay)) sp.setText(SlipOutlay, row, outlay);
-    }
+    for (const int r : rows) fillLine(sp, ++row, *rs, r, names);
     CloseRecordset(rs);
 
     AddEntryRow(sp, lastDate);
@@ -96,6 +101,26 @@ long LoadCashBook(spread::Spread& sp, const SlipConditions& c, SettlementNames& 
     SetTotalFormulas(sp);
     sp.setActiveCell(SlipAcnt, sp.maxRows());
     return long(rows.size());
+}
+
+int ShowStoredLine(spread::Spread& sp, long code, SettlementNames& names)
+{
+    RecordsetPtr rs;
+    const long found = GetRecordset(rs, QStringLiteral("SELECT ") + kLineColumns + QStringLiteral(" FROM cashbook WHERE ")
+                                            + QStringLiteral("code = ") + QString::number(code));
+    if (found < 0) return -1;
+    if (found == 0) return 0;
+    const std::vector<int> rows = SelectLines(rs, {FAcnt, FDetail, FType}, QString(), QString(), names);
+    if (rows.empty() || sp.maxRows() < 2) return 0;
+    // Shown where a new line goes: right above the entry row.
+    const int row = sp.maxRows();
+    sp.setMaxRows(row + 1);
+    sp.insertRows(row, 1);
+    fillLine(sp, row, *rs, rows.front(), names);
+    CloseRecordset(rs);
+    CalcBalance(sp, row);
+    SetTotalFormulas(sp);
+    return row;
 }
 
 void AddEntryRow(spread::Spread& sp, const QString& lastDate)
@@ -235,8 +260,9 @@ UnitResult UpdateLine(const spread::Spread& sp, long code, int col, int row, con
                 lineKey(code) + QStringLiteral(" AND ") + lineTerms(sp, col, row, newText, QStringLiteral(" AND "))));
 }
 
-bool DeleteEntry(long code)
+bool DeleteEntry(long code, bool* gone)
 {
+    if (gone) *gone = false;
     if (code <= 0) {
         ShowWarnMsg(QStringLiteral("코드 정의 오류입니다."));
         return false;
@@ -244,6 +270,7 @@ bool DeleteEntry(long code)
     const UnitResult r = RunWrite(
         [code] { return SQLExecute(QStringLiteral("DELETE FROM cashbook WHERE ") + lineKey(code)) > 0; },
         RowGone(QStringLiteral("cashbook"), lineKey(code)));
+    if (gone) *gone = r.committed() || r.wroteNothing();
     if (r.committed()) return true;
     TellWriteNotDone(r, CannotDeleteLineText(), QStringLiteral("자료 삭제"), true);
     return false;

@@ -66,6 +66,12 @@ QString SlipListSQL(const SlipConditions& c);
 // (told once, with its cause).
 long LoadCashBook(spread::Spread& sp, const SlipConditions& c, SettlementNames& names, const QString& lastDate);
 
+// Reads line `code` back as the server holds it into a new row right above
+// the entry row (with its balance and the sums): the row, 0 when the server
+// holds no such line, -1 when it could not be read (told by the database
+// layer).
+int ShowStoredLine(spread::Spread& sp, long code, SettlementNames& names);
+
 // Appends the entry row: the date given; the settlement of the row above it
 // when the grid then has more than two rows, else cash ("현금", detail 1).
 // Then SetTotalFormulas.
@@ -104,8 +110,9 @@ UnitResult UpdateLine(const spread::Spread& sp, long code, int col, int row, con
 // Deletes one line; false after its warning ("코드 정의 오류입니다." for a code
 // not above 0, CannotDeleteLineText, after its cause when the connection was
 // lost, when no row went, the unknown outcome when the server could not be
-// asked).
-bool DeleteEntry(long code);
+// asked). *gone: whether the server holds the line no more (deleted now, or
+// found gone: an earlier delete whose answer was lost, another user's).
+bool DeleteEntry(long code, bool* gone = nullptr);
 // "자료를 삭제 할 수 없습니다.", an empty line, "이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."
 QString CannotDeleteLineText();
 

@@ -164,12 +164,36 @@ void FrmAcnt_save::ClearFields()
 
 bool FrmAcnt_save::SaveAcnt()
 {
+    const QString name = htField1->Text();
+    const QString entry = QString::number(cboGubun->currentIndex()) + QLatin1Char(':') + name;
     // An earlier save whose outcome was unknown is asked about first: found
-    // stored, the account is the one it stored, written as typed now.
+    // stored, the same new account again is the one it stored (shown as the
+    // server holds it); another entry is written over it only on the user's
+    // word; an edit goes on as the edit of its account.
     bool overStored = false;
     switch (m_pending.before()) {
     case PendingWrite::Step::StillUnknown: return false;
     case PendingWrite::Step::Stored:
+        if (m_mode == fmNew) {
+            switch (m_pending.storedAgain(entry)) {
+            case PendingWrite::Found::Same: {
+                m_code = m_pending.key().toLong();
+                m_pending.clear();
+                Account a;
+                try {
+                    if (!ReadAccount(m_code, a)) return false;
+                } catch (const std::exception& e) {
+                    ReportError(e, QStringLiteral("SaveAcnt"), UnitKind::Form, kUnit);
+                    return false;
+                }
+                cboGubun->setCurrentIndex(a.section.toInt());
+                htField1->setText(a.name);
+                return true;
+            }
+            case PendingWrite::Found::Keep: return false;
+            case PendingWrite::Found::Overwrite: break;
+            }
+        }
         m_code = m_pending.key().toLong();
         overStored = true;
         break;
@@ -177,7 +201,6 @@ bool FrmAcnt_save::SaveAcnt()
     }
     const bool inserting = m_mode == fmNew && !overStored;
     const QString exclusion = !inserting ? QStringLiteral("code <> ") + QString::number(m_code) : QString();
-    const QString name = htField1->Text();
     try {
         if (IsDuplicate(QStringLiteral("accounts"), QStringLiteral("name"), name, exclusion, true, QStringLiteral("계정명")))
             return false;
@@ -189,6 +212,7 @@ bool FrmAcnt_save::SaveAcnt()
     const QString notSaved = QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.");
     if (inserting) {
         long code = 0;
+        m_pending.setSent(entry);
         const UnitResult r = InsertAccount(name, section, &code);
         if (!m_pending.settle(r, notSaved, QString::number(code))) return false;
         m_code = code;

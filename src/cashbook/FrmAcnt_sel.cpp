@@ -233,12 +233,11 @@ void FrmAcnt_sel::deleteRecord()
         != msg::vbYes)
         return;
     const UnitResult r = DeleteAccount(code);
-    if (r.committed()) {
-        SpreadDelRow(list(), -2, true, true);
-    } else {
+    if (!r.committed())
         TellWriteNotDone(r, QStringLiteral("코드[") + QString::number(code) + QStringLiteral("]에 해당하는 자료를 삭제 할 수 없습니다."),
                          QStringLiteral("자료 삭제"), true);
-    }
+    // An account found gone already (told so) leaves the list too.
+    if (r.committed() || r.wroteNothing()) SpreadDelRow(list(), -2, r.committed(), true);
     focusList();
 }
 

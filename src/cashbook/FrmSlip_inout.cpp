@@ -384,27 +384,32 @@ long FrmSlip_inout::officeOfNewLine() const
     return office > 0 ? office : g_nOfficeCode;
 }
 
-bool FrmSlip_inout::RecSave(long& code, int col, int row, const QString& newText, int mode)
+bool FrmSlip_inout::RecSave(long& code, int col, int& row, const QString& newText, int mode)
 {
     try {
         const spread::Spread& sp = list();
         if (m_reload.pending() || !EntryAmountsFit(sp, row, col, newText, mode)) return false;
         const QString notSaved = QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.");
-        bool overStored = false;
         if (mode == 1) {
+            const QString entry = InsertLineSQL(sp, row, officeOfNewLine());
             // The entry row's earlier insert whose outcome was unknown is
-            // asked about first: found stored, the row is that line, and
-            // what was typed now is written over it.
+            // asked about first: found stored, that line is shown as the
+            // server holds it (told once). The same entry again is that line;
+            // anything else typed is a line of its own.
             switch (m_entryPending.before()) {
             case PendingWrite::Step::StillUnknown: focusList(); return false;
             case PendingWrite::Step::Stored:
-                code = m_entryPending.key().toLong();
-                overStored = true;
+                // Shown above the entry row, which moves down with it.
+                switch (showEarlierLine(row)) {
+                case -1: return false;
+                case 0: break;   // gone meanwhile: the entry is stored anew
+                default:
+                    if (entry == m_entrySent) return false;
+                }
                 break;
             case PendingWrite::Step::Run: break;
             }
-        }
-        if (mode == 1 && !overStored) {
+            m_entrySent = entry;
             const UnitResult r = InsertLine(sp, row, officeOfNewLine(), code);
             if (m_entryPending.settle(r, notSaved, QString::number(code))) return true;
         } else {
@@ -424,6 +429,18 @@ bool FrmSlip_inout::RecSave(long& code, int col, int row, const QString& newText
         ReportError(e, QStringLiteral("RecSave"), UnitKind::Form, kUnit);
         return false;
     }
+}
+
+int FrmSlip_inout::showEarlierLine(int& row)
+{
+    const long code = m_entryPending.key().toLong();
+    m_entryPending.clear();
+    ShowInfoMsg(EarlierStoredText(m_entryPending.work()));
+    spread::Spread& sp = list();
+    const int shown = ShowStoredLine(sp, code, m_names);
+    if (shown < 0) focusList();
+    if (shown > 0) row = shown + 1;
+    return shown;
 }
 
 void FrmSlip_inout::onLeaveCell(int col, int row, int newCol, int newRow, bool& cancel)
@@ -504,10 +521,14 @@ void FrmSlip_inout::RecDelete()
             focusList();
             return;
         }
-        if (DeleteEntry(code)) {
+        // A line the server no longer holds leaves the grid, also when the
+        // delete found it gone (told so).
+        bool gone = false;
+        const bool deleted = DeleteEntry(code, &gone);
+        if (gone) {
             // The cursor stays on the row that moved up into the deleted one's place.
             const int row = sp.activeRow(), col = sp.activeCol();
-            SpreadDelRow(sp, -2, true, true);
+            SpreadDelRow(sp, -2, deleted, true);
             sp.setActiveCell(col, std::min(row, sp.maxRows()));
             CalcBalance(sp, row);
             SetTotalFormulas(sp);

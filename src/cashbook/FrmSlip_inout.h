@@ -79,7 +79,13 @@ private:
     void moveRight(int col, int row);
     // Puts the cursor on a cell from an edit's handler; Enter then moves no further.
     void placeCursor(int col, int row);
-    bool RecSave(long& code, int col, int row, const QString& newText, int mode);
+    // row: the entry row, moved down when an earlier line is shown above it.
+    bool RecSave(long& code, int col, int& row, const QString& newText, int mode);
+    // The entry row's earlier insert, found stored after all: told once and
+    // shown as the server holds it in a row above the entry row (row follows
+    // the entry row). Answers that row; 0 when the server holds the line no
+    // more, -1 when it could not be read.
+    int showEarlierLine(int& row);
     bool pickAccount(int row, QString& name);
     long officeOfNewLine() const;
     void focusList();
@@ -100,6 +106,9 @@ private:
     DocumentReload m_reload{this, [this] { RefreshList(); }};
     // The entry row's insert whose outcome was unknown, asked about at its next save.
     PendingWrite m_entryPending{QStringLiteral("자료 저장")};
+    // The statement of the entry row's last insert: the same entry typed
+    // again after an unknown outcome is that line, not another.
+    QString m_entrySent;
 };
 
 } // namespace cashbook

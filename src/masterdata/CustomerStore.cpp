@@ -138,11 +138,24 @@ bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode, PendingWrite* pe
     PendingWrite own(QStringLiteral("자료 저장"));
     PendingWrite& earlier = pending ? *pending : own;
     // An earlier save whose outcome was unknown is asked about first: found
-    // stored, this save writes the entry over the row it stored.
+    // stored, the same entry again is the row it stored (read back as the
+    // server holds it); another entry of a new customer is written over it
+    // only on the user's word; an edit goes on as the edit of its row.
     bool overStored = false;
     switch (earlier.before()) {
     case PendingWrite::Step::StillUnknown: return false;
     case PendingWrite::Step::Stored:
+        if (mode == pick::kModeNew) {
+            switch (earlier.storedAgain(updateTerms(rec, QStringLiteral(", ")))) {
+            case PendingWrite::Found::Same: {
+                const QString code = earlier.key();
+                earlier.clear();
+                return ReadCustomer(code, rec);
+            }
+            case PendingWrite::Found::Keep: return false;
+            case PendingWrite::Found::Overwrite: break;
+            }
+        }
         mode = pick::kModeEdit;
         rec.code = earlier.key();
         overStored = true;
@@ -165,6 +178,7 @@ bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode, PendingWrite* pe
             + quoted(rec.compname) + QStringLiteral(" AND compalias = ") + quoted(rec.compalias)
         : QStringLiteral(" AND ") + updateTerms(rec, QStringLiteral(" AND "));
     const WriteProbe held = [sent, written] { return RowHeld(kTable, QStringLiteral("code = ") + quoted(*sent) + written)(); };
+    earlier.setSent(updateTerms(rec, QStringLiteral(", ")));
     const UnitResult r = RunWrite(
         [&] {
             if (mode == pick::kModeEdit)

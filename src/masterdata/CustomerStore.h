@@ -46,7 +46,9 @@ bool ReadCustomer(const QString& code, CustomerRecord& rec);
 // the server holds: written, not written (told once, with the cause), or
 // unknown when the server cannot be asked: then `pending` (the window's)
 // keeps it, and the next save asks first, taking a stored entry as saved
-// (under its code) and writing the entry over it.
+// (under its code): for a new customer the same entry is that row (read
+// back into rec), another is written over it only on the user's Yes
+// (PendingWrite::storedAgain); an edit is written over its row.
 // Throws AppError when a reading statement fails.
 bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode, PendingWrite* pending = nullptr);
 

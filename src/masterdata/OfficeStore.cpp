@@ -96,11 +96,24 @@ bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode, PendingWrite* pendin
     PendingWrite& earlier = pending ? *pending : own;
     const bool edit = mode == pick::kModeEdit;
     // An earlier save whose outcome was unknown is asked about first: found
-    // stored, this save writes the office over the row it stored.
+    // stored, the same entry again is the row it stored (read back as the
+    // server holds it); another entry of a new office is written over it
+    // only on the user's word; an edit goes on as the edit of its row.
     bool overStored = false;
     switch (earlier.before()) {
     case PendingWrite::Step::StillUnknown: return false;
     case PendingWrite::Step::Stored:
+        if (mode == pick::kModeNew) {
+            switch (earlier.storedAgain(officeTerms(rec, QStringLiteral(", ")))) {
+            case PendingWrite::Found::Same: {
+                const long code = earlier.key().toLong();
+                earlier.clear();
+                return ReadOffice(code, rec);
+            }
+            case PendingWrite::Found::Keep: return false;
+            case PendingWrite::Found::Overwrite: break;
+            }
+        }
         mode = pick::kModeEdit;
         rec.code = earlier.key().toLong();
         overStored = true;
@@ -119,6 +132,7 @@ bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode, PendingWrite* pendin
     const auto sent = std::make_shared<QString>(QString::number(rec.code));
     const QString written = QStringLiteral(" AND ") + officeTerms(rec, QStringLiteral(" AND "));
     const WriteProbe held = [sent, written] { return RowHeld(kTable, QStringLiteral("code = ") + *sent + written)(); };
+    earlier.setSent(officeTerms(rec, QStringLiteral(", ")));
     const UnitResult r = RunWrite(
         [&] {
             if (mode == pick::kModeEdit)

@@ -44,8 +44,10 @@ bool ReadOffice(long code, OfficeRecord& rec);
 // its cause when the connection was lost); what became of the member row
 // does not change the answer. A write whose outcome stays unknown is kept by
 // `pending` (the window's): the next save asks first and, found stored,
-// writes the office over the row it stored, under its code. Throws AppError
-// when a reading statement fails.
+// goes on as PendingWrite::storedAgain says for a new office (the same entry
+// is the row stored, read back into rec; another is written over it under
+// its code only on the user's Yes), as the edit of its row for an edit.
+// Throws AppError when a reading statement fails.
 bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode, PendingWrite* pending = nullptr);
 
 // The e-invoice member update after an office was saved in edit mode: only

@@ -41,11 +41,20 @@ bool SaveProdClass(QString& code, const QString& name, int mode, PendingWrite* p
         return false;
     }
     // An earlier insert whose outcome was unknown is asked about first:
-    // found stored, the entry is the class it stored, renamed as typed now.
+    // found stored, the same name again is that class; another name renames
+    // it only on the user's word.
     if (pending) {
         switch (pending->before()) {
         case PendingWrite::Step::StillUnknown: return false;
         case PendingWrite::Step::Stored:
+            switch (pending->storedAgain(name)) {
+            case PendingWrite::Found::Same:
+                code = pending->key();
+                pending->clear();
+                return true;
+            case PendingWrite::Found::Keep: return false;
+            case PendingWrite::Found::Overwrite: break;
+            }
             mode = pick::kModeEdit;
             code = pending->key();
             break;
@@ -94,6 +103,7 @@ bool SaveProdClass(QString& code, const QString& name, int mode, PendingWrite* p
         return false;
     }
     if (r.unknown() && pending && mode == pick::kModeNew) {
+        pending->setSent(name);
         pending->remember(r, *sent);
         return false;
     }

@@ -17,7 +17,8 @@ namespace masterdata {
 // settled by what the server holds (the failure then names its cause); one
 // whose outcome stays unknown is kept by `pending` (the caller's, for the
 // entry row): the next save of the entry asks first and, found stored, takes
-// the class it stored under its code and renames it as typed now. Reading
+// the class it stored under its code: the same name is that class, another
+// renames it only on the user's Yes (PendingWrite::storedAgain). Reading
 // failures throw AppError.
 bool SaveProdClass(QString& code, const QString& name, int mode, PendingWrite* pending = nullptr);
 

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/db/AmountLimit.h"
 #include "core/db/MasterRefs.h"
+#include "core/db/RowWrite.h"
 #include "core/db/SearchCond.h"
 #include "core/db/UnitOfWork.h"
 #include "core/db/Recordset.h"
@@ -73,6 +74,15 @@ QString pricesUpdateSql(const ProductRecord& r)
         + QString::number(g_nOfficeCode);
 }
 
+// An entry's fields as a save writes them (its code aside, which numbering may change).
+QString entryText(const ProductRecord& r)
+{
+    QStringList parts = {r.code2, r.name, r.norm, r.classcode, r.unit, r.bigo};
+    for (const QString& pic : r.pics) parts << pic;
+    parts << QString::number(r.color) << r.buyprice.toString() << r.saleprice.toString();
+    return parts.join(QChar(0));
+}
+
 // The two rows of a save, standing or falling together (the body of a unit of work).
 bool writeProduct(int mode, ProductRecord& rec, bool autoCode)
 {
@@ -87,8 +97,10 @@ bool writeProduct(int mode, ProductRecord& rec, bool autoCode)
         }
         if (!SQLExecuteChecked(pricesInsertSql(rec), &rows) || rows == 0) return false;
     } else {
-        if (!SQLExecuteChecked(updateSql(rec), &rows) || rows == 0) return false;
-        // Prices as they were are no failure: lastmodify has changed the product.
+        // Found, not changed, rows: a save within the second of the last one
+        // (lastmodify counts whole seconds) may change nothing, and prices as
+        // they were are no failure either.
+        if (UpdateFoundRows(updateSql(rec)) != RowWrite::Done) return false;
         if (!SQLExecuteChecked(pricesUpdateSql(rec))) return false;
     }
     return true;
@@ -137,10 +149,23 @@ bool SaveProduct(int mode, ProductRecord& rec, bool autoCode, PendingWrite* pend
     PendingWrite own(QStringLiteral("자료 저장"));
     PendingWrite& earlier = pending ? *pending : own;
     // An earlier save whose outcome was unknown is asked about first: found
-    // stored, this save writes the product over the one it stored.
+    // stored, the same entry again is the product it stored (read back as
+    // the server holds it); another entry of a new product is written over
+    // it only on the user's word; an edit goes on as the edit of its product.
     switch (earlier.before()) {
     case PendingWrite::Step::StillUnknown: return false;
     case PendingWrite::Step::Stored:
+        if (mode == pick::kModeNew) {
+            switch (earlier.storedAgain(entryText(rec))) {
+            case PendingWrite::Found::Same: {
+                const QString code = earlier.key();
+                earlier.clear();
+                return ReadProduct(code, rec);
+            }
+            case PendingWrite::Found::Keep: return false;
+            case PendingWrite::Found::Overwrite: break;
+            }
+        }
         mode = pick::kModeEdit;
         rec.code = earlier.key();
         break;
@@ -165,6 +190,7 @@ bool SaveProduct(int mode, ProductRecord& rec, bool autoCode, PendingWrite* pend
     // after a lost COMMIT whether the server holds them. The code numbered
     // first is tried again when the unit runs again.
     const QString first = rec.code;
+    earlier.setSent(entryText(rec));
     const UnitResult r = RunUnitOfWork([&] {
         rec.code = first;
         return writeProduct(mode, rec, autoCode);

@@ -47,8 +47,11 @@ bool ReadProduct(const QString& code, ProductRecord& rec);
 // "수정된 내용이 없거나, 자료저장을 실패하였습니다." (after its cause when the
 // connection was lost), when nothing was written. A save whose outcome stays
 // unknown (the server cannot be asked after its COMMIT) is kept by `pending`
-// (the window's): the next save asks first and, found stored, writes the
-// product over the one it stored, under its code.
+// (the window's): the next save asks first and, found stored, goes on as
+// PendingWrite::storedAgain says for a new product (the same entry is the
+// product stored, read back into rec; another is written over it under its
+// code only on the user's Yes), as the edit of its product for an edit. An
+// edit is written also when it changes nothing within the second of the last.
 // Reading failures throw AppError.
 bool SaveProduct(int mode, ProductRecord& rec, bool autoCode, PendingWrite* pending = nullptr);
 

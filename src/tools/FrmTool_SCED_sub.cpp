@@ -359,13 +359,30 @@ void FrmTool_SCED_sub::btnSave_Click()
         const QString notSaved = u("수정된 내용이 없거나, 자료저장을 실패하였습니다.");
         int target = 0;
         QString date;
+        const QString entry = day.toString(QStringLiteral("yyyy-MM-dd")) + QChar(0) + time + QChar(0) + memo + QChar(0)
+            + QString::number(cycle);
         // The entry's earlier save whose outcome was unknown is asked about
-        // first: found stored, the entry is the one it stored, written as it
-        // stands now.
+        // first: found stored, the same new entry again is the one it stored
+        // (the day read again as the server holds it); another entry is
+        // written over it only on the user's word; an edit goes on as the
+        // edit of its entry.
         bool overStored = false;
         switch (m_pending.before()) {
         case PendingWrite::Step::StillUnknown: return;
-        case PendingWrite::Step::Stored: overStored = true; break;
+        case PendingWrite::Step::Stored:
+            if (inserting) {
+                switch (m_pending.storedAgain(entry)) {
+                case PendingWrite::Found::Same:
+                    RefreshSheet();
+                    g_bSchedChanged = true;
+                    btnNew_Click();
+                    return;
+                case PendingWrite::Found::Keep: return;
+                case PendingWrite::Found::Overwrite: break;
+                }
+            }
+            overStored = true;
+            break;
         case PendingWrite::Step::Run: break;
         }
         long seq = overStored ? m_pending.key().toLong() : m_nSeq;
@@ -381,8 +398,12 @@ void FrmTool_SCED_sub::btnSave_Click()
         } else {
             if (cycle < 0) cycle = 0;
             date = day.toString(QStringLiteral("yyyy-MM-dd"));
-            if (overStored) UpdateSched(seq, g_nOfficeCode, date, time, memo, cycle, &r, true);
-            else seq = InsertSched(g_nOfficeCode, date, time, memo, cycle, &r);
+            if (overStored) {
+                UpdateSched(seq, g_nOfficeCode, date, time, memo, cycle, &r, true);
+            } else {
+                m_pending.setSent(entry);
+                seq = InsertSched(g_nOfficeCode, date, time, memo, cycle, &r);
+            }
         }
         if (!m_pending.settle(r, notSaved, QString::number(seq))) return;
         if (inserting) {
@@ -414,12 +435,13 @@ void FrmTool_SCED_sub::btnRecDel_Click()
     if (DeleteSched(m_nSeq, g_nOfficeCode, &r) <= 0) {
         TellWriteNotDone(r, u("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."),
                          u("자료 삭제"));
-        return;
+        // An entry found gone already (told so) leaves the list too.
+        if (!r.wroteNothing()) return;
     }
     spread::Spread& sp = list();
     int row = sp.searchCol(colSeq, 0, sp.maxRows(), QString::number(m_nSeq), spread::SearchWhole);
     if (row < 1) row = sp.activeRow();
-    SpreadDelRow(sp, row, true, true);
+    SpreadDelRow(sp, row, r.committed(), true);
     // The cursor stays inside the shorter list.
     if (sp.activeRow() > sp.maxRows()) sp.setActiveCell(sp.activeCol(), std::max(1, sp.maxRows()));
     if (sp.activeRow() != 0) ShowEntry(sp.activeRow());

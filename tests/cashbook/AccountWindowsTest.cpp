@@ -260,12 +260,14 @@ TEST_F(AccountWindowsTest, DeletingAsksAndToleratesAnotherUsersDelete)
     EXPECT_EQ(count("accounts", QStringLiteral("code = %1").arg(gas).toUtf8().constData()), 0);
     EXPECT_EQ(count("cashbook"), 1);
 
-    // Deleted meanwhile by another user: a warning, the row stays.
+    // Deleted meanwhile by another user: a warning, and the row, gone on
+    // the server, leaves the list.
     db.exec("DELETE FROM accounts");
     presenter().reset();
     w.btnRecDel->click();
-    EXPECT_EQ(presenter().texts().last(), u("코드[2]에 해당하는 자료를 삭제 할 수 없습니다."));
-    EXPECT_EQ(w.list().maxRows(), 1);
+    EXPECT_EQ(presenter().texts(),
+              (QStringList{u("[수도비]를 정말로 삭제 하시겠습니까?"), u("코드[2]에 해당하는 자료를 삭제 할 수 없습니다.")}));
+    EXPECT_EQ(w.list().maxRows(), 0);
 
     // Nothing listed: nothing to edit or delete.
     w.FindRecords(u("없음"));

@@ -387,15 +387,18 @@ TEST_F(CashBookWindowTest, DeletingTakesSavedLinesOnly)
     EXPECT_EQ(w->total().text(Outlay, 1), u("10"));
     EXPECT_EQ(floats(), QStringList{u("자료를 삭제하였습니다.")});
 
-    // Deleted meanwhile through another connection: the warning, the row stays.
+    // Deleted meanwhile through another connection: the warning, and the
+    // line, gone on the server, leaves the grid.
     db.exec("DELETE FROM cashbook");
     presenter().reset();
     w->list().setActiveCell(Acnt, 2);
     w->btnRecDel->click();
-    EXPECT_EQ(presenter().texts().last(),
-              u("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
+    EXPECT_EQ(presenter().texts(),
+              (QStringList{u("선택된 자료를 정말로 삭제 하시겠습니까?"),
+                           u("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.")}));
     EXPECT_EQ(presenter().last().style & 0xF0, msg::vbExclamation);
-    EXPECT_EQ(w->list().maxRows(), 4);
+    EXPECT_EQ(w->list().maxRows(), 3);
+    EXPECT_EQ(column(*w, Acnt), (QStringList{QString(), u("C"), QString()}));
 }
 
 // User A deletes a line in a window of their own (on a connection of their

@@ -71,7 +71,7 @@ const QString kNotSaved = u("수정된 내용이 없거나, 자료저장을 실�
 const QString kCannotDelete = u("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다.");
 const QString kMember = QStringLiteral("220-81-62517");
 
-class LostWrite;
+class LostWriteBase;
 
 // One write as the user makes it, in the window (or the logic behind a
 // window) that makes it.
@@ -82,6 +82,9 @@ public:
     virtual void make() = 0;
     // Whether the window shows the entry as stored, as the server holds it.
     virtual bool shownStored() = 0;
+    // What the window shows of the entries (in the format of the row's
+    // shownSql over what the server holds).
+    virtual QString shown() { return QString(); }
     // The connection the write goes out on.
     virtual cMySQL& connection() { return WriteDB(); }
 };
@@ -101,7 +104,7 @@ struct Path {
     // message of a delete that finds nothing left, of an update that changes
     // nothing).
     QStringList retryTold = {};
-    std::function<std::unique_ptr<Entry>(LostWrite&)> open = {};
+    std::function<std::unique_ptr<Entry>(LostWriteBase&)> open = {};
     // The window keeps the entry as the user made it when it was not stored
     // (told so): the finished box of a schedule entry.
     bool keepsEntry = false;
@@ -109,8 +112,7 @@ struct Path {
     QStringList done = {};
     // What the server holds while the outcome is unknown, when that is not
     // all of the stored entry (what follows the write waits for the retry).
-    const char* whileUnknown = nullptr;
-};
+    const char* whileUnknown = nullptr;};
 
 const std::vector<Path>& paths();
 
@@ -147,7 +149,7 @@ Told expected(const Path& p, Cut c)
     return Told::NotStored;
 }
 
-class LostWrite : public ::testing::TestWithParam<Case> {
+class LostWriteBase : public ::testing::Test {
 public:
     void SetUp() override
     {
@@ -198,13 +200,15 @@ public:
     std::unique_ptr<Entry> entry;
 };
 
+class LostWrite : public LostWriteBase, public ::testing::WithParamInterface<Case> {};
+
 // ---- the cash book ------------------------------------------------------------
 
 enum { Key = 1, Acnt = 7, Outlay = 9, Balance = 11 };
 
 class CashBook : public Entry {
 public:
-    explicit CashBook(LostWrite& t) : m_t(t)
+    explicit CashBook(LostWriteBase& t) : m_t(t)
     {
         w = std::make_unique<cashbook::FrmSlip_inout>();
         showActive(w.get());
@@ -220,8 +224,19 @@ public:
     }
     QWidget* target() { return w->spList->editor() ? static_cast<QWidget*>(w->spList->editor()) : static_cast<QWidget*>(w->spList); }
     QString storedCode() { return m_t.db.value(QStringLiteral("SELECT MAX(code) FROM cashbook")); }
+    // The lines listed ("code|date|account|outlay", ";" between), then the
+    // entry row's code and account.
+    QString shown() override
+    {
+        const spread::Spread& sp = w->list();
+        QStringList lines;
+        for (int r = 2; r < sp.maxRows(); ++r)
+            lines << sp.text(Key, r) + u("|") + sp.text(2, r) + u("|") + sp.text(Acnt, r) + u("|")
+                    + sp.decimal(Outlay, r).toString();
+        return lines.join(u(";")) + u(";entry=") + sp.text(Key, sp.maxRows()) + u("/") + sp.text(Acnt, sp.maxRows());
+    }
 
-    LostWrite& m_t;
+    LostWriteBase& m_t;
     std::unique_ptr<cashbook::FrmSlip_inout> w;
 };
 
@@ -263,7 +278,7 @@ public:
 
 class AccountSave : public Entry {
 public:
-    AccountSave(LostWrite& t, bool edit) : m_t(t)
+    AccountSave(LostWriteBase& t, bool edit) : m_t(t)
     {
         w = std::make_unique<cashbook::FrmAcnt_save>();
         const QString code = edit ? m_t.db.value(QStringLiteral("SELECT code FROM accounts")) : QString();
@@ -281,14 +296,19 @@ public:
         return w->result() == QDialog::Accepted
             && QString::number(w->currentCode()) == m_t.db.value(QStringLiteral("SELECT code FROM accounts"));
     }
+    QString shown() override
+    {
+        return QString::number(w->currentCode()) + u(":") + w->htField1->Text() + u("/")
+            + QString::number(w->cboGubun->currentIndex());
+    }
 
-    LostWrite& m_t;
+    LostWriteBase& m_t;
     std::unique_ptr<cashbook::FrmAcnt_save> w;
 };
 
 class AccountDelete : public Entry {
 public:
-    explicit AccountDelete(LostWrite&)
+    explicit AccountDelete(LostWriteBase&)
     {
         w = std::make_unique<cashbook::FrmAcnt_sel>();
         w->FindRecords(QString());
@@ -312,7 +332,7 @@ const QDate kDay(2024, 4, 15);
 // The day dialog: a new entry, or the day's entry changed.
 class ScheduleSave : public Entry {
 public:
-    ScheduleSave(LostWrite& t, bool edit) : m_t(t)
+    ScheduleSave(LostWriteBase& t, bool edit) : m_t(t)
     {
         d = std::make_unique<tools::FrmTool_SCED_sub>();
         d->SetDate(kDay, !edit);
@@ -327,15 +347,23 @@ public:
         const spread::Spread& sp = d->list();
         return sp.maxRows() == 1 && sp.text(4, 1) == u("납품") && sp.text(5, 1) == m_t.db.value(QStringLiteral("SELECT seq FROM schedules"));
     }
+    // The day's list ("seq:note", ";" between).
+    QString shown() override
+    {
+        const spread::Spread& sp = d->list();
+        QStringList rows;
+        for (int r = 1; r <= sp.maxRows(); ++r) rows << sp.text(5, r) + u(":") + sp.text(4, r);
+        return rows.join(u(";"));
+    }
 
-    LostWrite& m_t;
+    LostWriteBase& m_t;
     std::unique_ptr<tools::FrmTool_SCED_sub> d;
 };
 
 // The day's entry deleted in the day dialog (Yes), or ticked finished.
 class ScheduleStep : public Entry {
 public:
-    ScheduleStep(LostWrite&, bool finish) : m_finish(finish)
+    ScheduleStep(LostWriteBase&, bool finish) : m_finish(finish)
     {
         d = std::make_unique<tools::FrmTool_SCED_sub>();
         d->SetDate(kDay, false);
@@ -359,7 +387,7 @@ public:
 // The month sheet: every entry of today deleted (Yes).
 class ScheduleDayDelete : public Entry {
 public:
-    explicit ScheduleDayDelete(LostWrite&)
+    explicit ScheduleDayDelete(LostWriteBase&)
     {
         w = std::make_unique<tools::FrmTool_SCED>();
         showActive(w.get());
@@ -381,10 +409,13 @@ public:
     explicit MasterSave(std::function<bool(PendingWrite&)> save) : m_save(std::move(save)) {}
     void make() override { m_saved = m_save(m_pending); }
     bool shownStored() override { return m_saved; }
+    QString shown() override { return m_shown; }
 
     std::function<bool(PendingWrite&)> m_save;
     PendingWrite m_pending{QStringLiteral("자료 저장")};
     bool m_saved = false;
+    // The record the save leaves in its window (after the save's own read back).
+    QString m_shown;
 };
 
 std::unique_ptr<Entry> productSave(int mode)
@@ -453,7 +484,7 @@ public:
 
 class ManageDelete : public ServiceEntry {
 public:
-    explicit ManageDelete(LostWrite&) : ServiceEntry(std::function<bool()>())
+    explicit ManageDelete(LostWriteBase&) : ServiceEntry(std::function<bool()>())
     {
         w = std::make_unique<etax::FrmETax_manage>();
         w->Query();
@@ -481,54 +512,54 @@ const std::vector<Path>& paths()
          "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(acntname), '')) FROM cashbook", "1:가스비", "0:", kNotSaved, "자료 저장",
          {},
          {},
-         [](LostWrite& t) {
+         [](LostWriteBase& t) {
              t.db.execText(u("INSERT INTO accounts (name, section) VALUES ('가스비', 1)"));
              return std::make_unique<CashBookNewLine>(t);
          }},
         {"cashbook_edit", "UPDATE cashbook", false, false, "SELECT CONCAT(COUNT(*), ':', CAST(outlay AS SIGNED)) FROM cashbook",
          "1:500", "1:100", kNotSaved, "자료 저장", {}, {},
-         [](LostWrite& t) {
+         [](LostWriteBase& t) {
              t.db.execText(u("INSERT INTO cashbook (ocode, sdate, ctype, subcode, acntname, outlay) "
                              "VALUES (1, '2024-04-15', 1, 1, '가스비', 100)"));
              return std::make_unique<CashBookEdit>(t);
          }},
         {"cashbook_delete", "DELETE FROM cashbook", false, false, "SELECT COUNT(*) FROM cashbook", "0", "1", kCannotDelete,
          "자료 삭제", {u("선택된 자료를 정말로 삭제 하시겠습니까?")}, {u("선택된 자료를 정말로 삭제 하시겠습니까?"), kCannotDelete},
-         [](LostWrite& t) {
+         [](LostWriteBase& t) {
              t.db.execText(u("INSERT INTO cashbook (ocode, sdate, ctype, subcode, acntname, outlay) "
                              "VALUES (1, '2024-04-15', 1, 1, '가스비', 100)"));
              return std::make_unique<CashBookDelete>(t);
          }},
         {"account_new", "INSERT INTO accounts", true, false,
          "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(name, '/', section), '')) FROM accounts", "1:교제비/1", "0:", kNotSaved,
-         "자료 저장", {}, {}, [](LostWrite& t) { return std::make_unique<AccountSave>(t, false); }},
+         "자료 저장", {}, {}, [](LostWriteBase& t) { return std::make_unique<AccountSave>(t, false); }},
         {"account_edit", "UPDATE accounts", false, false,
          "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(name, '/', section), '')) FROM accounts", "1:교제비/1", "1:접대비/0",
          kNotSaved, "자료 저장", {}, {},
-         [](LostWrite& t) {
+         [](LostWriteBase& t) {
              t.db.execText(u("INSERT INTO accounts (name, section) VALUES ('접대비', 0)"));
              return std::make_unique<AccountSave>(t, true);
          }},
         {"account_delete", "DELETE FROM accounts", false, false, "SELECT COUNT(*) FROM accounts", "0", "1",
          u("코드[1]에 해당하는 자료를 삭제 할 수 없습니다."), "자료 삭제", {u("[접대비]를 정말로 삭제 하시겠습니까?")},
          {u("[접대비]를 정말로 삭제 하시겠습니까?"), u("코드[1]에 해당하는 자료를 삭제 할 수 없습니다.")},
-         [](LostWrite& t) {
+         [](LostWriteBase& t) {
              t.db.execText(u("INSERT INTO accounts (code, name, section) VALUES (1, '접대비', 1)"));
              return std::make_unique<AccountDelete>(t);
          }},
         {"schedule_new", "INSERT INTO schedules", true, false,
          "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(`note`), '')) FROM schedules", "1:납품", "0:", kNotSaved, "자료 저장", {},
-         {}, [](LostWrite& t) { return std::make_unique<ScheduleSave>(t, false); }},
+         {}, [](LostWriteBase& t) { return std::make_unique<ScheduleSave>(t, false); }},
         {"schedule_edit", "UPDATE schedules SET sdate", false, false,
          "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(`note`), '')) FROM schedules", "1:납품", "1:방문", kNotSaved, "자료 저장",
          {}, {},
-         [](LostWrite& t) {
+         [](LostWriteBase& t) {
              t.db.execText(u("INSERT INTO schedules (ocode, sdate, stime, `note`) VALUES (1, '2024-04-15', '', '방문')"));
              return std::make_unique<ScheduleSave>(t, true);
          }},
         {"schedule_finish", "UPDATE schedules SET hidden", false, false, "SELECT CONCAT(COUNT(*), ':', hidden) FROM schedules",
          "1:1", "1:0", u("종결처리도중 오류가 발생하였습니다."), "종결 처리", {}, {},
-         [](LostWrite& t) {
+         [](LostWriteBase& t) {
              t.db.execText(u("INSERT INTO schedules (ocode, sdate, stime, `note`) VALUES (1, '2024-04-15', '', '방문')"));
              return std::make_unique<ScheduleStep>(t, true);
          },
@@ -536,14 +567,14 @@ const std::vector<Path>& paths()
         {"schedule_delete", "DELETE FROM schedules WHERE seq", false, false, "SELECT COUNT(*) FROM schedules", "0", "1",
          kCannotDelete, "자료 삭제", {u("선택된 자료를 정말로 삭제 하시겠습니까?")},
          {u("선택된 자료를 정말로 삭제 하시겠습니까?"), kCannotDelete},
-         [](LostWrite& t) {
+         [](LostWriteBase& t) {
              t.db.execText(u("INSERT INTO schedules (ocode, sdate, stime, `note`) VALUES (1, '2024-04-15', '', '방문')"));
              return std::make_unique<ScheduleStep>(t, false);
          }},
         {"schedule_day", "DELETE FROM schedules WHERE sdate", false, false, "SELECT COUNT(*) FROM schedules", "0", "2",
          kCannotDelete, "자료 삭제", {u("2024년 04월 15일의 전체 스케줄을 삭제하시겠습니까?")},
          {u("2024년 04월 15일의 전체 스케줄을 삭제하시겠습니까?"), kCannotDelete},
-         [](LostWrite& t) {
+         [](LostWriteBase& t) {
              t.db.execText(u("INSERT INTO schedules (ocode, sdate, stime, `note`) VALUES (1, '2024-04-15', '', '방문'), "
                              "(1, '2024-04-15', '', '납품')"));
              return std::make_unique<ScheduleDayDelete>(t);
@@ -552,12 +583,12 @@ const std::vector<Path>& paths()
          "SELECT CONCAT((SELECT COUNT(*) FROM product_m WHERE code <> '000000'), ':', "
          "(SELECT COUNT(*) FROM product_d WHERE pcode = '000001' AND saleprice = 1000))",
          "1:1", "0:0", kNotSaved, "자료 저장", {}, {},
-         [](LostWrite&) { return productSave(pick::kModeNew); }},
+         [](LostWriteBase&) { return productSave(pick::kModeNew); }},
         {"product_edit", "UPDATE product_m", true, false,
          "SELECT CONCAT(p.name, ':', CAST(d.saleprice AS SIGNED)) FROM product_m p JOIN product_d d ON d.pcode = p.code "
          "WHERE p.code = '000001'",
          "볼펜:1000", "연필:500", kNotSaved, "자료 저장", {}, {},
-         [](LostWrite& t) {
+         [](LostWriteBase& t) {
              t.db.execText(u("INSERT INTO product_m (code, name, classcode) VALUES ('000001', '연필', '0001');"
                              "INSERT INTO product_d (pcode, ocode, saleprice) VALUES ('000001', 1, 500)"));
              return productSave(pick::kModeEdit);
@@ -565,33 +596,33 @@ const std::vector<Path>& paths()
         // (Class 0001 comes with every database.)
         {"class_new", "INSERT INTO pclass", false, false,
          "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(code, '=', name), '')) FROM pclass WHERE code <> '0001'", "1:0002=문구", "0:", u("대분류 자료저장을 실패하였습니다."),
-         "자료 저장", {}, {}, [](LostWrite&) { return classSave(pick::kModeNew); }},
+         "자료 저장", {}, {}, [](LostWriteBase&) { return classSave(pick::kModeNew); }},
         {"class_rename", "UPDATE pclass", false, false,
          "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(code, '=', name), '')) FROM pclass WHERE code <> '0001'", "1:0002=문구",
          "1:0002=잡화", u("대분류 자료저장을 실패하였습니다."), "자료 저장", {}, {},
-         [](LostWrite& t) {
+         [](LostWriteBase& t) {
              t.db.execText(u("INSERT INTO pclass (code, name) VALUES ('0002', '잡화')"));
              return classSave(pick::kModeEdit);
          }},
         {"office_new", "INSERT INTO office", false, false,
          "SELECT CONCAT(COUNT(*), ':', GROUP_CONCAT(compname ORDER BY code)) FROM office", "2:본사,새지점", "1:본사", kNotSaved,
-         "자료 저장", {}, {}, [](LostWrite&) { return officeSave(pick::kModeNew); }},
+         "자료 저장", {}, {}, [](LostWriteBase&) { return officeSave(pick::kModeNew); }},
         {"office_edit", "UPDATE office", false, false, "SELECT CONCAT(COUNT(*), ':', GROUP_CONCAT(compname ORDER BY code)) FROM office",
-         "1:새지점", "1:본사", kNotSaved, "자료 저장", {}, {}, [](LostWrite&) { return officeSave(pick::kModeEdit); }},
+         "1:새지점", "1:본사", kNotSaved, "자료 저장", {}, {}, [](LostWriteBase&) { return officeSave(pick::kModeEdit); }},
         {"customer_new", "INSERT INTO customer", false, false,
          "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(compname), '')) FROM customer", "1:새상사", "0:", kNotSaved, "자료 저장",
-         {}, {}, [](LostWrite&) { return customerSave(pick::kModeNew); }},
+         {}, {}, [](LostWriteBase&) { return customerSave(pick::kModeNew); }},
         {"customer_edit", "UPDATE customer", false, false,
          "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(compname), '')) FROM customer", "1:새상사", "1:옛상사", kNotSaved,
          "자료 저장", {}, {},
-         [](LostWrite& t) {
+         [](LostWriteBase& t) {
              t.db.execText(u("INSERT INTO customer (code, ocode, compname, compalias) VALUES ('000001', 1, '옛상사', '옛상사')"));
              return customerSave(pick::kModeEdit);
          }},
         // (The password is stored salted: whether it verifies as the new one is what the server holds.)
         {"login_password", "UPDATE local_user SET loginpwd", false, false, "", "new", "old", u("암호저장도중 오류가 발생했습니다."),
          "암호 변경", {}, {},
-         [](LostWrite&) {
+         [](LostWriteBase&) {
              EXPECT_TRUE(SetUserPassword(QStringLiteral("00"), QStringLiteral("old")));
              auto logic = std::make_shared<shell::LoginPwdLogic>();
              return std::make_unique<LogicEntry>([logic] {
@@ -601,7 +632,7 @@ const std::vector<Path>& paths()
          }},
         {"etax_join", "INSERT INTO bill_velan", false, true, "", "1:pw2", "0:", u("수정된 내용이 없거나, 가입도중 오류가 발생했습니다."),
          "전자계산서 가입", {}, {},
-         [](LostWrite& t) {
+         [](LostWriteBase& t) {
              t.useService();
              t.service->root().exec("DELETE FROM bill_velan");
              auto logic = std::make_shared<etax::ETaxJoinLogic>();
@@ -614,7 +645,7 @@ const std::vector<Path>& paths()
             "최초 무료 10건이 제공됩니다. 계속 사용 시 당사로 문의바랍니다.")}},
         {"etax_password", "UPDATE bill_velan SET pwd", false, true, "", "1:new", "1:pw", u("암호저장도중 오류가 발생했습니다."),
          "암호 변경", {}, {},
-         [](LostWrite& t) {
+         [](LostWriteBase& t) {
              t.useService();
              auto logic = std::make_shared<etax::ETaxPwdCngLogic>();
              return std::make_unique<ServiceEntry>([logic] {
@@ -625,7 +656,7 @@ const std::vector<Path>& paths()
         {"etax_member", "UPDATE bill_velan SET companyName", false, true, "", "1:새지점", "1:회원220-81-62517", u("수정된 내용이 없거나, 수정도중 오류가 발생했습니다."),
          "전자계산서 사업장 정보 변경", {u("전자계산서의 사업장 정보도 방금 수정한 정보로 변경하시겠습니까?")},
          {u("전자계산서의 사업장 정보도 방금 수정한 정보로 변경하시겠습니까?"), u("수정된 내용이 없거나, 수정도중 오류가 발생했습니다.")},
-         [](LostWrite& t) {
+         [](LostWriteBase& t) {
              t.useService();
              return std::make_unique<ServiceEntry>([] {
                  masterdata::OfficeRecord rec;
@@ -641,7 +672,7 @@ const std::vector<Path>& paths()
          }},
         {"etax_issued_delete", "DELETE FROM bill_publish", false, true, "", "0:0", "1:1", kCannotDelete, "자료 삭제",
          {u("선택된 자료를 정말로 삭제 하시겠습니까?")}, {u("선택된 자료를 정말로 삭제 하시겠습니까?"), kCannotDelete},
-         [](LostWrite& t) {
+         [](LostWriteBase& t) {
              t.useService();
              setNowForTests(QDateTime(QDate(2024, 4, 15), QTime(15, 5, 7)));
              t.service->root().execText(u("INSERT INTO bill_publish (idx, from_companynum, companyNum, companyName, year, month, day, "
@@ -659,8 +690,21 @@ const std::vector<Path>& paths()
     return all;
 }
 
+// The notice of an unknown outcome found stored after all.
+QString earlierStored() { return u("데이터베이스 서버가 응답하지 않아 확인하지 못했던 자료 저장 작업은 저장되어 있습니다."); }
+
+// What the same entry made again tells, after an unknown outcome, before its
+// success message: a new entry whose window kept its pending insert finds it
+// stored and says so once.
+QStringList foundStored(const Path& p)
+{
+    static const QStringList kept = {u("cashbook_line"), u("account_new"), u("schedule_new"), u("product_new"),
+                                     u("class_new"),     u("office_new"),  u("customer_new")};
+    return kept.contains(QString::fromLatin1(p.name)) ? QStringList{earlierStored()} : QStringList{};
+}
+
 // What the server holds of the entry (the service's rows for its paths).
-QString held(LostWrite& t, const Path& p)
+QString held(LostWriteBase& t, const Path& p)
 {
     const QString name = QString::fromLatin1(p.name);
     if (name == QLatin1String("etax_join"))
@@ -729,9 +773,232 @@ TEST_P(LostWrite, IsToldAsTheServerHoldsItAndARetryStoresItOnce)
     presenter().reset();
     entry->make();
     const bool toldOtherwise = told == Told::Unknown && !p.retryTold.isEmpty();
-    EXPECT_EQ(presenter().texts(), toldOtherwise ? p.retryTold : p.asked + p.done);
+    EXPECT_EQ(presenter().texts(),
+              toldOtherwise ? p.retryTold : p.asked + (told == Told::Unknown ? foundStored(p) : QStringList()) + p.done);
     EXPECT_EQ(holds(), stored);
-    if (!toldOtherwise) EXPECT_TRUE(entry->shownStored());
+    // A delete told that its row is gone already leaves the window without
+    // it too (the service's windows aside: the message and its logic).
+    if (!toldOtherwise || !p.service) EXPECT_TRUE(entry->shownStored());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LostWrite, ::testing::ValuesIn(cases()), cutCaseName<Path>);
+
+// ---- after an unknown outcome, another entry ------------------------------------
+// A new entry whose outcome stayed unknown (the server gone with the answer),
+// the server back: the user goes on with an entry of their own (the same one
+// after another user's change, a changed one, a different one). The earlier
+// entry, found stored, is told once and never written over without the
+// user's word; what the window then shows is what the server holds.
+
+namespace {
+
+struct Again {
+    const char* name;
+    const char* statement;   // the first write's beginning as sent
+    bool unit;               // it runs as a unit of work
+    std::function<std::unique_ptr<Entry>(LostWriteBase&)> open;
+    // What the user does next, the server back (and what another user did meanwhile).
+    std::function<void(LostWriteBase&, Entry&)> next;
+    QList<int> answers;      // the answers to the questions of `next`
+    QStringList told;        // what `next` tells
+    const char* check;       // what the server holds afterwards
+    const char* held;
+    // What the server holds in the format of the window's shown() (nothing:
+    // the window claims nothing stored).
+    const char* shownSql;
+    // The cut: the answer lost and the server gone (unknown); or, with
+    // commitLost, only the COMMIT's answer lost (the server asked: stored).
+    bool commitLost = false;
+};
+
+void PrintTo(const Again& a, std::ostream* os) { *os << a.name; }
+
+CashBook& cashBook(Entry& e) { return static_cast<CashBook&>(e); }
+MasterSave& master(Entry& e) { return static_cast<MasterSave&>(e); }
+
+const char* const kCashLines =
+    "SELECT CONCAT(IFNULL(GROUP_CONCAT(CONCAT(code, '|', sdate, '|', acntname, '|', CAST(outlay AS SIGNED)) ORDER BY code "
+    "SEPARATOR ';'), ''), ';entry=/') FROM cashbook";
+const char* const kCashHeld =
+    "SELECT GROUP_CONCAT(CONCAT(sdate, ' ', acntname, ' ', CAST(outlay AS SIGNED)) ORDER BY code SEPARATOR ';') FROM cashbook";
+const char* const kProducts =
+    "SELECT GROUP_CONCAT(CONCAT(p.code, ':', p.name, ':', CAST(d.saleprice AS SIGNED)) ORDER BY p.code) "
+    "FROM product_m p JOIN product_d d ON d.pcode = p.code WHERE p.code <> '000000'";
+
+// A product saved as its window saves it, the clock standing still.
+void saveProduct(MasterSave& m, int mode, int price)
+{
+    masterdata::ProductRecord rec;
+    rec.code = QStringLiteral("000001");
+    rec.name = u("볼펜");
+    rec.classcode = QStringLiteral("0001");
+    rec.buyprice = Decimal::fromInt(800);
+    rec.saleprice = Decimal::fromInt(price);
+    m.m_saved = masterdata::SaveProduct(mode, rec, mode == pick::kModeNew, &m.m_pending);
+    m.m_shown = rec.code + u(":") + rec.name + u(":") + rec.saleprice.toString();
+}
+
+std::unique_ptr<Entry> newProduct()
+{
+    auto m = std::make_unique<MasterSave>(std::function<bool(PendingWrite&)>());
+    MasterSave* raw = m.get();
+    m->m_save = [raw](PendingWrite&) {
+        saveProduct(*raw, pick::kModeNew, 1000);
+        return raw->m_saved;
+    };
+    return m;
+}
+
+void saveClass(MasterSave& m, const QString& name)
+{
+    QString code;
+    m.m_saved = masterdata::SaveProdClass(code, name, pick::kModeNew, &m.m_pending);
+    m.m_shown = code + u("=") + name;
+}
+
+void saveOffice(MasterSave& m, const QString& name)
+{
+    masterdata::OfficeRecord rec;
+    rec.code = 2;
+    rec.compname = name;
+    rec.compsn = kMember;
+    m.m_saved = masterdata::SaveOffice(pick::kModeNew, rec, true, &m.m_pending);
+    m.m_shown = QString::number(rec.code) + u(":") + rec.compname;
+}
+
+void saveCustomer(MasterSave& m, const QString& name)
+{
+    masterdata::CustomerRecord rec;
+    rec.code = QStringLiteral("000001");
+    rec.compname = name;
+    rec.compalias = name;
+    m.m_saved = masterdata::SaveCustomer(pick::kModeNew, rec, true, &m.m_pending);
+    m.m_shown = rec.code + u(":") + rec.compname;
+}
+
+std::unique_ptr<Entry> masterEntry(std::function<void(MasterSave&)> first)
+{
+    auto m = std::make_unique<MasterSave>(std::function<bool(PendingWrite&)>());
+    MasterSave* raw = m.get();
+    m->m_save = [raw, first](PendingWrite&) {
+        first(*raw);
+        return raw->m_saved;
+    };
+    return m;
+}
+
+// The question of a different entry after the earlier one was found stored.
+QString overwriteQuestion() { return earlierStored() + kCrLf2 + u("저장된 자료를 지금 입력한 내용으로 수정하시겠습니까?"); }
+
+std::unique_ptr<Entry> cashBookWithAccounts(LostWriteBase& t)
+{
+    t.db.execText(u("INSERT INTO accounts (name, section) VALUES ('가스비', 1), ('수도비', 1)"));
+    return std::make_unique<CashBookNewLine>(t);
+}
+
+const std::vector<Again>& agains()
+{
+    static const std::vector<Again> all = {
+        // The same line again, another user having set its payment meanwhile.
+        {"cashbook_same_changed_by_other", "INSERT INTO cashbook", true, cashBookWithAccounts,
+         [](LostWriteBase& t, Entry& e) {
+             t.db.execText(u("UPDATE cashbook SET outlay = 99"));
+             cashBook(e).type(Acnt, cashBook(e).w->list().maxRows(), u("가스"));
+         },
+         {}, {earlierStored()}, kCashHeld, "2024-04-15 가스비 99", kCashLines},
+        // The entry row's date changed, then the same account.
+        {"cashbook_changed_date", "INSERT INTO cashbook", true, cashBookWithAccounts,
+         [](LostWriteBase&, Entry& e) {
+             CashBook& c = cashBook(e);
+             c.type(2, c.w->list().maxRows(), u("20240307"));
+             c.type(Acnt, c.w->list().maxRows(), u("가스"));
+         },
+         {}, {earlierStored()}, kCashHeld, "2024-04-15 가스비 0;2024-03-07 가스비 0", kCashLines},
+        // Another account.
+        {"cashbook_other_account", "INSERT INTO cashbook", true, cashBookWithAccounts,
+         [](LostWriteBase&, Entry& e) { cashBook(e).type(Acnt, cashBook(e).w->list().maxRows(), u("수도")); },
+         {}, {earlierStored()}, kCashHeld, "2024-04-15 가스비 0;2024-04-15 수도비 0", kCashLines},
+        // The list read again (F5) first: it shows the line, and the entry row is a new one.
+        {"cashbook_reread", "INSERT INTO cashbook", true, cashBookWithAccounts,
+         [](LostWriteBase&, Entry& e) {
+             CashBook& c = cashBook(e);
+             QTest::keyClick(c.w->spList, Qt::Key_F5);
+             c.type(Acnt, c.w->list().maxRows(), u("수도"));
+         },
+         {}, {}, kCashHeld, "2024-04-15 가스비 0;2024-04-15 수도비 0", kCashLines},
+        {"account_other_name", "INSERT INTO accounts", true,
+         [](LostWriteBase& t) { return std::make_unique<AccountSave>(t, false); },
+         [](LostWriteBase&, Entry& e) {
+             auto& a = static_cast<AccountSave&>(e);
+             a.w->htField1->setText(u("접대비"));
+             a.w->btnSave->click();
+         },
+         {msg::vbYes}, {overwriteQuestion()}, "SELECT GROUP_CONCAT(name, '/', section) FROM accounts", "접대비/1",
+         "SELECT CONCAT(code, ':', name, '/', section) FROM accounts"},
+        {"schedule_other_note", "INSERT INTO schedules", true,
+         [](LostWriteBase& t) { return std::make_unique<ScheduleSave>(t, false); },
+         [](LostWriteBase&, Entry& e) {
+             auto& s = static_cast<ScheduleSave&>(e);
+             s.d->txtMemo->setPlainText(u("출장"));
+             s.d->btnSave_Click();
+         },
+         {msg::vbYes}, {overwriteQuestion()}, "SELECT GROUP_CONCAT(`note`) FROM schedules", "출장",
+         "SELECT GROUP_CONCAT(CONCAT(seq, ':', `note`) ORDER BY seq SEPARATOR ';') FROM schedules"},
+        // A new price within the second of the earlier save.
+        {"product_other_price", "INSERT INTO product_m", true, [](LostWriteBase&) { return newProduct(); },
+         [](LostWriteBase&, Entry& e) { saveProduct(master(e), pick::kModeNew, 1200); }, {msg::vbYes},
+         {overwriteQuestion()}, kProducts, "000001:볼펜:1200", kProducts},
+        // The COMMIT's answer lost (told stored), then the product saved again
+        // with a new price within the same second.
+        {"product_same_second", "INSERT INTO product_m", true, [](LostWriteBase&) { return newProduct(); },
+         [](LostWriteBase&, Entry& e) { saveProduct(master(e), pick::kModeEdit, 1200); }, {}, {}, kProducts,
+         "000001:볼펜:1200", kProducts, true},
+        {"class_other_name", "INSERT INTO pclass", false,
+         [](LostWriteBase&) { return masterEntry([](MasterSave& m) { saveClass(m, u("문구")); }); },
+         [](LostWriteBase&, Entry& e) { saveClass(master(e), u("사무용품")); }, {msg::vbYes}, {overwriteQuestion()},
+         "SELECT GROUP_CONCAT(code, '=', name) FROM pclass WHERE code <> '0001'", "0002=사무용품",
+         "SELECT GROUP_CONCAT(code, '=', name) FROM pclass WHERE code <> '0001'"},
+        {"office_other_name", "INSERT INTO office", false,
+         [](LostWriteBase&) { return masterEntry([](MasterSave& m) { saveOffice(m, u("새지점")); }); },
+         [](LostWriteBase&, Entry& e) { saveOffice(master(e), u("둘째지점")); }, {msg::vbYes}, {overwriteQuestion()},
+         "SELECT GROUP_CONCAT(compname ORDER BY code) FROM office", "본사,둘째지점",
+         "SELECT GROUP_CONCAT(code, ':', compname) FROM office WHERE code <> 1"},
+        // The user's No: the stored customer stays as it was stored.
+        {"customer_other_name_kept", "INSERT INTO customer", false,
+         [](LostWriteBase&) { return masterEntry([](MasterSave& m) { saveCustomer(m, u("새상사")); }); },
+         [](LostWriteBase&, Entry& e) { saveCustomer(master(e), u("다른상사")); }, {msg::vbNo}, {overwriteQuestion()},
+         "SELECT GROUP_CONCAT(code, ':', compname) FROM customer", "000001:새상사", nullptr},
+    };
+    return all;
+}
+
+std::string againName(const ::testing::TestParamInfo<Again>& info) { return info.param.name; }
+
+class LostWriteAgain : public LostWriteBase, public ::testing::WithParamInterface<Again> {};
+
+} // namespace
+
+TEST_P(LostWriteAgain, ShowsWhatTheServerHoldsAndWritesNothingOverTheStoredEntryUnasked)
+{
+    const Again& a = GetParam();
+    entry = a.open(*this);
+    ASSERT_TRUE(entry);
+    const QString nowhere = QDir::temp().filePath(QStringLiteral("no-such-server.sock"));
+    if (a.commitLost) proxy.dropNextCommitAnswer();
+    else if (a.unit) proxy.dropNextCommitAnswer(nowhere);
+    else proxy.dropNextAnswerTo(QByteArray(a.statement), nowhere);
+    presenter().reset();
+    entry->make();
+    ASSERT_TRUE(proxy.commitAnswerDropped());
+    EXPECT_EQ(presenter().texts(), a.commitLost ? QStringList() : QStringList{unknownText("자료 저장")});
+
+    proxy.setBackend(TestDb::socket());
+    presenter().reset();
+    for (int answer : a.answers) presenter().answer({answer});
+    a.next(*this, *entry);
+    EXPECT_EQ(presenter().texts(), a.told);
+    EXPECT_EQ(db.value(QString::fromUtf8(a.check)), u(a.held));
+    if (a.shownSql) EXPECT_EQ(entry->shown(), db.value(QString::fromUtf8(a.shownSql)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LostWriteAgain, ::testing::ValuesIn(agains()), againName);

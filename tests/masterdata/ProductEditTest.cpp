@@ -177,11 +177,14 @@ TEST_F(ProductEditTest, AnUnchangedEditSucceedsBecauseTheSaveIsStamped)
         EXPECT_EQ(presenter().count(), 1);
         EXPECT_EQ(presenter().last().kind, testsupport::Shown::Float);
         EXPECT_EQ(stored(QStringLiteral("p.lastmodify"), QStringLiteral("000001")), QStringLiteral("2024-05-17 09:30:15"));
-        // The same values again within the same second change nothing.
+        // The same values again within the same second: found, so saved
+        // (the server holds what the window shows), the stamp as it was.
         presenter().reset();
         auto again = open(pick::kModeEdit, QStringLiteral("000001"));
         save(*again);
-        EXPECT_EQ(presenter().texts(), QStringList{kFailed});
+        EXPECT_EQ(presenter().count(), 1);
+        EXPECT_EQ(presenter().last().kind, testsupport::Shown::Float);
+        EXPECT_EQ(stored(QStringLiteral("p.lastmodify"), QStringLiteral("000001")), QStringLiteral("2024-05-17 09:30:15"));
     }
     NowOverride later(t1.addSecs(1));
     presenter().reset();

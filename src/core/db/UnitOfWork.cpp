@@ -383,11 +383,31 @@ void PendingWrite::clear()
     m_key.clear();
 }
 
+PendingWrite::Found PendingWrite::storedAgain(const QString& sentNow)
+{
+    if (sentNow == m_sent) {
+        ShowInfoMsg(EarlierStoredText(m_work));
+        return Found::Same;
+    }
+    if (AskYesNo(EarlierStoredText(m_work) + QStringLiteral("\r\n\r\n")
+                 + QStringLiteral("저장된 자료를 지금 입력한 내용으로 수정하시겠습니까?"))
+        == msg::vbYes)
+        return Found::Overwrite;
+    // Known stored: the next save asks the user again, not the server.
+    m_recheck = [] { return UnitOutcome::Committed; };
+    return Found::Keep;
+}
+
 QString UnitUnknownText(const QString& work)
 {
     return QStringLiteral("데이터베이스 서버가 응답하지 않아 %1 작업이 저장되었는지 확인하지 못했습니다.\r\n\r\n"
                           "서버가 다시 응답하면 자료를 다시 조회하여 저장 여부를 확인하세요.")
         .arg(work);
+}
+
+QString EarlierStoredText(const QString& work)
+{
+    return QStringLiteral("데이터베이스 서버가 응답하지 않아 확인하지 못했던 %1 작업은 저장되어 있습니다.").arg(work);
 }
 
 QString UnitFailureText(const UnitResult& r, const QString& text)

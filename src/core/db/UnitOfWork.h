@@ -63,6 +63,10 @@ struct UnitResult {
 
     bool committed() const { return outcome == UnitOutcome::Committed; }
     bool unknown() const { return outcome == UnitOutcome::Unknown; }
+    // It went through without a failure and wrote nothing: a delete that
+    // found its rows gone already (an earlier try whose answer was lost,
+    // another user's delete).
+    bool wroteNothing() const { return outcome == UnitOutcome::NotCommitted && errNo == 0 && !connectionLost; }
     // "Error n (text)", or "" without a failure.
     QString errorLine() const;
 };
@@ -187,8 +191,22 @@ public:
     const QString& key() const { return m_key; }
     const QString& work() const { return m_work; }
 
+    // What the write sent (its statement, or the entry's fields as text),
+    // kept with it: a save after Stored compares the entry made now with it.
+    void setSent(const QString& sent) { m_sent = sent; }
+    const QString& sent() const { return m_sent; }
+
+    // After Stored, for a window that holds one record: the entry made now
+    // is the user's own. The same as was sent: told once that the earlier
+    // save was stored (Same: nothing to write). Another: told so in a
+    // question whether to write it over the stored record (Overwrite on Yes,
+    // under key()); on No nothing is written and the next save asks again
+    // (Keep).
+    enum class Found { Same, Overwrite, Keep };
+    Found storedAgain(const QString& sentNow);
+
 private:
-    QString m_work, m_key;
+    QString m_work, m_key, m_sent;
     std::function<UnitOutcome()> m_recheck;
 };
 
@@ -207,6 +225,9 @@ bool WriteOutcomeOpen(const cMySQL& db);
 // The notice of an outcome the server could not be asked about: what was
 // being done ("계산서 발행", …) and what the user may do.
 QString UnitUnknownText(const QString& work);
+// The notice of such an outcome found stored after all, once the server
+// answered again (told once, before the window shows what it holds).
+QString EarlierStoredText(const QString& work);
 
 // A failure notice with its cause when the connection was lost (whose box
 // the unit kept back): "Error n (text)", a blank line, then text; text alone
