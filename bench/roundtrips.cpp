@@ -617,12 +617,19 @@ int runUnits(const QString& socket, const QString& proxyPath)
             measure(proxy, kPause, schedule, [&] { d.btnSave_Click(); });
             if (GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM schedules")) != QStringLiteral("1")) BENCH_FAIL();
         }
+        // The codes the windows propose (numbered again on a clash), outside the clock.
+        const auto next = [](const char* table) {
+            return GetSQLResult(QStringLiteral("SELECT LPAD(IFNULL(MAX(CAST(code AS UNSIGNED)), 0) + 1, 6, '0') FROM %1")
+                                    .arg(QLatin1String(table)));
+        };
+        masterdata::CustomerRecord cust;
+        cust.code = next("customer");
+        cust.compname = cust.compalias = QStringLiteral("새상사%1").arg(i);
         measure(proxy, kPause, customer, [&] {
-            masterdata::CustomerRecord rec;
-            rec.compname = rec.compalias = QStringLiteral("새상사");
-            if (!masterdata::SaveCustomer(pick::kModeNew, rec, true)) BENCH_FAIL();
+            if (!masterdata::SaveCustomer(pick::kModeNew, cust, true)) BENCH_FAIL();
         });
         masterdata::ProductRecord rec;
+        rec.code = next("product_m");
         rec.name = QStringLiteral("볼펜%1").arg(i);
         rec.classcode = QStringLiteral("0001");
         rec.buyprice = Decimal::fromInt(800);
@@ -638,6 +645,7 @@ int runUnits(const QString& socket, const QString& proxyPath)
         setNowForTests(QDateTime());
         measure(proxy, kPause, office, [&] {
             masterdata::OfficeRecord o;
+            o.code = GetSQLResult(QStringLiteral("SELECT MAX(code) + 1 FROM office")).toLong();
             o.compname = QStringLiteral("새지점");
             o.compsn = QStringLiteral("220-81-62517");
             if (!masterdata::SaveOffice(pick::kModeNew, o, true)) BENCH_FAIL();
