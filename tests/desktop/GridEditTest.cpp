@@ -304,16 +304,22 @@ protected:
         return nullptr;
     }
 
-    // The menu open, everything before it handled; then Escape closes it,
-    // and Escape again takes the keyboard off the menu bar when it still
-    // holds it.
+    // The menu open; then Escape closes it, and Escape again takes the
+    // keyboard off the menu bar when it still holds it (offscreen each key
+    // to the window as the desktop hands it one: the menu takes its keys
+    // while it is open).
     void closeMenu()
     {
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 60000)) << "no menu opened";
-        if (AtX()) Hands::key(Qt::Key_Escape);
-        else QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        escape();
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 60000)) << "the menu stayed";
-        if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) Hands::key(Qt::Key_Escape);
+        if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) escape();
+    }
+    void escape()
+    {
+        if (AtX()) return Hands::key(Qt::Key_Escape);
+        QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : main().window();
+        QTest::keyClick(to->windowHandle(), Qt::Key_Escape);
     }
 };
 
@@ -322,10 +328,13 @@ protected:
 TEST_P(GridEditSwitch, NoEditEndsNoLookUpRunsTillTheUsersNextKey)
 {
     const SwitchCase c = GetParam();
+    // Offscreen a menu opened by its key takes the activation late, after it
+    // has closed, and no window manager gives it back with the keyboard
+    // where it was: only a desktop shows what Alt+W does.
+    if (c.how.how == Switch::AltW && !AtX()) GTEST_SKIP() << "Alt+W is checked at an X display";
     TodayOverride today(QDate(2026, 12, 16));
-    // One product and one account match what is typed: a look-up takes it
-    // without a window of its own.
-    db.execText(u("INSERT INTO pclass (code, name) VALUES ('0001', '일반')"));
+    // One product (of the first class, which a new database holds) and one
+    // account match what is typed: a look-up takes it without a window of its own.
     db.execText(u("INSERT INTO product_m (code, name, classcode, unit) VALUES ('000010', 'item', '0001', 'BOX')"));
     db.execText(u("INSERT INTO product_d (pcode, ocode, buyprice, saleprice) VALUES ('000010', 1, 700, 1000)"));
     db.execText(u("INSERT INTO accounts (code, name, section) VALUES (5000, '교통비', 1)"));
