@@ -507,14 +507,14 @@ bool SpreadView::raiseKeys(QKeyEvent* e, bool inEditor)
 bool SpreadView::closeKey(QKeyEvent* e)
 {
     if (e->key() != Qt::Key_F4 || (e->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
-    // Ctrl+F4 closes the grid's window (F4 alone is the grid's key, a
-    // line's delete in the document windows), also where the desktop's key
-    // scheme gives the window's close another key; a shortcut of the
-    // window's that takes it comes first. The close ends a running edit.
-    if (QWidget* form = commandgate::FormOf(this)) {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget())) frame->close();
-        else form->close();
-    }
+    // Ctrl+F4 closes the window the grid stands in inside the main window
+    // (F4 alone is the grid's key, a line's delete in the document windows),
+    // also where the desktop's key scheme gives that close another key; a
+    // shortcut that takes the key comes first. The close ends a running edit.
+    QWidget* form = commandgate::FormOf(this);
+    auto* frame = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
+    if (!frame) return false;
+    frame->close();
     return true;
 }
 

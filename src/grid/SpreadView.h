@@ -120,7 +120,7 @@ private:
     // number is refused with a beep, a paste that is a number is inserted as
     // its plain value. True when the key was handled here.
     bool numberCellKey(QKeyEvent* e);
-    // Ctrl+F4: the grid's window closed; true when the key was that.
+    // Ctrl+F4: the grid's window in the main window closed; true when the key was that.
     bool closeKey(QKeyEvent* e);
     // Raises KeyDown / KeyPress; answers false when the key was swallowed.
     bool raiseKeys(QKeyEvent* e, bool inEditor);
