@@ -132,8 +132,9 @@ void FrmSlip_inout::buildLayout()
     SetRedCaption(btnRecDel);
     btnList = MakeButton(pnlTop, "btnList", QStringLiteral("현황 (&L)"));
     btnClose = MakeButton(pnlTop, "btnClose", QStringLiteral("닫기 &C"));
-    // Closing does not end the cell being edited: the button never takes the
-    // focus, nor does its click end the edit before it closes.
+    // Closing checks no box: the button never takes the focus, nor does its
+    // click leave the box being typed in. A cell's edit the window's closing
+    // ends itself, as every way of closing it does (the grid, SpreadView).
     btnClose->setFocusPolicy(Qt::NoFocus);
     commandgate::MarkReadsNoBox(btnClose);
     // Nor do the commands' buttons on the press: each command ends the edit

@@ -355,7 +355,7 @@ void FrmSlip_esti::wireEvents()
 
     spread::Spread& sp = sheet();
     connect(&sp, &spread::Spread::EditMode, this, &FrmSlip_esti::onEditMode);
-    connect(&sp, &spread::Spread::KeyDown, this, [this](int& keyCode, int) { onGridKeyDown(keyCode); });
+    connect(&sp, &spread::Spread::KeyDown, this, [this](int& keyCode, int shift) { onGridKeyDown(keyCode, shift); });
     connect(&sp, &spread::Spread::LeaveCell, this, &FrmSlip_esti::onLeaveCell);
     connect(this, &FrmSlip_esti::codeChanged, this, [this](const QString& c) {
         const bool shown = !c.trimmed().isEmpty();

@@ -172,7 +172,7 @@ private:
     // Grid events.
     void onEditMode(int col, int row, int mode, bool changeMade);
     void editEnded(int col, int row, bool changeMade);
-    void onGridKeyDown(int& keyCode);
+    void onGridKeyDown(int& keyCode, int shift);
     void onLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     void gridEnter();
     bool pickProduct(int row, QString& newText);

@@ -501,11 +501,16 @@ void FrmSlip_esti::editEnded(int col, int row, bool changeMade)
 
 // ---- keys and moves ------------------------------------------------------------------------
 
-void FrmSlip_esti::onGridKeyDown(int& keyCode)
+void FrmSlip_esti::onGridKeyDown(int& keyCode, int shift)
 {
     const spread::Spread& sp = sheet();
     switch (keyCode) {
     case vbkey::vbKeyF4:
+        // F4 alone deletes the line (Ctrl+F4 is the window's close).
+        if (shift != 0) {
+            m_bUpKey = false;
+            break;
+        }
         keyCode = 0;
         m_bUpKey = false;
         documents::DropCellEditBeforeLineDelete(spList);

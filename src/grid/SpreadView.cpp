@@ -1,6 +1,7 @@
 #include "grid/SpreadView.h"
 
 #include "grid/NumberCellInput.h"
+#include "controls/FocusVisit.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Twips.h"
 #include "core/ui/VbKeys.h"
@@ -13,6 +14,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -239,6 +242,7 @@ void SpreadView::init()
         emit m_sp->ColWidthChange(logical + 1, logical + 1);
     });
     if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &SpreadView::focusMoved);
     syncLook();
     syncCols(-1);
     syncRows(-1);
@@ -407,6 +411,14 @@ void SpreadView::tabMove(bool forward)
 
 bool SpreadView::startEdit(const QString& typed)
 {
+    if (m_editor) {
+        // An edit is open already (its editor lost the keyboard to a window
+        // switch): what is typed goes on in it, never into a new editor
+        // made from the stored text over it.
+        m_editor->setFocus(Qt::OtherFocusReason);
+        if (!typed.isEmpty()) m_editor->insert(typed);
+        return true;
+    }
     const int col = m_sp->activeCol(), row = m_sp->activeRow();
     if (col < 1 || row < 1 || col > m_sp->maxCols() || row > m_sp->maxRows()) return false;
     const CellStyle st = m_sp->cellStyle(col, row);
@@ -492,8 +504,23 @@ bool SpreadView::raiseKeys(QKeyEvent* e, bool inEditor)
     return true;
 }
 
+bool SpreadView::closeKey(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_F4 || (e->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+    // Ctrl+F4 closes the window the grid stands in inside the main window
+    // (F4 alone is the grid's key, a line's delete in the document windows),
+    // also where the desktop's key scheme gives that close another key; a
+    // shortcut that takes the key comes first. The close ends a running edit.
+    QWidget* form = commandgate::FormOf(this);
+    auto* frame = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
+    if (!frame) return false;
+    frame->close();
+    return true;
+}
+
 void SpreadView::keyPressEvent(QKeyEvent* e)
 {
+    if (closeKey(e)) return;
     if (!raiseKeys(e, false)) return;
     const int col = m_sp->activeCol(), row = m_sp->activeRow();
     switch (e->key()) {
@@ -503,7 +530,12 @@ void SpreadView::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Right: if (col < m_sp->maxCols()) userMove(col + 1, row); return;
     case Qt::Key_Tab: tabMove(true); return;
     case Qt::Key_Backtab: tabMove(false); return;
-    case Qt::Key_F2: startEdit(QString()); return;
+    // F2 starts an edit, and ends one left open (its editor does not hold
+    // the keyboard): what was typed is kept as leaving the cell keeps it.
+    case Qt::Key_F2:
+        if (m_editor) finishEdit(true);
+        else startEdit(QString());
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter: return;
     default: break;
@@ -579,11 +611,14 @@ bool SpreadView::eventFilter(QObject* o, QEvent* e)
 {
     if (o == m_editor && e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
+        if (closeKey(ke)) return true;
         if (!raiseKeys(ke, true)) return true;
         if (m_editor && m_editor->validator() && numberCellKey(ke)) return true;
         const int col = m_sp->activeCol(), row = m_sp->activeRow();
         switch (ke->key()) {
         case Qt::Key_Escape: finishEdit(false); return true;
+        // F2 ends the edit as Enter does, the cell staying where it is.
+        case Qt::Key_F2:
         case Qt::Key_Return:
         case Qt::Key_Enter: finishEdit(true); return true;
         case Qt::Key_Tab:
@@ -599,9 +634,25 @@ bool SpreadView::eventFilter(QObject* o, QEvent* e)
         }
     }
     if (o == m_editor && e->type() == QEvent::FocusOut) {
-        // leaving the grid ends the edit as leaving the cell does
+        // Leaving the grid ends the edit as leaving the cell does; a window
+        // switch does not (focusChanged ends it when the user then goes
+        // elsewhere instead of coming back).
         QWidget* to = QApplication::focusWidget();
-        if (to != this && !isAncestorOf(to)) QMetaObject::invokeMethod(this, [this] { finishEdit(true); }, Qt::QueuedConnection);
+        if (!switchesAway(static_cast<QFocusEvent*>(e)->reason()) && !isAncestorOf(to)) endEditLater();
+        return false;
+    }
+    if (o == m_form && e->type() == QEvent::Close && m_editor) {
+        // The window closing (its close button, its key, the program
+        // closing) ends the edit first, as leaving the cell would: an end
+        // on a later focus change would come after the grid has gone. What
+        // that tells stops the close, as it stops a command.
+        const msg::ToldWatch watch;
+        const QPointer<SpreadView> alive(this);
+        finishEdit(true);
+        if (alive && watch.told()) {
+            e->ignore();
+            return true;
+        }
         return false;
     }
     if (e->type() == QEvent::Paint && qobject_cast<QAbstractButton*>(o) && o->parent() == this) {
@@ -616,6 +667,34 @@ bool SpreadView::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     return QTableView::eventFilter(o, e);
+}
+
+bool SpreadView::switchesAway(Qt::FocusReason reason) const
+{
+    // The menu bar taking the keyboard (Alt, a menu's key) is a switch too:
+    // Escape gives the keyboard back where it was.
+    return reason == Qt::MenuBarFocusReason || focusvisit::LeavingSwitches(m_editor, reason);
+}
+
+void SpreadView::endEditLater()
+{
+    // After the focus events: ending the edit may run a look-up or tell a box.
+    const QPointer<QLineEdit> ed(m_editor);
+    QMetaObject::invokeMethod(this, [this, ed] {
+        if (ed && m_editor == ed) finishEdit(true);
+    }, Qt::QueuedConnection);
+}
+
+void SpreadView::focusMoved(QWidget* old, QWidget* now)
+{
+    // An edit whose editor lost the keyboard to a window switch ends when
+    // the keyboard then goes to another control of the grid's window (the
+    // user clicked there to come back), not when it comes back into the
+    // grid, nor to the frame that hands it on into the grid, nor to the
+    // menu bar.
+    if (!m_editor || !now || old == m_editor || now == m_editor || now->window() != window()) return;
+    if (now == this || isAncestorOf(now) || now->isAncestorOf(this) || qobject_cast<QMenuBar*>(now)) return;
+    endEditLater();
 }
 
 bool SpreadView::numberCellKey(QKeyEvent* ke)
@@ -646,6 +725,18 @@ bool SpreadView::numberCellKey(QKeyEvent* ke)
     if (!paste) return false;   // the editor types it
     ed->insert(add);
     return true;
+}
+
+void SpreadView::showEvent(QShowEvent* e)
+{
+    QTableView::showEvent(e);
+    // The window the grid stands in, whose closing ends the edit (the grid
+    // may be placed into its window after it was made).
+    QWidget* form = commandgate::FormOf(this);
+    if (form == m_form) return;
+    if (m_form) m_form->removeEventFilter(this);
+    m_form = form;
+    if (m_form) m_form->installEventFilter(this);
 }
 
 bool SpreadView::focusNextPrevChild(bool next)

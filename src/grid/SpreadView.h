@@ -34,6 +34,7 @@
 #include "controls/CommandGate.h"
 #include "grid/Spread.h"
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -99,6 +100,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     bool focusNextPrevChild(bool next) override;
     bool viewportEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     friend class SpreadDelegate;
@@ -118,12 +120,22 @@ private:
     // number is refused with a beep, a paste that is a number is inserted as
     // its plain value. True when the key was handled here.
     bool numberCellKey(QKeyEvent* e);
+    // Ctrl+F4: the grid's window in the main window closed; true when the key was that.
+    bool closeKey(QKeyEvent* e);
     // Raises KeyDown / KeyPress; answers false when the key was swallowed.
     bool raiseKeys(QKeyEvent* e, bool inEditor);
+    // Whether the editor losing the keyboard for `reason` is a window switch
+    // (another window, a pop-up, the menu bar taking it for a while).
+    bool switchesAway(Qt::FocusReason reason) const;
+    // Ends the open edit once the focus events are done, unless it has ended.
+    void endEditLater();
+    // The application's focus moved from old to now.
+    void focusMoved(QWidget* old, QWidget* now);
 
     Spread* m_sp = nullptr;
     SpreadDelegate* m_delegate = nullptr;
     QLineEdit* m_editor = nullptr;
+    QPointer<QWidget> m_form;   // the window whose closing ends the edit
     int m_editCol = 0, m_editRow = 0;
     int m_pressCol = 0, m_pressRow = 0;   // where the left button went down
     bool m_syncing = false;

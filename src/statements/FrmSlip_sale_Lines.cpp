@@ -190,9 +190,10 @@ void FrmSlip_sale::showStoredDocument(const QString& code, int row)
     AddNewEntryRow();
 }
 
-void FrmSlip_sale::detailKeyDown(int& key, int)
+void FrmSlip_sale::detailKeyDown(int& key, int shift)
 {
-    if (key == vbkey::vbKeyF4) {
+    // F4 alone deletes the line (Ctrl+F4 is the window's close).
+    if (key == vbkey::vbKeyF4 && shift == 0) {
         key = 0;
         DropCellEditBeforeLineDelete(spDetl);
         if (detail().activeRow() < 1) return;

@@ -178,9 +178,10 @@ void FrmSlip_tax::showStoredDocument(const QString& code, int row)
     if (row >= 1 && row <= kLines) btnRowDel[row - 1]->setEnabled(true);
 }
 
-void FrmSlip_tax::detailKeyDown(int& key, int)
+void FrmSlip_tax::detailKeyDown(int& key, int shift)
 {
-    if (key == vbkey::vbKeyF4) {
+    // F4 alone deletes the line (Ctrl+F4 is the window's close).
+    if (key == vbkey::vbKeyF4 && shift == 0) {
         key = 0;
         DropCellEditBeforeLineDelete(spDetl);
         const int r = detail().activeRow();
