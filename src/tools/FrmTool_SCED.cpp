@@ -291,10 +291,14 @@ void FrmTool_SCED::DeleteDay()
             if (DeleteSchedDay(day, g_nOfficeCode, &r) <= 0)
                 TellWriteNotDone(r, u("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."),
                                  u("자료 삭제"));
-            // A day found emptied already (told so) is shown empty too.
-            if (r.committed() || r.wroteNothing()) {
+            if (r.committed()) {
                 sp.setText(sp.activeCol(), sp.activeRow(), QString());
                 sp.setBackColor(sp.activeCol(), sp.activeRow(), kWhite);
+            } else if (r.wroteNothing()) {
+                // Nothing of the day deleted (told so): the month is shown as
+                // the server holds it, a day emptied meanwhile empty, a
+                // repeated entry stored on another date still there.
+                DrawShownMonth();
             }
         }
     }

@@ -104,10 +104,26 @@ TEST_F(UnreachableWrite, NothingWentOutAndTheProgramKnowsIt)
         {"a unit of work, at its start", true, [&] { return unitSays(RunUnitOfWork(insertPclass)); },
          QStringLiteral("not committed, lost: ") + testsupport::noServerCause(), {}, "SELECT COUNT(*) FROM pclass WHERE code = '0099'",
          "0"},
+        // A body that only writes goes out whole with its COMMIT: nothing of
+        // it went out when the server stopped.
+        {"a unit of work sent whole, the server gone before its request", false,
+         [&] {
+             return unitSays(RunUnitOfWork([&] {
+                 if (!insertPclass()) return false;
+                 serverStops();
+                 return true;
+             }));
+         },
+         QStringLiteral("not committed, lost: ") + testsupport::noServerCause(), {}, "SELECT COUNT(*) FROM pclass WHERE code = '0099'",
+         "0"},
+        // A body that reads its write's row count runs statement by statement:
+        // its write went out, its COMMIT could not.
         {"a unit of work whose COMMIT could not go out", false,
          [&] {
              const UnitResult r = RunUnitOfWork([&] {
-                 if (!insertPclass()) return false;
+                 long rows = 0;
+                 if (!SQLExecuteChecked(QStringLiteral("INSERT INTO pclass (code, name) VALUES ('0099', 'x')"), &rows) || rows != 1)
+                     return false;
                  serverStops();
                  return true;
              });
