@@ -68,15 +68,11 @@ QString accountKey(long code) { return QStringLiteral("code = ") + QString::numb
 
 UnitResult InsertAccount(const QString& name, int section, long* newCode)
 {
-    // One unit of work: its marker tells after a lost answer whether the
-    // server holds the account, whose code is read before the COMMIT.
+    // One request with its COMMIT; after a lost answer its marker tells
+    // whether the server holds the account, and under which code.
     const QString sql = QStringLiteral("INSERT INTO accounts (name, section) VALUES ('") + CnvSQLData(name)
         + QStringLiteral("', ") + QString::number(section) + QLatin1Char(')');
-    return RunUnitOfWork([&] {
-        if (SQLExecute(sql) <= 0) return false;
-        if (newCode) *newCode = SQLInsertID();
-        return true;
-    });
+    return RunInsertUnit([&] { return SQLExecuteChecked(sql); }, newCode);
 }
 
 UnitResult UpdateAccount(long code, const QString& name, int section, bool foundSaves)

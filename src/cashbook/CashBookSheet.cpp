@@ -235,15 +235,10 @@ QString UpdateLineSQL(const spread::Spread& sp, long code, int col, int row, con
 
 UnitResult InsertLine(const spread::Spread& sp, int row, long office, long& code)
 {
-    // One unit of work: its marker tells after a lost answer whether the
-    // server holds the line, and its key is read before the COMMIT.
+    // One request with its COMMIT; after a lost answer its marker tells
+    // whether the server holds the line, and under which code.
     const QString sql = InsertLineSQL(sp, row, office);
-    return RunUnitOfWork([&] {
-        long rows = 0;
-        if (!SQLExecuteChecked(sql, &rows) || rows == 0) return false;
-        code = SQLInsertID();
-        return true;
-    });
+    return RunInsertUnit([&] { return SQLExecuteChecked(sql); }, &code);
 }
 
 UnitResult UpdateLine(const spread::Spread& sp, long code, int col, int row, const QString& newText, RowWrite* found)

@@ -145,15 +145,10 @@ long InsertSched(int officeCode, const QString& sDate, const QString& sTime, con
         QStringLiteral("%1, '%2', '%3', '%4', 0, %5")
             .arg(office, CnvSQLData(sDate), CnvSQLData(sTime), CnvSQLData(sNote), QString::number(nCycle)),
         {{QStringLiteral("office"), QStringLiteral("code"), office}});
-    // One unit of work: its marker tells after a lost answer whether the
-    // server holds the entry, whose seq is read before the COMMIT.
+    // One request with its COMMIT; after a lost answer its marker tells
+    // whether the server holds the entry, and under which seq.
     long seq = 0;
-    const UnitResult r = RunUnitOfWork([&] {
-        long rows = 0;
-        if (!SQLExecuteChecked(sql, &rows) || rows == 0) return false;
-        seq = SQLInsertID();
-        return true;
-    });
+    const UnitResult r = RunInsertUnit([&] { return SQLExecuteChecked(sql); }, &seq);
     if (outcome) *outcome = r;
     return seq;
 }

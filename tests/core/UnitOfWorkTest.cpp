@@ -10,6 +10,7 @@
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/MsgBox.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -402,4 +403,107 @@ TEST_F(UnitFramingTest, EveryRequestCutLeavesAllOrNothing)
     }
     // The connection serves the next unit.
     EXPECT_TRUE(RunUnitOfWork([&] { return exec(QStringLiteral("INSERT INTO t VALUES (99)")); }).committed());
+}
+
+// A unit of one insert whose key its caller wants goes out whole: its key
+// comes back with the COMMIT's answer. Its marker follows the insert, names
+// the key and is written only with the row, so that after a lost answer the
+// server tells both whether the row is stored and its key, now or (the
+// server gone) at the recheck. An insert adding no row stores nothing; one
+// the server refuses is met again statement by statement, told once.
+TEST_F(UnitFramingTest, AnInsertsUnitGoesOutWholeAndItsKeyIsFoundAfterALostAnswer)
+{
+    db.exec("CREATE TABLE k (id INT AUTO_INCREMENT PRIMARY KEY, v INT NOT NULL UNIQUE) ENGINE=InnoDB AUTO_INCREMENT=41");
+    const QString nowhere = QDir::temp().filePath(QStringLiteral("no-such-server.sock"));
+    enum class Cut { None, KilledBefore, AnswerLost, AnswerLostServerGone };
+    struct Case {
+        const char* name;
+        const char* insert;
+        Cut cut;
+        QStringList requests;   // without a cut
+        UnitOutcome outcome;
+        UnitOutcome recheck;    // after an unknown outcome, the server back
+        int v;                  // the row stored (its v); 0: none
+        long errNo = 0;
+        QStringList told = {};
+    };
+    const QString keyed = QStringLiteral("INSERT INTO unit_marks (token) SELECT CONCAT('…', LAST_INSERT_ID()) FROM DUAL "
+                                         "WHERE ROW_COUNT() > 0");
+    const auto whole = [&](const char* insert) {
+        return joined({QStringLiteral("START TRANSACTION"), QString::fromLatin1(insert), keyed, QStringLiteral("COMMIT")});
+    };
+    const UnitOutcome none = UnitOutcome::NotCommitted;
+    const Case cases[] = {
+        {"stored", "INSERT INTO k (v) VALUES (1)", Cut::None, {whole("INSERT INTO k (v) VALUES (1)")},
+         UnitOutcome::Committed, none, 1},
+        {"no row added", "INSERT INTO k (v) SELECT 2 FROM DUAL WHERE FALSE", Cut::None,
+         {whole("INSERT INTO k (v) SELECT 2 FROM DUAL WHERE FALSE")}, UnitOutcome::NotCommitted, none, 0},
+        {"refused", "INSERT INTO k (v) VALUES (1)", Cut::None,
+         {whole("INSERT INTO k (v) VALUES (1)"), QStringLiteral("ROLLBACK"),
+          joined({QStringLiteral("START TRANSACTION"), QStringLiteral("INSERT INTO unit_marks (token) VALUES ('…')"),
+                  QStringLiteral("INSERT INTO k (v) VALUES (1)")}),
+          QStringLiteral("ROLLBACK")},
+         UnitOutcome::NotCommitted, none, 0, 1062, {QStringLiteral("Error 1062 (Duplicate entry '1' for key 'v')")}},
+        {"killed before it", "INSERT INTO k (v) VALUES (3)", Cut::KilledBefore, {}, UnitOutcome::NotCommitted, none, 0},
+        {"answer lost", "INSERT INTO k (v) VALUES (4)", Cut::AnswerLost, {}, UnitOutcome::Committed, none, 4},
+        {"answer lost, the server gone", "INSERT INTO k (v) VALUES (5)", Cut::AnswerLostServerGone, {},
+         UnitOutcome::Unknown, UnitOutcome::Committed, 5},
+        {"no row added, the answer lost, the server gone", "INSERT INTO k (v) SELECT 6 FROM DUAL WHERE FALSE",
+         Cut::AnswerLostServerGone, {}, UnitOutcome::Unknown, UnitOutcome::NotCommitted, 0},
+    };
+    static const QRegularExpression token(QStringLiteral("'[0-9a-f]{20}(?:[0-9a-f]{12})?'"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter().reset();
+        proxy.takeRequests();
+        bool armed = c.cut == Cut::KilledBefore;
+        const cMySQL::StatementObserver previous = cMySQL::setStatementObserver([&](const QString& sql) {
+            if (armed && sql.startsWith(QStringLiteral("START TRANSACTION"))) {
+                armed = false;
+                killWriter();
+            }
+        });
+        if (c.cut == Cut::AnswerLost) proxy.dropNextCommitAnswer();
+        if (c.cut == Cut::AnswerLostServerGone) proxy.dropNextCommitAnswer(nowhere);
+        long key = -1;
+        const QString insert = QString::fromLatin1(c.insert);
+        const UnitResult r = RunInsertUnit([&] { return exec(insert); }, &key);
+        cMySQL::setStatementObserver(previous);
+        QStringList sent;
+        for (const QByteArray& q : proxy.takeRequests()) sent << QString::fromUtf8(q).replace(token, QStringLiteral("'…'"));
+        if (c.cut == Cut::None) {
+            EXPECT_EQ(sent, c.requests);
+            EXPECT_EQ(r.errNo, c.errNo);
+        } else if (c.cut != Cut::KilledBefore) {
+            EXPECT_EQ(sent.value(0), whole(c.insert));
+        }
+        EXPECT_FALSE(armed);
+        EXPECT_EQ(r.outcome, c.outcome);
+        // The key the server gave the row, as it holds it (none: 0).
+        const long made = c.v ? db.value(QStringLiteral("SELECT id FROM k WHERE v = %1").arg(c.v)).toLong() : 0;
+        if (c.v) EXPECT_GE(made, 41);
+        EXPECT_EQ(r.connectionLost, c.cut != Cut::None);
+        EXPECT_EQ(presenter().texts(), c.told);
+        EXPECT_FALSE(WriteDB().inTransaction());
+        EXPECT_EQ(r.token.size(), 20);
+        if (r.unknown()) {
+            // Nothing known yet; the server back, the recheck finds it.
+            EXPECT_EQ(key, 0);
+            proxy.setBackend(TestDb::socket());
+            ASSERT_TRUE(r.recheck);
+            ASSERT_TRUE(r.storedKey);
+            EXPECT_EQ(r.storedKey(), 0);
+            EXPECT_EQ(r.recheck(), c.recheck);
+            EXPECT_EQ(r.storedKey(), made);
+        } else {
+            EXPECT_EQ(key, made);
+            EXPECT_FALSE(r.storedKey);
+        }
+        // The marker is there with the row only, and names its key.
+        const QString marker = db.value(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(token), '') FROM unit_marks WHERE token LIKE '%1%'")
+                                            .arg(r.token));
+        EXPECT_EQ(marker, c.v ? r.token + QString::number(made) : QString());
+    }
+    // What was stored, once each; nothing of the rest.
+    EXPECT_EQ(db.value(QStringLiteral("SELECT GROUP_CONCAT(v ORDER BY v) FROM k")), QStringLiteral("1,4,5"));
 }

@@ -7,7 +7,8 @@
 //     connection: the server, asked, holds nothing of it);
 //   - the server stopped before the entry (the write never goes out);
 //   - the write's answer dropped after the server carried it out (inside a
-//     unit of work the transaction then never commits);
+//     unit of work the transaction then never commits, unless the unit went
+//     out whole with its COMMIT);
 //   - the COMMIT's answer dropped after the server committed (units only);
 //   - the answer dropped and the server gone, so that it cannot be asked.
 // What the user is told matches what the server holds, in one box with its
@@ -112,7 +113,11 @@ struct Path {
     QStringList done = {};
     // What the server holds while the outcome is unknown, when that is not
     // all of the stored entry (what follows the write waits for the retry).
-    const char* whileUnknown = nullptr;};
+    const char* whileUnknown = nullptr;
+    // The unit goes out whole, its write with its COMMIT in one request: the
+    // write's answer is the COMMIT's.
+    bool sentWhole = false;
+};
 
 const std::vector<Path>& paths();
 
@@ -142,7 +147,7 @@ Told expected(const Path& p, Cut c)
     case Cut::Stopped: return Told::NotStored;
     // Inside a unit the statement carried out is undone with the
     // transaction that never commits.
-    case Cut::AnswerLost: return p.unit ? Told::NotStored : Told::Stored;
+    case Cut::AnswerLost: return p.unit && !p.sentWhole ? Told::NotStored : Told::Stored;
     case Cut::CommitLost: return Told::Stored;
     case Cut::ServerGone: return Told::Unknown;
     }
@@ -515,7 +520,8 @@ const std::vector<Path>& paths()
          [](LostWriteBase& t) {
              t.db.execText(u("INSERT INTO accounts (name, section) VALUES ('가스비', 1)"));
              return std::make_unique<CashBookNewLine>(t);
-         }},
+         },
+         false, {}, nullptr, true},
         {"cashbook_edit", "UPDATE cashbook", false, false, "SELECT CONCAT(COUNT(*), ':', CAST(outlay AS SIGNED)) FROM cashbook",
          "1:500", "1:100", kNotSaved, "자료 저장", {}, {},
          [](LostWriteBase& t) {
@@ -532,7 +538,7 @@ const std::vector<Path>& paths()
          }},
         {"account_new", "INSERT INTO accounts", true, false,
          "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(name, '/', section), '')) FROM accounts", "1:교제비/1", "0:", kNotSaved,
-         "자료 저장", {}, {}, [](LostWriteBase& t) { return std::make_unique<AccountSave>(t, false); }},
+         "자료 저장", {}, {}, [](LostWriteBase& t) { return std::make_unique<AccountSave>(t, false); }, false, {}, nullptr, true},
         {"account_edit", "UPDATE accounts", false, false,
          "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(name, '/', section), '')) FROM accounts", "1:교제비/1", "1:접대비/0",
          kNotSaved, "자료 저장", {}, {},
@@ -549,7 +555,7 @@ const std::vector<Path>& paths()
          }},
         {"schedule_new", "INSERT INTO schedules", true, false,
          "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(`note`), '')) FROM schedules", "1:납품", "0:", kNotSaved, "자료 저장", {},
-         {}, [](LostWriteBase& t) { return std::make_unique<ScheduleSave>(t, false); }},
+         {}, [](LostWriteBase& t) { return std::make_unique<ScheduleSave>(t, false); }, false, {}, nullptr, true},
         {"schedule_edit", "UPDATE schedules SET sdate", false, false,
          "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(`note`), '')) FROM schedules", "1:납품", "1:방문", kNotSaved, "자료 저장",
          {}, {},

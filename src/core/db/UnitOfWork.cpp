@@ -12,6 +12,8 @@
 
 #include <errmsg.h>
 
+#include <memory>
+
 namespace {
 
 const long kDeadlock = 1213;
@@ -41,6 +43,18 @@ QString markerSql(const QString& token)
     return QStringLiteral("INSERT INTO unit_marks (token) VALUES ('") + token + QStringLiteral("')");
 }
 
+// An insert's unit, sent whole, has a shorter token: the marker that follows
+// the insert appends the key the insert gave, and is written only when the
+// insert added its row. After a lost answer the marker found tells both
+// whether the row is stored and under which key.
+const int kKeyedTokenLength = 20;
+
+QString keyedMarkerSql(const QString& token)
+{
+    return QStringLiteral("INSERT INTO unit_marks (token) SELECT CONCAT('") + token
+        + QStringLiteral("', LAST_INSERT_ID()) FROM DUAL WHERE ROW_COUNT() > 0");
+}
+
 // Reads a count on a node that has first caught up with every transaction
 // the cluster committed before the read (on a single server: at once).
 // nullopt when it could not be read (also when the node cannot catch up).
@@ -60,7 +74,23 @@ std::optional<bool> countAfterCatchUp(cMySQL& db, const QString& sql)
 // marker mean "not committed"; on another instance (a cluster's moved
 // address) the marker shows a commit once the node has caught up, and its
 // absence tells nothing.
-UnitOutcome askServer(cMySQL& db, const std::function<std::optional<bool>()>& probe, const QString& token)
+// The key a keyed unit's marker names (0: none, the unit ran statement by
+// statement and its caller has the key already); nullopt when the marker
+// could not be read, -1 when there is none.
+std::optional<long> keyedMarker(cMySQL& db, const QString& token)
+{
+    const CaughtUpReads caughtUp(db);
+    if (!caughtUp.ok()) return std::nullopt;
+    RecordsetPtr rs = db.queryNoBox(QStringLiteral("SELECT COUNT(*), MAX(token) FROM unit_marks WHERE token LIKE '") + token
+                                    + QStringLiteral("%'"));
+    std::optional<long> key;
+    if (rs && !rs->isEOF()) key = rs->value(0).toLong() > 0 ? rs->value(1).mid(token.size()).toLong() : -1;
+    CloseRecordset(rs);
+    return key;
+}
+
+UnitOutcome askServer(cMySQL& db, const std::function<std::optional<bool>()>& probe, const QString& token,
+                      long* key = nullptr)
 {
     const int waitMs = qMax(1, db.timeout()) * 1000;
     const cMySQL::Settle settled = db.settleDroppedConnection(waitMs);
@@ -68,6 +98,11 @@ UnitOutcome askServer(cMySQL& db, const std::function<std::optional<bool>()>& pr
     std::optional<bool> there;
     if (probe) {
         there = probe();
+    } else if (key) {
+        if (const std::optional<long> named = keyedMarker(db, token)) {
+            there = *named >= 0;
+            if (*named > 0) *key = *named;
+        }
     } else {
         there = countAfterCatchUp(db, QStringLiteral("SELECT COUNT(*) FROM unit_marks WHERE token = '") + token
                                           + QLatin1Char('\''));
@@ -167,7 +202,11 @@ QString UnitResult::errorLine() const
     return QStringLiteral("Error %1 (%2)").arg(errNo).arg(errText);
 }
 
-UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& options)
+namespace {
+
+// A unit of work; with key, a unit of one insert whose new key is wanted
+// (RunInsertUnit).
+UnitResult runUnit(const std::function<bool()>& body, const UnitOptions& options, long* key)
 {
     cMySQL& db = options.db ? *options.db : WriteDB();
     QuietBreaks quiet(db);
@@ -175,6 +214,10 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
     msg::BoxHold hold;
     UnitResult r;
     r.token = newToken();
+    if (key) {
+        r.token.truncate(kKeyedTokenLength);
+        *key = 0;
+    }
     const bool marked = !options.probe;
     const int tries = qMax(1, options.maxTries);
     QElapsedTimer clock;
@@ -194,7 +237,8 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
         if (attempt >= 2 && !caughtUp) caughtUp.emplace(db);
         // Nothing goes out here: the opening and the marker ride with the
         // body's first request.
-        db.beginUnit(marked ? markerSql(r.token) : QString(), plan);
+        db.beginUnit(marked ? markerSql(r.token) : QString(), plan,
+                     marked && key ? keyedMarkerSql(r.token) : QString());
         bool ok = true;
         try {
             ok = body();
@@ -209,8 +253,22 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
             }
             ok = false;
         }
+        // An insert sent on its own has answered already: a row it did not
+        // add leaves nothing to commit.
+        const bool collected = db.writesCollected();
+        if (key && ok && !collected && !db.planSpoiled()) {
+            if (db.affected_rows() > 0) *key = db.insert_id();
+            else ok = false;
+        }
         if (!db.planSpoiled() && ok && db.commit()) {
             r.outcome = UnitOutcome::Committed;
+            if (key && collected) {
+                // Sent with its COMMIT: its answers came with the COMMIT's.
+                // An insert that added no row has left no marker either.
+                const cMySQL::WriteAnswer a = db.committedWrite();
+                if (a.rows <= 0) r.outcome = UnitOutcome::NotCommitted;
+                else *key = a.id;
+            }
             return r;
         }
         if (db.planSpoiled()) {
@@ -241,14 +299,25 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
             continue;
         }
         if (commitOpen) {
-            r.outcome = askServer(db, options.probe, r.token);
+            // The key of an insert sent with its COMMIT is the marker's to tell.
+            r.outcome = askServer(db, options.probe, r.token, marked ? key : nullptr);
             if (r.unknown()) {
                 cMySQL* c = options.db;
                 const QString token = r.token;
                 const WriteProbe probe = options.probe;
-                r.recheck = [c, token, probe] {
-                    return probe ? SettleLostWrite(probe, c) : RecheckUnit(token, c);
-                };
+                if (key && marked) {
+                    auto found = std::make_shared<long>(*key);
+                    r.recheck = [c, token, found] {
+                        cMySQL& conn = c ? *c : WriteDB();
+                        if (conn.inTransaction()) return UnitOutcome::Unknown;
+                        return askServer(conn, {}, token, found.get());
+                    };
+                    r.storedKey = [found] { return *found; };
+                } else {
+                    r.recheck = [c, token, probe] {
+                        return probe ? SettleLostWrite(probe, c) : RecheckUnit(token, c);
+                    };
+                }
             }
             return r;
         }
@@ -258,6 +327,19 @@ UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& o
         r.outcome = UnitOutcome::NotCommitted;
         return r;
     }
+}
+
+} // namespace
+
+UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& options)
+{
+    return runUnit(body, options, nullptr);
+}
+
+UnitResult RunInsertUnit(const std::function<bool()>& insert, long* key, const UnitOptions& options)
+{
+    long local = 0;
+    return runUnit(insert, options, key ? key : &local);
 }
 
 UnitOutcome RecheckUnit(const QString& token, cMySQL* db)
@@ -351,7 +433,13 @@ PendingWrite::Step PendingWrite::before()
         hold.discard();
     }
     switch (outcome) {
-    case UnitOutcome::Committed: m_recheck = nullptr; return Step::Stored;
+    case UnitOutcome::Committed:
+        m_recheck = nullptr;
+        if (m_storedKey) {
+            if (const long key = m_storedKey(); key > 0) m_key = QString::number(key);
+            m_storedKey = nullptr;
+        }
+        return Step::Stored;
     case UnitOutcome::NotCommitted: clear(); return Step::Run;
     case UnitOutcome::Unknown: break;
     }
@@ -363,6 +451,7 @@ void PendingWrite::remember(const UnitResult& r, const QString& key)
 {
     m_key = key;
     m_recheck = r.recheck;
+    m_storedKey = r.storedKey;
     ShowWarnMsg(UnitUnknownText(m_work));
 }
 
@@ -380,6 +469,7 @@ bool PendingWrite::settle(const UnitResult& r, const QString& failText, const QS
 void PendingWrite::clear()
 {
     m_recheck = nullptr;
+    m_storedKey = nullptr;
     m_key.clear();
 }
 

@@ -60,6 +60,10 @@ struct UnitResult {
     // After an unknown outcome: asks the server again (the unit's marker, or
     // the write's probe), as PendingWrite does before a retry.
     std::function<UnitOutcome()> recheck;
+    // An insert's unit whose key came with the answer that was lost
+    // (RunInsertUnit): the key the server stored it under, once recheck has
+    // found it stored; 0 before.
+    std::function<long()> storedKey;
 
     bool committed() const { return outcome == UnitOutcome::Committed; }
     bool unknown() const { return outcome == UnitOutcome::Unknown; }
@@ -129,6 +133,15 @@ private:
 // reaches the caller unless it came from a statement of a broken
 // transaction (a lost connection), which the result tells.
 UnitResult RunUnitOfWork(const std::function<bool()>& body, const UnitOptions& options = {});
+
+// A unit of one insert whose new key (its AUTO_INCREMENT value) the caller
+// wants: `insert` sends the one INSERT and reads none of its answers. It goes
+// out with the unit's opening, its marker and COMMIT in one request; the key
+// comes back with the COMMIT's answer, and after a lost answer from the
+// marker, which names it. An insert that adds no row is told NotCommitted
+// (nothing is stored; errNo 0). key: the new key when Committed (0 while
+// unknown: storedKey tells it once recheck finds the row stored).
+UnitResult RunInsertUnit(const std::function<bool()>& insert, long* key, const UnitOptions& options = {});
 
 // Asks the server again about a unit whose outcome was unknown.
 UnitOutcome RecheckUnit(const QString& token, cMySQL* db = nullptr);
@@ -208,6 +221,8 @@ public:
 private:
     QString m_work, m_key, m_sent;
     std::function<UnitOutcome()> m_recheck;
+    // An insert's key the server is to tell (UnitResult::storedKey).
+    std::function<long()> m_storedKey;
 };
 
 // The one judgement of a lost connection, for reads and writes alike:

@@ -632,7 +632,7 @@ bool cMySQL::begin()
     return true;
 }
 
-void cMySQL::beginUnit(const QString& marker, bool plan)
+void cMySQL::beginUnit(const QString& marker, bool plan, const QString& lastMarker)
 {
     if (m_inTx)
         throw AppError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("cMysql::begin"));
@@ -640,6 +640,8 @@ void cMySQL::beginUnit(const QString& marker, bool plan)
     m_txBroken = false;
     m_txDeferred = true;
     m_txMarker = marker;
+    m_txLastMarker = lastMarker;
+    m_committedWrite = {};
     // Not on a cluster node: there a transaction that another node's write
     // aborts (a brute-force abort) between two statements of one request is
     // not told to the statements after it. They run on by themselves, each
@@ -745,6 +747,12 @@ cMySQL::BatchAnswer cMySQL::sendBatch(const QStringList& statements)
         } else {
             m_resultRows = -1;
         }
+        WriteAnswer answer;
+        if (!rs) {
+            answer.rows = long(int32_t(uint32_t(mysql_affected_rows(m_conn) & 0xFFFFFFFFu)));
+            answer.id = long(int32_t(uint32_t(mysql_insert_id(m_conn) & 0xFFFFFFFFu)));
+        }
+        a.answers << answer;
         // (mysql_next_result forgets the last answer's rows even when none follows.)
         if (!mysql_more_results(m_conn)) {
             a.last = rs;
@@ -762,6 +770,7 @@ void cMySQL::endTransactionState()
     m_txErrNo = 0;
     m_txErrText.clear();
     m_txMarker.clear();
+    m_txLastMarker.clear();
     m_planning = false;
     m_planned.clear();
     m_planSpoiled = false;
@@ -786,11 +795,14 @@ bool cMySQL::commit()
         if (!linkReadyForUnit()) return false;
         // The marker last: every write before it has gone through when it is stored.
         QStringList batch = QStringList{QStringLiteral("START TRANSACTION")} + m_planned;
-        if (!m_txMarker.isEmpty()) batch << m_txMarker;
+        const bool oneWrite = m_planned.size() == 1;
+        const QString& marker = oneWrite && !m_txLastMarker.isEmpty() ? m_txLastMarker : m_txMarker;
+        if (!marker.isEmpty()) batch << marker;
         batch << QStringLiteral("COMMIT");
         m_lastSent = true;
         const BatchAnswer a = sendBatch(batch);
         if (a.failedAt < 0) {
+            if (oneWrite && a.answers.size() > 1) m_committedWrite = a.answers.at(1);
             endTransactionState();
             return true;
         }

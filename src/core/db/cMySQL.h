@@ -7,6 +7,7 @@
 #include "core/db/Recordset.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -178,8 +179,25 @@ public:
     // The caller then rolls back (nothing of it stays) and runs the body
     // again without a plan, which meets the server's answers one by one.
     // Calling it inside a transaction raises error 5.
-    void beginUnit(const QString& marker, bool plan);
+    // A unit of one write whose answers its caller wants (an insert's new
+    // key) gives `lastMarker`: the marker that goes last when that write
+    // travels with the COMMIT. It follows the write in the request and can
+    // name what the write made (LAST_INSERT_ID()) or be left out when it
+    // changed nothing; the write's answers are then read from the request
+    // (committedWrite).
+    void beginUnit(const QString& marker, bool plan, const QString& lastMarker = QString());
     bool planSpoiled() const { return m_planSpoiled; }
+    // Whether the unit's writes have been collected rather than sent (they
+    // go out at commit()).
+    bool writesCollected() const { return m_inTx && !m_planned.isEmpty(); }
+    // After a commit() that sent a unit of one collected write in one
+    // request: that write's answers (rows changed, the key it gave);
+    // rows -1 otherwise.
+    struct WriteAnswer {
+        long rows = -1;
+        long id = 0;
+    };
+    WriteAnswer committedWrite() const { return m_committedWrite; }
     // Whether the unit broke before anything of it could go out: no
     // connection could be made for its first request.
     bool unitNeverSent() const { return m_unitNeverSent; }
@@ -261,6 +279,7 @@ private:
         QString errText;
         bool timedOut = false;
         RecordsetPtr last;   // the last statement's rows, if it has any
+        QList<WriteAnswer> answers;   // each statement's, as far as the server ran them
     };
     BatchAnswer sendBatch(const QStringList& statements);
     // Before the first request of a deferred unit: a link in doubt is
@@ -307,6 +326,8 @@ private:
     // A unit begun with beginUnit whose opening has not gone out yet.
     bool m_txDeferred = false;
     QString m_txMarker;
+    QString m_txLastMarker;
+    WriteAnswer m_committedWrite;
     bool m_planning = false;
     QStringList m_planned;   // the writes collected for the unit's one request
     mutable bool m_planSpoiled = false;
