@@ -501,19 +501,10 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
     // its own: the transaction breaks instead. A server that lets the check
     // time out does not answer: no new connection is tried now either.
     if (write) {
-        bool alive = m_conn && m_connected;
+        long n = 0;
+        QString t;
         bool timedOut = false;
-        if (alive && linkInDoubt()) {
-            QElapsedTimer clock;
-            clock.start();
-            alive = mysql_ping(m_conn) == 0;
-            timedOut = !alive && clock.elapsed() >= qint64(m_timeout) * 1000 - 50;
-            if (alive) m_lastAnswer.start();
-        }
-        if (!alive) {
-            const long n = m_conn && mysql_errno(m_conn) ? long(mysql_errno(m_conn)) : kGoneAway;
-            const QString t = m_conn && mysql_errno(m_conn) ? DecodeLibText(mysql_error(m_conn))
-                                                            : QStringLiteral("MySQL server has gone away");
+        if (!linkAnswers(n, t, timedOut)) {
             if (m_inTx || timedOut) {
                 if (m_inTx) breakTransaction(n, t);
                 dropConnection();
@@ -673,10 +664,10 @@ RecordsetPtr cMySQL::spoilPlan()
     return nullptr;
 }
 
-bool cMySQL::linkReadyForUnit()
+bool cMySQL::linkAnswers(long& n, QString& t, bool& timedOut)
 {
     bool alive = m_conn && m_connected;
-    bool timedOut = false;
+    timedOut = false;
     if (alive && linkInDoubt()) {
         QElapsedTimer clock;
         clock.start();
@@ -685,8 +676,17 @@ bool cMySQL::linkReadyForUnit()
         if (alive) m_lastAnswer.start();
     }
     if (alive) return true;
-    long n = m_conn && mysql_errno(m_conn) ? long(mysql_errno(m_conn)) : kGoneAway;
-    QString t = m_conn && mysql_errno(m_conn) ? DecodeLibText(mysql_error(m_conn)) : QStringLiteral("MySQL server has gone away");
+    n = m_conn && mysql_errno(m_conn) ? long(mysql_errno(m_conn)) : kGoneAway;
+    t = m_conn && mysql_errno(m_conn) ? DecodeLibText(mysql_error(m_conn)) : QStringLiteral("MySQL server has gone away");
+    return false;
+}
+
+bool cMySQL::linkReadyForUnit()
+{
+    long n = 0;
+    QString t;
+    bool timedOut = false;
+    if (linkAnswers(n, t, timedOut)) return true;
     if (!timedOut) {
         dropConnection();
         if (reconnect(m_quietBreaks)) return true;

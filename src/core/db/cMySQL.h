@@ -282,6 +282,10 @@ private:
         QList<WriteAnswer> answers;   // each statement's, as far as the server ran them
     };
     BatchAnswer sendBatch(const QStringList& statements);
+    // Whether the link is there: one in doubt (linkInDoubt) is pinged
+    // first. When it is not, n and t tell why, and timedOut whether the
+    // server let the ping time out.
+    bool linkAnswers(long& n, QString& t, bool& timedOut);
     // Before the first request of a deferred unit: a link in doubt is
     // checked and, since nothing of the unit has been sent, replaced; when
     // it cannot be, the transaction breaks (false, the failure set).
