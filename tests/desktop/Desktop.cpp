@@ -395,15 +395,29 @@ void Settle(QWidget* main)
     }
     // The boxes answered, the activation back with the main window (the
     // window manager gives it back once a box has gone).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return quiet(main); }, kPatience))
-        << "still busy: " << (QApplication::activeModalWidget() ? "a modal window" : "")
-        << (QApplication::activeWindow() ? "" : " no active window");
-    // What that posted.
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int round = 1;; ++round) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return quiet(main); }, kPatience))
+            << "still busy: " << (QApplication::activeModalWidget() ? "a modal window" : "")
+            << (QApplication::activeWindow() ? "" : " no active window");
+        // What that posted.
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        // A window that closed on the way (a box answered, a pick made) has
+        // the window manager move the focus after it, which on a loaded
+        // machine comes later: once the window manager has answered, its
+        // moves are made, and the X server's events of them come before the
+        // marker. Settled when the main window still holds the activation
+        // after that; a window manager that keeps moving it is a failure.
+        if (!AtX()) break;
+        WindowManager::instance().catchUp();
+        XMarker::instance().passThrough();
+        if (quiet(main) || round == 3) break;
     }
-    EXPECT_TRUE(quiet(main));
+    EXPECT_TRUE(quiet(main)) << "not settled: " << (QApplication::activeModalWidget() ? "a modal window" : "")
+                             << (QApplication::activePopupWidget() ? " a pop-up" : "")
+                             << (QApplication::activeWindow() ? "" : " no active window");
     trace(QStringLiteral("settled"));
 }
 
