@@ -24,6 +24,16 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
+// Kills the program's write connection from a connection of its own.
+void KillWriter()
+{
+    MYSQL* m = mysql_init(nullptr);
+    ASSERT_TRUE(mysql_real_connect(m, nullptr, "root", nullptr, nullptr, 0, TestDb::socket().toUtf8().constData(), 0));
+    const QByteArray q = "KILL " + QByteArray::number(qlonglong(WriteDB().thread_id()));
+    mysql_real_query(m, q.constData(), q.size());
+    mysql_close(m);
+}
+
 class UnitOfWorkTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -41,15 +51,6 @@ protected:
     QString marks(const QString& token)
     {
         return db.value(QStringLiteral("SELECT COUNT(*) FROM unit_marks WHERE token = '%1'").arg(token));
-    }
-    // Kills the program's write connection from a connection of its own.
-    void killWriter()
-    {
-        MYSQL* m = mysql_init(nullptr);
-        ASSERT_TRUE(mysql_real_connect(m, nullptr, "root", nullptr, nullptr, 0, TestDb::socket().toUtf8().constData(), 0));
-        const QByteArray q = "KILL " + QByteArray::number(qlonglong(WriteDB().thread_id()));
-        mysql_real_query(m, q.constData(), q.size());
-        mysql_close(m);
     }
 
     TestDb db{QString(), true};
@@ -162,7 +163,7 @@ TEST_F(UnitOfWorkTest, AKilledConnectionLeavesNothingAndIsToldOnce)
         const cMySQL::StatementObserver previous = cMySQL::setStatementObserver([&](const QString& sql) {
             if (armed && sql.startsWith(QString::fromLatin1(before))) {
                 armed = false;
-                killWriter();
+                KillWriter();
             }
         });
         const UnitResult r = RunUnitOfWork([&] { return exec(QStringLiteral("INSERT INTO t VALUES (20)")); });
@@ -185,7 +186,7 @@ TEST_F(UnitOfWorkTest, ALostSingleWriteIsSettledByItsProbe)
 {
     for (const bool killFirst : {true, false}) {
         SCOPED_TRACE(killFirst ? "killed before the write" : "written");
-        if (killFirst) killWriter();
+        if (killFirst) KillWriter();
         const bool ok = exec(QStringLiteral("INSERT INTO t VALUES (30)"));
         const auto probe = [&]() -> std::optional<bool> {
             const QString n = GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM t WHERE id = 30"));
@@ -259,14 +260,6 @@ protected:
         QStringList out;
         for (const QByteArray& r : proxy.takeRequests()) out << QString::fromUtf8(r).replace(token, QStringLiteral("'…'"));
         return out;
-    }
-    void killWriter()
-    {
-        MYSQL* m = mysql_init(nullptr);
-        ASSERT_TRUE(mysql_real_connect(m, nullptr, "root", nullptr, nullptr, 0, TestDb::socket().toUtf8().constData(), 0));
-        const QByteArray q = "KILL " + QByteArray::number(qlonglong(WriteDB().thread_id()));
-        mysql_real_query(m, q.constData(), q.size());
-        mysql_close(m);
     }
 
     TestDb db{QString(), true};
@@ -378,7 +371,7 @@ TEST_F(UnitFramingTest, EveryRequestCutLeavesAllOrNothing)
         const cMySQL::StatementObserver previous = cMySQL::setStatementObserver([&](const QString& sql) {
             if (armed && sql.startsWith(QString::fromLatin1(c.before))) {
                 armed = false;
-                killWriter();
+                KillWriter();
             }
         });
         if (c.cut == Cut::CommitCut) proxy.cutNextCommit();
@@ -460,7 +453,7 @@ TEST_F(UnitFramingTest, AnInsertsUnitGoesOutWholeAndItsKeyIsFoundAfterALostAnswe
         const cMySQL::StatementObserver previous = cMySQL::setStatementObserver([&](const QString& sql) {
             if (armed && sql.startsWith(QStringLiteral("START TRANSACTION"))) {
                 armed = false;
-                killWriter();
+                KillWriter();
             }
         });
         if (c.cut == Cut::AnswerLost) proxy.dropNextCommitAnswer();
