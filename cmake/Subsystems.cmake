@@ -27,9 +27,13 @@ function(app_subsystem name)
   endif()
 endfunction()
 
-# One test binary per tests/<name> folder; every test case becomes a CTest test.
+# One test binary per tests/<name> folder; every test case becomes a CTest test
+# (those TEST_FILTER, a gtest filter, leaves in; all when none is given).
 function(app_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TEST_FILTER" "DEPS" ${ARGN})
+  if(NOT ARG_TEST_FILTER)
+    set(ARG_TEST_FILTER "*")
+  endif()
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
        "${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp"
        "${CMAKE_SOURCE_DIR}/tests/${name}/*.h")
@@ -43,6 +47,7 @@ function(app_tests name)
   gtest_discover_tests(${_t}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    TEST_FILTER "${ARG_TEST_FILTER}"
     PROPERTIES
       FIXTURES_REQUIRED mariadb
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # start|stop|status STATE_DIR: a throwaway three-node Galera cluster of MariaDB on
 # loopback for the tests. The nodes live in a temporary folder, each with its
-# own client, cluster, IST and SST port (free ones) and its own socket; node 1
-# starts the cluster, nodes 2 and 3 join it, one after the other, and get its
-# data by a state transfer (rsync).
+# own client, cluster, IST and SST port (free ones, below the range the kernel
+# hands out to outgoing connections and apart from the range the other test
+# servers take theirs from) and its own socket; node 1 starts the cluster,
+# nodes 2 and 3 join it, one after the other, and get its data by a state
+# transfer (rsync). A node that ends while it starts (a port another program
+# took meanwhile, a failed state transfer) makes the attempt start anew at
+# once, on other ports.
 # STATE_DIR/sockets lists the three sockets, one a line, once every node is
 # synced; STATE_DIR/dir names the folder. "status" prints each node's
 # cluster state and the end of its error log.
@@ -60,12 +64,14 @@ start_node() {   # start_node DIR N CLUSTER_ADDRESS [--wsrep-new-cluster]
       --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:${SST[$n]}" \
       --wsrep-provider-options="gmcast.listen_addr=tcp://127.0.0.1:${GCOMM[$n]};ist.recv_addr=127.0.0.1:${IST[$n]};gcache.size=32M" \
       "$@" </dev/null >/dev/null 2>&1 &
+  NODE_PID[$n]=$!
 }
 
-wait_synced() {   # wait_synced DIR N SECONDS
+wait_synced() {   # wait_synced DIR N SECONDS: 0 once synced, 1 when the node ended or the time ran out
   local i
   for i in $(seq $(($3 * 10))); do
     [[ "$(node_sql "$1" "$2" "SHOW STATUS LIKE 'wsrep_local_state_comment'" | cut -f2)" == Synced ]] && return 0
+    kill -0 "${NODE_PID[$2]}" 2>/dev/null || { echo "galera node $2 ended while it started" >&2; return 1; }
     sleep 0.1
   done
   return 1
@@ -73,16 +79,16 @@ wait_synced() {   # wait_synced DIR N SECONDS
 
 case "$cmd" in
   start)
-    for attempt in 1 2; do
+    for attempt in 1 2 3; do
       stop_cluster
       dir=$(mktemp -d /tmp/tgal.XXXXXX)
       echo "$dir" > "$STATE/dir"
       CLUSTER=tdtest_$(basename "$dir" | tr -cd 'A-Za-z0-9')
-      declare -A CLIENT GCOMM IST SST
+      declare -A CLIENT GCOMM IST SST NODE_PID
       taken=""
       for n in 1 2 3; do
         for kind in CLIENT GCOMM IST SST; do
-          p=$(free_port $(( 21000 + RANDOM % 18000 )) "$taken")
+          p=$(free_port $(( 10000 + RANDOM % 9000 )) "$taken")
           taken="$taken $p"
           declare -n slot=$kind; slot[$n]=$p; unset -n slot
         done
