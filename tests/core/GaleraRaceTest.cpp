@@ -242,6 +242,15 @@ TEST(GaleraRace, AUnitOnANodeSendsEachWriteByItself)
     // A row every unit counts up: units on different nodes conflict there.
     first.exec("CREATE TABLE c (k INT PRIMARY KEY, n INT NOT NULL) ENGINE=InnoDB");
     first.exec("INSERT INTO c VALUES (1, 0)");
+    // Every node has applied the tables before a user starts on it: on a node
+    // that lags behind node 1 a unit would meet no table t, or count up in a
+    // table c that does not hold its row yet (an UPDATE of no row is no error).
+    for (const QByteArray& socket : cluster.sockets()) {
+        testsupport::TestDb node(db, false, QString::fromLatin1(socket), false);
+        node.exec("SET SESSION wsrep_sync_wait = 1");
+        ASSERT_EQ(node.value(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM t), '/', (SELECT n FROM c WHERE k = 1))")),
+                  QStringLiteral("0/0"));
+    }
     testsupport::LoopbackProxy proxy(QString::fromLatin1(cluster.sockets()[0]));
     ASSERT_TRUE(proxy.ok());
     ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db));
