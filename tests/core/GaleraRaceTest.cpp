@@ -46,6 +46,15 @@ struct StatusOnFailure {
     }
 };
 
+// A connection to one node whose reads wait until the node has applied
+// everything the cluster committed before them.
+struct CaughtUpNode : testsupport::TestDb {
+    CaughtUpNode(const QString& db, const QByteArray& socket) : TestDb(db, false, QString::fromLatin1(socket), false)
+    {
+        exec("SET SESSION wsrep_sync_wait = 1");
+    }
+};
+
 } // namespace
 
 TEST(GaleraRace, WritersOnThreeNodesLoseNothingAndEveryNodeAgrees)
@@ -62,8 +71,7 @@ TEST(GaleraRace, WritersOnThreeNodesLoseNothingAndEveryNodeAgrees)
     // node that lags behind node 1 would not hold yet the office and the
     // customer the writers' rows name, and such a row stores nothing.
     for (const QByteArray& socket : cluster.sockets()) {
-        testsupport::TestDb node(db, false, QString::fromLatin1(socket), false);
-        node.exec("SET SESSION wsrep_sync_wait = 1");
+        CaughtUpNode node(db, socket);
         ASSERT_EQ(node.value(QStringLiteral("SELECT COUNT(*) FROM customer WHERE code = 'K00001'")), QStringLiteral("1"));
     }
 
@@ -115,9 +123,7 @@ TEST(GaleraRace, WritersOnThreeNodesLoseNothingAndEveryNodeAgrees)
     QStringList sums;
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE("node " + std::to_string(i + 1));
-        testsupport::TestDb node(db, false, QString::fromLatin1(cluster.sockets()[i]), false);
-        // Reads wait until the node has applied everything committed before them.
-        node.exec("SET SESSION wsrep_sync_wait = 1");
+        CaughtUpNode node(db, cluster.sockets()[i]);
         for (const auto& c : checks) EXPECT_EQ(node.value(QString::fromLatin1(c.sql)), c.expected) << c.what;
         QString sum;
         for (const char* table : {"customer", "sale_m", "sale_d", "estimate_m", "estimate_d", "taxlist_m", "taxlist_d", "cashbook"})
@@ -143,8 +149,7 @@ TEST(GaleraCluster, OneDocumentOnTwoNodesAndACommitLostBehindAMovedAddress)
                                   "INSERT INTO sale_d (code, seq, pname, qnt, price, amount, tax) VALUES "
                                   "('240520070001', 1, 'a', 1, 1000, 1000, 100), ('240520070001', 2, 'b', 1, 1000, 1000, 100),"
                                   "('240520070001', 3, 'c', 1, 1000, 1000, 100)"));
-    testsupport::TestDb second(db, false, node2, false);
-    second.exec("SET SESSION wsrep_sync_wait = 1");
+    CaughtUpNode second(db, cluster.sockets()[1]);
     ASSERT_EQ(second.value(QStringLiteral("SELECT COUNT(*) FROM sale_d")), QStringLiteral("3"));
     const auto lines = [](testsupport::TestDb& node) {
         return node.value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(seq, ':', pname) ORDER BY seq) FROM sale_d"));
@@ -190,8 +195,7 @@ TEST(GaleraCluster, OneDocumentOnTwoNodesAndACommitLostBehindAMovedAddress)
         EXPECT_TRUE(b.done());
         EXPECT_EQ(a.outcome, documents::Change::Stale);
         for (const QByteArray& socket : cluster.sockets()) {
-            testsupport::TestDb node(db, false, QString::fromLatin1(socket), false);
-            node.exec("SET SESSION wsrep_sync_wait = 1");
+            CaughtUpNode node(db, socket);
             EXPECT_EQ(lines(node), QStringLiteral("1:a,2:B,3:c"));
         }
         DBClose();
@@ -246,8 +250,7 @@ TEST(GaleraRace, AUnitOnANodeSendsEachWriteByItself)
     // that lags behind node 1 a unit would meet no table t, or count up in a
     // table c that does not hold its row yet (an UPDATE of no row is no error).
     for (const QByteArray& socket : cluster.sockets()) {
-        testsupport::TestDb node(db, false, QString::fromLatin1(socket), false);
-        node.exec("SET SESSION wsrep_sync_wait = 1");
+        CaughtUpNode node(db, socket);
         ASSERT_EQ(node.value(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM t), '/', (SELECT n FROM c WHERE k = 1))")),
                   QStringLiteral("0/0"));
     }
@@ -294,8 +297,7 @@ TEST(GaleraRace, AUnitOnANodeSendsEachWriteByItself)
         });
     }
     for (std::thread& t : users) t.join();
-    testsupport::TestDb node(db, false, QString::fromLatin1(cluster.sockets()[1]), false);
-    node.exec("SET SESSION wsrep_sync_wait = 1");
+    CaughtUpNode node(db, cluster.sockets()[1]);
     // Every unit stored whole (both of its rows) and none in part.
     EXPECT_EQ(node.value(QStringLiteral("SELECT COUNT(*) FROM t a WHERE a.id >= 1000 AND MOD(a.id, 100) < 50 AND "
                                         "EXISTS (SELECT 1 FROM t b WHERE b.id = a.id + 50)")),
