@@ -404,9 +404,10 @@ void DocumentWindow::spDetl_EditMode(int col, int row, int mode, bool changeMade
         if (!changeMade && !emptyItemEnter) return;
         if (col == m_lines.item) {
             productLookup(row);
+        } else if (col == m_lines.qty || col == m_lines.price) {
+            saveFigure(col, row);
         } else {
-            if (col == m_lines.qty || col == m_lines.price) splitAfterEdit(col, row);
-            else otherCellEdited(col, row);
+            otherCellEdited(col, row);
             SaveDetail(row);
         }
     } catch (const std::exception& e) {
@@ -416,6 +417,35 @@ void DocumentWindow::spDetl_EditMode(int col, int row, int mode, bool changeMade
 }
 
 void DocumentWindow::otherCellEdited(int, int) {}
+
+void DocumentWindow::saveFigure(int col, int row)
+{
+    spread::Spread& sp = detail();
+    // The line's figures as the window showed them before the edit: for a
+    // stored line, what the document holds.
+    QList<QPair<int, QString>> shown;
+    for (int c : {m_lines.qty, m_lines.price, m_lines.supply, m_lines.vat})
+        shown << qMakePair(c, c == col ? m_sEditText : sp.text(c, row));
+    const bool stored = !CellNumber(sp, m_lines.key, row).isZero();
+    bool written = false;
+    m_lineChange.reset();
+    try {
+        // The figure, the supply and VAT made from it and the header's
+        // figures are one change of the document.
+        splitAfterEdit(col, row);
+        written = SaveDetail(row);
+    } catch (const std::exception& e) {
+        // An amount past what the program holds.
+        ReportError(e, QStringLiteral("spDetl_EditMode"), UnitKind::Form, m_unit);
+    }
+    // Refused (before the change, or by the change itself): nothing was
+    // written, and the line shows what the document holds. A failed change
+    // keeps what was typed for the next try; a reload pending or an outcome
+    // still unknown shows the document as stored by itself.
+    const bool refused = !m_lineChange || *m_lineChange == Change::Refused;
+    if (written || !stored || !refused || m_reload.pending() || m_doc.pending()) return;
+    for (const auto& [c, text] : shown) sp.setText(c, row, text);
+}
 
 void DocumentWindow::lineEditEnded() {}
 
@@ -518,6 +548,7 @@ bool DocumentWindow::takeChange(const ChangeResult& r, const QString& failText)
 bool DocumentWindow::saveLine(int row, bool isNew, const ColumnValues& values)
 {
     const ChangeResult r = isNew ? m_doc.insertLine(row, values) : m_doc.updateLine(row, values);
+    m_lineChange = r.outcome;
     return takeChange(r, LineSaveFailedText(row));
 }
 

@@ -207,6 +207,10 @@ protected:
     virtual void otherCellEdited(int col, int row);
     // After a line cell's edit ended, whatever came of it.
     virtual void lineEditEnded();
+    // A changed quantity or unit price of grid row `row`: supply and VAT made
+    // anew and the line saved with them; a stored line whose save was refused
+    // shows its figures as before the edit.
+    void saveFigure(int col, int row);
     // Supply and VAT from CalcAmountTax written into the row; false when
     // nothing was computed.
     bool writeLineSplit(Decimal oldQty, Decimal oldPrice, int row);
@@ -315,6 +319,8 @@ protected:
     FocusWatch* m_focusWatch = nullptr;
     DocumentReload m_reload{this, [this] { reloadAfterOtherUser(); }};
     StoredDocument m_doc;
+    // What came of the change the last line save made (none: it made none).
+    std::optional<Change> m_lineChange;
     // A new document's first line whose save had an unknown outcome.
     PendingSave m_firstLineSave;
 

@@ -143,6 +143,16 @@ bool EstimateLineFits(const EstimateLine& line)
     return CheckAmountsFit({{"수량", line.qnt}, {"단가", line.price}, {"금액", line.amount}});
 }
 
+std::optional<documents::ColumnValues> EstimateFigureValues(const QString& column, Decimal qnt, Decimal price, Decimal* amount)
+{
+    const bool quantity = column == QStringLiteral("qnt");
+    if (!EstimateNumberFits(column, quantity ? qnt : price)) return std::nullopt;
+    const Decimal made = LineAmount(qnt, price);
+    if (!EstimateNumberFits(QStringLiteral("amount"), made)) return std::nullopt;
+    if (amount) *amount = made;
+    return documents::ColumnValues{{column, SqlNumber(quantity ? qnt : price)}, {QStringLiteral("amount"), SqlNumber(made)}};
+}
+
 long InsertEstimateLine(const QString& code, const EstimateLine& line, RowWrite* outcome)
 {
     const auto done = [outcome](RowWrite r, long seq) {

@@ -90,6 +90,14 @@ bool EstimateNumberFits(const QString& column, Decimal value);
 // has more is told, naming the field.
 bool EstimateLineFits(const EstimateLine& line);
 
+// A stored line's quantity or unit price changed (`column` "qnt" or
+// "price"): the columns the one change of the line writes — the figure and
+// the amount made anew from the quantity and the price (LineAmount) — and
+// *amount that amount. nullopt when the figure or the amount has more than
+// 15 integer digits (told, naming the field): nothing is to be written.
+std::optional<documents::ColumnValues> EstimateFigureValues(const QString& column, Decimal qnt, Decimal price,
+                                                            Decimal* amount = nullptr);
+
 // Inserts a line as the next `seq` of the estimate (one above the highest),
 // passing over a number another user has just taken, while the estimate and
 // the line's registered product exist. Answers the seq, -1 when nothing was

@@ -294,7 +294,20 @@ bool FrmSlip_esti::UpdateDetail(const QString& sBillNo, long nBillSEQ, const QSt
         // The columns written.
         documents::ColumnValues values;
         QString pcode;
-        if (col == QStringLiteral("qnt") || col == QStringLiteral("price") || col == QStringLiteral("amount")) {
+        std::optional<Decimal> amount;
+        if (col == QStringLiteral("qnt") || col == QStringLiteral("price")) {
+            // A new quantity or price makes the line's amount anew: the
+            // figure and its amount go in one change, or neither does.
+            const Decimal typed = Decimal::forField(vNewValue, col);
+            const bool quantity = col == QStringLiteral("qnt");
+            const Decimal qnt = quantity ? typed : documents::CellNumber(sp, kQnt, nRow);
+            const Decimal price = quantity ? documents::CellNumber(sp, kPrice, nRow) : typed;
+            Decimal made;
+            const std::optional<documents::ColumnValues> figures = EstimateFigureValues(col, qnt, price, &made);
+            if (!figures) return false;
+            values = *figures;
+            amount = made;
+        } else if (col == QStringLiteral("amount")) {
             values = {{col, SqlNumber(Decimal::forField(vNewValue, col))}};
         } else if (col == QStringLiteral("pname")) {
             values = {{QStringLiteral("pname"), SqlText(vNewValue)},
@@ -316,6 +329,7 @@ bool FrmSlip_esti::UpdateDetail(const QString& sBillNo, long nBillSEQ, const QSt
                         QStringLiteral("자료를 수정하는 중 오류가 발생했습니다.")))
             return false;
         showStoredTotal();
+        if (amount) sp.setText(kAmount, nRow, amount->toString());
         if (!pcode.isEmpty()) sp.setText(kPCode, nRow, pcode);
         return true;
     } catch (const std::exception& e) {
@@ -488,14 +502,7 @@ void FrmSlip_esti::editEnded(int col, int row, bool changeMade)
         seq = GetRowSeq(row);
         editStep([&] { saved = UpdateDetail(code(), seq, m_colIds.value(col), newText, row); });
     }
-    // A new quantity or price makes the amount anew.
-    if (saved && savedLine && seq > 0 && (col == kQnt || col == kPrice)) {
-        editStep([&] {
-            const Decimal amount = LineAmount(Decimal::fromText(sp.text(kQnt, row)), Decimal::fromText(sp.text(kPrice, row)));
-            if (UpdateDetail(code(), seq, QStringLiteral("amount"), amount.toString(), row))
-                sp.setText(kAmount, row, amount.toString());
-        });
-    }
+    // Not written: the cell shows what the estimate holds.
     if (!saved) sp.setText(col, row, m_cellEntryText);
 }
 

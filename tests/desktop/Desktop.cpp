@@ -9,12 +9,14 @@
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/MsgBox.h"
+#include "grid/SpreadView.h"
 #include "shell/MainHooks.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -469,6 +471,22 @@ void OtherProgram::goBackTo(QWidget* main)
         xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(main->window()->winId())});
     }
     Settle(main);
+}
+
+void TypeIntoCell(QWidget* main, spread::SpreadView* grid, int col, int row, const QString& text)
+{
+    spread::Spread& sheet = grid->spread();
+    const QRect cell = grid->visualRect(sheet.index(row - 1, col - 1));
+    ASSERT_TRUE(cell.isValid());
+    Hands::click(grid->viewport(), cell.center());
+    Settle(main);
+    ASSERT_EQ(sheet.activeCol(), col);
+    ASSERT_EQ(sheet.activeRow(), row);
+    Hands::type(text);
+    Settle(main);
+    ASSERT_NE(grid->editor(), nullptr);
+    ASSERT_EQ(grid->editor()->text(), text.toLower());
+    ASSERT_EQ(QApplication::focusWidget(), grid->editor());
 }
 
 void DesktopTest::SetUp()

@@ -24,6 +24,7 @@
 
 class QWidget;
 class QProcess;
+namespace spread { class SpreadView; }
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -59,6 +60,11 @@ public:
 // first), the boxes they showed answered, the activation back on the main
 // window, and the events they posted handled.
 void Settle(QWidget* main);
+
+// The user clicks a cell of a grid and types into it (typing replaces its
+// text): the cell is active, its editor holds what was typed (letters as
+// small ones) and has the keyboard. Run it under ASSERT_NO_FATAL_FAILURE.
+void TypeIntoCell(QWidget* main, spread::SpreadView* grid, int col, int row, const QString& text);
 
 // Another program's window (an X client of its own) takes the activation; at
 // the end of the step the main window gets it back, as a user clicking it.

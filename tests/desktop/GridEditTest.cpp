@@ -138,20 +138,7 @@ protected:
     }
 
     // The user clicks the cell and types into it (typing replaces its text).
-    void typeInto(int col, int row, const QString& text)
-    {
-        const QRect cell = s.grid->visualRect(sheet().index(row - 1, col - 1));
-        ASSERT_TRUE(cell.isValid());
-        Hands::click(s.grid->viewport(), cell.center());
-        Settle(&main());
-        ASSERT_EQ(sheet().activeCol(), col);
-        ASSERT_EQ(sheet().activeRow(), row);
-        Hands::type(text);
-        Settle(&main());
-        ASSERT_NE(s.grid->editor(), nullptr);
-        ASSERT_EQ(s.grid->editor()->text(), text.toLower());
-        ASSERT_EQ(QApplication::focusWidget(), s.grid->editor());
-    }
+    void typeInto(int col, int row, const QString& text) { TypeIntoCell(&main(), s.grid, col, row, text); }
 
     QMdiSubWindow* frame() { return qobject_cast<QMdiSubWindow*>(s.form->parentWidget()); }
 

@@ -126,20 +126,17 @@ TEST_F(EstimateTest, TheFirstLineSavesHeaderAndLineAndTheCursorWalksNameQuantity
     EXPECT_EQ(sp().text(6, 1), QStringLiteral("3600"));
     EXPECT_EQ(w.htField[4]->Text(), QStringLiteral("3600"));
     EXPECT_EQ(cursor(), qMakePair(1, 2));
-    // Only the line's changes, each one unit of work checked against the
-    // estimate the window loaded, with the total moved by the stored lines
-    // inside it: the quantity, then the amount.
+    // Only the line's change: one unit of work checked against the estimate
+    // the window loaded, the quantity with the amount it makes, and the total
+    // moved by the stored lines inside it.
     const QString ident = header(QStringLiteral("ident"), kCode1);
     const QString sums = QStringLiteral("SELECT (SELECT COALESCE(SUM(amount), 0) FROM estimate_d WHERE mcode = '250314010001') "
                                         "AS sum_supply, 0 AS sum_tax");
     const QString sumsAndHeader = sums + QStringLiteral(", h.* FROM estimate_m AS h WHERE h.code = '250314010001'");
-    EXPECT_EQ(sent(st), unitOf(ident, 0,
-                               {sums, QStringLiteral("UPDATE estimate_d SET qnt = 3 WHERE mcode = '250314010001' AND seq = 1"),
-                                sumsAndHeader, QStringLiteral("UPDATE estimate_m SET amount = 1200 WHERE code = '250314010001'")})
-                            + unitOf(ident, 1,
-                                     {sums, QStringLiteral("UPDATE estimate_d SET amount = 3600 WHERE mcode = '250314010001' AND seq = 1"),
-                                      sumsAndHeader,
-                                      QStringLiteral("UPDATE estimate_m SET amount = 3600 WHERE code = '250314010001'")}));
+    EXPECT_EQ(sent(st),
+              unitOf(ident, 0,
+                     {sums, QStringLiteral("UPDATE estimate_d SET qnt = 3, amount = 3600 WHERE mcode = '250314010001' AND seq = 1"),
+                      sumsAndHeader, QStringLiteral("UPDATE estimate_m SET amount = 3600 WHERE code = '250314010001'")}));
 
     typeCell(1, 2, QStringLiteral("너트"));
     EXPECT_EQ(line("seq", kCode1, 2), QStringLiteral("2"));
