@@ -155,6 +155,10 @@ void SetTotalFormulas(spread::Spread& sp)
 void CalcBalance(spread::Spread& sp, int startRow)
 {
     const int last = sp.maxRows() - 1;   // the entry row keeps no balance
+    // A line entered without an amount is listed with its balance blank: the
+    // balance goes on from the nearest row above that shows one (the carried
+    // balance at the latest), filling the blank ones on the way.
+    while (startRow > 2 && startRow <= last && sp.text(SlipBalance, startRow - 1).isEmpty()) --startRow;
     if (startRow < 2 || startRow > last) return;
     // Many rows are rewritten with the drawing held back, then shown at once.
     const bool hold = sp.reDraw() && last > startRow;

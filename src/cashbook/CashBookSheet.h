@@ -81,7 +81,8 @@ long GetRowCode(const spread::Spread& sp, int row);
 // Row 1 of the sum columns: the sums of the income and outlay columns.
 void SetTotalFormulas(spread::Spread& sp);
 // The running balance from a row down to the row above the entry row,
-// continuing from the balance of the row above it. A failing row is reported
+// continuing from the nearest balance shown above it (blank balances between
+// are filled too). A failing row is reported
 // (CalcBalance of FrmSlip_inout) and the next row computed.
 void CalcBalance(spread::Spread& sp, int startRow);
 

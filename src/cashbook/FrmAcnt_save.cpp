@@ -169,16 +169,19 @@ bool FrmAcnt_save::SaveAcnt()
     // An earlier save whose outcome was unknown is asked about first: found
     // stored, the same new account again is the one it stored (shown as the
     // server holds it); another entry is written over it only on the user's
-    // word; an edit goes on as the edit of its account.
+    // word, and without it the form shows the stored account; an edit goes on
+    // as the edit of its account.
     bool overStored = false;
     switch (m_pending.before()) {
     case PendingWrite::Step::StillUnknown: return false;
     case PendingWrite::Step::Stored:
         if (m_mode == fmNew) {
-            switch (m_pending.storedAgain(entry)) {
-            case PendingWrite::Found::Same: {
+            const PendingWrite::Found found = m_pending.storedAgain(entry);
+            if (found != PendingWrite::Found::Overwrite) {
                 m_code = m_pending.key().toLong();
-                m_pending.clear();
+                // Kept: the next save asks again, the form showing the stored account.
+                const bool same = found == PendingWrite::Found::Same;
+                if (same) m_pending.clear();
                 Account a;
                 try {
                     if (!ReadAccount(m_code, a)) return false;
@@ -188,10 +191,7 @@ bool FrmAcnt_save::SaveAcnt()
                 }
                 cboGubun->setCurrentIndex(a.section.toInt());
                 htField1->setText(a.name);
-                return true;
-            }
-            case PendingWrite::Found::Keep: return false;
-            case PendingWrite::Found::Overwrite: break;
+                return same;
             }
         }
         m_code = m_pending.key().toLong();

@@ -393,7 +393,11 @@ bool FrmCust_save::saveSteps()
     if (CheckRequired(htField[0], QStringLiteral("코드"))) return false;
 
     CustomerRecord rec = collect();
-    if (!SaveCustomer(m_mode, rec, autoCode, &m_pending)) return false;
+    if (!SaveCustomer(m_mode, rec, autoCode, &m_pending)) {
+        // The earlier entry kept as stored on the user's No: shown as the server holds it.
+        if (m_pending.kept()) DispRec(m_pending.key());
+        return false;
+    }
     // The code actually stored (another user may have taken the first one).
     htField[0]->setText(rec.code);
     return true;

@@ -388,7 +388,11 @@ bool FrmOffice_save::saveSteps()
     if (!takeBizNo()) return false;
     if (!ConfirmMailFormat(htField[FMail])) return false;
     OfficeRecord rec = collect();
-    if (!SaveOffice(m_mode, rec, autoCode, &m_pending)) return false;
+    if (!SaveOffice(m_mode, rec, autoCode, &m_pending)) {
+        // The earlier entry kept as stored on the user's No: shown as the server holds it.
+        if (m_pending.kept()) DispRec(m_pending.key().toLong());
+        return false;
+    }
     // The code actually stored (another user may have taken the first one).
     htField[FCode]->setText(QString::number(rec.code));
     return true;

@@ -279,7 +279,10 @@ void FrmProd_admin::classEditMode(int col, int row, int mode, bool changed)
             QString code = GetClassCode(row);
             saved = SaveProdClass(code, name, pick::kModeEdit);
         }
-        if (!saved) cls.setText(col, row, m_oldText);
+        // An earlier class kept as stored on the user's No: the list is read
+        // again and shows it; any other refusal puts the old text back.
+        if (!saved && blankRow && m_classPending.kept()) RefreshClassList();
+        else if (!saved) cls.setText(col, row, m_oldText);
         spCList->setFocus(Qt::OtherFocusReason);
     } catch (const AppError& e) {
         cls.setText(col, row, m_oldText);

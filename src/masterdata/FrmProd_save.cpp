@@ -438,7 +438,11 @@ bool FrmProd_save::saveSteps()
     ProductRecord rec = collect();
     rec.buyprice = *buy;
     rec.saleprice = *sale;
-    if (!SaveProduct(m_mode, rec, autoCode, &m_pending)) return false;
+    if (!SaveProduct(m_mode, rec, autoCode, &m_pending)) {
+        // The earlier entry kept as stored on the user's No: shown as the server holds it.
+        if (m_pending.kept()) DispRec(m_pending.key());
+        return false;
+    }
     htField[FCode]->setText(rec.code);
     return true;
 }

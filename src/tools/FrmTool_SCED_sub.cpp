@@ -364,8 +364,8 @@ void FrmTool_SCED_sub::btnSave_Click()
         // The entry's earlier save whose outcome was unknown is asked about
         // first: found stored, the same new entry again is the one it stored
         // (the day read again as the server holds it); another entry is
-        // written over it only on the user's word; an edit goes on as the
-        // edit of its entry.
+        // written over it only on the user's word, and without it the day is
+        // read again too; an edit goes on as the edit of its entry.
         bool overStored = false;
         switch (m_pending.before()) {
         case PendingWrite::Step::StillUnknown: return;
@@ -377,7 +377,10 @@ void FrmTool_SCED_sub::btnSave_Click()
                     g_bSchedChanged = true;
                     btnNew_Click();
                     return;
-                case PendingWrite::Found::Keep: return;
+                case PendingWrite::Found::Keep:
+                    RefreshSheet();
+                    g_bSchedChanged = true;
+                    return;
                 case PendingWrite::Found::Overwrite: break;
                 }
             }

@@ -353,6 +353,27 @@ TEST_F(CashBookWindowTest, ABalanceChangeRewritesOnlyTheLinesFromItDown)
     EXPECT_EQ(w->total().text(Income, 1), u("51.001"));
 }
 
+// Lines entered with an account alone show no balance; a payment typed on a
+// line below them goes on from the nearest balance shown (not from nothing),
+// and every balance then is the one F5 lists.
+TEST_F(CashBookWindowTest, ABalanceGoesOnOverLinesEnteredWithoutAnAmount)
+{
+    account("가스비", 1);
+    line({"2024-03-20", "가스비", "0", "95000"});
+    auto w = open();
+    {
+        NoModal none;
+        type(*w, Acnt, 3, u("가스"));
+        type(*w, Acnt, 4, u("가스"));
+    }
+    ASSERT_EQ(column(*w, Balance), (QStringList{u("0"), u("-95000"), QString(), QString(), QString()}));
+    type(*w, Outlay, 4, u("5000"));
+    const QStringList shown = column(*w, Balance);
+    EXPECT_EQ(shown, (QStringList{u("0"), u("-95000"), u("-95000"), u("-100000"), QString()}));
+    QTest::keyClick(w->spList, Qt::Key_F5);
+    EXPECT_EQ(column(*w, Balance), shown);
+}
+
 TEST_F(CashBookWindowTest, DeletingTakesSavedLinesOnly)
 {
     lines({{"2024-03-20", "A", "0", "10"}, {"2024-03-20", "B", "0", "20"}, {"2024-03-20", "C", "5", "0"}});

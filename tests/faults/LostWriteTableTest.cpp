@@ -39,6 +39,10 @@
 #include "grid/Spread.h"
 #include "grid/SpreadView.h"
 #include "masterdata/CustomerStore.h"
+#include "masterdata/FrmCust_save.h"
+#include "masterdata/FrmOffice_save.h"
+#include "masterdata/FrmProd_admin.h"
+#include "masterdata/FrmProd_save.h"
 #include "masterdata/OfficeStore.h"
 #include "masterdata/ProdClassStore.h"
 #include "masterdata/ProductStore.h"
@@ -229,16 +233,20 @@ public:
     }
     QWidget* target() { return w->spList->editor() ? static_cast<QWidget*>(w->spList->editor()) : static_cast<QWidget*>(w->spList); }
     QString storedCode() { return m_t.db.value(QStringLiteral("SELECT MAX(code) FROM cashbook")); }
-    // The lines listed ("code|date|account|outlay", ";" between), then the
+    // The lines listed (each as line() gives it, ";" between), then the
     // entry row's code and account.
     QString shown() override
     {
         const spread::Spread& sp = w->list();
         QStringList lines;
-        for (int r = 2; r < sp.maxRows(); ++r)
-            lines << sp.text(Key, r) + u("|") + sp.text(2, r) + u("|") + sp.text(Acnt, r) + u("|")
-                    + sp.decimal(Outlay, r).toString();
+        for (int r = 2; r < sp.maxRows(); ++r) lines << line(r);
         return lines.join(u(";")) + u(";entry=") + sp.text(Key, sp.maxRows()) + u("/") + sp.text(Acnt, sp.maxRows());
+    }
+    // A listed line: "code|date|account|outlay".
+    virtual QString line(int r)
+    {
+        const spread::Spread& sp = w->list();
+        return sp.text(Key, r) + u("|") + sp.text(2, r) + u("|") + sp.text(Acnt, r) + u("|") + sp.decimal(Outlay, r).toString();
     }
 
     LostWriteBase& m_t;
@@ -255,6 +263,19 @@ public:
         const spread::Spread& sp = w->list();
         return sp.maxRows() == 3 && sp.text(Key, 2) == storedCode() && sp.text(Acnt, 2) == u("가스비")
             && sp.text(Acnt, 3).isEmpty() && sp.text(Key, 3).isEmpty();
+    }
+};
+
+// New lines with the balances the window shows: a line is
+// "code|account|outlay|balance" (a blank balance cell as nothing).
+class CashBookBalances : public CashBookNewLine {
+public:
+    using CashBookNewLine::CashBookNewLine;
+    QString line(int r) override
+    {
+        const spread::Spread& sp = w->list();
+        return sp.text(Key, r) + u("|") + sp.text(Acnt, r) + u("|") + sp.decimal(Outlay, r).toString() + u("|")
+            + sp.text(Balance, r);
     }
 };
 
@@ -815,6 +836,11 @@ struct Again {
     // The cut: the answer lost and the server gone (unknown); or, with
     // commitLost, only the COMMIT's answer lost (the server asked: stored).
     bool commitLost = false;
+    // Then the user saves what the window shows, told `toldAgain`; the server
+    // and the window stay as above (a form that showed the stored record
+    // after a No takes it as that record, never as a new one).
+    std::function<void(Entry&)> again = {};
+    QStringList toldAgain = {};
 };
 
 void PrintTo(const Again& a, std::ostream* os) { *os << a.name; }
@@ -893,6 +919,80 @@ std::unique_ptr<Entry> masterEntry(std::function<void(MasterSave&)> first)
     return m;
 }
 
+// A record's edit window opened for a new record (a product, an office, a
+// customer): its name typed and saved as the user does. It shows "code:name".
+class RecordForm : public Entry {
+public:
+    RecordForm(std::unique_ptr<QDialog> window, const char* name) : w(std::move(window)), m_name(u(name)) { w->show(); }
+    void make() override { saveAs(m_name); }
+    void saveAs(const QString& name)
+    {
+        box(1)->setText(name);
+        save();
+    }
+    void save() { w->findChild<QPushButton*>(QStringLiteral("btnSave"))->click(); }
+    bool shownStored() override { return w->result() == QDialog::Accepted; }
+    QString shown() override { return box(0)->Text() + u(":") + box(1)->Text(); }
+    ZRText* box(int i) { return w->findChild<ZRText*>(QStringLiteral("htField_%1").arg(i)); }
+
+    std::unique_ptr<QDialog> w;
+    QString m_name;
+};
+
+std::unique_ptr<Entry> productForm(LostWriteBase&)
+{
+    auto w = std::make_unique<masterdata::FrmProd_save>();
+    w->SetFormMode(pick::kModeNew, QStringLiteral("0001"), nullptr, QString());
+    return std::make_unique<RecordForm>(std::move(w), "볼펜");
+}
+
+std::unique_ptr<Entry> officeForm(LostWriteBase&)
+{
+    auto w = std::make_unique<masterdata::FrmOffice_save>();
+    w->SetFormMode(pick::kModeNew, nullptr, QString());
+    return std::make_unique<RecordForm>(std::move(w), "새지점");
+}
+
+std::unique_ptr<Entry> customerForm(LostWriteBase&)
+{
+    auto w = std::make_unique<masterdata::FrmCust_save>();
+    w->SetFormMode(pick::kModeNew, QStringLiteral("1"), nullptr, QString());
+    return std::make_unique<RecordForm>(std::move(w), "새상사");
+}
+
+RecordForm& form(Entry& e) { return static_cast<RecordForm&>(e); }
+
+// The product window's class grid: a name typed into its blank last row. It
+// shows every row as "code=name" ("," between).
+class ClassGrid : public Entry {
+public:
+    explicit ClassGrid(LostWriteBase&)
+    {
+        w = std::make_unique<masterdata::FrmProd_admin>();
+        showActive(w.get());
+        QApplication::processEvents();
+    }
+    void make() override { type(u("문구")); }
+    void type(const QString& name)
+    {
+        spread::Spread& cls = w->classList();
+        const int row = cls.maxRows();
+        cls.setActiveCell(2, row);
+        cls.beginUserEdit(2, row);
+        cls.endUserEdit(2, row, name, true);
+    }
+    bool shownStored() override { return w->classList().maxRows() == 3; }
+    QString shown() override
+    {
+        const spread::Spread& cls = w->classList();
+        QStringList rows;
+        for (int r = 1; r <= cls.maxRows(); ++r) rows << cls.text(1, r) + u("=") + cls.text(2, r);
+        return rows.join(u(","));
+    }
+
+    std::unique_ptr<masterdata::FrmProd_admin> w;
+};
+
 // The question of a different entry after the earlier one was found stored.
 QString overwriteQuestion() { return earlierStored() + kCrLf2 + u("저장된 자료를 지금 입력한 내용으로 수정하시겠습니까?"); }
 
@@ -901,6 +1001,50 @@ std::unique_ptr<Entry> cashBookWithAccounts(LostWriteBase& t)
     t.db.execText(u("INSERT INTO accounts (name, section) VALUES ('가스비', 1), ('수도비', 1)"));
     return std::make_unique<CashBookNewLine>(t);
 }
+
+// A payment listed, then two lines typed with an account and no amount: the
+// window leaves their balance cells blank.
+std::unique_ptr<Entry> cashBookUnderBlankBalances(LostWriteBase& t)
+{
+    t.db.execText(u("INSERT INTO accounts (name, section) VALUES ('가스비', 1), ('수도비', 1);"
+                    "INSERT INTO cashbook (ocode, sdate, ctype, subcode, acntname, outlay) "
+                    "VALUES (1, '2024-04-15', 1, 1, '수도비', 95000)"));
+    auto c = std::make_unique<CashBookBalances>(t);
+    for (const char* account : {"수도", "가스"}) c->type(Acnt, c->w->list().maxRows(), u(account));
+    EXPECT_EQ(c->w->list().text(Balance, 2), u("-95000"));
+    EXPECT_EQ(c->w->list().text(Balance, 3) + c->w->list().text(Balance, 4), QString());
+    return c;
+}
+
+// The lines as F5 lists them (one day, in the order stored) with the balance
+// each leaves, in the format of CashBookBalances.
+const char* const kCashBalances =
+    "SELECT CONCAT(GROUP_CONCAT(CONCAT(code, '|', acntname, '|', CAST(outlay AS SIGNED), '|', CAST(bal AS SIGNED)) "
+    "ORDER BY code SEPARATOR ';'), ';entry=/') FROM "
+    "(SELECT code, acntname, outlay, SUM(income - outlay) OVER (ORDER BY sdate, code) AS bal FROM cashbook) b";
+
+const char* const kAccounts = "SELECT GROUP_CONCAT(name, '/', section) FROM accounts";
+const char* const kAccountShown = "SELECT CONCAT(code, ':', name, '/', section) FROM accounts";
+
+std::unique_ptr<Entry> newAccount(LostWriteBase& t) { return std::make_unique<AccountSave>(t, false); }
+
+void saveAccountAs(Entry& e, const char* name)
+{
+    auto& a = static_cast<AccountSave&>(e);
+    a.w->htField1->setText(u(name));
+    a.w->btnSave->click();
+}
+
+std::unique_ptr<Entry> newSchedule(LostWriteBase& t) { return std::make_unique<ScheduleSave>(t, false); }
+
+void saveNoteAs(Entry& e, const char* note)
+{
+    auto& s = static_cast<ScheduleSave&>(e);
+    s.d->txtMemo->setPlainText(u(note));
+    s.d->btnSave_Click();
+}
+
+const char* const kScheduleShown = "SELECT GROUP_CONCAT(CONCAT(seq, ':', `note`) ORDER BY seq SEPARATOR ';') FROM schedules";
 
 const std::vector<Again>& agains()
 {
@@ -932,24 +1076,34 @@ const std::vector<Again>& agains()
              c.type(Acnt, c.w->list().maxRows(), u("수도"));
          },
          {}, {}, kCashHeld, "2024-04-15 가스비 0;2024-04-15 수도비 0", kCashLines},
-        {"account_other_name", "INSERT INTO accounts", true,
-         [](LostWriteBase& t) { return std::make_unique<AccountSave>(t, false); },
-         [](LostWriteBase&, Entry& e) {
-             auto& a = static_cast<AccountSave&>(e);
-             a.w->htField1->setText(u("접대비"));
-             a.w->btnSave->click();
+        // The same line again above two lines whose balance was left blank:
+        // every balance shown is the one the stored lines make.
+        {"cashbook_same_under_blank_balances", "INSERT INTO cashbook", true, cashBookUnderBlankBalances,
+         [](LostWriteBase&, Entry& e) { cashBook(e).type(Acnt, cashBook(e).w->list().maxRows(), u("가스")); }, {},
+         {earlierStored()}, kCashHeld, "2024-04-15 수도비 95000;2024-04-15 수도비 0;2024-04-15 가스비 0;2024-04-15 가스비 0",
+         kCashBalances},
+        {"account_other_name", "INSERT INTO accounts", true, newAccount,
+         [](LostWriteBase&, Entry& e) { saveAccountAs(e, "접대비"); }, {msg::vbYes}, {overwriteQuestion()}, kAccounts,
+         "접대비/1", kAccountShown},
+        // The user's No: the form shows the account as stored.
+        {"account_other_name_kept", "INSERT INTO accounts", true, newAccount,
+         [](LostWriteBase&, Entry& e) { saveAccountAs(e, "접대비"); }, {msg::vbNo}, {overwriteQuestion()}, kAccounts,
+         "교제비/1", kAccountShown, false, [](Entry& e) { static_cast<AccountSave&>(e).w->btnSave->click(); },
+         {earlierStored()}},
+        // The same account again, another user having renamed it meanwhile.
+        {"account_same_changed_by_other", "INSERT INTO accounts", true, newAccount,
+         [](LostWriteBase& t, Entry& e) {
+             t.db.execText(u("UPDATE accounts SET name = '접대비'"));
+             e.make();
          },
-         {msg::vbYes}, {overwriteQuestion()}, "SELECT GROUP_CONCAT(name, '/', section) FROM accounts", "접대비/1",
-         "SELECT CONCAT(code, ':', name, '/', section) FROM accounts"},
-        {"schedule_other_note", "INSERT INTO schedules", true,
-         [](LostWriteBase& t) { return std::make_unique<ScheduleSave>(t, false); },
-         [](LostWriteBase&, Entry& e) {
-             auto& s = static_cast<ScheduleSave&>(e);
-             s.d->txtMemo->setPlainText(u("출장"));
-             s.d->btnSave_Click();
-         },
-         {msg::vbYes}, {overwriteQuestion()}, "SELECT GROUP_CONCAT(`note`) FROM schedules", "출장",
-         "SELECT GROUP_CONCAT(CONCAT(seq, ':', `note`) ORDER BY seq SEPARATOR ';') FROM schedules"},
+         {}, {earlierStored()}, kAccounts, "접대비/1", kAccountShown},
+        {"schedule_other_note", "INSERT INTO schedules", true, newSchedule,
+         [](LostWriteBase&, Entry& e) { saveNoteAs(e, "출장"); }, {msg::vbYes}, {overwriteQuestion()},
+         "SELECT GROUP_CONCAT(`note`) FROM schedules", "출장", kScheduleShown},
+        // The user's No: the day's list shows the entry as stored.
+        {"schedule_other_note_kept", "INSERT INTO schedules", true, newSchedule,
+         [](LostWriteBase&, Entry& e) { saveNoteAs(e, "출장"); }, {msg::vbNo}, {overwriteQuestion()},
+         "SELECT GROUP_CONCAT(`note`) FROM schedules", "납품", kScheduleShown},
         // A new price within the second of the earlier save.
         {"product_other_price", "INSERT INTO product_m", true, [](LostWriteBase&) { return newProduct(); },
          [](LostWriteBase&, Entry& e) { saveProduct(master(e), pick::kModeNew, 1200); }, {msg::vbYes},
@@ -974,6 +1128,26 @@ const std::vector<Again>& agains()
          [](LostWriteBase&) { return masterEntry([](MasterSave& m) { saveCustomer(m, u("새상사")); }); },
          [](LostWriteBase&, Entry& e) { saveCustomer(master(e), u("다른상사")); }, {msg::vbNo}, {overwriteQuestion()},
          "SELECT GROUP_CONCAT(code, ':', compname) FROM customer", "000001:새상사", nullptr},
+        // The user's No in the edit windows: each shows the record as stored.
+        {"product_form_other_name_kept", "INSERT INTO product_m", true, productForm,
+         [](LostWriteBase&, Entry& e) { form(e).saveAs(u("연필")); }, {msg::vbNo}, {overwriteQuestion()},
+         "SELECT GROUP_CONCAT(code, ':', name) FROM product_m WHERE code <> '000000'", "000001:볼펜",
+         "SELECT GROUP_CONCAT(code, ':', name) FROM product_m WHERE code <> '000000'",
+         false, [](Entry& e) { form(e).save(); }, {earlierStored()}},
+        {"class_grid_other_name_kept", "INSERT INTO pclass", false, [](LostWriteBase& t) { return std::make_unique<ClassGrid>(t); },
+         [](LostWriteBase&, Entry& e) { static_cast<ClassGrid&>(e).type(u("사무용품")); }, {msg::vbNo}, {overwriteQuestion()},
+         "SELECT GROUP_CONCAT(code, '=', name) FROM pclass WHERE code <> '0001'", "0002=문구",
+         "SELECT CONCAT(GROUP_CONCAT(code, '=', name ORDER BY name, code), ',=') FROM pclass"},
+        {"office_form_other_name_kept", "INSERT INTO office", false, officeForm,
+         [](LostWriteBase&, Entry& e) { form(e).saveAs(u("둘째지점")); }, {msg::vbNo}, {overwriteQuestion()},
+         "SELECT GROUP_CONCAT(compname ORDER BY code) FROM office", "본사,새지점",
+         "SELECT GROUP_CONCAT(code, ':', compname) FROM office WHERE code <> 1",
+         false, [](Entry& e) { form(e).save(); }, {earlierStored()}},
+        {"customer_form_other_name_kept", "INSERT INTO customer", false, customerForm,
+         [](LostWriteBase&, Entry& e) { form(e).saveAs(u("다른상사")); }, {msg::vbNo}, {overwriteQuestion()},
+         "SELECT GROUP_CONCAT(code, ':', compname) FROM customer", "000001:새상사",
+         "SELECT GROUP_CONCAT(code, ':', compname) FROM customer",
+         false, [](Entry& e) { form(e).save(); }, {earlierStored()}},
     };
     return all;
 }
@@ -1005,6 +1179,12 @@ TEST_P(LostWriteAgain, ShowsWhatTheServerHoldsAndWritesNothingOverTheStoredEntry
     EXPECT_EQ(presenter().texts(), a.told);
     EXPECT_EQ(db.value(QString::fromUtf8(a.check)), u(a.held));
     if (a.shownSql) EXPECT_EQ(entry->shown(), db.value(QString::fromUtf8(a.shownSql)));
+    if (!a.again) return;
+    presenter().reset();
+    a.again(*entry);
+    EXPECT_EQ(presenter().texts(), a.toldAgain);
+    EXPECT_EQ(db.value(QString::fromUtf8(a.check)), u(a.held));
+    EXPECT_EQ(entry->shown(), db.value(QString::fromUtf8(a.shownSql)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LostWriteAgain, ::testing::ValuesIn(agains()), againName);

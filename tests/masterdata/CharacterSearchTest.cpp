@@ -35,9 +35,11 @@ enum Op { Contains, Starts, Ends, Equals };
 // Names whose CP949 bytes the server's LIKE finds for words they do not hold
 // (구리상회: 구 B1B8 리 B8AE holds 만 B8B8; 개산상사: 개 B0B3 산 BBEA holds
 // 내 B3BB; 갂 is 81 41, so "A" is its trail byte), their counterparts, and
-// names with typed wildcards. Codes 01 … 12, the index + 1.
-const char* const kNames[] = {"구리상회", "개산상사", "갂갃상갂", "Cotton 1000", "axb",      "만물상",
-                              "내외상사", "상사A",   "Cotton 100%", "a_b",       "구리선M3", "M3구리"};
+// names with typed wildcards, and a name with ₩ (U+20A9), which CP949 lacks:
+// it is stored as ￦ (A3DC) and read back as that (U+FFE6). Codes 01 … 13,
+// the index + 1.
+const char* const kNames[] = {"구리상회", "개산상사", "갂갃상갂", "Cotton 1000", "axb",    "만물상", "내외상사",
+                              "상사A",   "Cotton 100%", "a_b",   "구리선M3",    "M3구리", "가₩나"};
 
 struct Case {
     const char* word;
@@ -60,6 +62,10 @@ const Case kCases[] = {
     {"M3", Ends, {10}},
     {"M3", Starts, {11}},
     {"개산상사", Equals, {1}},
+    // ₩ typed finds what the server matched for it, as ￦ typed does.
+    {"₩", Contains, {12}},
+    {"가₩나", Equals, {12}},
+    {"￦", Contains, {12}},
 };
 
 QString name(int i) { return QString::fromUtf8(kNames[i]); }
@@ -70,10 +76,11 @@ QStringList sorted(QStringList l)
     return l;
 }
 
+// The names as the lists show them: as the server holds them (₩ as ￦).
 QStringList namesOf(const QList<int>& indexes)
 {
     QStringList out;
-    for (int i : indexes) out << name(i);
+    for (int i : indexes) out << name(i).replace(QChar(0x20A9), QChar(0xFFE6));
     return sorted(out);
 }
 
@@ -92,6 +99,9 @@ protected:
     {
         for (int i = 0; i < int(std::size(kNames)); ++i)
             customer(QStringLiteral("0000%1").arg(i + 1, 2, 10, QLatin1Char('0')), name(i));
+        // 가 B0A1, ￦ A3DC, 나 B3AA.
+        ASSERT_EQ(db.value(QStringLiteral("SELECT HEX(compname) FROM customer WHERE code = '000013'")),
+                  QStringLiteral("B0A1A3DCB3AA"));
     }
     void products()
     {
@@ -145,7 +155,7 @@ TEST_F(CharacterSearchTest, BothPickWindowsCountConfirmedRowsOnly)
     // its own operator; the table's words that those operators search.
     const Case cases[] = {
         {"만", Contains, {5}},   {"내", Contains, {6}},         {"A", Contains, {7}},  {"100%", Contains, {8}},
-        {"a_b", Contains, {9}},  {"상사", Contains, {1, 6, 7}}, {"M3", Contains, {10, 11}},
+        {"a_b", Contains, {9}},  {"상사", Contains, {1, 6, 7}}, {"M3", Contains, {10, 11}}, {"₩", Contains, {12}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(traceOf(c));

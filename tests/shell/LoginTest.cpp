@@ -200,15 +200,26 @@ TEST_F(Login, RememberedPasswordLivesInTheSecretStore)
 
 TEST_F(Login, LegacyValuesAreMigrated)
 {
-    // A plain password of an earlier installation verifies once and becomes a hash.
-    db.exec("UPDATE local_user SET loginpwd = 'Plain1' WHERE code = '00'");
-    EXPECT_FALSE(CheckLoginPassword(QStringLiteral("ADMIN"), QStringLiteral("plain1")));
-    EXPECT_EQ(storedPwd(QStringLiteral("00")), QStringLiteral("Plain1"));
-    EXPECT_TRUE(CheckLoginPassword(QStringLiteral("admin"), QStringLiteral("Plain1")));
-    const QString hashed = storedPwd(QStringLiteral("00"));
-    EXPECT_TRUE(pwhash::IsHash(hashed));
-    EXPECT_TRUE(CheckLoginPassword(QStringLiteral("ADMIN"), QStringLiteral("Plain1")));
-    EXPECT_EQ(storedPwd(QStringLiteral("00")), hashed);
+    // A plain password of an earlier installation verifies once and becomes a
+    // hash. One with ₩ (U+20A9), which CP949 lacks, was stored as ￦ (A3DC)
+    // and reads back as that (U+FFE6): ₩ typed verifies against it.
+    struct Plain {
+        QString stored, held, wrong, typed;
+    } plains[] = {
+        {QStringLiteral("Plain1"), QStringLiteral("Plain1"), QStringLiteral("plain1"), QStringLiteral("Plain1")},
+        {QStringLiteral("a₩1"), QStringLiteral("a￦1"), QStringLiteral("a\\1"), QStringLiteral("a₩1")},
+    };
+    for (const Plain& p : plains) {
+        SCOPED_TRACE(p.stored.toStdString());
+        db.execText(QStringLiteral("UPDATE local_user SET loginpwd = '%1' WHERE code = '00'").arg(p.stored));
+        EXPECT_FALSE(CheckLoginPassword(QStringLiteral("ADMIN"), p.wrong));
+        EXPECT_EQ(storedPwd(QStringLiteral("00")), p.held);
+        EXPECT_TRUE(CheckLoginPassword(QStringLiteral("admin"), p.typed));
+        const QString hashed = storedPwd(QStringLiteral("00"));
+        EXPECT_TRUE(pwhash::IsHash(hashed));
+        EXPECT_TRUE(CheckLoginPassword(QStringLiteral("ADMIN"), p.typed));
+        EXPECT_EQ(storedPwd(QStringLiteral("00")), hashed);
+    }
 
     // A remembered password written in Base64 is shown and moved to the secret store.
     settings::SaveSetting(g_sAppName, QStringLiteral("Config"), QStringLiteral("SavePWD"), QStringLiteral("1"));

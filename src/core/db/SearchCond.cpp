@@ -134,7 +134,9 @@ QString ExactMatchCond(const QString& sColumn, const QString& sOperator, const Q
 void TextSearch::add(const QString& sColumns, const QString& sValue, const QString& sMatch)
 {
     Term t;
-    t.word = sValue;
+    // Compared with the stored text as the column holds the word: ₩, which
+    // the server matched as ￦, is confirmed as ￦.
+    t.word = cp949::asStored(sValue);
     t.op = sMatch.left(3).trimmed();
     QStringList perColumn;
     for (const QString& column : sColumns.split(QLatin1Char(','))) {

@@ -77,7 +77,9 @@ public:
     QString selectList() const;
     // Whether row r of a record set answered by a statement with selectList
     // (the whole set, ignoring its filter) matches a term on one of its
-    // columns, each column by its own case rule.
+    // columns, each column by its own case rule. A term's word is compared as
+    // a column holds it once stored (cp949::asStored: ₩ as ￦), so a row the
+    // server matched for the word is confirmed.
     bool confirms(const Recordset& rs, int row) const;
 
 private:

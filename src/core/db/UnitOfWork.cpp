@@ -424,6 +424,7 @@ void TellWriteNotDone(const UnitResult& r, const QString& text, const QString& w
 
 PendingWrite::Step PendingWrite::before()
 {
+    m_kept = false;
     if (!m_recheck) return Step::Run;
     UnitOutcome outcome = UnitOutcome::Unknown;
     {
@@ -450,6 +451,7 @@ PendingWrite::Step PendingWrite::before()
 void PendingWrite::remember(const UnitResult& r, const QString& key)
 {
     m_key = key;
+    m_kept = false;
     m_recheck = r.recheck;
     m_storedKey = r.storedKey;
     ShowWarnMsg(UnitUnknownText(m_work));
@@ -471,6 +473,7 @@ void PendingWrite::clear()
     m_recheck = nullptr;
     m_storedKey = nullptr;
     m_key.clear();
+    m_kept = false;
 }
 
 PendingWrite::Found PendingWrite::storedAgain(const QString& sentNow)
@@ -485,6 +488,7 @@ PendingWrite::Found PendingWrite::storedAgain(const QString& sentNow)
         return Found::Overwrite;
     // Known stored: the next save asks the user again, not the server.
     m_recheck = [] { return UnitOutcome::Committed; };
+    m_kept = true;
     return Found::Keep;
 }
 

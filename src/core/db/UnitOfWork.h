@@ -217,9 +217,15 @@ public:
     // (Keep).
     enum class Found { Same, Overwrite, Keep };
     Found storedAgain(const QString& sentNow);
+    // Whether the save that just ended was answered Keep: the earlier entry
+    // stands as stored, under key(), and the window shows it as the server
+    // holds it (the user's No leaves no entry of their own on screen that the
+    // server does not hold).
+    bool kept() const { return m_kept; }
 
 private:
     QString m_work, m_key, m_sent;
+    bool m_kept = false;
     std::function<UnitOutcome()> m_recheck;
     // An insert's key the server is to tell (UnitResult::storedKey).
     std::function<long()> m_storedKey;

@@ -3,6 +3,7 @@
 #include "core/db/ReadTrap.h"
 #include "core/db/UnitOfWork.h"
 #include "core/db/modMySQL_Func.h"
+#include "core/text/Cp949.h"
 #include "platform/PasswordHash.h"
 
 namespace {
@@ -34,7 +35,9 @@ bool verifyRows(const QString& sql, const QString& password)
     }
     for (; !rs->isEOF(); rs->MoveNext()) {
         const QString stored = (*rs)[QStringLiteral("loginpwd")];
-        if (!pwhash::Verify(stored, password)) continue;
+        // A plain value is compared as the column holds the typed password
+        // (₩ stored reads back as ￦); a hash verifies what was typed.
+        if (!pwhash::Verify(stored, pwhash::IsHash(stored) ? password : cp949::asStored(password))) continue;
         if (pwhash::NeedsRehash(stored)) rehash((*rs)[QStringLiteral("code")], stored, password);
         return true;
     }

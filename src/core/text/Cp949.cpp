@@ -107,6 +107,19 @@ QByteArray encode(const QString& text)
     return out;
 }
 
+QString asStored(const QString& text)
+{
+    QString out = text;
+    const Tables* t = nullptr;
+    for (QChar& qc : out) {
+        const char16_t u = qc.unicode();
+        if (u < 0x80) continue;
+        if (!t) t = &tables();
+        if (const uint16_t code = t->enc[u]) qc = QChar(t->dec[code]);
+    }
+    return out;
+}
+
 bool encodable(QChar c)
 {
     const char16_t u = c.unicode();

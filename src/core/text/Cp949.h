@@ -17,6 +17,11 @@ inline QString decode(const QByteArray& b) { return decode(b.constData(), std::s
 // other characters without a CP949 form become '?'.
 QByteArray encode(const QString& text);
 
+// The text as a CP949 column gives it back once stored: each character with
+// a CP949 form as that form reads (₩ as ￦), every other one left as it is
+// (no stored text holds it).
+QString asStored(const QString& text);
+
 // Whether a UTF-16 unit has a CP949 form (ASCII, a double-byte character, or
 // ₩ written as ￦). Half of a surrogate pair never has one.
 bool encodable(QChar c);
