@@ -460,7 +460,7 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
     if (m_inTx && m_txDeferred) {
         if (m_planning && write) {
             // Collected for the unit's one request; its answer comes at commit().
-            m_planned << sql;
+            m_planned << PlannedWrite{sql, quietErrors ? *quietErrors : QSet<long>(), m_quietAll, m_maskErrorText};
             m_answeredFromPlan = true;
             return nullptr;
         }
@@ -794,7 +794,8 @@ bool cMySQL::commit()
         m_lastSent = false;
         if (!linkReadyForUnit()) return false;
         // The marker last: every write before it has gone through when it is stored.
-        QStringList batch = QStringList{QStringLiteral("START TRANSACTION")} + m_planned;
+        QStringList batch{QStringLiteral("START TRANSACTION")};
+        for (const PlannedWrite& w : std::as_const(m_planned)) batch << w.sql;
         const bool oneWrite = m_planned.size() == 1;
         const QString& marker = oneWrite && !m_txLastMarker.isEmpty() ? m_txLastMarker : m_txMarker;
         if (!marker.isEmpty()) batch << marker;
@@ -822,9 +823,24 @@ bool cMySQL::commit()
             if (a.errNo != kDeadlock) showQueryError(a.errNo, a.errText);
             return false;
         }
-        // A write refused: the body meets the refusal in a run of its own,
-        // statement by statement, once this one is rolled back.
-        m_planSpoiled = true;
+        // The body's write that failed, when it was one (not the opening or the marker).
+        const int at = int(a.failedAt) - 1;
+        const PlannedWrite* failed = at >= 0 && at < m_planned.size() ? &m_planned.at(at) : nullptr;
+        if (failed && failed->quietErrors.contains(a.errNo)) {
+            // A refusal its statement was sent to meet itself (a numbering
+            // clash): the body meets it in a run of its own, statement by
+            // statement, once this one is rolled back.
+            m_planSpoiled = true;
+            return false;
+        }
+        // A refusal that running again cannot change (a lock wait that timed
+        // out, a value out of range): told once, from this request, as its
+        // statement tells a failure. The server still holds the transaction
+        // open: the caller's rollback ends it.
+        if (failed && failed->masked) m_lastErrText = MaskQuotedText(a.errText);
+        breakTransaction(a.errNo, m_lastErrText);
+        m_rollbackBroken = true;
+        if (!failed || !failed->quietAll) showQueryError(a.errNo, m_lastErrText);
         return false;
     }
     if (runControl("COMMIT")) {

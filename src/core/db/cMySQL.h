@@ -175,9 +175,15 @@ public:
     // unit goes out at commit() as one request: START TRANSACTION, the
     // writes, the marker, COMMIT. A body that does read back spoils the plan
     // (planSpoiled: every later statement fails quietly, as in a broken
-    // transaction); so does a collected write the server refuses at commit().
-    // The caller then rolls back (nothing of it stays) and runs the body
-    // again without a plan, which meets the server's answers one by one.
+    // transaction); so does a collected write the server refuses at
+    // commit() with an error its statement was sent to meet itself
+    // (queryQuiet naming it: a numbering clash). The caller then rolls back
+    // (nothing of it stays) and runs the body again without a plan, which
+    // meets the server's answers one by one. Any other refusal of the
+    // request (a lock wait that timed out, a value out of range, a refused
+    // COMMIT) is one that running again cannot change: commit() fails with
+    // it, its box shown as its statement would show it (none for a
+    // queryNoBox write), and the caller rolls back.
     // Calling it inside a transaction raises error 5.
     // A unit of one write whose answers its caller wants (an insert's new
     // key) gives `lastMarker`: the marker that goes last when that write
@@ -333,7 +339,16 @@ private:
     QString m_txLastMarker;
     WriteAnswer m_committedWrite;
     bool m_planning = false;
-    QStringList m_planned;   // the writes collected for the unit's one request
+    // A write collected for the unit's one request, with how its caller
+    // meets a failure: the errors it named to meet itself (queryQuiet), all
+    // of them (queryNoBox), and whether its failure text is masked.
+    struct PlannedWrite {
+        QString sql;
+        QSet<long> quietErrors;
+        bool quietAll = false;
+        bool masked = false;
+    };
+    QList<PlannedWrite> m_planned;
     mutable bool m_planSpoiled = false;
     // The last statement was a collected write: no answer of the server's yet.
     bool m_answeredFromPlan = false;
