@@ -201,7 +201,8 @@ TEST_F(UnitOfWorkTest, ALostSingleWriteIsSettledByItsProbe)
 // instances (their old threads are never killed on the other); a single
 // server of the same host, port and id started later is that server started
 // anew; a cluster node of the same host, port and id with another identity
-// may be another node behind the same address, never taken for a restart.
+// may be another node behind the same address, never taken for a restart;
+// nor is a server whose kind could not be read.
 TEST(ServerInstanceTest, NodesAreToldApartByWhatNamesThem)
 {
     const ServerInstance node1{QStringLiteral("db"), 3306, 1, 1000, QStringLiteral("a1")};
@@ -222,6 +223,8 @@ TEST(ServerInstanceTest, NodesAreToldApartByWhatNamesThem)
         {"the same single server started anew", single, {QStringLiteral("db"), 3306, 1, 5000, QString()}, false, true},
         {"the same single server, its start read a second later", single, {QStringLiteral("db"), 3306, 1, 1001, QString()}, true, false},
         {"another single server of the same host", single, {QStringLiteral("db"), 3307, 1, 5000, QString()}, false, false},
+        {"a server of the same host, port and id whose kind could not be read, started later", single,
+         {QStringLiteral("db"), 3306, 1, 5000, QString(), true}, false, false},
         {"a server that could not be read", node1, {}, false, false},
     };
     for (const auto& c : cases) {
@@ -442,6 +445,48 @@ TEST_F(UnitFramingTest, ARefusalIsToldFromItsOneRequestAfterOneWait)
     }
     EXPECT_EQ(ids(), QStringLiteral("2,8,9"));
     EXPECT_EQ(keys(), QStringLiteral("7"));
+}
+
+// A unit goes out in one request only on a server known to be no cluster
+// node; one whose kind could not be read (the status that tells it refused)
+// may be one: there each statement of the body goes out by itself. The
+// connection stands either way, and says nothing.
+TEST_F(UnitFramingTest, OneRequestOnlyOnAServerKnownToBeSingle)
+{
+    struct Case {
+        const char* refused;   // statements the server refuses at the connect
+        bool single;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"GLOBAL_STATUS", true},      // the kind read another way
+        {"WSREP_GCOMM_UUID", false},  // every way of reading the kind
+        {"@@HOSTNAME", false},        // nothing of the server read
+    };
+    int id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        DBClose();
+        presenter().reset();
+        proxy.refuseStatementsHolding(c.refused);
+        ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db.name(), TestDb::socket()));
+        proxy.refuseStatementsHolding("");
+        EXPECT_TRUE(WriteDB().isConnected());
+        EXPECT_EQ(WriteDB().server().singleServer(), c.single);
+        EXPECT_FALSE(WriteDB().server().clusterNode());
+        requests();
+        const QString first = QStringLiteral("INSERT INTO t VALUES (%1)").arg(id), second = QStringLiteral("INSERT INTO t VALUES (%1)").arg(id + 1);
+        const UnitResult r = RunUnitOfWork([&] { return exec(first) && exec(second); });
+        EXPECT_TRUE(r.committed()) << r.errorLine().toStdString();
+        EXPECT_EQ(requests(), c.single ? QStringList{joined({QStringLiteral("START TRANSACTION"), first, second, kMarker,
+                                                            QStringLiteral("COMMIT")})}
+                                       : (QStringList{joined({QStringLiteral("START TRANSACTION"), kMarker, first}), second,
+                                                      QStringLiteral("COMMIT")}));
+        EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM t WHERE id IN (%1, %2)").arg(id).arg(id + 1)), QStringLiteral("2"));
+        EXPECT_EQ(marks(r.token), QStringLiteral("1"));
+        EXPECT_EQ(presenter().count(), 0) << presenter().texts().join('|').toStdString();
+        id += 2;
+    }
 }
 
 // Each request of a unit cut: the connection killed before it goes out, the

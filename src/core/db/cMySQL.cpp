@@ -40,13 +40,16 @@ QByteArray cp(const QString& s) { return cp949::encode(s); }
 // A remembered text as the library wants it: null for empty.
 const char* orNull(const QByteArray& b) { return b.isEmpty() ? nullptr : b.constData(); }
 
-// The first row of a query sent straight to the library; empty when it failed.
-QList<QByteArray> firstRow(MYSQL* m, const QByteArray& sql)
+// The first row of a query sent straight to the library; empty when it failed
+// or found none (answered tells which).
+QList<QByteArray> firstRow(MYSQL* m, const QByteArray& sql, bool* answered = nullptr)
 {
     QList<QByteArray> out;
+    if (answered) *answered = false;
     if (mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) return out;
     MYSQL_RES* r = mysql_store_result(m);
     if (!r) return out;
+    if (answered) *answered = true;
     if (MYSQL_ROW row = mysql_fetch_row(r))
         for (unsigned int i = 0; i < mysql_num_fields(r); ++i) out << QByteArray(row[i] ? row[i] : "");
     mysql_free_result(r);
@@ -67,8 +70,9 @@ qint64 serverStartSecs(MYSQL* m)
 }
 
 // What names the server instance of a fresh connection (sent outside the
-// statement hook); an empty instance when it cannot be read. One round trip
-// on MariaDB; a server without its status table answers in three.
+// statement hook); an empty instance of unknown kind when it cannot be read,
+// and one of unknown kind when whether it is a cluster node cannot be. One
+// round trip on MariaDB; a server without its status table answers in three.
 ServerInstance readServerInstance(MYSQL* m)
 {
     ServerInstance si;
@@ -78,9 +82,15 @@ ServerInstance readServerInstance(MYSQL* m)
            " FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME'");
     if (row.size() < 5) {
         row = firstRow(m, "SELECT @@hostname, @@port, @@server_id");
-        if (row.size() < 3) return si;
+        if (row.size() < 3) {
+            si.kindUnknown = true;
+            return si;
+        }
         row << QByteArray::number(serverStartSecs(m));
-        const QList<QByteArray> node = firstRow(m, "SHOW STATUS LIKE 'wsrep_gcomm_uuid'");
+        // No row: a server without the variable has no cluster provider.
+        bool answered = false;
+        const QList<QByteArray> node = firstRow(m, "SHOW STATUS LIKE 'wsrep_gcomm_uuid'", &answered);
+        si.kindUnknown = !answered;
         row << node.value(1);
     }
     si.host = QString::fromLatin1(row[0]);
@@ -112,8 +122,8 @@ bool ServerInstance::restartOf(const ServerInstance& o) const
     // A cluster node's identity is new at every start, so host, port and
     // server id cannot tell a node started anew from another node that
     // shares them (behind one address): only single servers are recognised.
-    return known() && o.known() && !clusterNode() && !o.clusterNode() && host == o.host && port == o.port
-        && serverId == o.serverId && !sameAs(o);
+    return singleServer() && o.singleServer() && host == o.host && port == o.port && serverId == o.serverId
+        && !sameAs(o);
 }
 
 cMySQL::StatementObserver cMySQL::setStatementObserver(StatementObserver observer)
@@ -640,7 +650,8 @@ void cMySQL::beginUnit(const QString& marker, bool plan, const QString& lastMark
     // told stored while part of it is lost. There each statement of the body
     // goes out on its own and meets the abort; the opening still rides with
     // the first one, since nothing before it can conflict with another node.
-    m_planning = plan && !m_server.clusterNode();
+    // A server whose kind could not be read may be such a node.
+    m_planning = plan && m_server.singleServer();
     m_planned.clear();
     m_planSpoiled = false;
     m_answeredFromPlan = false;
