@@ -81,6 +81,19 @@ void resetClose(int fd)
     ::close(fd);
 }
 
+// A client's query packet (the first of its command) carrying `sql`.
+QByteArray queryPacket(const QByteArray& sql)
+{
+    const int len = int(sql.size()) + 1;
+    QByteArray packet;
+    packet += char(len & 0xff);
+    packet += char((len >> 8) & 0xff);
+    packet += char((len >> 16) & 0xff);
+    packet += char(0);
+    packet += char(0x03);
+    return packet + sql;
+}
+
 // Whether a complete client packet is a query of COMMIT alone.
 bool isCommit(const QByteArray& payload)
 {
@@ -259,21 +272,27 @@ void LoopbackProxy::run()
                 if (n <= 0) {
                     open = false;
                 } else {
-                    // The client's packets: 3 bytes of length, 1 of sequence, the payload.
+                    // The client's packets: 3 bytes of length, 1 of sequence, the
+                    // payload. Each goes on to the server once it is whole.
                     p.fromClient.append(buf, int(n));
+                    QByteArray out;
                     bool cut = false;
                     while (p.fromClient.size() >= 4) {
                         const int len = uchar(p.fromClient[0]) | uchar(p.fromClient[1]) << 8 | uchar(p.fromClient[2]) << 16;
                         if (p.fromClient.size() < 4 + len) break;
+                        QByteArray packet = p.fromClient.left(4 + len);
                         if (p.fromClient.at(3) == 0 && len > 1 && p.fromClient.at(4) == 0x03) {
                             std::lock_guard<std::mutex> lock(m_mutex);
                             m_requests << p.fromClient.mid(5, len - 1);
+                            if (!m_refusedText.isEmpty() && p.fromClient.mid(5, len - 1).toUpper().contains(m_refusedText))
+                                packet = queryPacket("SELECT * FROM proxy_refused_statement");
                         }
                         if (m_armed && isArmedStatement(p.fromClient.mid(4, len))) {
                             m_armed = false;
                             cut = m_cut.exchange(false);
                             p.dropAnswer = !cut;
                         }
+                        out += packet;
                         p.fromClient.remove(0, 4 + len);
                     }
                     if (cut) {
@@ -289,7 +308,7 @@ void LoopbackProxy::run()
                         resetClose(p.server);
                         continue;
                     }
-                    open = sendAll(p.server, buf, n);
+                    open = sendAll(p.server, out.constData(), out.size());
                 }
             }
             if (open && (fromServer & (POLLIN | POLLHUP | POLLERR))) {

@@ -75,6 +75,14 @@ public:
         m_cut = true;
         m_armed = true;
     }
+    // From now on, every statement request whose text holds `text` (letter
+    // case ignored; "" for none) reaches the server as one it refuses (a
+    // table that is not there): a statement the server cannot answer.
+    void refuseStatementsHolding(const QByteArray& text)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_refusedText = text.toUpper();
+    }
     // Whether an armed COMMIT has been passed on and its answer dropped (or cut).
     bool commitAnswerDropped() const { return m_dropped; }
     // The text of every statement request (one round trip each: a command
@@ -105,6 +113,7 @@ private:
     QString m_backend;
     QString m_moveTo;
     QByteArray m_statementStart;   // the armed statement's beginning; "" for COMMIT
+    QByteArray m_refusedText;      // statements holding it are refused; "" for none (upper case)
     QList<QByteArray> m_requests;  // statement requests seen (under m_mutex)
     std::atomic<bool> m_armed{false};
     std::atomic<bool> m_cut{false};

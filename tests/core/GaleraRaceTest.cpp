@@ -266,6 +266,49 @@ TEST(GaleraRace, AUnitOnANodeSendsEachWriteByItself)
     for (const QByteArray& q : proxy.takeRequests()) sent << QString::fromUtf8(q).replace(r.token, QStringLiteral("…"));
     EXPECT_EQ(sent, (QStringList{QStringLiteral("START TRANSACTION;\nINSERT INTO unit_marks (token) VALUES ('…');\nINSERT INTO t VALUES (1)"),
                                  QStringLiteral("INSERT INTO t VALUES (2)"), QStringLiteral("COMMIT")}));
+
+    // An insert whose key its caller wants, there too statement by statement:
+    // its key read from the insert's own answer, also when the COMMIT's is
+    // lost; an insert that adds no row is told not stored, never stored
+    // under key 0.
+    first.exec("CREATE TABLE k (id INT AUTO_INCREMENT PRIMARY KEY, v INT NOT NULL UNIQUE) ENGINE=InnoDB");
+    const struct {
+        const char* name;
+        const char* insert;
+        bool answerLost;
+        const char* end;   // the unit's last request
+        UnitOutcome outcome;
+        int v;   // the row stored (its v); 0: none
+    } inserts[] = {
+        {"stored", "INSERT INTO k (v) VALUES (1)", false, "COMMIT", UnitOutcome::Committed, 1},
+        {"no row added", "INSERT INTO k (v) SELECT 2 FROM DUAL WHERE FALSE", false, "ROLLBACK", UnitOutcome::NotCommitted, 0},
+        {"the COMMIT's answer lost", "INSERT INTO k (v) VALUES (3)", true, "COMMIT", UnitOutcome::Committed, 3},
+    };
+    for (const auto& c : inserts) {
+        SCOPED_TRACE(c.name);
+        testsupport::presenter().reset();
+        proxy.takeRequests();
+        if (c.answerLost) proxy.dropNextCommitAnswer();
+        long key = -1;
+        const QString insert = QString::fromLatin1(c.insert);
+        const UnitResult one = RunInsertUnit([&] { return SQLExecuteChecked(insert); }, &key);
+        QStringList requests;
+        for (const QByteArray& q : proxy.takeRequests()) requests << QString::fromUtf8(q).replace(one.token, QStringLiteral("…"));
+        EXPECT_EQ(requests.mid(0, 2), (QStringList{QStringLiteral("START TRANSACTION;\nINSERT INTO unit_marks (token) VALUES ('…');\n")
+                                                       + insert,
+                                                   QString::fromLatin1(c.end)}));
+        EXPECT_EQ(one.outcome, c.outcome);
+        EXPECT_EQ(one.connectionLost, c.answerLost);
+        if (!c.answerLost) EXPECT_EQ(one.errNo, 0) << one.errorLine().toStdString();
+        const long made = c.v ? first.value(QStringLiteral("SELECT id FROM k WHERE v = %1").arg(c.v)).toLong() : 0;
+        if (c.v) EXPECT_GT(made, 0);
+        EXPECT_EQ(key, made);
+        EXPECT_EQ(first.value(QStringLiteral("SELECT COUNT(*) FROM unit_marks WHERE token = '%1'").arg(one.token)),
+                  QString::fromLatin1(c.v ? "1" : "0"));
+        EXPECT_EQ(testsupport::presenter().count(), 0) << testsupport::presenter().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(WriteDB().inTransaction());
+    }
+    EXPECT_EQ(first.value(QStringLiteral("SELECT GROUP_CONCAT(v ORDER BY v) FROM k")), QStringLiteral("1,3"));
     DBClose();
 
     // Users on every node, each unit two rows of its own and the count all

@@ -104,11 +104,11 @@ TEST_F(UnitOfWorkTest, ItsBoxesAreShownOnceItHasEnded)
     presenter().onBox = nullptr;
     EXPECT_EQ(r.outcome, UnitOutcome::NotCommitted);
     // The second run's writes went out with its COMMIT in one request; the
-    // server refused one, and the third run met the refusal statement by
-    // statement.
-    EXPECT_EQ(runs, 3);
+    // server refused one, which a run of its own cannot change: told from
+    // that request.
+    EXPECT_EQ(runs, 2);
     ASSERT_EQ(presenter().count(), 2);
-    EXPECT_EQ(presenter().texts().at(0), QStringLiteral("run 3"));
+    EXPECT_EQ(presenter().texts().at(0), QStringLiteral("run 2"));
     EXPECT_TRUE(presenter().texts().at(1).startsWith(QStringLiteral("Error 1062 (")));
     EXPECT_EQ(openWhenShown, (QList<bool>{false, false}));
     EXPECT_EQ(count(), QStringLiteral("0"));
@@ -201,7 +201,8 @@ TEST_F(UnitOfWorkTest, ALostSingleWriteIsSettledByItsProbe)
 // instances (their old threads are never killed on the other); a single
 // server of the same host, port and id started later is that server started
 // anew; a cluster node of the same host, port and id with another identity
-// may be another node behind the same address, never taken for a restart.
+// may be another node behind the same address, never taken for a restart;
+// nor is a server whose kind could not be read.
 TEST(ServerInstanceTest, NodesAreToldApartByWhatNamesThem)
 {
     const ServerInstance node1{QStringLiteral("db"), 3306, 1, 1000, QStringLiteral("a1")};
@@ -222,6 +223,8 @@ TEST(ServerInstanceTest, NodesAreToldApartByWhatNamesThem)
         {"the same single server started anew", single, {QStringLiteral("db"), 3306, 1, 5000, QString()}, false, true},
         {"the same single server, its start read a second later", single, {QStringLiteral("db"), 3306, 1, 1001, QString()}, true, false},
         {"another single server of the same host", single, {QStringLiteral("db"), 3307, 1, 5000, QString()}, false, false},
+        {"a server of the same host, port and id whose kind could not be read, started later", single,
+         {QStringLiteral("db"), 3306, 1, 5000, QString(), true}, false, false},
         {"a server that could not be read", node1, {}, false, false},
     };
     for (const auto& c : cases) {
@@ -256,7 +259,7 @@ protected:
     // The requests sent since the last call, each marker's token as "…".
     QStringList requests()
     {
-        static const QRegularExpression token(QStringLiteral("'[0-9a-f]{32}'"));
+        static const QRegularExpression token(QStringLiteral("'[0-9a-f]{20}(?:[0-9a-f]{12})?'"));
         QStringList out;
         for (const QByteArray& r : proxy.takeRequests()) out << QString::fromUtf8(r).replace(token, QStringLiteral("'…'"));
         return out;
@@ -276,8 +279,8 @@ QString joined(const QStringList& statements) { return statements.join(QStringLi
 // session's, START TRANSACTION and the marker ride with the first request, and
 // a body that only writes goes out with its COMMIT in one request (the marker
 // last). A body that reads, or reads back a write's rows, meets each answer
-// in turn; a write the server refuses in the one request is met again
-// statement by statement, told once.
+// in turn; a write the server refuses in the one request is told once from
+// it, and the unit rolled back.
 TEST_F(UnitFramingTest, EachUnitCostsTheRoundTripsOfItsBody)
 {
     struct Case {
@@ -317,9 +320,7 @@ TEST_F(UnitFramingTest, EachUnitCostsTheRoundTripsOfItsBody)
          [] { return exec(QStringLiteral("INSERT INTO t VALUES (8)")) && exec(QStringLiteral("INSERT INTO t VALUES (1)")); },
          {joined({QStringLiteral("START TRANSACTION"), QStringLiteral("INSERT INTO t VALUES (8)"),
                   QStringLiteral("INSERT INTO t VALUES (1)"), kMarker, QStringLiteral("COMMIT")}),
-          QStringLiteral("ROLLBACK"),
-          joined({QStringLiteral("START TRANSACTION"), kMarker, QStringLiteral("INSERT INTO t VALUES (8)")}),
-          QStringLiteral("INSERT INTO t VALUES (1)"), QStringLiteral("ROLLBACK")},
+          QStringLiteral("ROLLBACK")},
          UnitOutcome::NotCommitted, "1,2,3,4,5,6", 1062,
          {QStringLiteral("Error 1062 (Duplicate entry '1' for key 'PRIMARY')")}},
     };
@@ -335,6 +336,156 @@ TEST_F(UnitFramingTest, EachUnitCostsTheRoundTripsOfItsBody)
         EXPECT_EQ(presenter().texts(), c.told);
         EXPECT_EQ(marks(r.token), QString::fromLatin1(r.committed() && !c.requests.isEmpty() ? "1" : "0"));
         EXPECT_FALSE(WriteDB().inTransaction());
+    }
+}
+
+// A write refused in a unit's one request, by a refusal that running again
+// cannot change (a lock wait that timed out, a value out of range, a clash
+// its statement does not meet itself): the unit is rolled back and told once
+// from that request, after one wait; the body runs once. Only a refusal its
+// statement was sent to meet itself (a numbering clash) makes the body run
+// again, statement by statement. Once another session's lock has gone, the
+// same unit stores.
+TEST_F(UnitFramingTest, ARefusalIsToldFromItsOneRequestAfterOneWait)
+{
+    db.exec("CREATE TABLE k (id INT AUTO_INCREMENT PRIMARY KEY, v INT NOT NULL UNIQUE) ENGINE=InnoDB AUTO_INCREMENT=41");
+    // Another user's session, whose open transaction holds rows.
+    TestDb other(db.name(), false, TestDb::socket(), false);
+    // A lock is waited for a second at the most.
+    ASSERT_TRUE(exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1")));
+    const QString keyed = QStringLiteral("INSERT INTO unit_marks (token) SELECT CONCAT('…', LAST_INSERT_ID()) FROM DUAL "
+                                         "WHERE ROW_COUNT() > 0");
+    const QString lockWait = QStringLiteral("Error 1205 (Lock wait timeout exceeded; try restarting transaction)");
+    struct Case {
+        const char* name;
+        const char* held;   // what the other session holds meanwhile; nullptr: nothing
+        bool keyed;         // a keyed insert (RunInsertUnit)
+        std::function<bool()> body;
+        QStringList requests;
+        int runs;
+        long errNo;
+        QStringList told;
+        const char* ids;    // t's rows afterwards
+        const char* keys;   // k's rows afterwards
+    };
+    const Case cases[] = {
+        {"a value out of range", nullptr, false,
+         [] { return exec(QStringLiteral("INSERT INTO t VALUES (2)")) && exec(QStringLiteral("INSERT INTO t VALUES (99999999999)")); },
+         {joined({QStringLiteral("START TRANSACTION"), QStringLiteral("INSERT INTO t VALUES (2)"),
+                  QStringLiteral("INSERT INTO t VALUES (99999999999)"), kMarker, QStringLiteral("COMMIT")}),
+          QStringLiteral("ROLLBACK")},
+         1, 1264, {QStringLiteral("Error 1264 (Out of range value for column 'id' at row 1)")}, "1", ""},
+        {"a clash its statement meets itself", nullptr, false,
+         [] {
+             if (SQLExecuteQuiet(QStringLiteral("INSERT INTO t VALUES (1)"), {1062})) return true;
+             return WriteDB().err_no() == 1062 && exec(QStringLiteral("INSERT INTO t VALUES (2)"));
+         },
+         {joined({QStringLiteral("START TRANSACTION"), QStringLiteral("INSERT INTO t VALUES (1)"), kMarker,
+                  QStringLiteral("COMMIT")}),
+          QStringLiteral("ROLLBACK"),
+          joined({QStringLiteral("START TRANSACTION"), kMarker, QStringLiteral("INSERT INTO t VALUES (1)")}),
+          QStringLiteral("INSERT INTO t VALUES (2)"), QStringLiteral("COMMIT")},
+         2, 0, {}, "1,2", ""},
+        {"a clash of a statement whose caller tells every failure itself", nullptr, false,
+         [] {
+             WriteDB().queryNoBox(QStringLiteral("INSERT INTO t VALUES (1)"));
+             return WriteDB().err_no() == 0;
+         },
+         {joined({QStringLiteral("START TRANSACTION"), QStringLiteral("INSERT INTO t VALUES (1)"), kMarker,
+                  QStringLiteral("COMMIT")}),
+          QStringLiteral("ROLLBACK")},
+         1, 1062, {}, "1,2", ""},
+        {"a lock wait", "START TRANSACTION; SELECT id FROM t WHERE id = 1 FOR UPDATE", false,
+         [] { return exec(QStringLiteral("INSERT INTO t VALUES (8)")) && exec(QStringLiteral("UPDATE t SET id = 9 WHERE id = 1")); },
+         {joined({QStringLiteral("START TRANSACTION"), QStringLiteral("INSERT INTO t VALUES (8)"),
+                  QStringLiteral("UPDATE t SET id = 9 WHERE id = 1"), kMarker, QStringLiteral("COMMIT")}),
+          QStringLiteral("ROLLBACK")},
+         1, 1205, {lockWait}, "1,2", ""},
+        {"a lock wait of a keyed insert", "START TRANSACTION; INSERT INTO k (v) VALUES (7)", true,
+         [] { return exec(QStringLiteral("INSERT INTO k (v) VALUES (7)")); },
+         {joined({QStringLiteral("START TRANSACTION"), QStringLiteral("INSERT INTO k (v) VALUES (7)"), keyed,
+                  QStringLiteral("COMMIT")}),
+          QStringLiteral("ROLLBACK")},
+         1, 1205, {lockWait}, "2,8,9", ""},
+    };
+    const auto keys = [&] { return db.value(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(v ORDER BY v), '') FROM k")); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.held) other.exec(c.held);
+        presenter().reset();
+        requests();
+        int runs = 0;
+        long key = -1;
+        const auto body = [&] {
+            ++runs;
+            return c.body();
+        };
+        const UnitResult r = c.keyed ? RunInsertUnit(body, &key) : RunUnitOfWork(body);
+        EXPECT_EQ(requests(), c.requests);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(r.outcome, c.errNo ? UnitOutcome::NotCommitted : UnitOutcome::Committed);
+        EXPECT_EQ(r.errNo, c.errNo);
+        EXPECT_FALSE(r.connectionLost);
+        EXPECT_EQ(presenter().texts(), c.told);
+        EXPECT_EQ(ids(), QString::fromLatin1(c.ids));
+        EXPECT_EQ(keys(), QString::fromLatin1(c.keys));
+        if (c.keyed) EXPECT_EQ(key, 0);
+        EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM unit_marks WHERE token LIKE '%1%'").arg(r.token)),
+                  QString::fromLatin1(r.committed() ? "1" : "0"));
+        EXPECT_FALSE(WriteDB().inTransaction());
+        if (!c.held) continue;
+        // The other session's lock gone, the same unit stores, in one request.
+        other.exec("ROLLBACK");
+        presenter().reset();
+        const UnitResult next = c.keyed ? RunInsertUnit(body, &key) : RunUnitOfWork(body);
+        EXPECT_TRUE(next.committed()) << next.errorLine().toStdString();
+        EXPECT_EQ(requests(), QStringList{c.requests.first()});
+        EXPECT_EQ(presenter().count(), 0);
+        if (c.keyed) EXPECT_EQ(key, db.value(QStringLiteral("SELECT id FROM k WHERE v = 7")).toLong());
+    }
+    EXPECT_EQ(ids(), QStringLiteral("2,8,9"));
+    EXPECT_EQ(keys(), QStringLiteral("7"));
+}
+
+// A unit goes out in one request only on a server known to be no cluster
+// node; one whose kind could not be read (the status that tells it refused)
+// may be one: there each statement of the body goes out by itself. The
+// connection stands either way, and says nothing.
+TEST_F(UnitFramingTest, OneRequestOnlyOnAServerKnownToBeSingle)
+{
+    struct Case {
+        const char* refused;   // statements the server refuses at the connect
+        bool single;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"GLOBAL_STATUS", true},      // the kind read another way
+        {"WSREP_GCOMM_UUID", false},  // every way of reading the kind
+        {"@@HOSTNAME", false},        // nothing of the server read
+    };
+    int id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        DBClose();
+        presenter().reset();
+        proxy.refuseStatementsHolding(c.refused);
+        ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db.name(), TestDb::socket()));
+        proxy.refuseStatementsHolding("");
+        EXPECT_TRUE(WriteDB().isConnected());
+        EXPECT_EQ(WriteDB().server().singleServer(), c.single);
+        EXPECT_FALSE(WriteDB().server().clusterNode());
+        requests();
+        const QString first = QStringLiteral("INSERT INTO t VALUES (%1)").arg(id), second = QStringLiteral("INSERT INTO t VALUES (%1)").arg(id + 1);
+        const UnitResult r = RunUnitOfWork([&] { return exec(first) && exec(second); });
+        EXPECT_TRUE(r.committed()) << r.errorLine().toStdString();
+        EXPECT_EQ(requests(), c.single ? QStringList{joined({QStringLiteral("START TRANSACTION"), first, second, kMarker,
+                                                            QStringLiteral("COMMIT")})}
+                                       : (QStringList{joined({QStringLiteral("START TRANSACTION"), kMarker, first}), second,
+                                                      QStringLiteral("COMMIT")}));
+        EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM t WHERE id IN (%1, %2)").arg(id).arg(id + 1)), QStringLiteral("2"));
+        EXPECT_EQ(marks(r.token), QStringLiteral("1"));
+        EXPECT_EQ(presenter().count(), 0) << presenter().texts().join('|').toStdString();
+        id += 2;
     }
 }
 
@@ -403,7 +554,7 @@ TEST_F(UnitFramingTest, EveryRequestCutLeavesAllOrNothing)
 // the key and is written only with the row, so that after a lost answer the
 // server tells both whether the row is stored and its key, now or (the
 // server gone) at the recheck. An insert adding no row stores nothing; one
-// the server refuses is met again statement by statement, told once.
+// the server refuses is told once, from its one request.
 TEST_F(UnitFramingTest, AnInsertsUnitGoesOutWholeAndItsKeyIsFoundAfterALostAnswer)
 {
     db.exec("CREATE TABLE k (id INT AUTO_INCREMENT PRIMARY KEY, v INT NOT NULL UNIQUE) ENGINE=InnoDB AUTO_INCREMENT=41");
@@ -432,10 +583,7 @@ TEST_F(UnitFramingTest, AnInsertsUnitGoesOutWholeAndItsKeyIsFoundAfterALostAnswe
         {"no row added", "INSERT INTO k (v) SELECT 2 FROM DUAL WHERE FALSE", Cut::None,
          {whole("INSERT INTO k (v) SELECT 2 FROM DUAL WHERE FALSE")}, UnitOutcome::NotCommitted, none, 0},
         {"refused", "INSERT INTO k (v) VALUES (1)", Cut::None,
-         {whole("INSERT INTO k (v) VALUES (1)"), QStringLiteral("ROLLBACK"),
-          joined({QStringLiteral("START TRANSACTION"), QStringLiteral("INSERT INTO unit_marks (token) VALUES ('…')"),
-                  QStringLiteral("INSERT INTO k (v) VALUES (1)")}),
-          QStringLiteral("ROLLBACK")},
+         {whole("INSERT INTO k (v) VALUES (1)"), QStringLiteral("ROLLBACK")},
          UnitOutcome::NotCommitted, none, 0, 1062, {QStringLiteral("Error 1062 (Duplicate entry '1' for key 'v')")}},
         {"killed before it", "INSERT INTO k (v) VALUES (3)", Cut::KilledBefore, {}, UnitOutcome::NotCommitted, none, 0},
         {"answer lost", "INSERT INTO k (v) VALUES (4)", Cut::AnswerLost, {}, UnitOutcome::Committed, none, 4},

@@ -228,7 +228,9 @@ UnitResult runUnit(const std::function<bool()>& body, const UnitOptions& options
     std::optional<CaughtUpReads> caughtUp;
     // The first run tries the body as a plan: its writes travel with the
     // unit's COMMIT in one request (cMySQL::beginUnit). A body that reads
-    // back, or a write the server refuses, runs again without one.
+    // back, or a write refused with an error its statement meets itself (a
+    // numbering clash), runs again without one; any other refusal ends the
+    // unit, told once from that request.
     bool plan = true;
     for (int attempt = 1;;) {
         r.errNo = 0;

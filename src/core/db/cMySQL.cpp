@@ -40,13 +40,16 @@ QByteArray cp(const QString& s) { return cp949::encode(s); }
 // A remembered text as the library wants it: null for empty.
 const char* orNull(const QByteArray& b) { return b.isEmpty() ? nullptr : b.constData(); }
 
-// The first row of a query sent straight to the library; empty when it failed.
-QList<QByteArray> firstRow(MYSQL* m, const QByteArray& sql)
+// The first row of a query sent straight to the library; empty when it failed
+// or found none (answered tells which).
+QList<QByteArray> firstRow(MYSQL* m, const QByteArray& sql, bool* answered = nullptr)
 {
     QList<QByteArray> out;
+    if (answered) *answered = false;
     if (mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) return out;
     MYSQL_RES* r = mysql_store_result(m);
     if (!r) return out;
+    if (answered) *answered = true;
     if (MYSQL_ROW row = mysql_fetch_row(r))
         for (unsigned int i = 0; i < mysql_num_fields(r); ++i) out << QByteArray(row[i] ? row[i] : "");
     mysql_free_result(r);
@@ -67,8 +70,9 @@ qint64 serverStartSecs(MYSQL* m)
 }
 
 // What names the server instance of a fresh connection (sent outside the
-// statement hook); an empty instance when it cannot be read. One round trip
-// on MariaDB; a server without its status table answers in three.
+// statement hook); an empty instance of unknown kind when it cannot be read,
+// and one of unknown kind when whether it is a cluster node cannot be. One
+// round trip on MariaDB; a server without its status table answers in three.
 ServerInstance readServerInstance(MYSQL* m)
 {
     ServerInstance si;
@@ -78,9 +82,15 @@ ServerInstance readServerInstance(MYSQL* m)
            " FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME'");
     if (row.size() < 5) {
         row = firstRow(m, "SELECT @@hostname, @@port, @@server_id");
-        if (row.size() < 3) return si;
+        if (row.size() < 3) {
+            si.kindUnknown = true;
+            return si;
+        }
         row << QByteArray::number(serverStartSecs(m));
-        const QList<QByteArray> node = firstRow(m, "SHOW STATUS LIKE 'wsrep_gcomm_uuid'");
+        // No row: a server without the variable has no cluster provider.
+        bool answered = false;
+        const QList<QByteArray> node = firstRow(m, "SHOW STATUS LIKE 'wsrep_gcomm_uuid'", &answered);
+        si.kindUnknown = !answered;
         row << node.value(1);
     }
     si.host = QString::fromLatin1(row[0]);
@@ -112,8 +122,8 @@ bool ServerInstance::restartOf(const ServerInstance& o) const
     // A cluster node's identity is new at every start, so host, port and
     // server id cannot tell a node started anew from another node that
     // shares them (behind one address): only single servers are recognised.
-    return known() && o.known() && !clusterNode() && !o.clusterNode() && host == o.host && port == o.port
-        && serverId == o.serverId && !sameAs(o);
+    return singleServer() && o.singleServer() && host == o.host && port == o.port && serverId == o.serverId
+        && !sameAs(o);
 }
 
 cMySQL::StatementObserver cMySQL::setStatementObserver(StatementObserver observer)
@@ -460,7 +470,7 @@ RecordsetPtr cMySQL::run(const QString& sql, const QSet<long>* quietErrors)
     if (m_inTx && m_txDeferred) {
         if (m_planning && write) {
             // Collected for the unit's one request; its answer comes at commit().
-            m_planned << sql;
+            m_planned << PlannedWrite{sql, quietErrors ? *quietErrors : QSet<long>(), m_quietAll, m_maskErrorText};
             m_answeredFromPlan = true;
             return nullptr;
         }
@@ -640,7 +650,8 @@ void cMySQL::beginUnit(const QString& marker, bool plan, const QString& lastMark
     // told stored while part of it is lost. There each statement of the body
     // goes out on its own and meets the abort; the opening still rides with
     // the first one, since nothing before it can conflict with another node.
-    m_planning = plan && !m_server.clusterNode();
+    // A server whose kind could not be read may be such a node.
+    m_planning = plan && m_server.singleServer();
     m_planned.clear();
     m_planSpoiled = false;
     m_answeredFromPlan = false;
@@ -794,7 +805,8 @@ bool cMySQL::commit()
         m_lastSent = false;
         if (!linkReadyForUnit()) return false;
         // The marker last: every write before it has gone through when it is stored.
-        QStringList batch = QStringList{QStringLiteral("START TRANSACTION")} + m_planned;
+        QStringList batch{QStringLiteral("START TRANSACTION")};
+        for (const PlannedWrite& w : std::as_const(m_planned)) batch << w.sql;
         const bool oneWrite = m_planned.size() == 1;
         const QString& marker = oneWrite && !m_txLastMarker.isEmpty() ? m_txLastMarker : m_txMarker;
         if (!marker.isEmpty()) batch << marker;
@@ -822,9 +834,24 @@ bool cMySQL::commit()
             if (a.errNo != kDeadlock) showQueryError(a.errNo, a.errText);
             return false;
         }
-        // A write refused: the body meets the refusal in a run of its own,
-        // statement by statement, once this one is rolled back.
-        m_planSpoiled = true;
+        // The body's write that failed, when it was one (not the opening or the marker).
+        const int at = int(a.failedAt) - 1;
+        const PlannedWrite* failed = at >= 0 && at < m_planned.size() ? &m_planned.at(at) : nullptr;
+        if (failed && failed->quietErrors.contains(a.errNo)) {
+            // A refusal its statement was sent to meet itself (a numbering
+            // clash): the body meets it in a run of its own, statement by
+            // statement, once this one is rolled back.
+            m_planSpoiled = true;
+            return false;
+        }
+        // A refusal that running again cannot change (a lock wait that timed
+        // out, a value out of range): told once, from this request, as its
+        // statement tells a failure. The server still holds the transaction
+        // open: the caller's rollback ends it.
+        if (failed && failed->masked) m_lastErrText = MaskQuotedText(a.errText);
+        breakTransaction(a.errNo, m_lastErrText);
+        m_rollbackBroken = true;
+        if (!failed || !failed->quietAll) showQueryError(a.errNo, m_lastErrText);
         return false;
     }
     if (runControl("COMMIT")) {

@@ -32,15 +32,21 @@ struct ServerInstance {
     long serverId = 0;
     qint64 start = 0;
     QString node;   // a cluster node's identity ("" on a single server)
+    // Whether the server's kind could not be read: it may be a cluster node
+    // or a single server, and is taken for neither.
+    bool kindUnknown = false;
 
     bool known() const { return !host.isEmpty() || port > 0; }
     bool clusterNode() const { return !node.isEmpty(); }
+    // Known to be a single server: read, and no cluster node.
+    bool singleServer() const { return known() && !kindUnknown && !clusterNode(); }
     // The same running instance.
     bool sameAs(const ServerInstance& o) const;
     // The same single server (host, port, server id), started anew since:
     // every thread of the old instance has ended with it. Never for cluster
     // nodes, whose identity changes at every start: a node started anew is
-    // not told apart from another node of the same host, port and server id.
+    // not told apart from another node of the same host, port and server id;
+    // nor for a server whose kind could not be read.
     bool restartOf(const ServerInstance& o) const;
 };
 
@@ -169,15 +175,21 @@ public:
     // the round trips of its body and no more. Nothing is sent here:
     // START TRANSACTION and `marker` (the unit's marker row; none when "")
     // go out in one request with the first statement of the body. With
-    // `plan` (ignored on a cluster node, see the .cpp), the body's writes are
-    // collected instead of sent while it reads nothing back (no read, no
-    // affected_rows, insert_id or info), each answered as done, and the whole
-    // unit goes out at commit() as one request: START TRANSACTION, the
-    // writes, the marker, COMMIT. A body that does read back spoils the plan
-    // (planSpoiled: every later statement fails quietly, as in a broken
-    // transaction); so does a collected write the server refuses at commit().
-    // The caller then rolls back (nothing of it stays) and runs the body
-    // again without a plan, which meets the server's answers one by one.
+    // `plan` (only on a server known to be a single server, see the .cpp),
+    // the body's writes are collected instead of sent while it reads nothing
+    // back (no read, no affected_rows, insert_id or info), each answered as
+    // done, and the whole unit goes out at commit() as one request:
+    // START TRANSACTION, the writes, the marker, COMMIT. A body that does
+    // read back spoils the plan (planSpoiled: every later statement fails
+    // quietly, as in a broken transaction); so does a collected write the
+    // server refuses at commit() with an error its statement was sent to
+    // meet itself (queryQuiet naming it: a numbering clash). The caller then
+    // rolls back (nothing of it stays) and runs the body again without a
+    // plan, which meets the server's answers one by one. Any other refusal
+    // of the request (a lock wait that timed out, a value out of range, a
+    // refused COMMIT) is one that running again cannot change: commit()
+    // fails with it, its box shown as its statement would show it (none for
+    // a queryNoBox write), and the caller rolls back.
     // Calling it inside a transaction raises error 5.
     // A unit of one write whose answers its caller wants (an insert's new
     // key) gives `lastMarker`: the marker that goes last when that write
@@ -333,7 +345,16 @@ private:
     QString m_txLastMarker;
     WriteAnswer m_committedWrite;
     bool m_planning = false;
-    QStringList m_planned;   // the writes collected for the unit's one request
+    // A write collected for the unit's one request, with how its caller
+    // meets a failure: the errors it named to meet itself (queryQuiet), all
+    // of them (queryNoBox), and whether its failure text is masked.
+    struct PlannedWrite {
+        QString sql;
+        QSet<long> quietErrors;
+        bool quietAll = false;
+        bool masked = false;
+    };
+    QList<PlannedWrite> m_planned;
     mutable bool m_planSpoiled = false;
     // The last statement was a collected write: no answer of the server's yet.
     bool m_answeredFromPlan = false;
