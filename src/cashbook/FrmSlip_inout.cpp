@@ -4,6 +4,7 @@
 
 #include "controls/CommandGate.h"
 #include "controls/FormHelpers.h"
+#include "controls/TabOrder.h"
 #include "controls/ZRCombo.h"
 #include "controls/ZRTerm.h"
 #include "controls/ZRText.h"
@@ -167,6 +168,8 @@ void FrmSlip_inout::buildLayout()
     top->addLayout(rows, 1);
 
     spList = makeListPanel(pnlList, false);
+    // The book is listed as the window opens: it starts there.
+    taborder::SetStart(this, {spList});
 
     pnlBottom = new QFrame(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));

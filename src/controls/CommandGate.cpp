@@ -296,26 +296,14 @@ void giveBack(const Return& r)
 
 // The keyboard goes back into the control the user was in. When that control
 // has since been taken away (a command closed its part of the form, or
-// disabled it), it lands on the first control of the Tab order the form sets
-// (else on the first box of its focus chain, else the first control that is
-// no button), never staying where nobody sees it, nor on a button nobody chose.
+// disabled it), it lands where the form starts (taborder::Start), never
+// staying where nobody sees it, nor on a button nobody chose.
 void returnInto(const Return& r)
 {
     if (!r.form) return;
     if (r.control && r.control->isVisible() && r.control->isEnabled()) return restore(r);
-    if (QWidget* first = taborder::FirstOf(r.form)) return first->setFocus(Qt::TabFocusReason);
-    QWidget* parking = parkingOf(r.form);
-    const auto next = [&](bool typing) -> QWidget* {
-        for (QWidget* w = parking->nextInFocusChain(); w && w != parking; w = w->nextInFocusChain())
-            if (FormOf(w) == r.form && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
-                && !w->focusProxy() && !qobject_cast<QAbstractButton*>(w) && (!typing || holdsInput(w, r.form)))
-                return w;
-        return nullptr;
-    };
-    QWidget* w = next(true);
-    if (!w) w = next(false);
-    if (w) w->setFocus(Qt::TabFocusReason);
-    else parking->clearFocus();
+    if (QWidget* first = taborder::Start(r.form)) first->setFocus(Qt::TabFocusReason);
+    else parkingOf(r.form)->clearFocus();
 }
 
 // The control the user was in takes the keyboard back. It is entered as any

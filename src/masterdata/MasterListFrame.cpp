@@ -2,6 +2,7 @@
 
 #include "controls/FormHelpers.h"
 #include "controls/SearchTypeCombo.h"
+#include "controls/TabOrder.h"
 #include "controls/ZRCombo.h"
 #include "controls/ZRLimit.h"
 #include "controls/ZRText.h"
@@ -144,6 +145,8 @@ void MasterListFrame::buildFrame(const QString& countCaption)
     m_listLayout = new QHBoxLayout(pnlList);
     m_listLayout->setContentsMargins(2, 2, 2, 2);
     m_listLayout->addWidget(spList, 1);
+    // The list is filled as the window opens: it starts there.
+    taborder::SetStart(this, {spList});
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -563,21 +563,20 @@ bool frmMain::UnloadFormsExcept(const QString& name)
 void frmMain::placeWindow(QWidget* w)
 {
     // The show handler of FormFocus: child windows appear in their frame in the client area.
-    // A window opening starts on the first control of the Tab order it sets
-    // (else where its frame puts the keyboard), unless it put the keyboard
-    // somewhere itself before it was shown (a document loaded on opening).
+    // A window opening starts where it starts (taborder::Start: the first
+    // control of its Tab order, never a button nobody chose), unless it put
+    // the keyboard somewhere itself before it was shown (a document loaded on
+    // opening).
     const bool opening = !w->property(kPlaced).toBool() && (!w->focusWidget() || w->focusWidget() == w);
     w->setProperty(kPlaced, true);
-    QWidget* first = nullptr;
     if (auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
         if (sw->isMinimized()) sw->showNormal();
         else sw->show();
         w->show();
+        // (The frame coming forward puts the keyboard on its first control
+        // that takes it by Tab, whatever that is: the start is then set.)
         m_mdi->setActiveSubWindow(sw);
-        if (opening && (first = taborder::FirstOf(w))) {
-            first->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+        if (opening) return startOn(w);
         // A window already worked in keeps its keyboard where the user left
         // it (the frame hands it back as it comes forward): the window itself
         // takes no typing. Only a window that holds no focus yet takes it.
@@ -586,7 +585,16 @@ void frmMain::placeWindow(QWidget* w)
     }
     if (w->isMinimized()) w->showNormal();
     else w->show();
-    if (opening && (first = taborder::FirstOf(w))) first->setFocus(Qt::OtherFocusReason);
+    if (opening) startOn(w);
+}
+
+void frmMain::startOn(QWidget* w)
+{
+    // A window without a box (only buttons) holds the keyboard itself: Tab
+    // goes on to its first control, Return and Escape to its default and
+    // cancel buttons.
+    if (QWidget* first = taborder::Start(w)) first->setFocus(Qt::OtherFocusReason);
+    else w->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* frmMain::makeChild(const QString& name)
@@ -637,6 +645,8 @@ void frmMain::execModal(QWidget* w)
     // Loaded while it is shown, so that closing every window reaches it too.
     QPointer<QWidget> guard(w);
     forms::add(w, w->objectName());
+    // It opens where it starts, unless it put the keyboard somewhere itself.
+    if (!w->focusWidget() || w->focusWidget() == w) startOn(w);
     if (auto* dlg = qobject_cast<QDialog*>(w)) {
         dlg->exec();
     } else {

@@ -84,6 +84,8 @@ private:
     void showModal(const QString& name);
     void execModal(QWidget* w);
     void placeWindow(QWidget* w);
+    // The keyboard to where a window opening starts.
+    void startOn(QWidget* w);
     void runCalculator();
     void runMessenger();
     void runReInstall();

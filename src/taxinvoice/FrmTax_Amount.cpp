@@ -1,6 +1,7 @@
 #include "taxinvoice/FrmTax_Amount.h"
 
 #include "controls/FormHelpers.h"
+#include "controls/TabOrder.h"
 #include "controls/ZRTerm.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
@@ -83,6 +84,8 @@ void FrmTax_Amount::buildLayout()
     lay->setContentsMargins(TwipsToPx(45), TwipsToPx(45), TwipsToPx(45), TwipsToPx(45));
     lay->addWidget(spList);
     stackPanels({pnlTop0, pnlTop2}, pnlTop2);
+    // The summary is built as the window opens: it starts there.
+    taborder::SetStart(this, {spList});
     placeButtons();
 
     connect(btnGraph0, &QPushButton::clicked, this, &FrmTax_Amount::OpenGraph);

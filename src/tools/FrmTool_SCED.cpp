@@ -1,6 +1,7 @@
 #include "tools/FrmTool_SCED.h"
 
 #include "controls/FormHelpers.h"
+#include "controls/TabOrder.h"
 #include "controls/UpDownButtons.h"
 #include "core/AppState.h"
 #include "core/db/ReadTrap.h"
@@ -178,8 +179,9 @@ void FrmTool_SCED::buildControls()
     lay->setSpacing(0);
     lay->addWidget(Picture1);
     lay->addWidget(spList, 1);
-    // Opened, the window's keys go to the sheet.
+    // Opened, the window's keys go to the sheet: it starts there.
     setFocusProxy(spList);
+    taborder::SetStart(this, {spList});
 
     connect(btnMoveMonth[0], &QPushButton::clicked, this, [this] { moveMonth(-1); });
     connect(btnMoveMonth[1], &QPushButton::clicked, this, [this] { moveMonth(1); });

@@ -282,6 +282,40 @@ std::vector<SwitchCase> switchCases()
 
 class GridEditSwitch : public GridEditBase, public ::testing::WithParamInterface<SwitchCase> {
 protected:
+    // One product (of the first class, which a new database holds) and one
+    // account match what is typed: a look-up takes it without a window of
+    // its own. The window shown, its entry row's item cell (the statement)
+    // or account cell (the cash book) is typed in.
+    void typeALookUp(Win w)
+    {
+        db.execText(u("INSERT INTO product_m (code, name, classcode, unit) VALUES ('000010', 'item', '0001', 'BOX')"));
+        db.execText(u("INSERT INTO product_d (pcode, ocode, buyprice, saleprice) VALUES ('000010', 1, 700, 1000)"));
+        db.execText(u("INSERT INTO accounts (code, name, section) VALUES (5000, '교통비', 1)"));
+        ASSERT_NO_FATAL_FAILURE(show(w));
+        statement = w == Win::Statement;
+        col = statement ? int(statements::salewindow::cItem) : int(cashbook::SlipAcnt);
+        row = statement ? 2 : sheet().maxRows();
+        typed = statement ? u("ite") : u("5000");
+        ASSERT_EQ(sheet().text(col, row), QString());
+        ASSERT_NO_FATAL_FAILURE(typeInto(col, row, typed.toUpper()));
+    }
+
+    // The edit ended: the look-up found the one match, and the line is stored with it.
+    void expectLookedUp()
+    {
+        EXPECT_EQ(s.grid->editor(), nullptr) << "the edit is still open";
+        EXPECT_EQ(boxTexts(), QStringList());
+        EXPECT_EQ(windowsShown(), QStringList());
+        EXPECT_EQ(value(s.lines), u("2"));
+        if (statement) {
+            EXPECT_EQ(value(u("SELECT CONCAT(pname, '/', unit) FROM sale_d WHERE code = '240305000001' AND seq = 2")), u("item/BOX"));
+            EXPECT_EQ(sheet().text(col, row), u("item"));
+        } else {
+            EXPECT_EQ(value(u("SELECT COUNT(*) FROM cashbook WHERE acntname = '교통비'")), u("1"));
+            EXPECT_EQ(sheet().text(col, row), u("교통비"));
+        }
+    }
+
     // The main window's Window menu.
     QAction* windowMenu()
     {
@@ -291,16 +325,28 @@ protected:
         return nullptr;
     }
 
-    // The menu open; then Escape closes it, and Escape again takes the
+    // The Window menu opened by Alt+W or by a click on the menu bar.
+    void openWindowMenu(Switch how)
+    {
+        if (how == Switch::AltW) {
+            Hands::key(QKeyCombination(Qt::AltModifier, Qt::Key_W));
+        } else {
+            QAction* menu = windowMenu();
+            ASSERT_NE(menu, nullptr);
+            Hands::click(main().menuBar(), main().menuBar()->actionGeometry(menu).center());
+        }
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 60000)) << "no menu opened";
+    }
+
+    // Escape closes the open menu; with offTheBar, Escape again takes the
     // keyboard off the menu bar when it still holds it (offscreen each key
     // to the window as the desktop hands it one: the menu takes its keys
     // while it is open).
-    void closeMenu()
+    void closeMenu(bool offTheBar)
     {
-        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 60000)) << "no menu opened";
         escape();
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 60000)) << "the menu stayed";
-        if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) escape();
+        if (offTheBar && qobject_cast<QMenuBar*>(QApplication::focusWidget())) escape();
     }
     void escape()
     {
@@ -308,6 +354,10 @@ protected:
         QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : main().window();
         QTest::keyClick(to->windowHandle(), Qt::Key_Escape);
     }
+
+    bool statement = false;
+    int col = 0, row = 0;
+    QString typed;
 };
 
 } // namespace
@@ -320,19 +370,7 @@ TEST_P(GridEditSwitch, NoEditEndsNoLookUpRunsTillTheUsersNextKey)
     // where it was: only a desktop shows what Alt+W does.
     if (c.how.how == Switch::AltW && !AtX()) GTEST_SKIP() << "Alt+W is checked at an X display";
     TodayOverride today(QDate(2026, 12, 16));
-    // One product (of the first class, which a new database holds) and one
-    // account match what is typed: a look-up takes it without a window of its own.
-    db.execText(u("INSERT INTO product_m (code, name, classcode, unit) VALUES ('000010', 'item', '0001', 'BOX')"));
-    db.execText(u("INSERT INTO product_d (pcode, ocode, buyprice, saleprice) VALUES ('000010', 1, 700, 1000)"));
-    db.execText(u("INSERT INTO accounts (code, name, section) VALUES (5000, '교통비', 1)"));
-    ASSERT_NO_FATAL_FAILURE(show(c.win.win));
-    // The item cell of the statement's entry row; the account cell of the cash book's.
-    const bool statement = c.win.win == Win::Statement;
-    const int col = statement ? int(statements::salewindow::cItem) : int(cashbook::SlipAcnt);
-    const int row = statement ? 2 : sheet().maxRows();
-    const QString typed = statement ? u("ite") : u("5000");
-    ASSERT_EQ(sheet().text(col, row), QString());
-    ASSERT_NO_FATAL_FAILURE(typeInto(col, row, typed.toUpper()));
+    ASSERT_NO_FATAL_FAILURE(typeALookUp(c.win.win));
     QLineEdit* editor = s.grid->editor();
     clearBoxes();
 
@@ -340,16 +378,10 @@ TEST_P(GridEditSwitch, NoEditEndsNoLookUpRunsTillTheUsersNextKey)
         StatementRecorder sent;
         switch (c.how.how) {
         case Switch::AltW:
-            Hands::key(QKeyCombination(Qt::AltModifier, Qt::Key_W));
-            closeMenu();
+        case Switch::MenuBarClick:
+            ASSERT_NO_FATAL_FAILURE(openWindowMenu(c.how.how));
+            closeMenu(true);
             break;
-        case Switch::MenuBarClick: {
-            QAction* menu = windowMenu();
-            ASSERT_NE(menu, nullptr);
-            Hands::click(main().menuBar(), main().menuBar()->actionGeometry(menu).center());
-            closeMenu();
-            break;
-        }
         case Switch::OtherProgram: {
             OtherProgram program;
             program.comeForward();
@@ -372,19 +404,206 @@ TEST_P(GridEditSwitch, NoEditEndsNoLookUpRunsTillTheUsersNextKey)
     // The next key ends the edit: the look-up finds the one match, and the line is stored with it.
     Hands::key(Qt::Key_Return);
     Settle(&main());
-    EXPECT_EQ(s.grid->editor(), nullptr);
-    EXPECT_EQ(boxTexts(), QStringList());
-    EXPECT_EQ(windowsShown(), QStringList());
-    EXPECT_EQ(value(s.lines), u("2"));
-    if (statement) {
-        EXPECT_EQ(value(u("SELECT CONCAT(pname, '/', unit) FROM sale_d WHERE code = '240305000001' AND seq = 2")), u("item/BOX"));
-        EXPECT_EQ(sheet().text(col, row), u("item"));
-    } else {
-        EXPECT_EQ(value(u("SELECT COUNT(*) FROM cashbook WHERE acntname = '교통비'")), u("1"));
-        EXPECT_EQ(sheet().text(col, row), u("교통비"));
+    expectLookedUp();
+}
+
+// The same switch, and then, instead of a key, the user clicks into another
+// box of the window (the statement's balance, the cash book's search word):
+// the edit ends as leaving the cell ends it, and the look-up puts what it
+// finds into the new line.
+TEST_P(GridEditSwitch, AClickOnAnotherBoxThenEndsTheEdit)
+{
+    const SwitchCase c = GetParam();
+    if (c.how.how == Switch::AltW && !AtX()) GTEST_SKIP() << "Alt+W is checked at an X display";
+    TodayOverride today(QDate(2026, 12, 16));
+    ASSERT_NO_FATAL_FAILURE(typeALookUp(c.win.win));
+    QWidget* other = s.form->findChild<QWidget*>(statement ? u("htbaln_0") : u("ZRTxtDetail"));
+    ASSERT_NE(other, nullptr);
+    QWidget* box = other->focusProxy();
+    ASSERT_NE(box, nullptr);
+    clearBoxes();
+
+    switch (c.how.how) {
+    case Switch::AltW:
+    case Switch::MenuBarClick:
+        // The menu closed, the menu bar may keep the keyboard: the click takes it from there.
+        ASSERT_NO_FATAL_FAILURE(openWindowMenu(c.how.how));
+        closeMenu(false);
+        Hands::click(box);
+        break;
+    case Switch::OtherProgram: {
+        OtherProgram program;
+        program.comeForward();
+        // Back by a click on the box (offscreen the desktop's activation of
+        // the window comes first, as at X).
+        if (!AtX()) QApplication::setActiveWindow(main().window());
+        Hands::click(box);
+        Settle(&main());
+        break;
     }
+    }
+    Settle(&main());
+    expectLookedUp();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GridEditSwitch, ::testing::ValuesIn(switchCases()), [](const auto& info) {
     return std::string(info.param.win.name) + "_" + info.param.how.name;
+});
+
+// ---- a cell value the grid refuses, then the window's close --------------------------------
+
+// The cash book's entry row, a description typed before its account: the
+// book refuses it as the edit ends. A close over it (the frame's close
+// button, Ctrl+F4, the program closed with Yes) tells the refusal once and
+// stops: the window and the program stay, the keyboard in the grid, the cell
+// as it was, nothing stored. A close again then goes through, telling
+// nothing more.
+namespace {
+
+enum class Close { CloseButton, CtrlF4, MainClosedYes };
+
+struct CloseInfo {
+    Close how;
+    const char* name;
+};
+void PrintTo(const CloseInfo& c, std::ostream* os) { *os << c.name; }
+
+const CloseInfo kCloses[] = {
+    {Close::CloseButton, "CloseButton"}, {Close::CtrlF4, "CtrlF4"}, {Close::MainClosedYes, "MainClosedYes"}};
+
+class GridEditRefusedAtClose : public GridEditBase, public ::testing::WithParamInterface<CloseInfo> {
+protected:
+    void close(Close how)
+    {
+        switch (how) {
+        case Close::CloseButton: Hands::click(frame(), closeButtonOf(frame())); break;
+        case Close::CtrlF4: Hands::key(QKeyCombination(Qt::ControlModifier, Qt::Key_F4)); break;
+        case Close::MainClosedYes:
+            // As the desktop closes it (Alt+F4 at X); the question answered Yes by Return.
+            if (AtX()) Hands::key(QKeyCombination(Qt::AltModifier, Qt::Key_F4));
+            else main().close();
+            break;
+        }
+    }
+};
+
+} // namespace
+
+TEST_P(GridEditRefusedAtClose, TellsItOnceAndStopsTheClose)
+{
+    const Close how = GetParam().how;
+    TodayOverride today(QDate(2026, 12, 16));
+    ASSERT_NO_FATAL_FAILURE(show(Win::CashBook));
+    const int col = cashbook::SlipDetail;
+    const int row = sheet().maxRows();
+    ASSERT_EQ(sheet().text(col, row), QString());
+    ASSERT_NO_FATAL_FAILURE(typeInto(col, row, u("LUNCH")));
+    clearBoxes();
+    const QPointer<QWidget> program(&main());
+    const QString refusal = u("계정을 먼저 입력하세요.");
+    const QString question = u("프로그램을 종료하시겠습니까?");
+    const bool programClose = how == Close::MainClosedYes;
+
+    {
+        StatementRecorder sent;
+        close(how);
+        Settle(&main());
+        EXPECT_EQ(sent.statements(), QStringList()) << "something was stored";
+    }
+    EXPECT_EQ(boxTexts(), programClose ? QStringList({question, refusal}) : QStringList({refusal}));
+    EXPECT_EQ(windowsShown(), QStringList());
+    ASSERT_FALSE(s.form.isNull()) << "the window closed";
+    EXPECT_TRUE(s.form->isVisible());
+    EXPECT_TRUE(main().isVisible());
+    EXPECT_EQ(forms::find(s.windowName), s.form.data());
+    EXPECT_EQ(s.grid->editor(), nullptr);
+    EXPECT_EQ(sheet().text(col, row), QString());
+    EXPECT_EQ(QApplication::focusWidget(), s.grid);
+    EXPECT_EQ(value(s.lines), u("1"));
+
+    // The same close again (by Ctrl+F4 for the button: a second click there
+    // at once would be a double click): nothing left to refuse.
+    clearBoxes();
+    close(how == Close::CloseButton ? Close::CtrlF4 : how);
+    if (programClose) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return program.isNull() || !program->isVisible(); }, 60000)) << "the program stayed";
+        QApplication::processEvents();
+        EXPECT_EQ(boxTexts(), QStringList({question}));
+    } else {
+        Settle(&main());
+        EXPECT_EQ(boxTexts(), QStringList());
+    }
+    EXPECT_TRUE(s.form.isNull() || !s.form->isVisible()) << "the window stayed";
+    EXPECT_EQ(value(s.lines), u("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GridEditRefusedAtClose, ::testing::ValuesIn(kCloses),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the keys beside F4 in a document's lines ----------------------------------------------
+
+// A stored document's first line chosen (no edit open). F4 deletes the line,
+// after asking (answered No: the default); Shift+F4 and Ctrl+Shift+F4 are no
+// delete: nothing is asked, no line goes.
+namespace {
+
+const WinInfo kLineWindows[] = {{Win::Statement, "Statement"}, {Win::TaxInvoice, "TaxInvoice"}, {Win::Estimate, "Estimate"}};
+
+struct F4Info {
+    Qt::KeyboardModifiers held;
+    const char* name;
+};
+const F4Info kF4s[] = {{Qt::NoModifier, "F4"}, {Qt::ShiftModifier, "ShiftF4"}, {Qt::ControlModifier | Qt::ShiftModifier, "CtrlShiftF4"}};
+
+struct F4Case {
+    WinInfo win;
+    F4Info key;
+};
+void PrintTo(const F4Case& c, std::ostream* os) { *os << c.win.name << " / " << c.key.name; }
+
+std::vector<F4Case> f4Cases()
+{
+    std::vector<F4Case> out;
+    for (const WinInfo& w : kLineWindows)
+        for (const F4Info& k : kF4s) out.push_back({w, k});
+    return out;
+}
+
+class GridLineF4 : public GridEditBase, public ::testing::WithParamInterface<F4Case> {};
+
+} // namespace
+
+TEST_P(GridLineF4, OnlyF4AloneDeletesALine)
+{
+    const F4Case c = GetParam();
+    TodayOverride today(QDate(2026, 12, 16));
+    ASSERT_NO_FATAL_FAILURE(show(c.win.win));
+    const int col = c.win.win == Win::Statement    ? int(statements::salewindow::cUnit)
+                    : c.win.win == Win::TaxInvoice ? int(taxinvoice::taxwindow::cUnit)
+                                                   : colOf(u("단위"));
+    const QRect cell = s.grid->visualRect(sheet().index(0, col - 1));
+    ASSERT_TRUE(cell.isValid());
+    Hands::click(s.grid->viewport(), cell.center());
+    Settle(&main());
+    ASSERT_EQ(sheet().activeRow(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), s.grid);
+    ASSERT_EQ(s.grid->editor(), nullptr);
+    clearBoxes();
+
+    StatementRecorder sent;
+    Hands::key(QKeyCombination(c.key.held, Qt::Key_F4));
+    Settle(&main());
+
+    const QString question = c.win.win == Win::Statement    ? u("정말로 선택된 거래내역을 삭제하시겠습니까")
+                             : c.win.win == Win::TaxInvoice ? u("정말로 1번째줄을 삭제하시겠습니까?")
+                                                            : u("선택된 내역을 삭제하시겠습니까?");
+    EXPECT_EQ(boxTexts(), c.key.held == Qt::NoModifier ? QStringList({question}) : QStringList());
+    EXPECT_EQ(sent.statements(), QStringList());
+    EXPECT_EQ(value(s.lines), u("1"));
+    ASSERT_FALSE(s.form.isNull());
+    EXPECT_EQ(sheet().text(col, 1), u("EA"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GridLineF4, ::testing::ValuesIn(f4Cases()), [](const auto& info) {
+    return std::string(info.param.win.name) + "_" + info.param.key.name;
 });
