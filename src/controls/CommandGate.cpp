@@ -4,6 +4,7 @@
 #include "core/ui/MsgBox.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -132,16 +133,45 @@ QComboBox* droppedList()
     return nullptr;
 }
 
-// A key a dropped list does not use: a function key (F4 drops and closes the
-// list), or one held with Ctrl or Alt (Alt with an arrow drops and closes it).
+// A key that closes a dropped list: F4, or Alt with the arrow up or down
+// (as Alt with the arrow down drops it).
+bool listClosingKey(const QKeyEvent* k)
+{
+    const Qt::KeyboardModifiers held = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (k->key() == Qt::Key_F4) return !held;
+    return held == Qt::AltModifier && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down);
+}
+
+// A key a dropped list does not use: a function key other than its F4, or
+// one held with Ctrl or Alt other than its own.
 bool commandKey(const QKeyEvent* k)
 {
     const int key = k->key();
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F35) return key != Qt::Key_F4;
     if (key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Shift || key == Qt::Key_Meta) return false;
-    const Qt::KeyboardModifiers held = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    if (!held) return false;
-    return !(held == Qt::AltModifier && (key == Qt::Key_Up || key == Qt::Key_Down));
+    if (listClosingKey(k)) return false;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35) return true;
+    return k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+}
+
+// The desktop's key that closes a window (Alt+F4): while a list is dropped
+// open, the list holds the keyboard and the desktop never sees it.
+bool windowCloseKey(const QKeyEvent* k)
+{
+    return k->key() == Qt::Key_F4 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+}
+
+// Closes the dropped list of combo with its highlighted row as the box's
+// value, as a pick takes it: the box's change raised once and the choice
+// told; nothing when the row is the value already.
+void takeHighlightedRow(QComboBox* combo)
+{
+    const QModelIndex at = combo->view()->currentIndex();
+    const QPointer<QComboBox> alive(combo);
+    combo->hidePopup();
+    if (!alive || !at.isValid() || !(at.flags() & Qt::ItemIsEnabled) || at.row() == combo->currentIndex()) return;
+    combo->setCurrentIndex(at.row());
+    if (alive) emit combo->activated(at.row());
+    if (alive) emit combo->textActivated(combo->itemText(at.row()));
 }
 
 QList<QPointer<QWidget>> openEditsOf(QWidget* form)
@@ -428,6 +458,7 @@ protected:
             return press(obj, static_cast<QMouseEvent*>(e));
         case QEvent::MouseButtonDblClick: return press(obj, static_cast<QMouseEvent*>(e));
         case QEvent::MouseButtonRelease: return release(obj, static_cast<QMouseEvent*>(e));
+        case QEvent::ShortcutOverride: return overrideOverDroppedList(static_cast<QKeyEvent*>(e));
         case QEvent::KeyPress:
             return keyOverDroppedList(static_cast<QKeyEvent*>(e)) || dialogEnter(obj, static_cast<QKeyEvent*>(e));
         case QEvent::Wheel: return wheel(obj, e);
@@ -446,15 +477,39 @@ private:
     }
 
     // A list dropped open takes the keyboard and the mouse while it is open.
-    // A command key of the window, or a press on one of its buttons, closes it
-    // first (its choice kept, as a closing by Escape keeps it) and then acts
-    // as with the list closed: the key goes to the box the list belongs to,
-    // where the window's shortcuts see it, and the press to the button.
+    // Closed by F4, Alt with an arrow up or down, Tab, a command key of the
+    // window or a press on one of its buttons, its highlighted row is the
+    // box's value, as the list itself takes it on Return (Escape keeps the
+    // old one); the key or press then acts as with the list closed: Tab and a
+    // command key go to the box the list belongs to, where the window's
+    // shortcuts see them, the press to the button, and the desktop's close
+    // key closes the window.
+
+    // Before the window's shortcuts are offered a key: one that closes the
+    // list closes it here, and no shortcut of the window acts on it as well;
+    // a command key is kept from the list (which would close on Ctrl+F4 or
+    // Alt+F4 with its row dropped) and comes as a key press (below).
+    static bool overrideOverDroppedList(QKeyEvent* e)
+    {
+        QComboBox* combo = droppedList();
+        if (!combo) return false;
+        if (!listClosingKey(e)) return commandKey(e);
+        takeHighlightedRow(combo);
+        e->accept();
+        return true;
+    }
+
     static bool keyOverDroppedList(QKeyEvent* e)
     {
         QComboBox* combo = droppedList();
-        if (!combo || !commandKey(e)) return false;
-        combo->hidePopup();
+        const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+        if (!combo || !(tab || commandKey(e))) return false;
+        takeHighlightedRow(combo);
+        if (windowCloseKey(e)) {
+            QWidget* window = combo->window();
+            QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
+            return true;
+        }
         QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : combo;
         QKeyEvent again(QEvent::KeyPress, e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
         QCoreApplication::sendEvent(to, &again);
@@ -471,7 +526,7 @@ private:
         QAbstractButton* button = nullptr;
         for (QWidget* w = under; w && !button; w = w->isWindow() ? nullptr : w->parentWidget()) button = qobject_cast<QAbstractButton*>(w);
         if (!button || !button->isEnabled() || combo->isAncestorOf(button)) return false;
-        combo->hidePopup();
+        takeHighlightedRow(combo);
         QWindow* target = button->window()->windowHandle();
         if (!target || QApplication::activePopupWidget()) return true;
         const QPointF local = target->mapFromGlobal(global);

@@ -291,16 +291,9 @@ void ZRCombo::listKeyRelease(QKeyEvent* e)
 bool ZRCombo::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == m_list->view()) {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            // Tab leaves an open list as it leaves a closed one, keeping the selection.
-            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-                m_list->hidePopup();
-                moveFocus(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
-                return true;
-            }
-            return listKeyPress(k, true);
-        }
+        // (Tab and a command key close the open list before it sees them,
+        // its highlighted item taken: controls/CommandGate.h.)
+        if (e->type() == QEvent::KeyPress) return listKeyPress(static_cast<QKeyEvent*>(e), true);
         if (e->type() == QEvent::KeyRelease) listKeyRelease(static_cast<QKeyEvent*>(e));
     }
     return QWidget::eventFilter(watched, e);

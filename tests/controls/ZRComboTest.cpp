@@ -183,13 +183,17 @@ TEST_F(ZRComboTest, ListOpensWhenTheFocusArrivesAndTakesEnterAsAPick)
     EXPECT_EQ(focused(), after->txtBox());
     EXPECT_EQ(list()->palette().color(QPalette::Base), QColor(Qt::white));
 
-    // Tab leaves the open list without picking.
+    // Tab leaves the open list as Enter does, taking the highlighted item.
     list()->setFocus(Qt::BacktabFocusReason);
     ASSERT_TRUE(list()->view()->isVisible());
-    list()->view()->setCurrentIndex(list()->model()->index(0, 0));
+    list()->view()->setCurrentIndex(list()->model()->index(1, 0));
+    const int picks = clicks;
     QTest::keyClick(list()->view(), Qt::Key_Tab);
+    EXPECT_FALSE(list()->view()->isVisible());
     EXPECT_EQ(focused(), after->txtBox());
-    EXPECT_EQ(combo->ListIndex(), 2);
+    EXPECT_EQ(combo->ListIndex(), 1);
+    EXPECT_EQ(combo->Text2(), "0001");
+    EXPECT_EQ(clicks, picks + 1);
 }
 
 TEST_F(ZRComboTest, DesignsLoadWithoutSelectionAndListSize)
