@@ -35,6 +35,10 @@ namespace {
 const char* const kActsOnBox = "commandGateActsOnBox";
 const char* const kReadsNoBox = "commandGateReadsNoBox";
 const char* const kParking = "commandGateParking";
+const char* const kCloses = "commandGateCloses";
+
+// Up while a box is left for a command that closes its window.
+int g_closing = 0;
 
 bool marked(const QObject* o, const char* mark) { return o && o->property(mark).toBool(); }
 
@@ -655,7 +659,11 @@ private:
 
         const QPointer<QObject> target(obj);
         Return back;
-        if (!leave(form, activate, back)) {
+        const bool left = [&] {
+            const ClosingScope closing(marked(trigger, kCloses));
+            return leave(form, activate, back);
+        }();
+        if (!left) {
             refused();
             return true;
         }
@@ -720,5 +728,13 @@ bool GivingBack() { return g_givingBack > 0; }
 void MarkActsOnBox(QWidget* button) { button->setProperty(kActsOnBox, true); }
 
 void MarkReadsNoBox(QObject* trigger) { trigger->setProperty(kReadsNoBox, true); }
+
+void MarkCloses(QObject* trigger) { trigger->setProperty(kCloses, true); }
+
+ClosingScope::ClosingScope(bool closes) : m_closes(closes) { g_closing += m_closes ? 1 : 0; }
+
+ClosingScope::~ClosingScope() { g_closing -= m_closes ? 1 : 0; }
+
+bool LeavingToClose() { return g_closing > 0; }
 
 } // namespace commandgate

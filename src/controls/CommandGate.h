@@ -103,4 +103,29 @@ void MarkActsOnBox(QWidget* button);
 // keeps an open cell edit): the gate lets it through untouched.
 void MarkReadsNoBox(QObject* trigger);
 
+// A button whose command closes its window (the window's own close button):
+// the box being typed in is left first, as for any command, so that a value
+// it refuses stops the close; the leaving is one for a close
+// (LeavingToClose).
+void MarkCloses(QObject* trigger);
+
+// While one stands (made with `closes`), a box left for a command is left
+// for a close of its window (a close key of the main window's, run through
+// RunLeavingFirst).
+class ClosingScope {
+public:
+    explicit ClosingScope(bool closes = true);
+    ~ClosingScope();
+    ClosingScope(const ClosingScope&) = delete;
+    ClosingScope& operator=(const ClosingScope&) = delete;
+
+private:
+    bool m_closes;
+};
+
+// Whether the box now being left is left for a command that closes its
+// window: the box writes only what the user typed or picked, never what it
+// put in itself.
+bool LeavingToClose();
+
 } // namespace commandgate

@@ -88,6 +88,9 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent)
                                      takeWholeDate(displayText().replace(start, selectedText().size(), commit));
                                  },
                                  {}});
+    // Any change of the text (the user's typing, a paste, a pick, a host's
+    // write) makes it no longer the date the box put in itself.
+    connect(this, &QLineEdit::textChanged, this, [this] { m_ownDate = false; });
 }
 
 DateBox::~DateBox() = default;
@@ -110,6 +113,7 @@ void DateBox::beginVisit()
     if (m_visiting) return;
     m_visiting = true;
     m_entered = dateText();
+    m_ownDate = false;
     // The visit also ends when the box's window is closed (eventFilter).
     if (QWidget* form = commandgate::FormOf(this); form && form != this) form->installEventFilter(this);
 }
@@ -127,10 +131,12 @@ bool DateBox::eventFilter(QObject* o, QEvent* e)
     // user's editing of the date ends here, with or without a window switch
     // before. A date the box accepts is reported as leaving reports it; one
     // it refuses goes with the window, stored nowhere and told nothing more.
-    // A window hidden without a close (minimized) keeps the visit open.
+    // A window hidden without a close (minimized) keeps the visit open. The
+    // date the box put in itself in place of a refused one is no date the
+    // user entered: it goes with the window too.
     if (e->type() == QEvent::Close && m_visiting && o == commandgate::FormOf(this)) {
         m_visiting = false;
-        if (passesCheck()) emit leftWithDate();
+        if (passesCheck() && !m_ownDate) emit leftWithDate();
     }
     return QLineEdit::eventFilter(o, e);
 }
@@ -169,7 +175,12 @@ void DateBox::setBase(const QColor& c)
 void DateBox::applyEnterRules()
 {
     if (focusEffect) setBase(focusEffectColor);
-    if (!allowEmpty && !dateperiod::IsDateText(displayText())) setText(dateperiod::DateText(Today()));
+    if (!allowEmpty && !dateperiod::IsDateText(displayText())) {
+        setText(dateperiod::DateText(Today()));
+        // In place of a date refused during the visit under way it is the
+        // box's own; entering anew, the date the visit begins from.
+        m_ownDate = m_visiting;
+    }
 }
 
 void DateBox::takeFocus()
@@ -236,6 +247,10 @@ void DateBox::focusOutEvent(QFocusEvent* e)
         return;
     }
     if (!passesCheck()) return;
+    // A close leaves the box as it stands: the date the box put in itself
+    // is written by the user's own move out of it alone (the visit goes on,
+    // and ends with the window writing nothing).
+    if (m_ownDate && commandgate::LeavingToClose()) return;
     emit leftWithDate();
     m_visiting = false;
 }

@@ -66,10 +66,11 @@ public:
     // The user's visit to the box: it begins when the box gets the focus
     // with none open (after the entering rules), and ends once the box has
     // been left with a date it accepted, or its window is closed (which
-    // reports a date it accepts as leaving does). A date the box refuses
-    // (and the date it puts in its place), a window switch and a calendar
-    // belong to the visit under way. enteredText() is the date the box held
-    // when the visit began, the one a host compares the date left with.
+    // reports a date the user entered and the box accepts as leaving does).
+    // A date the box refuses (and the date it puts in its place), a window
+    // switch and a calendar belong to the visit under way. enteredText() is
+    // the date the box held when the visit began, the one a host compares
+    // the date left with.
     QString enteredText() const { return m_entered; }
     // The visit begins now (when the box has none open).
     void beginVisit();
@@ -87,8 +88,12 @@ signals:
     // message box or a calendar taking the activation, the window's own
     // window list), the window hidden without a close (minimized) and a
     // refused date raise none. The box's window closed during a visit (by
-    // the user, or the program closing) raises it once for a date it
-    // accepts: the editing ends there.
+    // the user, or the program closing) raises it once for a date the user
+    // typed or picked and the box accepts: the editing ends there. The date
+    // the box put in itself in place of a refused one raises it only when
+    // the user leaves the box for another control or a command, never at a
+    // close (its frame's, a close key, a close button leaving the box first:
+    // commandgate::LeavingToClose).
     void leftWithDate();
 
 protected:
@@ -114,6 +119,9 @@ private:
     bool m_returning = false;
     bool m_visiting = false;
     QString m_entered;
+    // The box holds the date it put in itself in place of one refused during
+    // the visit, untouched since.
+    bool m_ownDate = false;
 };
 
 // The calendar button of a date box: opens the calendar just below the box,

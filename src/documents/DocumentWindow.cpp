@@ -1,5 +1,6 @@
 #include "documents/DocumentWindow.h"
 
+#include "controls/CommandGate.h"
 #include "controls/FormHelpers.h"
 #include "controls/DateBox.h"
 #include "controls/ZRDate.h"
@@ -233,6 +234,9 @@ void DocumentWindow::wireDocumentWindow()
             [this](int, int, int, int) { ShowSpreadMenu(this, spMast, false, QString(), true, false); });
     RemakeTotalRowAroundSort(this, ls, [this] { addListTotalRow(); });
 
+    // The close leaves the box being typed in as a close: a date it put in
+    // itself is not written.
+    commandgate::MarkCloses(btnClose);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     // The query begins a new document and the delete removes the one listed:
     // the edit the user is in ends first, into the document it was typed for

@@ -302,6 +302,9 @@ void FrmSlip_esti::wireEvents()
     documents::ConnectCommandButton(btnRecDel, this, [this] { DeleteEstimate(); });
     // The print reads the estimate as stored: the edit the user is in ends first (F7 clicks it).
     documents::ConnectCommandButton(btnPrint, this, [this] { PrintEsti(); });
+    // The close leaves the box being typed in as a close: a date it put in
+    // itself is not written.
+    commandgate::MarkCloses(btnClose);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     // F3 and F7 act as their buttons, and only while those are enabled.
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);

@@ -147,7 +147,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     if (!QKeySequence::keyBindings(QKeySequence::Close).contains(closeKey)) {
         auto* s = new QShortcut(closeKey, this);
         s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, [this] { runLeavingBox([this] { m_mdi->closeActiveSubWindow(); }); });
+        connect(s, &QShortcut::activated, this, [this] {
+            const commandgate::ClosingScope closing;
+            runLeavingBox([this] { m_mdi->closeActiveSubWindow(); });
+        });
     }
 
     // Load steps 1 to 8.

@@ -3,6 +3,7 @@
 #include "WidgetTestUtil.h"
 #include "ScriptedPresenter.h"
 
+#include "controls/CommandGate.h"
 #include "controls/DateBox.h"
 #include "controls/DatePeriod.h"
 #include "controls/FrmCalendar.h"
@@ -131,6 +132,73 @@ TEST(ZRDate, EnteringAndLeaving)
     QTest::keyClick(h.box(), Qt::Key_Tab);
     EXPECT_TRUE(h.after->hasFocus());
     EXPECT_EQ(presenter().count(), 1);
+}
+
+// A date refused, then the date the box put in its place (today's) or one
+// the user entered over it, then the editing ends: the box reports the date
+// as left (what a host writes) when the user leaves it for another control
+// or a command; a close, whether its button leaves the box first or the
+// window closes as it stands, reports only a date the user entered.
+TEST(ZRDate, TheDateTheBoxPutInItselfIsLeftOnlyByTheUsersMove)
+{
+    enum class Entry { None, Typed, Pasted };
+    enum class End { Tab, Command, CloseButton, WindowClosed };
+    struct Case {
+        const char* name;
+        Entry entry;
+        End end;
+        const char* reported;   // the date reported as left, or none
+    } cases[] = {
+        {"own date, Tab", Entry::None, End::Tab, "2024-07-15"},
+        {"own date, a command", Entry::None, End::Command, "2024-07-15"},
+        {"own date, the close button", Entry::None, End::CloseButton, nullptr},
+        {"own date, the window closed", Entry::None, End::WindowClosed, nullptr},
+        {"typed, Tab", Entry::Typed, End::Tab, "2025-01-02"},
+        {"typed, a command", Entry::Typed, End::Command, "2025-01-02"},
+        {"typed, the close button", Entry::Typed, End::CloseButton, "2025-01-02"},
+        {"typed, the window closed", Entry::Typed, End::WindowClosed, "2025-01-02"},
+        {"pasted, Tab", Entry::Pasted, End::Tab, "2025-01-02"},
+        {"pasted, a command", Entry::Pasted, End::Command, "2025-01-02"},
+        {"pasted, the close button", Entry::Pasted, End::CloseButton, "2025-01-02"},
+        {"pasted, the window closed", Entry::Pasted, End::WindowClosed, "2025-01-02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TodayOverride t(QDate(2024, 7, 15));
+        EnteredDate h;
+        auto* closer = new QPushButton(QStringLiteral("닫기"), &h.window);
+        closer->setGeometry(310, 30, 80, 22);
+        closer->show();
+        commandgate::MarkCloses(closer);
+        QObject::connect(closer, &QPushButton::clicked, &h.window, &QWidget::close);
+        QStringList reported;
+        QObject::connect(h.ctl, &ZRDateBase::leftWithDate, h.ctl, [&] { reported << h.ctl->Text(); });
+
+        h.box()->deselect();
+        h.box()->setCursorPosition(0);
+        typeKeys(h.box(), QStringLiteral("20251345"));
+        QTest::keyClick(h.box(), Qt::Key_Tab);
+        ASSERT_EQ(dateMessages(), 1);
+        ASSERT_TRUE(h.box()->hasFocus());
+        ASSERT_EQ(h.ctl->Text(), QStringLiteral("2024-07-15"));
+        if (c.entry == Entry::Typed) {
+            h.box()->setCursorPosition(0);
+            typeKeys(h.box(), QStringLiteral("20250102"));
+        } else if (c.entry == Entry::Pasted) {
+            h.box()->pasteText(QStringLiteral("2025-01-02"));
+        }
+
+        switch (c.end) {
+        case End::Tab: QTest::keyClick(h.box(), Qt::Key_Tab); break;
+        case End::Command: testsupport::pressThenRelease(h.button); break;
+        case End::CloseButton: testsupport::pressThenRelease(closer); break;
+        case End::WindowClosed: h.window.close(); break;
+        }
+        settle();
+        EXPECT_EQ(reported.join(QLatin1Char(',')).toStdString(), std::string(c.reported ? c.reported : ""));
+        EXPECT_EQ(dateMessages(), 1);
+        EXPECT_EQ(h.window.isVisible(), c.end == End::Tab || c.end == End::Command);
+    }
 }
 
 TEST(ZRDate, AllowEmpty)

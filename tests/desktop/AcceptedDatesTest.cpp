@@ -9,6 +9,15 @@
 // the box accepted is stored by exactly one UPDATE and nothing is told. A date
 // the box refuses, at the window's or the program's close, is stored nowhere
 // and told at most once.
+//
+// A date refused (told by Tab, the print key, 닫기, or Ctrl+F4 at X: each
+// leaves the box first) whose box then shows today's date in its place, then
+// the window or the program closed (its frame's close button, Ctrl+F4, 닫기,
+// the main window closed with Yes): the stored date stays, nothing is
+// written and nothing more told, and the window or the program closes. The
+// delivery date, which may be empty, keeps the refused entry instead, which
+// a close that leaves the box first tells again. A date typed after the
+// refusal is stored once by the close.
 #include "ShownDocument.h"
 
 #include "controls/DateBox.h"
@@ -16,6 +25,7 @@
 #include "controls/ZRDate.h"
 #include "controls/ZRText.h"
 #include "core/db/cMySQL.h"
+#include "core/text/Today.h"
 #include "core/ui/MsgBox.h"
 #include "estimates/FrmSlip_esti.h"
 #include "grid/SpreadView.h"
@@ -33,6 +43,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -145,6 +157,49 @@ std::vector<RefusedCase> refusedCases()
         for (const WayInfo& w : kWays)
             if (w.way == Way::CloseButton || w.way == Way::MainClosedYes)
                 for (const RefusedDate& r : kRefusedDates) out.push_back({d, w, r});
+    return out;
+}
+
+const WayInfo& wayInfo(Way w)
+{
+    for (const WayInfo& i : kWays)
+        if (i.way == w) return i;
+    throw std::logic_error("no such way");
+}
+
+// How a refusal is told: each leaves the box, the closes stopped by it.
+const Way kRefusalTold[] = {Way::Tab, Way::PrintKey, Way::OwnClose, Way::CtrlF4};
+// How the window or the program is closed afterwards.
+const Way kClosedAfter[] = {Way::CloseButton, Way::CtrlF4, Way::OwnClose, Way::MainClosedYes};
+
+struct AfterRefusalCase {
+    DocInfo doc;
+    WayInfo told;
+    WayInfo close;
+    RefusedDate date;
+    // A valid date typed over the box's before the close.
+    bool typedAfter;
+};
+void PrintTo(const AfterRefusalCase& c, std::ostream* os)
+{
+    *os << c.doc.name << " / " << c.told.name << " / " << c.close.name << " / " << c.date.shown
+        << (c.typedAfter ? " / typed after" : "");
+}
+
+// Every way of telling the refusal with every close, the two refused dates
+// taking turns; then a date typed after the refusal with every close, each
+// refusal once per window.
+std::vector<AfterRefusalCase> afterRefusalCases()
+{
+    std::vector<AfterRefusalCase> out;
+    std::size_t n = 0;
+    for (const DocInfo& d : kDocs)
+        for (Way t : kRefusalTold)
+            for (Way c : kClosedAfter)
+                out.push_back({d, wayInfo(t), wayInfo(c), kRefusedDates[n++ % 2], false});
+    for (const DocInfo& d : kDocs)
+        for (std::size_t i = 0; i < std::size(kClosedAfter); ++i)
+            out.push_back({d, wayInfo(kRefusalTold[i]), wayInfo(kClosedAfter[i]), kRefusedDates[n++ % 2], true});
     return out;
 }
 
@@ -306,6 +361,8 @@ class AcceptedDates : public DateEditingEnds, public ::testing::WithParamInterfa
 
 class RefusedDatesAtClose : public DateEditingEnds, public ::testing::WithParamInterface<RefusedCase> {};
 
+class DateAfterRefusal : public DateEditingEnds, public ::testing::WithParamInterface<AfterRefusalCase> {};
+
 } // namespace
 
 TEST_P(AcceptedDates, AreStoredOnceNothingTold)
@@ -364,4 +421,71 @@ TEST_P(RefusedDatesAtClose, AreStoredNowhere)
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedDatesAtClose, ::testing::ValuesIn(refusedCases()), [](const auto& info) {
     return std::string(info.param.doc.name) + "_" + info.param.way.name + "_" + info.param.date.name;
+});
+
+TEST_P(DateAfterRefusal, IsStoredOnlyWhenTheUserEnteredIt)
+{
+    const AfterRefusalCase c = GetParam();
+    // Offscreen the frame closes by Ctrl+F4 itself, leaving no box first.
+    if (c.told.way == Way::CtrlF4 && !AtX()) GTEST_SKIP() << "Ctrl+F4 tells a refusal at X only";
+    TodayOverride today(QDate(2026, 12, 16));
+    ASSERT_NO_FATAL_FAILURE(showStored(c.doc.doc));
+    const QPointer<QWidget> form(s.form);
+    const QString before = stored();
+    // The user comes to the date from another box after the load.
+    Hands::click(otherBox());
+    Settle(&main());
+    ASSERT_EQ(stored(), before);
+    ASSERT_NO_FATAL_FAILURE(typeOver(c.date.typed));
+    ASSERT_EQ(box()->displayText(), QString::fromLatin1(c.date.shown));
+    clearBoxes();
+    {
+        StatementRecorder log;
+        ASSERT_NO_FATAL_FAILURE(give(c.told.way));
+        EXPECT_EQ(writesBeyondFraming(log.statements()), QStringList());
+    }
+    // Told once, the window stays and the keyboard is in the box, which shows
+    // today's date in place of the one refused; the delivery date, which may
+    // be empty, keeps the entry for correcting.
+    const bool keepsEntry = c.doc.doc == Doc::EstimateDelivery;
+    ASSERT_EQ(boxTexts(), QStringList{dateperiod::InvalidDateMessage()});
+    ASSERT_TRUE(form && form->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), box());
+    ASSERT_EQ(box()->displayText(), keepsEntry ? QString::fromLatin1(c.date.shown) : u("2026-12-16"));
+    EXPECT_EQ(stored(), before);
+    if (c.typedAfter) {
+        Hands::key(Qt::Key_Home);
+        Hands::type(u("20240306"));
+        Settle(&main());
+        ASSERT_EQ(box()->displayText(), u("2024-03-06"));
+    }
+    clearBoxes();
+
+    StatementRecorder log;
+    ASSERT_NO_FATAL_FAILURE(give(c.close.way));
+    const QStringList sent = log.statements();
+
+    // A close that leaves the box first (its 닫기; Ctrl+F4 at X) tells a date
+    // it still refuses again, and the window stays.
+    const bool leavesFirst = c.close.way == Way::OwnClose || (c.close.way == Way::CtrlF4 && AtX());
+    const bool refusedAgain = keepsEntry && !c.typedAfter && leavesFirst;
+    if (c.typedAfter) {
+        EXPECT_EQ(stored(), u("2024-03-06"));
+        expectDateWrittenOnce(sent, u("2024-03-06"));
+    } else {
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(log.count(u("START TRANSACTION")), 0) << sent.join(u("\n")).toStdString();
+        EXPECT_EQ(writesBeyondFraming(sent), QStringList());
+    }
+    QStringList told;
+    if (refusedAgain) told << dateperiod::InvalidDateMessage();
+    if (c.close.way == Way::MainClosedYes) told << u("프로그램을 종료하시겠습니까?");
+    EXPECT_EQ(boxTexts(), told);
+    expectEnd(refusedAgain ? End::Stays : c.close.end, form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DateAfterRefusal, ::testing::ValuesIn(afterRefusalCases()), [](const auto& info) {
+    const AfterRefusalCase& c = info.param;
+    return std::string(c.doc.name) + "_" + c.told.name + "_" + c.close.name + "_" + c.date.name
+           + (c.typedAfter ? "_TypedAfter" : "");
 });
