@@ -293,35 +293,7 @@ std::vector<SwitchCase> switchCases()
     return out;
 }
 
-class GridEditSwitch : public GridEditBase, public ::testing::WithParamInterface<SwitchCase> {
-protected:
-    // The main window's Window menu.
-    QAction* windowMenu()
-    {
-        for (QAction* a : main().menuBar()->actions())
-            if (a->text().contains(u("(&W)"))) return a;
-        ADD_FAILURE() << "no Window menu";
-        return nullptr;
-    }
-
-    // The menu open; then Escape closes it, and Escape again takes the
-    // keyboard off the menu bar when it still holds it (offscreen each key
-    // to the window as the desktop hands it one: the menu takes its keys
-    // while it is open).
-    void closeMenu()
-    {
-        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 60000)) << "no menu opened";
-        escape();
-        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 60000)) << "the menu stayed";
-        if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) escape();
-    }
-    void escape()
-    {
-        if (AtX()) return Hands::key(Qt::Key_Escape);
-        QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : main().window();
-        QTest::keyClick(to->windowHandle(), Qt::Key_Escape);
-    }
-};
+class GridEditSwitch : public GridEditBase, public ::testing::WithParamInterface<SwitchCase> {};
 
 } // namespace
 
