@@ -1,0 +1,289 @@
+// The main window's menu bar and keys over the boxes of the windows.
+// - Text typed in a box, then the menu bar taken (Alt pressed and released,
+//   or a click on its Window menu) and given back by Escape; then more typed:
+//   the box goes on from what was typed, where the caret was, nothing
+//   selected over it, and nothing was checked, looked up or stored on the
+//   way (the menu bar is a switch, as another window is). The login's boxes,
+//   in a window of their own, meet the menu bar clicked in the main window
+//   and another program. The user's move from the menu bar (a command picked
+//   there by its keys, a click on another box, Tab) leaves the box first, as
+//   a move from the box does: the date typed is stored then.
+#include "ShownDocument.h"
+
+#include "controls/DateBox.h"
+#include "controls/ZRDate.h"
+#include "controls/ZRText.h"
+#include "controls/ucFindBox.h"
+#include "core/db/cMySQL.h"
+#include "core/text/Today.h"
+#include "core/ui/FormRegistry.h"
+#include "estimates/FrmSlip_esti.h"
+#include "shell/FrmLogin.h"
+#include "statements/FrmSlip_sale.h"
+#include "tools/FrmTool_SCED.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace desktop;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+
+QString focusName()
+{
+    QWidget* f = QApplication::focusWidget();
+    QString name;
+    for (QWidget* w = f; w && name.isEmpty(); w = w->parentWidget()) name = w->objectName();
+    return f ? name + u(" (") + QString::fromLatin1(f->metaObject()->className()) + u(")") : u("nowhere");
+}
+
+// What the box holds selected wholly: the typing replaces it.
+const QList<QKeyCombination> kWholly = {Qt::Key_Home, QKeyCombination(Qt::ShiftModifier, Qt::Key_End)};
+
+// ---- the menu bar over a box being typed in -----------------------------------------------
+
+enum class Away { Alt, MenuBarClick, OtherProgram };
+
+struct AwayInfo {
+    Away how;
+    const char* name;
+};
+
+class MenuBarSwitch;
+
+struct BoxCase {
+    const char* name;
+    // Shows the window; answers the box typed in. A box of a window of its
+    // own (the login) is given back by the activation, else by Escape.
+    std::function<QLineEdit*(MenuBarSwitch&, OtherProgram&)> open;
+    QList<QKeyCombination> start;   // given in the box first, after a click into it
+    const char* before;             // typed before the switch
+    const char* kept;               // what the box holds after it
+    const char* after;              // typed then
+    const char* shown;              // what the box holds then
+    std::vector<AwayInfo> aways;
+    // The user's own end of the edit and what it stored (when the case has it).
+    std::function<void(MenuBarSwitch&)> end;
+};
+
+struct SwitchCase {
+    const BoxCase* box;
+    AwayInfo away;
+};
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.box->name << " / " << c.away.name; }
+
+class MenuBarSwitch : public StoredDocumentTest, public ::testing::WithParamInterface<SwitchCase> {
+public:
+    using DesktopTest::inFront;
+    using DesktopTest::main;
+    using DesktopTest::openByMenu;
+    using StoredDocumentTest::box;
+    using StoredDocumentTest::expectDateWrittenOnce;
+    using StoredDocumentTest::showStored;
+    using StoredDocumentTest::stored;
+
+    template <class W>
+    W* window(const char* item, const char* name)
+    {
+        auto* w = qobject_cast<W*>(openByMenu(u(item), u(name)));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+};
+
+const std::vector<AwayInfo> kMenuBar = {{Away::Alt, "Alt"}, {Away::MenuBarClick, "MenuBarClick"}};
+const std::vector<AwayInfo> kOwnWindow = {{Away::MenuBarClick, "MenuBarClick"}, {Away::OtherProgram, "OtherProgram"}};
+
+const BoxCase kBoxes[] = {
+    {"CustomerSearch",
+     [](MenuBarSwitch& t, OtherProgram&) -> QLineEdit* {
+         QWidget* w = t.openByMenu(u("mnuBuyer"), u("FrmCust_admin"));
+         return w ? w->findChild<ZRText*>(QStringLiteral("htName"))->txtBox() : nullptr;
+     },
+     {}, "ab", "ab", "c", "abc", kMenuBar, {}},
+    {"EstimateCustomer",
+     [](MenuBarSwitch& t, OtherProgram&) -> QLineEdit* {
+         auto* w = t.window<estimates::FrmSlip_esti>("mnuEstimate", "FrmSlip_esti");
+         return w ? w->fbCust->txtName() : nullptr;
+     },
+     {}, "ab", "ab", "c", "abc", kMenuBar, {}},
+    {"EstimateTitle",
+     [](MenuBarSwitch& t, OtherProgram&) -> QLineEdit* {
+         auto* w = t.window<estimates::FrmSlip_esti>("mnuEstimate", "FrmSlip_esti");
+         return w ? w->htField[3]->txtBox() : nullptr;
+     },
+     {}, "ab", "ab", "c", "abc", kMenuBar, {}},
+    // (It takes no typing: the caret stays at the end, nothing selected.)
+    {"ScheduleYear",
+     [](MenuBarSwitch& t, OtherProgram&) -> QLineEdit* {
+         auto* w = t.window<tools::FrmTool_SCED>("mnuSchedule", "FrmTool_SCED");
+         return w ? w->txtYear : nullptr;
+     },
+     {Qt::Key_End}, "", "2024", "", "2024", kMenuBar, {}},
+    // The statement's date, 2024-03-05 stored: the digits typed over it from
+    // its start, the last digit after the switch; Tab then stores the date once.
+    {"StatementDate",
+     [](MenuBarSwitch& t, OtherProgram&) -> QLineEdit* {
+         t.showStored(Doc::Statement);
+         return t.box();
+     },
+     {Qt::Key_Home}, "2024031", "2024-03-15", "6", "2024-03-16", kMenuBar,
+     [](MenuBarSwitch& t) {
+         StatementRecorder log;
+         Hands::key(Qt::Key_Tab);
+         Settle(&t.main());
+         EXPECT_EQ(t.stored(), u("2024-03-16"));
+         t.expectDateWrittenOnce(log.statements(), u("2024-03-16"));
+     }},
+    {"LoginUser",
+     [](MenuBarSwitch& t, OtherProgram& o) -> QLineEdit* {
+         return t.inFront(new shell::FrmLogin(&t.main()), o)->findChild<QLineEdit*>(QStringLiteral("txtUser"));
+     },
+     kWholly, "ki", "KI", "m", "KIM", kOwnWindow, {}},
+    {"LoginPassword",
+     [](MenuBarSwitch& t, OtherProgram& o) -> QLineEdit* {
+         return t.inFront(new shell::FrmLogin(&t.main()), o)->findChild<QLineEdit*>(QStringLiteral("txtPass"));
+     },
+     kWholly, "ab", "ab", "c", "abc", kOwnWindow, {}},
+};
+
+std::vector<SwitchCase> switchCases()
+{
+    std::vector<SwitchCase> out;
+    for (const BoxCase& b : kBoxes)
+        for (const AwayInfo& a : b.aways) out.push_back({&b, a});
+    return out;
+}
+
+} // namespace
+
+TEST_P(MenuBarSwitch, TypingGoesOnWhereTheCaretWas)
+{
+    const BoxCase& c = *GetParam().box;
+    const Away away = GetParam().away.how;
+    TodayOverride today(QDate(2024, 3, 20));
+    OtherProgram other;
+    QLineEdit* box = c.open(*this, other);
+    ASSERT_NE(box, nullptr);
+    QWidget* window = box->window();
+    ASSERT_NO_FATAL_FAILURE(TypeIn(box, c.start, u(c.before)));
+    ASSERT_EQ(box->text(), u(c.kept));
+    const int caret = box->cursorPosition();
+    clearBoxes();
+
+    {
+        StatementRecorder sent;
+        switch (away) {
+        case Away::Alt:
+            Hands::key(Qt::Key_Alt);
+            Settle(&main());
+            EXPECT_TRUE(qobject_cast<QMenuBar*>(QApplication::focusWidget())) << focusName().toStdString();
+            escape();
+            break;
+        case Away::MenuBarClick: {
+            QAction* menu = windowMenu();
+            ASSERT_NE(menu, nullptr);
+            // (Offscreen no window manager hands the main window the
+            // activation for the click: done here as it would.)
+            if (!AtX() && window != &main()) QApplication::setActiveWindow(&main());
+            Hands::click(main().menuBar(), main().menuBar()->actionGeometry(menu).center());
+            closeMenu();
+            break;
+        }
+        case Away::OtherProgram: other.comeForward(); break;
+        }
+        if (away != Away::OtherProgram) Settle(&main());
+        // A box of a window of its own: the user brings its window back.
+        if (window != &main()) other.goBackTo(window);
+        EXPECT_EQ(sent.statements(), QStringList()) << "the box was left on the way";
+    }
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_EQ(windowsShown(), QStringList());
+    EXPECT_EQ(QApplication::focusWidget(), box) << focusName().toStdString();
+    EXPECT_EQ(box->text(), u(c.kept));
+    EXPECT_FALSE(box->hasSelectedText()) << box->selectedText().toStdString();
+    EXPECT_EQ(box->cursorPosition(), caret);
+
+    Hands::type(u(c.after));
+    Settle(window);
+    EXPECT_EQ(box->text(), u(c.shown));
+    if (c.end) c.end(*this);
+    EXPECT_EQ(boxTexts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MenuBarSwitch, ::testing::ValuesIn(switchCases()), [](const auto& info) {
+    return std::string(info.param.box->name) + "_" + info.param.away.name;
+});
+
+// The statement's date typed over, Alt: nothing is checked or stored while
+// the menu bar holds the keyboard. The user's move from there leaves the
+// box first, as a move from the box itself does, and the date typed is
+// stored once: a command of the menu bar picked by its keys (개선건의: R,
+// Return; its window opens then), a click on another box of the window, Tab.
+namespace {
+
+struct MoveCase {
+    const char* name;
+    std::function<void(StoredDocumentTest&, QWidget* form)> move;
+    // Where the keyboard is then.
+    std::function<QWidget*(QWidget* form)> lands;
+};
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
+QWidget* buyerBox(QWidget* form) { return static_cast<statements::FrmSlip_sale*>(form)->fbCust->txtName(); }
+
+const MoveCase kMoves[] = {
+    {"CommandByItsKeys",
+     [](StoredDocumentTest&, QWidget*) {
+         Hands::key(Qt::Key_R);
+         Hands::key(Qt::Key_Return);
+     },
+     [](QWidget*) -> QWidget* { return forms::find(u("FrmSkill")); }},
+    {"ClickOnAnotherBox", [](StoredDocumentTest&, QWidget* form) { Hands::click(buyerBox(form)); }, buyerBox},
+    // (The statement's Tab order: the date, the office, the buyer.)
+    {"Tab", [](StoredDocumentTest&, QWidget*) { Hands::key(Qt::Key_Tab); },
+     [](QWidget* form) -> QWidget* { return static_cast<statements::FrmSlip_sale*>(form)->cboBPlace[0]; }},
+};
+
+} // namespace
+
+class MenuBarMove : public StoredDocumentTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MenuBarMove, TheMoveFromTheMenuBarLeavesTheBox)
+{
+    const MoveCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(showStored(Doc::Statement));
+    ASSERT_NO_FATAL_FAILURE(typeOver("2024031"));
+    StatementRecorder log;
+    Hands::key(Qt::Key_Alt);
+    Settle(&main());
+    ASSERT_TRUE(qobject_cast<QMenuBar*>(QApplication::focusWidget())) << focusName().toStdString();
+    EXPECT_EQ(log.statements(), QStringList());
+    EXPECT_EQ(stored(), u("2024-03-05"));
+
+    c.move(*this, s.form);
+    Settle(&main());
+    EXPECT_EQ(stored(), u("2024-03-15"));
+    expectDateWrittenOnce(log.statements(), u("2024-03-15"));
+    QWidget* lands = c.lands(s.form);
+    ASSERT_NE(lands, nullptr);
+    EXPECT_TRUE(QApplication::focusWidget() == lands || lands->isAncestorOf(QApplication::focusWidget()))
+        << focusName().toStdString();
+    EXPECT_EQ(boxTexts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MenuBarMove, ::testing::ValuesIn(kMoves),
+                         [](const ::testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
