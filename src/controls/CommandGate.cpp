@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -142,6 +143,28 @@ bool commandKey(const QKeyEvent* k)
     const Qt::KeyboardModifiers held = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     if (!held) return false;
     return !(held == Qt::AltModifier && (key == Qt::Key_Up || key == Qt::Key_Down));
+}
+
+// The key as a shortcut names it (a key of the number pad as the same key).
+QKeySequence sequenceOf(const QKeyEvent* k)
+{
+    return QKeySequence(QKeyCombination(k->modifiers() & ~Qt::KeypadModifier, Qt::Key(k->key())));
+}
+
+// Whether k is the key of a command of the program's own that acts wherever
+// the keyboard is (an enabled action of a window's, for the whole
+// application: the main window's menu items).
+bool programCommandKey(const QKeyEvent* k)
+{
+    const int key = k->key();
+    const bool held = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!held && !(key >= Qt::Key_F1 && key <= Qt::Key_F35)) return false;
+    const QKeySequence seq = sequenceOf(k);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (const QAction* a : top->actions())
+            if (a->shortcutContext() == Qt::ApplicationShortcut && a->isEnabled() && a->shortcuts().contains(seq))
+                return true;
+    return false;
 }
 
 QList<QPointer<QWidget>> openEditsOf(QWidget* form)
@@ -440,6 +463,7 @@ protected:
             return press(obj, static_cast<QMouseEvent*>(e));
         case QEvent::MouseButtonDblClick: return press(obj, static_cast<QMouseEvent*>(e));
         case QEvent::MouseButtonRelease: return release(obj, static_cast<QMouseEvent*>(e));
+        case QEvent::ShortcutOverride: return shortcutOverride(obj, static_cast<QKeyEvent*>(e));
         case QEvent::KeyPress:
             return keyOverDroppedList(static_cast<QKeyEvent*>(e)) || dialogEnter(obj, static_cast<QKeyEvent*>(e));
         case QEvent::Wheel: return wheel(obj, e);
@@ -470,6 +494,19 @@ private:
         QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : combo;
         QKeyEvent again(QEvent::KeyPress, e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
         QCoreApplication::sendEvent(to, &again);
+        return true;
+    }
+
+    // Before a key reaches the shortcuts. A key of the program's own
+    // commands is not a text box's to keep for itself: a box has editing keys
+    // on the X desktop that the program's menu uses (Ctrl+E moves to the end
+    // of the line there), and the command acts wherever the keyboard is.
+    static bool shortcutOverride(QObject* obj, QKeyEvent* e)
+    {
+        if (!obj->isWidgetType() || !holdsInput(static_cast<QWidget*>(obj), FormOf(static_cast<QWidget*>(obj)))
+            || !programCommandKey(e))
+            return false;
+        e->ignore();
         return true;
     }
 

@@ -8,6 +8,8 @@
 //   and another program. The user's move from the menu bar (a command picked
 //   there by its keys, a click on another box, Tab) leaves the box first, as
 //   a move from the box does: the date typed is stored then.
+// - The menu's shortcuts act from a text box (Ctrl+E for the estimate, where
+//   the X desktop's text box would take it for the end of the line).
 #include "ShownDocument.h"
 
 #include "controls/DateBox.h"
@@ -19,7 +21,9 @@
 #include "core/ui/FormRegistry.h"
 #include "estimates/FrmSlip_esti.h"
 #include "shell/FrmLogin.h"
+#include "shell/MainHooks.h"
 #include "statements/FrmSlip_sale.h"
+#include "taxinvoice/FrmSlip_tax.h"
 #include "tools/FrmTool_SCED.h"
 
 #include <QAction>
@@ -287,3 +291,92 @@ TEST_P(MenuBarMove, TheMoveFromTheMenuBarLeavesTheBox)
 
 INSTANTIATE_TEST_SUITE_P(Table, MenuBarMove, ::testing::ValuesIn(kMoves),
                          [](const ::testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
+
+// ---- the menu's shortcuts from a text box ---------------------------------------------------
+
+namespace {
+
+struct ShortcutBox {
+    const char* name;
+    const char* item;     // the menu item that opens its window
+    const char* window;
+    std::function<QLineEdit*(QWidget*)> box;
+};
+
+struct ShortcutKey {
+    const char* name;
+    QKeyCombination key;
+    const char* window;   // the window it opens, or none: a launcher of the main window's
+};
+
+const ShortcutBox kShortcutBoxes[] = {
+    {"StatementDate", "mnuSpecification", "FrmSlip_sale",
+     [](QWidget* w) -> QLineEdit* { return static_cast<statements::FrmSlip_sale*>(w)->hdField0->box(); }},
+    {"StatementBuyer", "mnuSpecification", "FrmSlip_sale",
+     [](QWidget* w) -> QLineEdit* { return static_cast<statements::FrmSlip_sale*>(w)->fbCust->txtName(); }},
+    {"TaxInvoiceBuyer", "mnuTax", "FrmSlip_tax",
+     [](QWidget* w) -> QLineEdit* { return static_cast<taxinvoice::FrmSlip_tax*>(w)->fbCust->txtName(); }},
+};
+
+const ShortcutKey kShortcutKeys[] = {
+    {"CtrlE", QKeyCombination(Qt::ControlModifier, Qt::Key_E), "FrmSlip_esti"},
+    {"CtrlG", QKeyCombination(Qt::ControlModifier, Qt::Key_G), "FrmSlip_sale"},
+    {"CtrlT", QKeyCombination(Qt::ControlModifier, Qt::Key_T), "FrmSlip_tax"},
+    {"CtrlM", QKeyCombination(Qt::ControlModifier, Qt::Key_M), "FrmTax_tot"},
+    {"CtrlF11", QKeyCombination(Qt::ControlModifier, Qt::Key_F11), nullptr},
+    {"F1", QKeyCombination(Qt::Key_F1), nullptr},
+};
+
+struct ShortcutCase {
+    const ShortcutBox* box;
+    const ShortcutKey* key;
+};
+void PrintTo(const ShortcutCase& c, std::ostream* os) { *os << c.box->name << " / " << c.key->name; }
+
+// Every key but the one of the box's own window.
+std::vector<ShortcutCase> shortcutCases()
+{
+    std::vector<ShortcutCase> out;
+    for (const ShortcutBox& b : kShortcutBoxes)
+        for (const ShortcutKey& k : kShortcutKeys)
+            if (!k.window || qstrcmp(k.window, b.window) != 0) out.push_back({&b, &k});
+    return out;
+}
+
+} // namespace
+
+class MenuShortcut : public DesktopTest, public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(MenuShortcut, OpensItsWindowFromATextBox)
+{
+    const ShortcutBox& b = *GetParam().box;
+    const ShortcutKey& k = *GetParam().key;
+    // The launchers of the questions and answers (Ctrl+F11) and the help desk (F1).
+    QStringList launched;
+    shell::mainHooks().ShowQandA = [&launched] { launched << u("QandA"); };
+    shell::mainHooks().RunHelpDesk = [&launched] { launched << u("HelpDesk"); };
+    main().UpdateEnabled();
+    QWidget* w = openByMenu(u(b.item), u(b.window));
+    ASSERT_NE(w, nullptr);
+    QLineEdit* box = b.box(w);
+    Hands::click(box);
+    Settle(&main());
+    ASSERT_EQ(QApplication::focusWidget(), box) << focusName().toStdString();
+
+    Hands::key(k.key);
+    Settle(&main());
+    if (k.window) {
+        QWidget* opened = forms::find(u(k.window));
+        ASSERT_NE(opened, nullptr) << "nothing opened; the keyboard is on " << focusName().toStdString();
+        EXPECT_EQ(main().mdiArea()->activeSubWindow(), opened->parentWidget());
+        EXPECT_EQ(launched, QStringList());
+    } else {
+        EXPECT_EQ(launched, QStringList{u(k.key.key() == Qt::Key_F1 ? "HelpDesk" : "QandA")});
+        EXPECT_EQ(main().mdiArea()->activeSubWindow(), w->parentWidget());
+    }
+    EXPECT_EQ(boxTexts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MenuShortcut, ::testing::ValuesIn(shortcutCases()), [](const auto& info) {
+    return std::string(info.param.box->name) + "_" + info.param.key->name;
+});
