@@ -10,6 +10,9 @@
 //   a move from the box does: the date typed is stored then.
 // - The menu's shortcuts act from a text box (Ctrl+E for the estimate, where
 //   the X desktop's text box would take it for the end of the line).
+// - A window's own button with an access key the menu bar has too (수정 &E
+//   and 원격지원(&E)): the key presses the window's button; where the window
+//   has no such button, the menu bar's entry acts.
 #include "ShownDocument.h"
 
 #include "controls/DateBox.h"
@@ -20,6 +23,7 @@
 #include "core/text/Today.h"
 #include "core/ui/FormRegistry.h"
 #include "estimates/FrmSlip_esti.h"
+#include "grid/SpreadView.h"
 #include "shell/FrmLogin.h"
 #include "shell/MainHooks.h"
 #include "statements/FrmSlip_sale.h"
@@ -45,6 +49,7 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
+constexpr int kPatience = 60000;
 
 QString focusName()
 {
@@ -380,3 +385,66 @@ TEST_P(MenuShortcut, OpensItsWindowFromATextBox)
 INSTANTIATE_TEST_SUITE_P(Table, MenuShortcut, ::testing::ValuesIn(shortcutCases()), [](const auto& info) {
     return std::string(info.param.box->name) + "_" + info.param.key->name;
 });
+
+// ---- a window's access key that the menu bar has too ----------------------------------------
+
+namespace {
+
+struct MnemonicCase {
+    const char* name;
+    const char* item;   // the menu item that opens the window
+    const char* window;
+    // Where the user puts the keyboard in it.
+    std::function<QWidget*(QWidget*)> control;
+    QStringList shown;    // the windows the key shows (the window's edit window)
+    int remoteSupport;    // times the menu bar's 원격지원(&E) ran
+};
+void PrintTo(const MnemonicCase& c, std::ostream* os) { *os << c.name; }
+
+QWidget* searchBox(QWidget* w) { return w->findChild<ZRText*>(QStringLiteral("htName"))->txtBox(); }
+
+const MnemonicCase kMnemonicCases[] = {
+    {"OfficeListSearchBox", "mnuUser", "FrmOffice_admin", searchBox, {u("사업장(사용자) - 『수정』")}, 0},
+    {"OfficeListGrid", "mnuUser", "FrmOffice_admin",
+     [](QWidget* w) -> QWidget* { return w->findChild<spread::SpreadView*>(QStringLiteral("spList")); },
+     {u("사업장(사용자) - 『수정』")}, 0},
+    {"CustomerListSearchBox", "mnuBuyer", "FrmCust_admin", searchBox, {u("거래처 - 『수정』")}, 0},
+    // No button of the statement has the key: the menu bar's entry acts.
+    {"StatementDate", "mnuSpecification", "FrmSlip_sale",
+     [](QWidget* w) -> QWidget* { return static_cast<statements::FrmSlip_sale*>(w)->hdField0->box(); }, {}, 1},
+};
+
+} // namespace
+
+class WindowMnemonic : public DesktopTest, public ::testing::WithParamInterface<MnemonicCase> {};
+
+TEST_P(WindowMnemonic, AltEPressesTheWindowsOwnButton)
+{
+    const MnemonicCase& c = GetParam();
+    int remote = 0;
+    shell::mainHooks().RunRemoteSupport = [&remote] { ++remote; };
+    main().UpdateEnabled();
+    db.execText(u("INSERT INTO customer (code, compname, compalias, part, taxmode) VALUES ('000001', '가나상사', '가나상사', 1, 2)"));
+    QWidget* w = openByMenu(u(c.item), u(c.window));
+    ASSERT_NE(w, nullptr);
+    QWidget* control = c.control(w);
+    ASSERT_NE(control, nullptr);
+    // (A grid is clicked on its first row.)
+    auto* grid = qobject_cast<spread::SpreadView*>(control);
+    Hands::click(control, grid ? grid->visualRect(grid->model()->index(0, 1)).center() + grid->viewport()->pos() : QPoint());
+    Settle(&main());
+    ASSERT_TRUE(control->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == control)
+        << focusName().toStdString();
+
+    Hands::key(QKeyCombination(Qt::AltModifier, Qt::Key_E));
+    // (A button pressed by its key lets go of itself a moment later.)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !windowsShown().isEmpty() || remote > 0 || !boxes().isEmpty(); }, kPatience))
+        << "nothing happened";
+    Settle(&main());
+    EXPECT_EQ(windowsShown(), c.shown);
+    EXPECT_EQ(remote, c.remoteSupport);
+    EXPECT_EQ(boxTexts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowMnemonic, ::testing::ValuesIn(kMnemonicCases),
+                         [](const ::testing::TestParamInfo<MnemonicCase>& i) { return std::string(i.param.name); });
