@@ -12,9 +12,11 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -176,6 +178,51 @@ void takeHighlightedRow(QComboBox* combo)
     combo->setCurrentIndex(at.row());
     if (alive) emit combo->activated(at.row());
     if (alive) emit combo->textActivated(combo->itemText(at.row()));
+}
+
+// The key as a shortcut names it (a key of the number pad as the same key).
+QKeySequence sequenceOf(const QKeyEvent* k)
+{
+    return QKeySequence(QKeyCombination(k->modifiers() & ~Qt::KeypadModifier, Qt::Key(k->key())));
+}
+
+// Whether k is the key of a command of the program's own that acts wherever
+// the keyboard is (an enabled action of a window's, for the whole
+// application: the main window's menu items).
+bool programCommandKey(const QKeyEvent* k)
+{
+    const int key = k->key();
+    const bool held = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!held && !(key >= Qt::Key_F1 && key <= Qt::Key_F35)) return false;
+    const QKeySequence seq = sequenceOf(k);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (const QAction* a : top->actions())
+            if (a->shortcutContext() == Qt::ApplicationShortcut && a->isEnabled() && a->shortcuts().contains(seq))
+                return true;
+    return false;
+}
+
+// The button of the form holding the keyboard whose access key (Alt and its
+// marked letter) is k, when the menu bar of the form's window has an entry of
+// that key too; null otherwise. The form's own button goes first, as the
+// user sees it in front of the menu bar.
+QAbstractButton* formButtonOverMenuBar(const QObject* obj, const QKeyEvent* k)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || obj != focus || (k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return nullptr;
+    auto* frame = qobject_cast<QMdiSubWindow*>(focus);
+    QWidget* form = frame ? frame->widget() : FormOf(focus);
+    QWidget* window = focus->window();
+    if (!form || form == window) return nullptr;
+    const QKeySequence seq = sequenceOf(k);
+    bool onMenuBar = false;
+    for (const QMenuBar* bar : window->findChildren<QMenuBar*>())
+        for (const QAction* a : bar->actions())
+            onMenuBar = onMenuBar || (bar->isVisible() && a->isVisible() && QKeySequence::mnemonic(a->text()) == seq);
+    if (!onMenuBar) return nullptr;
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == seq) return b;
+    return nullptr;
 }
 
 QList<QPointer<QWidget>> openEditsOf(QWidget* form)
@@ -462,9 +509,13 @@ protected:
             return press(obj, static_cast<QMouseEvent*>(e));
         case QEvent::MouseButtonDblClick: return press(obj, static_cast<QMouseEvent*>(e));
         case QEvent::MouseButtonRelease: return release(obj, static_cast<QMouseEvent*>(e));
-        case QEvent::ShortcutOverride: return overrideOverDroppedList(static_cast<QKeyEvent*>(e));
+        case QEvent::ShortcutOverride: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            return droppedList() ? overrideOverDroppedList(k) : shortcutOverride(obj, k);
+        }
         case QEvent::KeyPress:
-            return keyOverDroppedList(static_cast<QKeyEvent*>(e)) || dialogEnter(obj, static_cast<QKeyEvent*>(e));
+            return keyOverDroppedList(static_cast<QKeyEvent*>(e)) || dialogEnter(obj, static_cast<QKeyEvent*>(e))
+                   || accessKeyOverMenuBar(obj, static_cast<QKeyEvent*>(e));
         case QEvent::Wheel: return wheel(obj, e);
         case QEvent::FocusIn:
             if (obj->isWidgetType()) enteredAgain(static_cast<QWidget*>(obj), static_cast<QFocusEvent*>(e)->reason());
@@ -517,6 +568,42 @@ private:
         QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : combo;
         QKeyEvent again(QEvent::KeyPress, e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
         QCoreApplication::sendEvent(to, &again);
+        return true;
+    }
+
+    // Before a key reaches the shortcuts. A key of the program's own
+    // commands is not a text box's to keep for itself: a box has editing keys
+    // on the X desktop that the program's menu uses (Ctrl+E moves to the end
+    // of the line there), and the command acts wherever the keyboard is. An
+    // access key of the form's own button is the form's: the key press then
+    // presses the button, and the menu bar's entry of the same key does not act.
+    static bool shortcutOverride(QObject* obj, QKeyEvent* e)
+    {
+        if (formButtonOverMenuBar(obj, e)) {
+            e->accept();
+            return true;
+        }
+        if (!obj->isWidgetType() || !holdsInput(static_cast<QWidget*>(obj), FormOf(static_cast<QWidget*>(obj)))
+            || !programCommandKey(e))
+            return false;
+        e->ignore();
+        return true;
+    }
+
+    // The form's button pressed by its access key, as its own shortcut
+    // presses it: the box being typed in is left first.
+    static bool accessKeyOverMenuBar(QObject* obj, QKeyEvent* e)
+    {
+        QAbstractButton* b = formButtonOverMenuBar(obj, e);
+        if (!b) return false;
+        if (e->isAutoRepeat()) return true;
+        const QPointer<QAbstractButton> button(b);
+        const auto click = [button] {
+            if (button) button->animateClick();
+        };
+        QWidget* form = FormOf(b);
+        if (marked(b, kReadsNoBox) || !typingIn(form, focusOf(form, true))) click();
+        else RunLeavingFirst(form, click);
         return true;
     }
 

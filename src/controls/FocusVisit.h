@@ -3,7 +3,8 @@
 // when the user leaves it for another control (of its form, or of another
 // form of the main window: a click there, a window key, a command). A window
 // switch is neither: another window taking the activation for a while (a
-// message box, a calendar, a pop-up list, another program). The control keeps
+// message box, a calendar, a pop-up list, another program), or the menu bar
+// taking the keyboard (Alt, a click on a menu). The control keeps
 // its place as its form's focus, and when the focus comes back to it from
 // there, that is no new visit either, also when it comes back as a plain
 // focus move (an MDI frame hands its form's focus on once the main window is
@@ -26,5 +27,10 @@ bool EnteringReturns(QWidget* w, Qt::FocusReason reason);
 // focus was being given back to it, so that it gets the focus once the
 // window is active again).
 void Hold(QWidget* w);
+// The menu bar holding the keyboard gives it back to the control it took it
+// from, as Escape does (that is no new visit), before the user's move from
+// the menu bar to elsewhere (a command picked there, a press of the mouse on
+// another control, Tab) leaves the control. True when it did.
+bool BackFromMenuBar();
 
 } // namespace focusvisit

@@ -2,6 +2,7 @@
 
 #include "core/text/LeadingNumber.h"
 #include "controls/CommandGate.h"
+#include "controls/FocusVisit.h"
 #include "controls/TabOrder.h"
 
 #include "core/AppError.h"
@@ -469,6 +470,9 @@ void frmMain::runLeavingBox(const std::function<void()>& command)
     // A command of the main window (its menu, toolbar or keys) leaves the box
     // being typed in first, as a click on another window does: a value the
     // box refuses keeps the user there, as typed, and nothing else opens.
+    // A command picked on the menu bar by its keys: the keyboard the menu bar
+    // holds goes back to the box first, so that the box is left as for any command.
+    focusvisit::BackFromMenuBar();
     commandgate::RunLeavingFirst(formHoldingFocus(), command);
 }
 

@@ -77,26 +77,7 @@ public:
     using DesktopTest::openByMenu;
     using DesktopTest::value;
     using DesktopTest::boxTexts;
-
-    // A window of its own shown in front, with the activation.
-    template <class W>
-    W* inFront(W* w, OtherProgram& other)
-    {
-        owned.reset(w);
-        w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w, kPatience));
-        other.goBackTo(w);
-        EXPECT_EQ(QApplication::activeWindow(), w) << focusName().toStdString();
-        return w;
-    }
-    std::unique_ptr<QWidget> owned;
-
-protected:
-    void TearDown() override
-    {
-        owned.reset();
-        DesktopTest::TearDown();
-    }
+    using DesktopTest::inFront;
 };
 
 // ---- a window switch in the middle of typing --------------------------------
@@ -171,14 +152,7 @@ TEST_P(BoxesSwitch, TypingGoesOnFromWhatWasTypedBeforeTheSwitch)
     QLineEdit* box = c.open(*this, other);
     ASSERT_NE(box, nullptr);
     QWidget* window = box->window();
-    if (QApplication::focusWidget() != box) {
-        Hands::click(box);
-        Settle(window);
-    }
-    ASSERT_EQ(QApplication::focusWidget(), box) << focusName().toStdString();
-    for (QKeyCombination k : c.start) Hands::key(k);
-    Hands::type(u(c.before));
-    Settle(window);
+    ASSERT_NO_FATAL_FAILURE(TypeIn(box, c.start, u(c.before)));
 
     other.comeForward();
     other.goBackTo(window);

@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
@@ -51,6 +52,7 @@ QString keyName(Qt::Key k)
         {Qt::Key_End, "End"},          {Qt::Key_Up, "Up"},                {Qt::Key_Down, "Down"},
         {Qt::Key_Left, "Left"},        {Qt::Key_Right, "Right"},          {Qt::Key_Space, "space"},
         {Qt::Key_Backspace, "BackSpace"}, {Qt::Key_Delete, "Delete"},     {Qt::Key_Pause, "Pause"},
+        {Qt::Key_Alt, "Alt_L"},
     };
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return QStringLiteral("F%1").arg(int(k - Qt::Key_F1) + 1);
     if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z)) return QString(QChar(k)).toLower();
@@ -357,7 +359,9 @@ void Hands::key(QKeyCombination k)
     if (!at) at = QApplication::focusWidget();
     if (!at) at = QApplication::activeWindow();
     ASSERT_NE(at, nullptr) << "no window takes the key";
-    QTest::keyClick(at, k.key(), k.keyboardModifiers());
+    // Alt alone comes held, as the desktop reports the key of a modifier.
+    const Qt::KeyboardModifiers held = k.key() == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier;
+    QTest::keyClick(at, k.key(), k.keyboardModifiers() | held);
 }
 
 void Hands::type(const QString& text)
@@ -381,6 +385,20 @@ void Hands::release(QWidget* w, QPoint at)
 {
     if (!AtX()) return testsupport::desktopRelease(w, at);
     mouseAt(w, at, QStringLiteral("mouseup"));
+}
+
+void TypeIn(QLineEdit* box, const QList<QKeyCombination>& start, const QString& text)
+{
+    QWidget* window = box->window();
+    if (QApplication::focusWidget() != box) {
+        Hands::click(box);
+        Settle(window);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), box)
+        << "the keyboard is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    for (QKeyCombination k : start) Hands::key(k);
+    Hands::type(text);
+    Settle(window);
 }
 
 void Settle(QWidget* main)
@@ -524,6 +542,7 @@ void DesktopTest::SetUp()
 
 void DesktopTest::TearDown()
 {
+    m_inFront.reset();
     if (m_main) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != m_main.data() && !qobject_cast<QMenu*>(w) && w->objectName() != QLatin1String(kMarkerWindow))
@@ -563,5 +582,40 @@ void DesktopTest::clearBoxes()
 }
 
 QStringList DesktopTest::windowsShown() const { return BoxWatch::instance().windows; }
+
+void DesktopTest::showInFront(QWidget* w, OtherProgram& other)
+{
+    m_inFront.reset(w);
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w, kPatience));
+    other.goBackTo(w);
+    EXPECT_EQ(QApplication::activeWindow(), w)
+        << "the active window is " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+}
+
+QAction* DesktopTest::windowMenu()
+{
+    for (QAction* a : m_main->menuBar()->actions())
+        if (a->text().contains(QStringLiteral("(&W)"))) return a;
+    ADD_FAILURE() << "no Window menu";
+    return nullptr;
+}
+
+void DesktopTest::closeMenu()
+{
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kPatience)) << "no menu opened";
+    escape();
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, kPatience)) << "the menu stayed";
+    if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) escape();
+}
+
+void DesktopTest::escape()
+{
+    // (Offscreen to the window as the desktop hands it a key: the menu takes
+    // its keys while it is open.)
+    if (AtX()) return Hands::key(Qt::Key_Escape);
+    QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : m_main->window();
+    QTest::keyClick(to->windowHandle(), Qt::Key_Escape);
+}
 
 } // namespace desktop

@@ -22,6 +22,8 @@
 #include <memory>
 #include <ostream>
 
+class QAction;
+class QLineEdit;
 class QWidget;
 class QProcess;
 namespace spread { class SpreadView; }
@@ -54,6 +56,10 @@ public:
     static void press(QWidget* w, QPoint at = QPoint());
     static void release(QWidget* w, QPoint at = QPoint());
 };
+
+// The user puts the keyboard into the box (a click, unless it is there
+// already), gives it the keys `start`, and types `text`.
+void TypeIn(QLineEdit* box, const QList<QKeyCombination>& start, const QString& text);
 
 // Everything the program started from the user's last step has run: the
 // steps delivered (at X, the presses the window manager holds let through
@@ -103,11 +109,30 @@ protected:
     void clearBoxes();
     QString value(const QString& sql) { return db.value(sql); }
 
+    // A window of its own (the test owns it) shown in front of the main
+    // window, and given the activation as the user brings it forward.
+    template <class W>
+    W* inFront(W* w, OtherProgram& other)
+    {
+        showInFront(w, other);
+        return w;
+    }
+    // The main window's Window menu, on its menu bar.
+    QAction* windowMenu();
+    // A menu of the menu bar open: Escape closes it, and Escape again takes
+    // the keyboard off the menu bar when it still holds it.
+    void closeMenu();
+    // Escape as the desktop hands it on: to the open menu, else to the main window.
+    void escape();
+
     testsupport::TestDb db{QString(), true};
 
 private:
+    void showInFront(QWidget* w, OtherProgram& other);
+
     QPointer<shell::frmMain> m_main;
     QStringList m_registeredBefore;
+    std::unique_ptr<QWidget> m_inFront;
 };
 
 } // namespace desktop

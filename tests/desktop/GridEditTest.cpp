@@ -316,15 +316,6 @@ protected:
         }
     }
 
-    // The main window's Window menu.
-    QAction* windowMenu()
-    {
-        for (QAction* a : main().menuBar()->actions())
-            if (a->text().contains(u("(&W)"))) return a;
-        ADD_FAILURE() << "no Window menu";
-        return nullptr;
-    }
-
     // The Window menu opened by Alt+W or by a click on the menu bar.
     void openWindowMenu(Switch how)
     {
@@ -338,21 +329,11 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 60000)) << "no menu opened";
     }
 
-    // Escape closes the open menu; with offTheBar, Escape again takes the
-    // keyboard off the menu bar when it still holds it (offscreen each key
-    // to the window as the desktop hands it one: the menu takes its keys
-    // while it is open).
-    void closeMenu(bool offTheBar)
+    // Escape closes the open menu; the menu bar may keep the keyboard.
+    void closeMenuOnly()
     {
         escape();
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 60000)) << "the menu stayed";
-        if (offTheBar && qobject_cast<QMenuBar*>(QApplication::focusWidget())) escape();
-    }
-    void escape()
-    {
-        if (AtX()) return Hands::key(Qt::Key_Escape);
-        QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : main().window();
-        QTest::keyClick(to->windowHandle(), Qt::Key_Escape);
     }
 
     bool statement = false;
@@ -380,7 +361,7 @@ TEST_P(GridEditSwitch, NoEditEndsNoLookUpRunsTillTheUsersNextKey)
         case Switch::AltW:
         case Switch::MenuBarClick:
             ASSERT_NO_FATAL_FAILURE(openWindowMenu(c.how.how));
-            closeMenu(true);
+            closeMenu();
             break;
         case Switch::OtherProgram: {
             OtherProgram program;
@@ -428,7 +409,7 @@ TEST_P(GridEditSwitch, AClickOnAnotherBoxThenEndsTheEdit)
     case Switch::MenuBarClick:
         // The menu closed, the menu bar may keep the keyboard: the click takes it from there.
         ASSERT_NO_FATAL_FAILURE(openWindowMenu(c.how.how));
-        closeMenu(false);
+        closeMenuOnly();
         Hands::click(box);
         break;
     case Switch::OtherProgram: {
