@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <mysql.h>
+#include <vector>
 
 namespace {
 
@@ -27,13 +28,10 @@ QString stored(const bench::PlainConnection& conn)
 {
     static const QByteArray sql = "SELECT CONCAT((SELECT GROUP_CONCAT(id ORDER BY id) FROM t), '/', "
                                   "(SELECT IFNULL(GROUP_CONCAT(v ORDER BY v), '') FROM k), '/', (SELECT COUNT(*) FROM unit_marks))";
-    if (mysql_real_query(conn.get(), sql.constData(), static_cast<unsigned long>(sql.size())) != 0) BENCH_FAIL();
-    MYSQL_RES* r = mysql_store_result(conn.get());
-    if (!r) BENCH_FAIL();
-    MYSQL_ROW row = mysql_fetch_row(r);
-    const QString text = row && row[0] ? QString::fromLatin1(row[0]) : QString();
-    mysql_free_result(r);
-    return text;
+    std::vector<QString> values;
+    int fields = 0;
+    if (!bench::FetchIntoStrings(conn.get(), sql, values, fields) || values.size() != 1) BENCH_FAIL();
+    return values.front();
 }
 
 // The statements sent by themselves, the last of them refused after the
