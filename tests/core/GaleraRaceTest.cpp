@@ -19,7 +19,9 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -348,4 +350,137 @@ TEST(GaleraRace, AUnitOnANodeSendsEachWriteByItself)
     EXPECT_EQ(node.value(QStringLiteral("SELECT COUNT(*) FROM t WHERE id >= 1000")), QString::number(2 * told.load()));
     EXPECT_EQ(node.value(QStringLiteral("SELECT n FROM c")), QString::number(told.load()));
     EXPECT_EQ(told.load(), kUsers * kUnits);
+}
+
+// An address that moves between units from a single server to a cluster
+// node and back (a moved address, a proxy's failover), each user behind an
+// address of its own, the users of a round on all three nodes at once, each
+// unit two rows of its own and the count all units share. A unit's link,
+// found gone at its COMMIT, is made again there on the other server: no unit
+// goes out in one request to a node, a unit begun and sent on the single
+// server goes out in one request, and every unit told stored is stored
+// whole, once, on the server it went to, and no other.
+TEST(GaleraRace, AUnitsFormIsTheOneOfTheServerItGoesTo)
+{
+    testsupport::GaleraCluster cluster;
+    const StatusOnFailure statusOnFailure{cluster};
+    ASSERT_EQ(cluster.sockets().size(), 3);
+    const QString db = QStringLiteral("galera_moved");
+    testsupport::TestDb single(db, true, testsupport::TestDb::socket(), true);
+    testsupport::TestDb first(db, true, QString::fromLatin1(cluster.sockets()[0]), true);
+    for (testsupport::TestDb* server : {&single, &first}) {
+        server->exec("CREATE TABLE t (id INT PRIMARY KEY) ENGINE=InnoDB");
+        server->exec("CREATE TABLE c (k INT PRIMARY KEY, n INT NOT NULL) ENGINE=InnoDB");
+        server->exec("INSERT INTO c VALUES (1, 0)");
+    }
+    for (const QByteArray& socket : cluster.sockets()) {
+        CaughtUpNode node(db, socket);
+        ASSERT_EQ(node.value(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM t), '/', (SELECT n FROM c WHERE k = 1))")),
+                  QStringLiteral("0/0"));
+    }
+
+    constexpr int kUsers = 12, kRounds = 8, kUnits = 2, kPhases = 2 * kRounds;
+    std::vector<std::unique_ptr<testsupport::LoopbackProxy>> proxies;
+    for (int u = 0; u < kUsers; ++u) {
+        proxies.push_back(std::make_unique<testsupport::LoopbackProxy>(testsupport::TestDb::socket()));
+        ASSERT_TRUE(proxies.back()->ok());
+    }
+    // Between two phases every address moves, and the links made through it
+    // go: to node 1, 2 or 3 by user for an odd phase, back to the single
+    // server for an even one.
+    int phase = 0;
+    std::barrier moved(kUsers, [&]() noexcept {
+        ++phase;
+        for (int u = 0; u < kUsers; ++u) {
+            proxies[u]->setBackend(phase % 2 ? QString::fromLatin1(cluster.sockets()[u % 3]) : testsupport::TestDb::socket());
+            proxies[u]->closeConnections();
+        }
+    });
+
+    struct Unit {
+        bool told = false;          // told stored
+        bool onNode = false;        // sent on a link to a cluster node
+        bool beganSingle = false;   // begun on a link known to be a single server
+        QStringList requests;       // every request of the unit, a reconnect's too
+    };
+    // Unit k of phase p of user u: rows 10 i + 1 and 10 i + 2.
+    std::vector<Unit> units(kUsers * kPhases * kUnits);
+    const auto index = [](int u, int p, int k) { return (u * kPhases + p) * kUnits + k; };
+    std::vector<std::thread> users;
+    for (int u = 0; u < kUsers; ++u) {
+        users.emplace_back([&, u] {
+            cMySQL conn;
+            const bool connected =
+                conn.real_connect(proxies[u]->address(), QStringLiteral("root"), QString(), db, 3306, QString(), 0, true);
+            UseConnection use(conn);
+            for (int p = 0; p < kPhases; ++p) {
+                for (int k = 0; connected && k < kUnits; ++k) {
+                    Unit& unit = units[index(u, p, k)];
+                    const int id = 10 * index(u, p, k);
+                    UnitOptions o;
+                    o.db = &conn;
+                    o.timeLimitMs = 60000;
+                    unit.beganSingle = conn.server().singleServer();
+                    proxies[u]->takeRequests();
+                    const UnitResult r = RunUnitOfWork(
+                        [&] {
+                            return SQLExecuteChecked(QStringLiteral("INSERT INTO t VALUES (%1)").arg(id + 1))
+                                && SQLExecuteChecked(QStringLiteral("UPDATE c SET n = n + 1 WHERE k = 1"))
+                                && SQLExecuteChecked(QStringLiteral("INSERT INTO t VALUES (%1)").arg(id + 2));
+                        },
+                        o);
+                    unit.told = r.committed();
+                    unit.onNode = conn.server().clusterNode();
+                    for (const QByteArray& q : proxies[u]->takeRequests())
+                        unit.requests << QString::fromUtf8(q).replace(r.token, QStringLiteral("…"));
+                }
+                moved.arrive_and_wait();
+            }
+        });
+    }
+    for (std::thread& t : users) t.join();
+
+    const QString whole = QStringLiteral("START TRANSACTION;\nINSERT INTO t VALUES (%1);\nUPDATE c SET n = n + 1 WHERE k = 1;\n"
+                                         "INSERT INTO t VALUES (%2);\nINSERT INTO unit_marks (token) VALUES ('…');\nCOMMIT");
+    QStringList onSingle, onNodes;
+    int told = 0, toNodes = 0;
+    for (int u = 0; u < kUsers; ++u) {
+        for (int p = 0; p < kPhases; ++p) {
+            for (int k = 0; k < kUnits; ++k) {
+                const Unit& unit = units[index(u, p, k)];
+                const int id = 10 * index(u, p, k);
+                SCOPED_TRACE(QStringLiteral("user %1, phase %2, unit %3").arg(u).arg(p).arg(k).toStdString());
+                EXPECT_EQ(unit.onNode, p % 2 == 1);
+                if (unit.onNode) {
+                    ++toNodes;
+                    for (const QString& q : unit.requests)
+                        EXPECT_FALSE(q.split(QStringLiteral(";\n")).size() > 1 && q.split(QStringLiteral(";\n")).contains(QStringLiteral("COMMIT")))
+                            << q.toStdString();
+                } else if (unit.beganSingle) {
+                    EXPECT_EQ(unit.requests, QStringList{whole.arg(id + 1).arg(id + 2)});
+                }
+                if (!unit.told) continue;
+                ++told;
+                (unit.onNode ? onNodes : onSingle) << QString::number(id + 1) << QString::number(id + 2);
+            }
+        }
+    }
+    // Every unit stored: a certification failure runs it again.
+    EXPECT_EQ(told, kUsers * kPhases * kUnits);
+    EXPECT_EQ(toNodes, kUsers * kRounds * kUnits);
+    const auto sorted = [](QStringList ids) {
+        std::sort(ids.begin(), ids.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        return ids.join(QLatin1Char(','));
+    };
+    const QString idsSql = QStringLiteral("SELECT IFNULL(GROUP_CONCAT(id ORDER BY id), '') FROM t");
+    single.exec("SET SESSION group_concat_max_len = 1000000");
+    EXPECT_EQ(single.value(idsSql), sorted(onSingle));
+    EXPECT_EQ(single.value(QStringLiteral("SELECT n FROM c")), QString::number(onSingle.size() / 2));
+    for (const QByteArray& socket : cluster.sockets()) {
+        SCOPED_TRACE(socket.toStdString());
+        CaughtUpNode node(db, socket);
+        node.exec("SET SESSION group_concat_max_len = 1000000");
+        EXPECT_EQ(node.value(idsSql), sorted(onNodes));
+        EXPECT_EQ(node.value(QStringLiteral("SELECT n FROM c")), QString::number(onNodes.size() / 2));
+    }
 }

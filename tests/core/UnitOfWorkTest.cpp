@@ -489,6 +489,93 @@ TEST_F(UnitFramingTest, OneRequestOnlyOnAServerKnownToBeSingle)
     }
 }
 
+// The link a unit began on may be gone by its COMMIT and made again there,
+// on a server of another kind: the unit's form is the new link's. Its kind
+// read at the connect and again at the reconnect: one request; not read at
+// the reconnect (the status that tells it refused, or nothing of the server
+// read): each statement by itself, the opening and the marker with the
+// first. The unit stored whole either way, an insert's key its own, and
+// nothing told.
+TEST_F(UnitFramingTest, TheFormIsChosenOnTheLinkTheUnitGoesOutOn)
+{
+    db.exec("CREATE TABLE k (id INT AUTO_INCREMENT PRIMARY KEY, v INT NOT NULL UNIQUE) ENGINE=InnoDB AUTO_INCREMENT=41");
+    const QString keyed = QStringLiteral("INSERT INTO unit_marks (token) SELECT CONCAT('…', LAST_INSERT_ID()) FROM DUAL "
+                                         "WHERE ROW_COUNT() > 0");
+    const QString start = QStringLiteral("START TRANSACTION"), commit = QStringLiteral("COMMIT");
+    struct Case {
+        const char* refused;   // statements the server refuses at the reconnect
+        bool keyed;            // a keyed insert (RunInsertUnit), else two writes
+        bool single;           // the kind read at the reconnect: a single server
+    };
+    const Case cases[] = {
+        {"", false, true},
+        {"", true, true},
+        {"WSREP_GCOMM_UUID", false, false},
+        {"WSREP_GCOMM_UUID", true, false},
+        {"@@HOSTNAME", false, false},
+        {"@@HOSTNAME", true, false},
+    };
+    int id = 10, v = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.refused) + (c.keyed ? ", keyed insert" : ", two writes"));
+        DBClose();
+        presenter().reset();
+        ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db.name(), TestDb::socket()));
+        ASSERT_TRUE(WriteDB().server().singleServer());
+        const long before = WriteDB().thread_id();
+        requests();
+        // The link goes between the unit's start and its COMMIT: a body that
+        // only writes sends nothing before its COMMIT.
+        proxy.refuseStatementsHolding(c.refused);
+        const QString first = QStringLiteral("INSERT INTO t VALUES (%1)").arg(id), second = QStringLiteral("INSERT INTO t VALUES (%1)").arg(id + 1);
+        const QString insert = QStringLiteral("INSERT INTO k (v) VALUES (%1)").arg(v);
+        bool linkGone = false;
+        const auto body = [&] {
+            if (c.keyed) {
+                if (!exec(insert)) return false;
+            } else if (!exec(first) || !exec(second)) {
+                return false;
+            }
+            if (!linkGone) proxy.closeConnections();
+            linkGone = true;
+            return true;
+        };
+        long key = -1;
+        const UnitResult r = c.keyed ? RunInsertUnit(body, &key) : RunUnitOfWork(body);
+        proxy.refuseStatementsHolding("");
+        EXPECT_TRUE(r.committed()) << r.errorLine().toStdString();
+        EXPECT_NE(WriteDB().thread_id(), before);
+        EXPECT_EQ(WriteDB().server().singleServer(), c.single);
+        // The reconnect's own requests come first; the unit's from its opening on.
+        const QStringList sent = requests();
+        qsizetype opening = 0;
+        while (opening < sent.size() && !sent.at(opening).startsWith(start)) ++opening;
+        for (const QString& q : sent.mid(0, opening))
+            for (const QString& statement : q.split(QStringLiteral(";\n")))
+                EXPECT_TRUE(!statement.startsWith(QStringLiteral("INSERT")) && statement != commit) << q.toStdString();
+        const QStringList expected =
+            c.keyed ? (c.single ? QStringList{joined({start, insert, keyed, commit})}
+                                : QStringList{joined({start, kMarker, insert}), commit})
+                    : (c.single ? QStringList{joined({start, first, second, kMarker, commit})}
+                                : QStringList{joined({start, kMarker, first}), second, commit});
+        EXPECT_EQ(sent.mid(opening), expected);
+        if (c.keyed) {
+            const long made = db.value(QStringLiteral("SELECT id FROM k WHERE v = %1").arg(v)).toLong();
+            EXPECT_GE(made, 41);
+            EXPECT_EQ(key, made);
+            EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM unit_marks WHERE token LIKE '%1%'").arg(r.token)),
+                      QStringLiteral("1"));
+        } else {
+            EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM t WHERE id IN (%1, %2)").arg(id).arg(id + 1)), QStringLiteral("2"));
+            EXPECT_EQ(marks(r.token), QStringLiteral("1"));
+        }
+        EXPECT_EQ(presenter().count(), 0) << presenter().texts().join('|').toStdString();
+        EXPECT_FALSE(WriteDB().inTransaction());
+        id += 2;
+        ++v;
+    }
+}
+
 // Each request of a unit cut: the connection killed before it goes out, the
 // COMMIT's request cut on its way, or its answer lost after the server
 // committed. The unit is all or nothing, and says which without a box; the

@@ -650,7 +650,9 @@ void cMySQL::beginUnit(const QString& marker, bool plan, const QString& lastMark
     // told stored while part of it is lost. There each statement of the body
     // goes out on its own and meets the abort; the opening still rides with
     // the first one, since nothing before it can conflict with another node.
-    // A server whose kind could not be read may be such a node.
+    // A server whose kind could not be read may be such a node. The link in
+    // hand may yet be made again before the unit goes out: commit() looks
+    // again at the server it reached.
     m_planning = plan && m_server.singleServer();
     m_planned.clear();
     m_planSpoiled = false;
@@ -804,6 +806,15 @@ bool cMySQL::commit()
         }
         m_lastSent = false;
         if (!linkReadyForUnit()) return false;
+        // The form is the link's: the connection may have been made again
+        // just now, on another server (an address moved to a cluster node) or
+        // on one whose kind could not be read. Only a server known to be a
+        // single server takes the unit in one request; elsewhere the body runs
+        // again statement by statement. Nothing of this run has gone out.
+        if (!m_server.singleServer()) {
+            spoilPlan();
+            return false;
+        }
         // The marker last: every write before it has gone through when it is stored.
         QStringList batch{QStringLiteral("START TRANSACTION")};
         for (const PlannedWrite& w : std::as_const(m_planned)) batch << w.sql;

@@ -181,7 +181,9 @@ public:
     // done, and the whole unit goes out at commit() as one request:
     // START TRANSACTION, the writes, the marker, COMMIT. A body that does
     // read back spoils the plan (planSpoiled: every later statement fails
-    // quietly, as in a broken transaction); so does a collected write the
+    // quietly, as in a broken transaction); so does a connection made again
+    // at commit() on a server not known to be a single server (nothing of
+    // the unit has gone out then); so does a collected write the
     // server refuses at commit() with an error its statement was sent to
     // meet itself (queryQuiet naming it: a numbering clash). The caller then
     // rolls back (nothing of it stays) and runs the body again without a
