@@ -606,7 +606,7 @@ struct UnderMenuBar {
 // the box refuses is told once and stops it (the button is not pressed).
 // With the button disabled the menu bar's entry acts. The menu item's key
 // acts from the box; with the item disabled, the key is the box's own
-// (Ctrl+A selects the box's text).
+// (Ctrl+A selects the box's text), before a key of the form's own.
 TEST(CommandGate, KeysOfTheMenuBarFromABoxOfTheForm)
 {
     TodayOverride t(QDate(2024, 5, 20));
@@ -616,24 +616,28 @@ TEST(CommandGate, KeysOfTheMenuBarFromABoxOfTheForm)
         Box box;
         bool buttonEnabled;
         bool itemEnabled;
+        bool formKey;   // the form has a key of its own, Ctrl+A
         QKeyCombination key;
         QStringList reads;   // what the form's command read
         int entry;           // times the menu bar's entry ran
         int item;            // times the menu item ran
+        int formKeyRan;
         int dateMessages;
         const char* shown;   // the box's text afterwards
         const char* selected;
     } cases[] = {
-        {"Alt+E, a telephone number typed", Box::Phone, true, true, QKeyCombination(Qt::AltModifier, Qt::Key_E),
-         {QStringLiteral("2024-03-01|02-1234-5678")}, 0, 0, 0, "02-1234-5678", ""},
-        {"Alt+E, a date the box refuses", Box::RefusedDate, true, true, QKeyCombination(Qt::AltModifier, Qt::Key_E), {}, 0, 0,
-         1, "2024-13-45", ""},
-        {"Alt+E, the button disabled", Box::Phone, false, true, QKeyCombination(Qt::AltModifier, Qt::Key_E), {}, 1, 0, 0,
-         "0212345678", ""},
-        {"Ctrl+A, the item enabled", Box::Plain, true, true, QKeyCombination(Qt::ControlModifier, Qt::Key_A), {}, 0, 1, 0,
-         "abc", ""},
-        {"Ctrl+A, the item disabled", Box::Plain, true, false, QKeyCombination(Qt::ControlModifier, Qt::Key_A), {}, 0, 0, 0,
-         "abc", "abc"},
+        {"Alt+E, a telephone number typed", Box::Phone, true, true, false, QKeyCombination(Qt::AltModifier, Qt::Key_E),
+         {QStringLiteral("2024-03-01|02-1234-5678")}, 0, 0, 0, 0, "02-1234-5678", ""},
+        {"Alt+E, a date the box refuses", Box::RefusedDate, true, true, false, QKeyCombination(Qt::AltModifier, Qt::Key_E), {},
+         0, 0, 0, 1, "2024-13-45", ""},
+        {"Alt+E, the button disabled", Box::Phone, false, true, false, QKeyCombination(Qt::AltModifier, Qt::Key_E), {}, 1, 0, 0,
+         0, "0212345678", ""},
+        {"Ctrl+A, the item enabled", Box::Plain, true, true, false, QKeyCombination(Qt::ControlModifier, Qt::Key_A), {}, 0, 1, 0,
+         0, "abc", ""},
+        {"Ctrl+A, the item disabled", Box::Plain, true, false, false, QKeyCombination(Qt::ControlModifier, Qt::Key_A), {}, 0, 0,
+         0, 0, "abc", "abc"},
+        {"Ctrl+A, the item disabled, a key of the form's own", Box::Plain, true, false, true,
+         QKeyCombination(Qt::ControlModifier, Qt::Key_A), {}, 0, 0, 0, 0, "abc", "abc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -642,6 +646,11 @@ TEST(CommandGate, KeysOfTheMenuBarFromABoxOfTheForm)
         Form& f = *m.form;
         m.edit->setEnabled(c.buttonEnabled);
         m.item->setEnabled(c.itemEnabled);
+        int formKeyRan = 0;
+        if (c.formKey) {
+            auto* own = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), &f.window);
+            QObject::connect(own, &QShortcut::activated, &f.window, [&formKeyRan] { ++formKeyRan; });
+        }
         QLineEdit* box = nullptr;
         switch (c.box) {
         case Box::Phone:
@@ -669,6 +678,7 @@ TEST(CommandGate, KeysOfTheMenuBarFromABoxOfTheForm)
         EXPECT_EQ(f.reads, c.reads);
         EXPECT_EQ(m.entryRan, c.entry);
         EXPECT_EQ(m.itemRan, c.item);
+        EXPECT_EQ(formKeyRan, c.formKeyRan);
         EXPECT_EQ(dateMessages(), c.dateMessages);
         EXPECT_EQ(presenter().count(), c.dateMessages);
         EXPECT_EQ(QApplication::focusWidget(), box);
