@@ -143,7 +143,7 @@ TEST(ZRDate, EnteringAndLeaving)
 // user's own, as one typed, also when it is today's, the date the box put in.
 TEST(ZRDate, TheDateTheBoxPutInItselfIsLeftOnlyByTheUsersMove)
 {
-    enum class Entry { None, Typed, Pasted, PastedToday, DroppedToday, ComposedToday, Dropped, Composed };
+    enum class Entry { None, Typed, TypedToday, Pasted, PastedToday, DroppedToday, ComposedToday, Dropped, Composed };
     enum class End { Tab, Command, CloseButton, WindowClosed };
     struct Case {
         const char* name;
@@ -163,6 +163,7 @@ TEST(ZRDate, TheDateTheBoxPutInItselfIsLeftOnlyByTheUsersMove)
         {"pasted, a command", Entry::Pasted, End::Command, "2025-01-02"},
         {"pasted, the close button", Entry::Pasted, End::CloseButton, "2025-01-02"},
         {"pasted, the window closed", Entry::Pasted, End::WindowClosed, "2025-01-02"},
+        {"today's typed, the window closed", Entry::TypedToday, End::WindowClosed, "2024-07-15"},
         {"today's pasted, Tab", Entry::PastedToday, End::Tab, "2024-07-15"},
         {"today's pasted, the close button", Entry::PastedToday, End::CloseButton, "2024-07-15"},
         {"today's pasted, the window closed", Entry::PastedToday, End::WindowClosed, "2024-07-15"},
@@ -192,13 +193,17 @@ TEST(ZRDate, TheDateTheBoxPutInItselfIsLeftOnlyByTheUsersMove)
         ASSERT_EQ(dateMessages(), 1);
         ASSERT_TRUE(h.box()->hasFocus());
         ASSERT_EQ(h.ctl->Text(), QStringLiteral("2024-07-15"));
-        const bool today = c.entry == Entry::PastedToday || c.entry == Entry::DroppedToday || c.entry == Entry::ComposedToday;
+        const bool today = c.entry == Entry::TypedToday || c.entry == Entry::PastedToday || c.entry == Entry::DroppedToday || c.entry == Entry::ComposedToday;
         const QString entered = today ? QStringLiteral("2024-07-15") : QStringLiteral("2025-01-02");
         switch (c.entry) {
         case Entry::None: break;
         case Entry::Typed:
             h.box()->setCursorPosition(0);
             typeKeys(h.box(), QStringLiteral("20250102"));
+            break;
+        case Entry::TypedToday:
+            h.box()->setCursorPosition(0);
+            typeKeys(h.box(), QStringLiteral("20240715"));
             break;
         case Entry::Pasted: h.box()->pasteText(entered); break;
         case Entry::PastedToday:
