@@ -278,6 +278,10 @@ bool DateBox::takeWholeDate(const QString& text)
         return false;
     }
     setText(dateperiod::DateText(d));
+    // Pasted, dropped or committed by an input method, the date is the
+    // user's own, as one typed, also when it is the one the box put in
+    // itself (setting the same text is no change of it).
+    m_ownDate = false;
     return true;
 }
 

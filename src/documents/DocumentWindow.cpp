@@ -290,12 +290,13 @@ void DocumentWindow::listLeaveCell(int, int row, int, int newRow, bool& cancel)
     if (!EndEditBeforeCommand(this) || !loadListedDocument(GetCellText(list(), m_listCodeCol, newRow))) cancel = true;
 }
 
-void DocumentWindow::listKeyDown(int& key, int)
+void DocumentWindow::listKeyDown(int& key, int shift)
 {
     if (key == vbkey::vbKeyLeft) {
         key = 0;
         fbCust->txtName()->setFocus(Qt::OtherFocusReason);
-    } else if (key == vbkey::vbKeyF4) {
+    } else if (key == vbkey::vbKeyF4 && shift == 0) {
+        // F4 alone deletes, as in the line grids.
         key = 0;
         deleteListedDocument();
     }

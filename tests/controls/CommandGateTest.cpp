@@ -21,8 +21,11 @@
 #include <QDialog>
 #include <QWheelEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -549,5 +552,139 @@ TEST(CommandGate, ACommandThatTakesTheBoxAwayLeavesTheKeyboardOnTheNextControl)
         f.command(way.way);
         EXPECT_EQ(f.reads, QStringList{QStringLiteral("2024-03-01||abc")});
         EXPECT_EQ(QApplication::focusWidget(), f.start());
+    }
+}
+
+namespace {
+
+// The program's main window over the form: its menu bar with an entry of an
+// access key of its own (원격지원(&E)) and a menu whose item acts by Ctrl+A
+// wherever the keyboard is, and the form in an MDI frame of its client area,
+// with a button of the same access key as the entry (수정 &E) that runs the
+// form's command.
+struct UnderMenuBar {
+    UnderMenuBar()
+    {
+        main.resize(700, 420);
+        area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        QAction* entry = main.menuBar()->addAction(QStringLiteral(" 원격지원(&E) "));
+        QObject::connect(entry, &QAction::triggered, &main, [this] { ++entryRan; });
+        QMenu* menu = main.menuBar()->addMenu(QStringLiteral(" 업무관리(&P) "));
+        item = menu->addAction(QStringLiteral("견적서 발행"));
+        item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+        item->setShortcutContext(Qt::ApplicationShortcut);
+        QObject::connect(item, &QAction::triggered, &main, [this] { ++itemRan; });
+        showActive(&main);
+        form = std::make_unique<Form>(area);
+        edit = new QPushButton(QStringLiteral("수정 &E"), &form->window);
+        form->window.layout()->addWidget(edit);
+        edit->show();
+        QObject::connect(edit, &QPushButton::clicked, &form->window, [this] { form->run(); });
+        other = std::make_unique<RefusingBox>(*form, QStringLiteral("never"));
+    }
+    ~UnderMenuBar()
+    {
+        other.reset();
+        area->removeSubWindow(&form->window);
+    }
+    QMainWindow main;
+    QMdiArea* area;
+    QAction* item;
+    std::unique_ptr<Form> form;
+    QPushButton* edit;
+    std::unique_ptr<RefusingBox> other;
+    int entryRan = 0;
+    int itemRan = 0;
+};
+
+} // namespace
+
+// Keys of the main window's menu bar and menus given from a box of the form.
+// Alt+E presses the form's own button while it can act, the box being typed
+// in left first: a telephone number is completed for the command, a date
+// the box refuses is told once and stops it (the button is not pressed).
+// With the button disabled the menu bar's entry acts. The menu item's key
+// acts from the box; with the item disabled, the key is the box's own
+// (Ctrl+A selects the box's text), before a key of the form's own.
+TEST(CommandGate, KeysOfTheMenuBarFromABoxOfTheForm)
+{
+    TodayOverride t(QDate(2024, 5, 20));
+    enum class Box { Phone, RefusedDate, Plain };
+    const struct {
+        const char* name;
+        Box box;
+        bool buttonEnabled;
+        bool itemEnabled;
+        bool formKey;   // the form has a key of its own, Ctrl+A
+        QKeyCombination key;
+        QStringList reads;   // what the form's command read
+        int entry;           // times the menu bar's entry ran
+        int item;            // times the menu item ran
+        int formKeyRan;
+        int dateMessages;
+        const char* shown;   // the box's text afterwards
+        const char* selected;
+    } cases[] = {
+        {"Alt+E, a telephone number typed", Box::Phone, true, true, false, QKeyCombination(Qt::AltModifier, Qt::Key_E),
+         {QStringLiteral("2024-03-01|02-1234-5678")}, 0, 0, 0, 0, "02-1234-5678", ""},
+        {"Alt+E, a date the box refuses", Box::RefusedDate, true, true, false, QKeyCombination(Qt::AltModifier, Qt::Key_E), {},
+         0, 0, 0, 1, "2024-13-45", ""},
+        {"Alt+E, the button disabled", Box::Phone, false, true, false, QKeyCombination(Qt::AltModifier, Qt::Key_E), {}, 1, 0, 0,
+         0, "0212345678", ""},
+        {"Ctrl+A, the item enabled", Box::Plain, true, true, false, QKeyCombination(Qt::ControlModifier, Qt::Key_A), {}, 0, 1, 0,
+         0, "abc", ""},
+        {"Ctrl+A, the item disabled", Box::Plain, true, false, false, QKeyCombination(Qt::ControlModifier, Qt::Key_A), {}, 0, 0,
+         0, 0, "abc", "abc"},
+        {"Ctrl+A, the item disabled, a key of the form's own", Box::Plain, true, false, true,
+         QKeyCombination(Qt::ControlModifier, Qt::Key_A), {}, 0, 0, 0, 0, "abc", "abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter().reset();
+        UnderMenuBar m;
+        Form& f = *m.form;
+        m.edit->setEnabled(c.buttonEnabled);
+        m.item->setEnabled(c.itemEnabled);
+        int formKeyRan = 0;
+        if (c.formKey) {
+            auto* own = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), &f.window);
+            QObject::connect(own, &QShortcut::activated, &f.window, [&formKeyRan] { ++formKeyRan; });
+        }
+        QLineEdit* box = nullptr;
+        switch (c.box) {
+        case Box::Phone:
+            box = f.phone->txtBox();
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(box, QStringLiteral("0212345678"));
+            break;
+        case Box::RefusedDate:
+            box = f.start();
+            ASSERT_NO_FATAL_FAILURE(testsupport::typeDate(f.start(), "20241345", "2024-13-45"));
+            break;
+        case Box::Plain:
+            box = m.other->box;
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(box, QStringLiteral("abc"));
+            break;
+        }
+        ASSERT_EQ(QApplication::focusWidget(), box);
+
+        QTest::keyClick(box, c.key.key(), c.key.keyboardModifiers());
+        // (A button pressed by its key lets go of itself a moment later.)
+        if (!c.reads.isEmpty()) EXPECT_TRUE(QTest::qWaitFor([&] { return !f.reads.isEmpty(); }, 10000));
+        else EXPECT_FALSE(m.edit->isDown()) << "the button was pressed";
+        settle();
+        EXPECT_EQ(f.reads, c.reads);
+        EXPECT_EQ(m.entryRan, c.entry);
+        EXPECT_EQ(m.itemRan, c.item);
+        EXPECT_EQ(formKeyRan, c.formKeyRan);
+        EXPECT_EQ(dateMessages(), c.dateMessages);
+        EXPECT_EQ(presenter().count(), c.dateMessages);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->displayText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(box->selectedText(), QString::fromUtf8(c.selected));
+        // (A menu bar left holding the keyboard gives it back.)
+        if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
     }
 }

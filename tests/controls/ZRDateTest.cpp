@@ -138,10 +138,12 @@ TEST(ZRDate, EnteringAndLeaving)
 // the user entered over it, then the editing ends: the box reports the date
 // as left (what a host writes) when the user leaves it for another control
 // or a command; a close, whether its button leaves the box first or the
-// window closes as it stands, reports only a date the user entered.
+// window closes as it stands, reports only a date the user entered. A date
+// pasted (the paste keys), dropped or committed by the input method is the
+// user's own, as one typed, also when it is today's, the date the box put in.
 TEST(ZRDate, TheDateTheBoxPutInItselfIsLeftOnlyByTheUsersMove)
 {
-    enum class Entry { None, Typed, Pasted };
+    enum class Entry { None, Typed, TypedToday, Pasted, PastedToday, DroppedToday, ComposedToday, Dropped, Composed };
     enum class End { Tab, Command, CloseButton, WindowClosed };
     struct Case {
         const char* name;
@@ -161,6 +163,16 @@ TEST(ZRDate, TheDateTheBoxPutInItselfIsLeftOnlyByTheUsersMove)
         {"pasted, a command", Entry::Pasted, End::Command, "2025-01-02"},
         {"pasted, the close button", Entry::Pasted, End::CloseButton, "2025-01-02"},
         {"pasted, the window closed", Entry::Pasted, End::WindowClosed, "2025-01-02"},
+        {"today's typed, the window closed", Entry::TypedToday, End::WindowClosed, "2024-07-15"},
+        {"today's pasted, Tab", Entry::PastedToday, End::Tab, "2024-07-15"},
+        {"today's pasted, the close button", Entry::PastedToday, End::CloseButton, "2024-07-15"},
+        {"today's pasted, the window closed", Entry::PastedToday, End::WindowClosed, "2024-07-15"},
+        {"today's dropped, the close button", Entry::DroppedToday, End::CloseButton, "2024-07-15"},
+        {"today's dropped, the window closed", Entry::DroppedToday, End::WindowClosed, "2024-07-15"},
+        {"today's composed, the close button", Entry::ComposedToday, End::CloseButton, "2024-07-15"},
+        {"today's composed, the window closed", Entry::ComposedToday, End::WindowClosed, "2024-07-15"},
+        {"dropped, the window closed", Entry::Dropped, End::WindowClosed, "2025-01-02"},
+        {"composed, the window closed", Entry::Composed, End::WindowClosed, "2025-01-02"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,12 +193,32 @@ TEST(ZRDate, TheDateTheBoxPutInItselfIsLeftOnlyByTheUsersMove)
         ASSERT_EQ(dateMessages(), 1);
         ASSERT_TRUE(h.box()->hasFocus());
         ASSERT_EQ(h.ctl->Text(), QStringLiteral("2024-07-15"));
-        if (c.entry == Entry::Typed) {
+        const bool today = c.entry == Entry::TypedToday || c.entry == Entry::PastedToday || c.entry == Entry::DroppedToday || c.entry == Entry::ComposedToday;
+        const QString entered = today ? QStringLiteral("2024-07-15") : QStringLiteral("2025-01-02");
+        switch (c.entry) {
+        case Entry::None: break;
+        case Entry::Typed:
             h.box()->setCursorPosition(0);
             typeKeys(h.box(), QStringLiteral("20250102"));
-        } else if (c.entry == Entry::Pasted) {
-            h.box()->pasteText(QStringLiteral("2025-01-02"));
+            break;
+        case Entry::TypedToday:
+            h.box()->setCursorPosition(0);
+            typeKeys(h.box(), QStringLiteral("20240715"));
+            break;
+        case Entry::Pasted: h.box()->pasteText(entered); break;
+        case Entry::PastedToday:
+            QApplication::clipboard()->setText(entered);
+            QTest::keyClick(h.box(), Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Entry::DroppedToday:
+        case Entry::Dropped:
+            ASSERT_TRUE(controlstest::dropText(h.box(), entered, QPoint(2, h.box()->height() / 2)));
+            break;
+        case Entry::ComposedToday:
+        case Entry::Composed: controlstest::commitWhole(h.box(), entered); break;
         }
+        ASSERT_EQ(h.ctl->Text(), c.entry == Entry::None ? QStringLiteral("2024-07-15") : entered);
+        ASSERT_TRUE(h.box()->hasFocus());
 
         switch (c.end) {
         case End::Tab: QTest::keyClick(h.box(), Qt::Key_Tab); break;

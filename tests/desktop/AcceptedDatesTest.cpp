@@ -17,7 +17,9 @@
 // written and nothing more told, and the window or the program closes. The
 // delivery date, which may be empty, keeps the refused entry instead, which
 // a close that leaves the box first tells again. A date typed after the
-// refusal is stored once by the close.
+// refusal is stored once by the close; so is one pasted (Ctrl+V), dropped or
+// committed by the input method, also when it is today's, the date the box
+// put in itself.
 #include "ShownDocument.h"
 
 #include "controls/DateBox.h"
@@ -34,6 +36,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QToolButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -172,23 +178,41 @@ const Way kRefusalTold[] = {Way::Tab, Way::PrintKey, Way::OwnClose, Way::CtrlF4}
 // How the window or the program is closed afterwards.
 const Way kClosedAfter[] = {Way::CloseButton, Way::CtrlF4, Way::OwnClose, Way::MainClosedYes};
 
+// What the user enters over the box's date after the refusal, before the close.
+enum class After { Nothing, Typed, PastedToday, PastedOther, DroppedToday, ComposedToday };
+
+struct AfterInfo {
+    After after;
+    const char* name;   // in the case's name
+    const char* date;   // the date entered
+};
+const AfterInfo kNothingAfter = {After::Nothing, "", nullptr};
+const AfterInfo kTypedAfter = {After::Typed, "_TypedAfter", "2024-03-06"};
+// (Today is 2026-12-16 in these cases: the date the box puts in.)
+const AfterInfo kPastedToday = {After::PastedToday, "_PastedTodayAfter", "2026-12-16"};
+const AfterInfo kEnteredAfter[] = {
+    {After::PastedOther, "_PastedOtherAfter", "2024-03-06"},
+    {After::DroppedToday, "_DroppedTodayAfter", "2026-12-16"},
+    {After::ComposedToday, "_ComposedTodayAfter", "2026-12-16"},
+};
+
 struct AfterRefusalCase {
     DocInfo doc;
     WayInfo told;
     WayInfo close;
     RefusedDate date;
-    // A valid date typed over the box's before the close.
-    bool typedAfter;
+    AfterInfo after;
 };
 void PrintTo(const AfterRefusalCase& c, std::ostream* os)
 {
-    *os << c.doc.name << " / " << c.told.name << " / " << c.close.name << " / " << c.date.shown
-        << (c.typedAfter ? " / typed after" : "");
+    *os << c.doc.name << " / " << c.told.name << " / " << c.close.name << " / " << c.date.shown << c.after.name;
 }
 
 // Every way of telling the refusal with every close, the two refused dates
 // taking turns; then a date typed after the refusal with every close, each
-// refusal once per window.
+// refusal once per window; today's date pasted after a refusal told by Tab
+// with every close; and another date pasted, today's dropped and today's
+// committed by the input method, each with the close button.
 std::vector<AfterRefusalCase> afterRefusalCases()
 {
     std::vector<AfterRefusalCase> out;
@@ -196,10 +220,15 @@ std::vector<AfterRefusalCase> afterRefusalCases()
     for (const DocInfo& d : kDocs)
         for (Way t : kRefusalTold)
             for (Way c : kClosedAfter)
-                out.push_back({d, wayInfo(t), wayInfo(c), kRefusedDates[n++ % 2], false});
+                out.push_back({d, wayInfo(t), wayInfo(c), kRefusedDates[n++ % 2], kNothingAfter});
     for (const DocInfo& d : kDocs)
         for (std::size_t i = 0; i < std::size(kClosedAfter); ++i)
-            out.push_back({d, wayInfo(kRefusalTold[i]), wayInfo(kClosedAfter[i]), kRefusedDates[n++ % 2], true});
+            out.push_back({d, wayInfo(kRefusalTold[i]), wayInfo(kClosedAfter[i]), kRefusedDates[n++ % 2], kTypedAfter});
+    for (const DocInfo& d : kDocs) {
+        for (Way c : kClosedAfter) out.push_back({d, wayInfo(Way::Tab), wayInfo(c), kRefusedDates[n++ % 2], kPastedToday});
+        for (const AfterInfo& a : kEnteredAfter)
+            out.push_back({d, wayInfo(Way::Tab), wayInfo(Way::CloseButton), kRefusedDates[n++ % 2], a});
+    }
     return out;
 }
 
@@ -453,11 +482,44 @@ TEST_P(DateAfterRefusal, IsStoredOnlyWhenTheUserEnteredIt)
     ASSERT_EQ(QApplication::focusWidget(), box());
     ASSERT_EQ(box()->displayText(), keepsEntry ? QString::fromLatin1(c.date.shown) : u("2026-12-16"));
     EXPECT_EQ(stored(), before);
-    if (c.typedAfter) {
+    const QString entered = c.after.date ? u(c.after.date) : QString();
+    switch (c.after.after) {
+    case After::Nothing: break;
+    case After::Typed:
         Hands::key(Qt::Key_Home);
         Hands::type(u("20240306"));
-        Settle(&main());
-        ASSERT_EQ(box()->displayText(), u("2024-03-06"));
+        break;
+    case After::PastedToday:
+    case After::PastedOther:
+        QApplication::clipboard()->setText(entered);
+        Hands::key(QKeyCombination(Qt::ControlModifier, Qt::Key_V));
+        break;
+    case After::DroppedToday: {
+        // Dropped from another program: the box is under the pointer.
+        QMimeData mime;
+        mime.setText(entered);
+        const QPoint at(3, box()->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box(), &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box(), &drop);
+        ASSERT_TRUE(drop.isAccepted());
+        break;
+    }
+    case After::ComposedToday: {
+        // Composed whole, then committed at once (as a phone-style pad does).
+        QInputMethodEvent composing(entered, {});
+        QApplication::sendEvent(box(), &composing);
+        QInputMethodEvent commit;
+        commit.setCommitString(entered);
+        QApplication::sendEvent(box(), &commit);
+        break;
+    }
+    }
+    Settle(&main());
+    if (c.after.date) {
+        ASSERT_EQ(box()->displayText(), entered);
+        ASSERT_EQ(QApplication::focusWidget(), box());
     }
     clearBoxes();
 
@@ -468,10 +530,10 @@ TEST_P(DateAfterRefusal, IsStoredOnlyWhenTheUserEnteredIt)
     // A close that leaves the box first (its 닫기; Ctrl+F4 at X) tells a date
     // it still refuses again, and the window stays.
     const bool leavesFirst = c.close.way == Way::OwnClose || (c.close.way == Way::CtrlF4 && AtX());
-    const bool refusedAgain = keepsEntry && !c.typedAfter && leavesFirst;
-    if (c.typedAfter) {
-        EXPECT_EQ(stored(), u("2024-03-06"));
-        expectDateWrittenOnce(sent, u("2024-03-06"));
+    const bool refusedAgain = keepsEntry && !c.after.date && leavesFirst;
+    if (c.after.date) {
+        EXPECT_EQ(stored(), entered);
+        expectDateWrittenOnce(sent, entered);
     } else {
         EXPECT_EQ(stored(), before);
         EXPECT_EQ(log.count(u("START TRANSACTION")), 0) << sent.join(u("\n")).toStdString();
@@ -486,6 +548,5 @@ TEST_P(DateAfterRefusal, IsStoredOnlyWhenTheUserEnteredIt)
 
 INSTANTIATE_TEST_SUITE_P(Table, DateAfterRefusal, ::testing::ValuesIn(afterRefusalCases()), [](const auto& info) {
     const AfterRefusalCase& c = info.param;
-    return std::string(c.doc.name) + "_" + c.told.name + "_" + c.close.name + "_" + c.date.name
-           + (c.typedAfter ? "_TypedAfter" : "");
+    return std::string(c.doc.name) + "_" + c.told.name + "_" + c.close.name + "_" + c.date.name + c.after.name;
 });

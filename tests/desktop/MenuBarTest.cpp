@@ -12,11 +12,15 @@
 //   the X desktop's text box would take it for the end of the line).
 // - A window's own button with an access key the menu bar has too (수정 &E
 //   and 원격지원(&E)): the key presses the window's button; where the window
-//   has no such button, the menu bar's entry acts.
+//   has no such button, the menu bar's entry acts. Given from a box being
+//   typed in (the cash book's start date, its 지출만 &O), the box is left first.
 #include "ShownDocument.h"
 
+#include "cashbook/FrmSlip_inout.h"
 #include "controls/DateBox.h"
+#include "controls/DatePeriod.h"
 #include "controls/ZRDate.h"
+#include "controls/ZRTerm.h"
 #include "controls/ZRText.h"
 #include "controls/ucFindBox.h"
 #include "core/db/cMySQL.h"
@@ -37,6 +41,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QTest>
 
 #include <functional>
@@ -448,3 +453,72 @@ TEST_P(WindowMnemonic, AltEPressesTheWindowsOwnButton)
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowMnemonic, ::testing::ValuesIn(kMnemonicCases),
                          [](const ::testing::TestParamInfo<MnemonicCase>& i) { return std::string(i.param.name); });
+
+// ---- an access key from a box being typed in -------------------------------------------------
+
+// The cash book's start date typed over, then Alt+O, the access key of its
+// 지출만 (the menu bar has 용지주문(&O) too): the box is left first. A date it
+// refuses is told once and stops the key: the option stays as it was,
+// nothing is read, the keyboard stays in the box with the date as typed. A
+// date it accepts is left, and the option then lists the book from it.
+namespace {
+
+struct FromBoxCase {
+    const char* name;
+    const char* typed;
+    const char* shown;
+    bool refused;
+};
+void PrintTo(const FromBoxCase& c, std::ostream* os) { *os << c.name; }
+
+const FromBoxCase kFromBox[] = {
+    {"RefusedDate", "20241345", "2024-13-45", true},
+    {"AcceptedDate", "20240301", "2024-03-01", false},
+};
+
+} // namespace
+
+class WindowMnemonicFromABox : public DesktopTest, public ::testing::WithParamInterface<FromBoxCase> {};
+
+TEST_P(WindowMnemonicFromABox, LeavesTheBoxFirst)
+{
+    const FromBoxCase& c = GetParam();
+    TodayOverride today(QDate(2024, 3, 20));
+    auto* w = qobject_cast<cashbook::FrmSlip_inout*>(openByMenu(u("mnuCash"), u("FrmSlip_inout")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->optGubun[2]->isChecked());
+    DateBox* start = w->hmDate->box(0);
+    Hands::click(start, QPoint(3, start->height() / 2));
+    Settle(&main());
+    ASSERT_EQ(QApplication::focusWidget(), start);
+    Hands::key(Qt::Key_Home);
+    Hands::type(QString::fromLatin1(c.typed));
+    Settle(&main());
+    ASSERT_EQ(start->displayText(), QString::fromLatin1(c.shown));
+    clearBoxes();
+
+    StatementRecorder sent;
+    Hands::key(QKeyCombination(Qt::AltModifier, Qt::Key_O));
+    Settle(&main());
+    if (c.refused) {
+        EXPECT_FALSE(w->optGubun[1]->isDown()) << "the option was pressed";
+        EXPECT_EQ(boxTexts(), QStringList{dateperiod::InvalidDateMessage()});
+        EXPECT_TRUE(w->optGubun[2]->isChecked());
+        EXPECT_FALSE(w->optGubun[1]->isChecked());
+        EXPECT_EQ(sent.statements(), QStringList());
+        EXPECT_EQ(QApplication::focusWidget(), start) << focusName().toStdString();
+        EXPECT_EQ(start->displayText(), QString::fromLatin1(c.shown));
+    } else {
+        // (An option pressed by its key lets go of itself a moment later.)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->optGubun[1]->isChecked() && !sent.statements().isEmpty(); }, kPatience));
+        Settle(&main());
+        EXPECT_EQ(boxTexts(), QStringList());
+        EXPECT_FALSE(w->optGubun[2]->isChecked());
+        EXPECT_EQ(start->displayText(), QString::fromLatin1(c.shown));
+        EXPECT_FALSE(sent.statements().filter(u("'2024-03-01'")).isEmpty()) << sent.statements().join(u("\n")).toStdString();
+    }
+    EXPECT_EQ(windowsShown(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowMnemonicFromABox, ::testing::ValuesIn(kFromBox),
+                         [](const ::testing::TestParamInfo<FromBoxCase>& i) { return std::string(i.param.name); });
