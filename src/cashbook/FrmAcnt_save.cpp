@@ -170,10 +170,25 @@ bool FrmAcnt_save::SaveAcnt()
     // stored, the same new account again is the one it stored (shown as the
     // server holds it); another entry is written over it only on the user's
     // word, and without it the form shows the stored account; an edit goes on
-    // as the edit of its account.
+    // as the edit of its account. A new account stored and deleted since by
+    // another user is told so; the form then holds the entry as a new
+    // account, which the next save stores.
+    const auto stillThere = [](const QString& key) {
+        return GetSQLCount(QStringLiteral("accounts"), QStringLiteral("code = ") + QString::number(key.toLong())) > 0;
+    };
     bool overStored = false;
-    switch (m_pending.before()) {
+    PendingWrite::Step step = PendingWrite::Step::Run;
+    try {
+        step = m_pending.before(m_mode == fmNew ? stillThere : std::function<bool(const QString&)>());
+    } catch (const AppError&) {
+        // The database layer has shown its box; nothing is written.
+        return false;
+    }
+    switch (step) {
     case PendingWrite::Step::StillUnknown: return false;
+    case PendingWrite::Step::Gone:
+        m_code = 0;
+        return false;
     case PendingWrite::Step::Stored:
         if (m_mode == fmNew) {
             const PendingWrite::Found found = m_pending.storedAgain(entry);

@@ -439,9 +439,11 @@ int FrmSlip_inout::showEarlierLine(int& row)
 {
     const long code = m_entryPending.key().toLong();
     m_entryPending.clear();
-    ShowInfoMsg(EarlierStoredText(m_entryPending.work()));
     spread::Spread& sp = list();
     const int shown = ShowStoredLine(sp, code, m_names);
+    // Told stored only as the server holds it: a line another user has
+    // deleted meanwhile is no stored line.
+    if (shown > 0) ShowInfoMsg(EarlierStoredText(m_entryPending.work()));
     if (shown < 0) focusList();
     if (shown > 0) row = shown + 1;
     return shown;

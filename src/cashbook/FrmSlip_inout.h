@@ -81,10 +81,11 @@ private:
     void placeCursor(int col, int row);
     // row: the entry row, moved down when an earlier line is shown above it.
     bool RecSave(long& code, int col, int& row, const QString& newText, int mode);
-    // The entry row's earlier insert, found stored after all: told once and
-    // shown as the server holds it in a row above the entry row (row follows
-    // the entry row). Answers that row; 0 when the server holds the line no
-    // more, -1 when it could not be read.
+    // The entry row's earlier insert, found stored after all: shown as the
+    // server holds it in a row above the entry row (row follows the entry
+    // row), then told once. Answers that row; 0 when the server holds the
+    // line no more (another user deleted it: nothing told), -1 when it could
+    // not be read.
     int showEarlierLine(int& row);
     bool pickAccount(int row, QString& name);
     long officeOfNewLine() const;

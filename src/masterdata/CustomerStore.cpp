@@ -140,10 +140,17 @@ bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode, PendingWrite* pe
     // An earlier save whose outcome was unknown is asked about first: found
     // stored, the same entry again is the row it stored (read back as the
     // server holds it); another entry of a new customer is written over it
-    // only on the user's word; an edit goes on as the edit of its row.
+    // only on the user's word; an edit goes on as the edit of its row. A new
+    // customer stored and deleted since by another user is told so, and the
+    // entry is a new customer again, which the next save stores.
+    const auto stillThere = [](const QString& code) {
+        CustomerRecord stored;
+        return ReadCustomer(code, stored);
+    };
     bool overStored = false;
-    switch (earlier.before()) {
-    case PendingWrite::Step::StillUnknown: return false;
+    switch (earlier.before(mode == pick::kModeNew ? stillThere : std::function<bool(const QString&)>())) {
+    case PendingWrite::Step::StillUnknown:
+    case PendingWrite::Step::Gone: return false;
     case PendingWrite::Step::Stored:
         if (mode == pick::kModeNew) {
             switch (earlier.storedAgain(updateTerms(rec, QStringLiteral(", ")))) {

@@ -48,7 +48,9 @@ bool ReadCustomer(const QString& code, CustomerRecord& rec);
 // keeps it, and the next save asks first, taking a stored entry as saved
 // (under its code): for a new customer the same entry is that row (read
 // back into rec), another is written over it only on the user's Yes
-// (PendingWrite::storedAgain); an edit is written over its row.
+// (PendingWrite::storedAgain); an edit is written over its row. A new
+// customer deleted since by another user is told so (PendingWrite::before)
+// and nothing is written: the next save stores the entry as a new customer.
 // Throws AppError when a reading statement fails.
 bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode, PendingWrite* pending = nullptr);
 

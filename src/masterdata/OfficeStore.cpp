@@ -98,10 +98,17 @@ bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode, PendingWrite* pendin
     // An earlier save whose outcome was unknown is asked about first: found
     // stored, the same entry again is the row it stored (read back as the
     // server holds it); another entry of a new office is written over it
-    // only on the user's word; an edit goes on as the edit of its row.
+    // only on the user's word; an edit goes on as the edit of its row. A new
+    // office stored and deleted since by another user is told so, and the
+    // entry is a new office again, which the next save stores.
+    const auto stillThere = [](const QString& code) {
+        OfficeRecord stored;
+        return ReadOffice(code.toLong(), stored);
+    };
     bool overStored = false;
-    switch (earlier.before()) {
-    case PendingWrite::Step::StillUnknown: return false;
+    switch (earlier.before(mode == pick::kModeNew ? stillThere : std::function<bool(const QString&)>())) {
+    case PendingWrite::Step::StillUnknown:
+    case PendingWrite::Step::Gone: return false;
     case PendingWrite::Step::Stored:
         if (mode == pick::kModeNew) {
             switch (earlier.storedAgain(officeTerms(rec, QStringLiteral(", ")))) {

@@ -46,7 +46,9 @@ bool ReadOffice(long code, OfficeRecord& rec);
 // `pending` (the window's): the next save asks first and, found stored,
 // goes on as PendingWrite::storedAgain says for a new office (the same entry
 // is the row stored, read back into rec; another is written over it under
-// its code only on the user's Yes), as the edit of its row for an edit.
+// its code only on the user's Yes), as the edit of its row for an edit; a
+// new office deleted since by another user is told so (PendingWrite::before)
+// and nothing is written: the next save stores the entry anew.
 // Throws AppError when a reading statement fails.
 bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode, PendingWrite* pending = nullptr);
 

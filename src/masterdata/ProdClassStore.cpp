@@ -42,10 +42,15 @@ bool SaveProdClass(QString& code, const QString& name, int mode, PendingWrite* p
     }
     // An earlier insert whose outcome was unknown is asked about first:
     // found stored, the same name again is that class; another name renames
-    // it only on the user's word.
+    // it only on the user's word. A class stored and deleted since by
+    // another user is told so, and the next save adds the class anew.
     if (pending) {
-        switch (pending->before()) {
-        case PendingWrite::Step::StillUnknown: return false;
+        const auto stillThere = [](const QString& stored) {
+            return GetSQLCount(kTable, QStringLiteral("code = ") + quoted(stored)) > 0;
+        };
+        switch (pending->before(stillThere)) {
+        case PendingWrite::Step::StillUnknown:
+        case PendingWrite::Step::Gone: return false;
         case PendingWrite::Step::Stored:
             switch (pending->storedAgain(name)) {
             case PendingWrite::Found::Same:

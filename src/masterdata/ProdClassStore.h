@@ -18,8 +18,10 @@ namespace masterdata {
 // whose outcome stays unknown is kept by `pending` (the caller's, for the
 // entry row): the next save of the entry asks first and, found stored, takes
 // the class it stored under its code: the same name is that class, another
-// renames it only on the user's Yes (PendingWrite::storedAgain). Reading
-// failures throw AppError.
+// renames it only on the user's Yes (PendingWrite::storedAgain); a class
+// deleted since by another user is told so (PendingWrite::before) and
+// nothing is written: the next save adds it anew. Reading failures throw
+// AppError.
 bool SaveProdClass(QString& code, const QString& name, int mode, PendingWrite* pending = nullptr);
 
 // True, after its message, when products (hidden or not, of any office) carry

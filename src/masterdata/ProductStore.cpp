@@ -152,8 +152,15 @@ bool SaveProduct(int mode, ProductRecord& rec, bool autoCode, PendingWrite* pend
     // stored, the same entry again is the product it stored (read back as
     // the server holds it); another entry of a new product is written over
     // it only on the user's word; an edit goes on as the edit of its product.
-    switch (earlier.before()) {
-    case PendingWrite::Step::StillUnknown: return false;
+    // A new product stored and deleted since by another user is told so, and
+    // the entry is a new product again, which the next save stores.
+    const auto stillThere = [](const QString& code) {
+        ProductRecord stored;
+        return ReadProduct(code, stored);
+    };
+    switch (earlier.before(mode == pick::kModeNew ? stillThere : std::function<bool(const QString&)>())) {
+    case PendingWrite::Step::StillUnknown:
+    case PendingWrite::Step::Gone: return false;
     case PendingWrite::Step::Stored:
         if (mode == pick::kModeNew) {
             switch (earlier.storedAgain(entryText(rec))) {

@@ -50,7 +50,9 @@ bool ReadProduct(const QString& code, ProductRecord& rec);
 // (the window's): the next save asks first and, found stored, goes on as
 // PendingWrite::storedAgain says for a new product (the same entry is the
 // product stored, read back into rec; another is written over it under its
-// code only on the user's Yes), as the edit of its product for an edit. An
+// code only on the user's Yes), as the edit of its product for an edit; a
+// new product deleted since by another user is told so (PendingWrite::before)
+// and nothing is written: the next save stores the entry anew. An
 // edit is written also when it changes nothing within the second of the last.
 // Reading failures throw AppError.
 bool SaveProduct(int mode, ProductRecord& rec, bool autoCode, PendingWrite* pending = nullptr);

@@ -365,10 +365,14 @@ void FrmTool_SCED_sub::btnSave_Click()
         // first: found stored, the same new entry again is the one it stored
         // (the day read again as the server holds it); another entry is
         // written over it only on the user's word, and without it the day is
-        // read again too; an edit goes on as the edit of its entry.
+        // read again too; an edit goes on as the edit of its entry. A new
+        // entry stored and deleted since by another user is told so; the
+        // memo keeps the entry, a new one, which the next save stores.
+        const auto stillThere = [](const QString& key) { return SchedHeld(key.toLong(), g_nOfficeCode); };
         bool overStored = false;
-        switch (m_pending.before()) {
-        case PendingWrite::Step::StillUnknown: return;
+        switch (m_pending.before(inserting ? stillThere : std::function<bool(const QString&)>())) {
+        case PendingWrite::Step::StillUnknown:
+        case PendingWrite::Step::Gone: return;
         case PendingWrite::Step::Stored:
             if (inserting) {
                 switch (m_pending.storedAgain(entry)) {

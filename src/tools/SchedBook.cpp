@@ -193,6 +193,8 @@ long CountFinishedOn(const QDate& day, int officeCode)
                        QStringLiteral("sdate = '%1' AND ocode = %2 AND hidden <> 0").arg(iso(day)).arg(officeCode));
 }
 
+bool SchedHeld(long nSeq, int officeCode) { return GetSQLCount(QStringLiteral("schedules"), entryKey(nSeq, officeCode)) > 0; }
+
 QString SavedSchedDate(const QString& sStoredDate, int nCycle, const QDate& pickerDay)
 {
     if (nCycle == scMonthly || nCycle == scYearly) {

@@ -28,6 +28,7 @@
 #include "controls/ZRText.h"
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
+#include "core/db/RowWrite.h"
 #include "core/db/UserPassword.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/Today.h"
@@ -1188,3 +1189,110 @@ TEST_P(LostWriteAgain, ShowsWhatTheServerHoldsAndWritesNothingOverTheStoredEntry
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LostWriteAgain, ::testing::ValuesIn(agains()), againName);
+
+// ---- after an unknown outcome, the record deleted by another user --------------
+// A new record whose save stayed unknown (the answer lost, the server gone),
+// the server back: the earlier save did store it, and another user has
+// deleted it since. The same entry saved again is told as the server holds
+// it. A window whose earlier save is known stored by its unit's marker tells
+// that the record is gone, in the one text for another user's change,
+// writes nothing and keeps the entry as a new one, which its next save
+// stores as a new record, told as any save is. One whose earlier write is
+// asked about by its row (and the cash book's entry row) finds nothing
+// stored and writes the entry again at once.
+
+namespace {
+
+struct Gone {
+    const char* name;
+    const char* statement;   // the first write's beginning as sent
+    bool unit;               // it runs as a unit of work
+    std::function<std::unique_ptr<Entry>(LostWriteBase&)> open;
+    const char* deleted;     // the other user's delete
+    const char* check;       // what the server holds, in the format of the window's shown()
+    const char* stored;      // check's answer once the first save is found stored
+    QStringList told;        // what the same entry made again tells
+    const char* heldGone;    // check's answer then
+    const char* shownGone;   // what the window shows then
+    // The window's next save, as it stands (nothing typed again); none when
+    // the same entry made again stores it right away.
+    std::function<void(Entry&)> next;
+    const char* storedNew;   // check's answer after the next save
+};
+
+void PrintTo(const Gone& g, std::ostream* os) { *os << g.name; }
+
+const char* const kClassGridShown = "SELECT CONCAT(GROUP_CONCAT(code, '=', name ORDER BY name, code), ',=') FROM pclass";
+const char* const kFormProducts = "SELECT GROUP_CONCAT(code, ':', name) FROM product_m WHERE code <> '000000'";
+const char* const kFormOffices = "SELECT GROUP_CONCAT(code, ':', compname) FROM office WHERE code <> 1";
+const char* const kFormCustomers = "SELECT GROUP_CONCAT(code, ':', compname) FROM customer";
+
+const std::vector<Gone>& gones()
+{
+    static const std::vector<Gone> all = {
+        {"account", "INSERT INTO accounts", true, newAccount, "DELETE FROM accounts", kAccountShown, "1:교제비/1",
+         {ChangedByOtherUserText()}, "", "0:교제비/1", [](Entry& e) { static_cast<AccountSave&>(e).w->btnSave->click(); },
+         "2:교제비/1"},
+        {"product_form", "INSERT INTO product_m", true, productForm, "DELETE FROM product_m WHERE code = '000001'",
+         kFormProducts, "000001:볼펜", {ChangedByOtherUserText()}, "", "000001:볼펜", [](Entry& e) { form(e).save(); },
+         "000001:볼펜"},
+        {"schedule", "INSERT INTO schedules", true, newSchedule, "DELETE FROM schedules", kScheduleShown, "1:납품",
+         {ChangedByOtherUserText()}, "", "", [](Entry& e) { static_cast<ScheduleSave&>(e).d->btnSave_Click(); }, "2:납품"},
+        // The cash book's entry row stores the line typed again at once, as a
+        // new line: nothing stored is told.
+        {"cashbook", "INSERT INTO cashbook", true, cashBookWithAccounts, "DELETE FROM cashbook", kCashLines,
+         "1|2024-04-15|가스비|0;entry=/", {}, nullptr, nullptr, {}, "2|2024-04-15|가스비|0;entry=/"},
+        // A single write's earlier try is asked about by its row, which the
+        // server no longer holds: the same entry is written again at once and
+        // told as any save.
+        {"office_form", "INSERT INTO office", false, officeForm, "DELETE FROM office WHERE code = 2", kFormOffices,
+         "2:새지점", {}, nullptr, nullptr, {}, "2:새지점"},
+        {"customer_form", "INSERT INTO customer", false, customerForm, "DELETE FROM customer", kFormCustomers,
+         "000001:새상사", {}, nullptr, nullptr, {}, "000001:새상사"},
+        {"class_grid", "INSERT INTO pclass", false, [](LostWriteBase& t) { return std::make_unique<ClassGrid>(t); },
+         "DELETE FROM pclass WHERE code = '0002'", kClassGridShown, "0001=기본,0002=문구,=", {}, nullptr, nullptr, {},
+         "0001=기본,0002=문구,="},
+    };
+    return all;
+}
+
+std::string goneName(const ::testing::TestParamInfo<Gone>& info) { return info.param.name; }
+
+class LostWriteGone : public LostWriteBase, public ::testing::WithParamInterface<Gone> {};
+
+} // namespace
+
+TEST_P(LostWriteGone, IsToldGoneAndTheNextSaveStoresTheEntryAsANewRecord)
+{
+    const Gone& g = GetParam();
+    entry = g.open(*this);
+    ASSERT_TRUE(entry);
+    const QString nowhere = QDir::temp().filePath(QStringLiteral("no-such-server.sock"));
+    if (g.unit) proxy.dropNextCommitAnswer(nowhere);
+    else proxy.dropNextAnswerTo(QByteArray(g.statement), nowhere);
+    presenter().reset();
+    entry->make();
+    ASSERT_TRUE(proxy.commitAnswerDropped());
+    ASSERT_EQ(presenter().texts(), QStringList{unknownText("자료 저장")});
+
+    proxy.setBackend(TestDb::socket());
+    const QString check = QString::fromUtf8(g.check);
+    ASSERT_EQ(db.value(check), u(g.stored));
+    db.execText(u(g.deleted));
+    presenter().reset();
+    entry->make();
+    EXPECT_EQ(presenter().texts(), g.told);
+    if (g.next) {
+        EXPECT_EQ(db.value(check), u(g.heldGone));
+        EXPECT_EQ(entry->shown(), u(g.shownGone));
+        EXPECT_FALSE(entry->shownStored());
+        presenter().reset();
+        g.next(*entry);
+        EXPECT_EQ(presenter().texts(), QStringList());
+    }
+    EXPECT_EQ(db.value(check), u(g.storedNew));
+    EXPECT_EQ(entry->shown(), u(g.storedNew));
+    EXPECT_TRUE(entry->shownStored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LostWriteGone, ::testing::ValuesIn(gones()), goneName);

@@ -202,23 +202,42 @@ TEST_F(Login, LegacyValuesAreMigrated)
 {
     // A plain password of an earlier installation verifies once and becomes a
     // hash. One with ₩ (U+20A9), which CP949 lacks, was stored as ￦ (A3DC)
-    // and reads back as that (U+FFE6): ₩ typed verifies against it.
+    // and reads back as that (U+FFE6): ₩ and ￦ typed both verify against it,
+    // before the rehash (whichever is typed first) and after it. A hash made
+    // of the text as typed (₩ kept) still verifies that text, and the login
+    // makes it a hash that both forms verify.
+    const QString typedHash = pwhash::Hash(QStringLiteral("a₩1"));
     struct Plain {
         QString stored, held, wrong, typed;
+        QStringList alike;   // the other forms that verify after the rehash
     } plains[] = {
-        {QStringLiteral("Plain1"), QStringLiteral("Plain1"), QStringLiteral("plain1"), QStringLiteral("Plain1")},
-        {QStringLiteral("a₩1"), QStringLiteral("a￦1"), QStringLiteral("a\\1"), QStringLiteral("a₩1")},
+        {QStringLiteral("Plain1"), QStringLiteral("Plain1"), QStringLiteral("plain1"), QStringLiteral("Plain1"), {}},
+        {QStringLiteral("a₩1"), QStringLiteral("a￦1"), QStringLiteral("a\\1"), QStringLiteral("a₩1"), {QStringLiteral("a￦1")}},
+        {QStringLiteral("a₩1"), QStringLiteral("a￦1"), QStringLiteral("a\\1"), QStringLiteral("a￦1"), {QStringLiteral("a₩1")}},
+        {typedHash, typedHash, QStringLiteral("a\\1"), QStringLiteral("a₩1"), {QStringLiteral("a￦1")}},
     };
     for (const Plain& p : plains) {
-        SCOPED_TRACE(p.stored.toStdString());
+        SCOPED_TRACE((p.stored + QStringLiteral(" typed ") + p.typed).toStdString());
         db.execText(QStringLiteral("UPDATE local_user SET loginpwd = '%1' WHERE code = '00'").arg(p.stored));
         EXPECT_FALSE(CheckLoginPassword(QStringLiteral("ADMIN"), p.wrong));
         EXPECT_EQ(storedPwd(QStringLiteral("00")), p.held);
         EXPECT_TRUE(CheckLoginPassword(QStringLiteral("admin"), p.typed));
         const QString hashed = storedPwd(QStringLiteral("00"));
         EXPECT_TRUE(pwhash::IsHash(hashed));
-        EXPECT_TRUE(CheckLoginPassword(QStringLiteral("ADMIN"), p.typed));
+        EXPECT_NE(hashed, p.held);
+        for (const QString& form : QStringList{p.typed} + p.alike) {
+            SCOPED_TRACE(form.toStdString());
+            EXPECT_TRUE(CheckLoginPassword(QStringLiteral("ADMIN"), form));
+            EXPECT_FALSE(CheckLoginPassword(QStringLiteral("ADMIN"), p.wrong));
+        }
         EXPECT_EQ(storedPwd(QStringLiteral("00")), hashed);
+    }
+    // A password set with either form verifies with both.
+    for (const QString& set : {QStringLiteral("a₩1"), QStringLiteral("a￦1")}) {
+        SCOPED_TRACE(set.toStdString());
+        ASSERT_TRUE(SetUserPassword(QStringLiteral("00"), set));
+        for (const QString& form : {QStringLiteral("a₩1"), QStringLiteral("a￦1")})
+            EXPECT_TRUE(CheckUserCodePassword(QStringLiteral("00"), form)) << form.toStdString();
     }
 
     // A remembered password written in Base64 is shown and moved to the secret store.
@@ -316,6 +335,12 @@ TEST_F(Login, RunLoginTellsLeavingFromRefusal)
         w->findChild<QLineEdit*>(QStringLiteral("txtPass"))->setText(pwd);
         w->findChild<QPushButton*>(QStringLiteral("btnLogin"))->click();
     };
+    auto typeIdAndReturn = [](shell::FrmLogin* w, const QString& id, const QString& pwd) {
+        w->findChild<QLineEdit*>(QStringLiteral("txtUser"))->setText(id);
+        auto* pass = w->findChild<QLineEdit*>(QStringLiteral("txtPass"));
+        pass->setText(pwd);
+        QTest::keyClick(pass, Qt::Key_Return);
+    };
     const QString kLeave = QStringLiteral("프로그램을 종료하시겠습니까?");
     auto leave = [](shell::FrmLogin* w) {
         presenter().answer({msg::vbYes});
@@ -342,6 +367,20 @@ TEST_F(Login, RunLoginTellsLeavingFromRefusal)
          LoginEnd::Refused, {kWrong, kWrong, kTooMany}},
         {"the right password", [&](shell::FrmLogin* w) { typeAndLogin(w, QStringLiteral("pw")); }, LoginEnd::LoggedIn,
          {}},
+        // An id the server cannot store: an unknown id, told once, and an attempt.
+        {"an id holding 😀 with the right password, Return, then Escape answered Yes",
+         [&](shell::FrmLogin* w) {
+             typeIdAndReturn(w, QStringLiteral("KIM😀"), QStringLiteral("pw"));
+             leave(w);
+         },
+         LoginEnd::Left, {kWrong, kLeave}},
+        {"an id holding 😀 three times",
+         [&](shell::FrmLogin* w) {
+             for (int i = 0; i < 3; ++i) typeIdAndReturn(w, QStringLiteral("KIM😀"), QStringLiteral("pw"));
+             // (Left if still open: an attempt that did not count ends the run too.)
+             if (w->isVisible()) leave(w);
+         },
+         LoginEnd::Refused, {kWrong, kWrong, kTooMany}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "core/db/UnitOfWork.h"
 
 #include "core/db/ReadTrap.h"
+#include "core/db/RowWrite.h"
 #include "core/db/cMySQL.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/MsgBox.h"
@@ -424,7 +425,7 @@ void TellWriteNotDone(const UnitResult& r, const QString& text, const QString& w
     else ShowInfoMsg(told);
 }
 
-PendingWrite::Step PendingWrite::before()
+PendingWrite::Step PendingWrite::before(const std::function<bool(const QString& key)>& held)
 {
     m_kept = false;
     if (!m_recheck) return Step::Run;
@@ -437,11 +438,20 @@ PendingWrite::Step PendingWrite::before()
     }
     switch (outcome) {
     case UnitOutcome::Committed:
-        m_recheck = nullptr;
         if (m_storedKey) {
             if (const long key = m_storedKey(); key > 0) m_key = QString::number(key);
             m_storedKey = nullptr;
         }
+        if (held) {
+            // Known stored from here on, should the read of the record fail.
+            m_recheck = [] { return UnitOutcome::Committed; };
+            if (!held(m_key)) {
+                clear();
+                ShowChangedByOtherUser();
+                return Step::Gone;
+            }
+        }
+        m_recheck = nullptr;
         return Step::Stored;
     case UnitOutcome::NotCommitted: clear(); return Step::Run;
     case UnitOutcome::Unknown: break;

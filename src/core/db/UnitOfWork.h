@@ -188,9 +188,17 @@ void TellWriteNotDone(const UnitResult& r, const QString& text, const QString& w
 class PendingWrite {
 public:
     explicit PendingWrite(QString work) : m_work(std::move(work)) {}
-    enum class Step { Run, Stored, StillUnknown };
+    enum class Step { Run, Stored, StillUnknown, Gone };
     // Before the next write of the same entry. StillUnknown has been told.
-    Step before();
+    // held, for a new record's entry: whether the record the earlier save
+    // stored is still there under key() (it throws when it cannot read:
+    // the earlier save then stays known stored, asked about at the next
+    // save). Stored is answered only for a record that is there; one another
+    // user has deleted since is Gone, told with the one text for another
+    // user's change (ChangedByOtherUserText): nothing is pending any more,
+    // the window writes nothing now and shows the entry as a new one, which
+    // its next save stores as such.
+    Step before(const std::function<bool(const QString& key)>& held = {});
     // After a write or unit whose outcome is unknown (told here), asked again
     // as r says; key: what the entry was stored under if the server holds it
     // (its code).
