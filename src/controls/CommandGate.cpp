@@ -626,12 +626,18 @@ private:
     // Before the window's shortcuts are offered a key: one that closes the
     // list closes it here, and no shortcut of the window acts on it as well;
     // a command key is kept from the list (which would close on Ctrl+F4 or
-    // Alt+F4 with its row dropped) and comes as a key press (below).
+    // Alt+F4 with its row dropped) and from the shortcuts (a shortcut of the
+    // form's, or of the program's, would act with the list still open), and
+    // comes as a key press (below), which hands it on once the list is closed.
     static bool overrideOverDroppedList(QKeyEvent* e)
     {
         QComboBox* combo = droppedList();
         if (!combo) return false;
-        if (!listClosingKey(e)) return commandKey(e);
+        if (!listClosingKey(e)) {
+            if (!commandKey(e)) return false;
+            e->accept();
+            return true;
+        }
         takeHighlightedRow(combo);
         e->accept();
         return true;
