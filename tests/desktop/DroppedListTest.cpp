@@ -498,37 +498,37 @@ struct PickOnly {
     int value = -1;                    // the row the list holds
     std::function<void()> close;       // the user's way of closing the dropped list
     bool closesWindow = false;         // that way closes the window too
-    std::function<void(bool)> expect;  // what the window shows and stored (the other row applied or not)
+    std::function<void(bool)> expect;  // what the window shows and stored, the row moved to applied or not
 };
 
 enum class PickWindow { Options, StatementPrint, CashReport };
-enum class Closing2 { Tab, CommandKey, Button };
+enum class PickClosing { Tab, CommandKey, Button };
 
 struct PickCase {
     const char* name;
     PickWindow window;
-    Closing2 closing;
+    PickClosing closing;
     bool back;   // the highlight moved away and back to the list's value
 };
 
 void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
 
 const PickCase kPickCases[] = {
-    {"OptionsDecimals_OkButton", PickWindow::Options, Closing2::Button, false},
-    {"OptionsDecimals_AltO", PickWindow::Options, Closing2::CommandKey, false},
-    {"OptionsDecimals_Tab", PickWindow::Options, Closing2::Tab, false},
-    {"OptionsDecimals_BackTab", PickWindow::Options, Closing2::Tab, true},
-    {"OptionsDecimals_BackOkButton", PickWindow::Options, Closing2::Button, true},
-    {"StatementPaper_Tab", PickWindow::StatementPrint, Closing2::Tab, false},
-    {"StatementPaper_BackTab", PickWindow::StatementPrint, Closing2::Tab, true},
-    {"CashReportKind_F3", PickWindow::CashReport, Closing2::CommandKey, false},
-    {"CashReportKind_BackF3", PickWindow::CashReport, Closing2::CommandKey, true},
+    {"OptionsDecimals_OkButton", PickWindow::Options, PickClosing::Button, false},
+    {"OptionsDecimals_AltO", PickWindow::Options, PickClosing::CommandKey, false},
+    {"OptionsDecimals_Tab", PickWindow::Options, PickClosing::Tab, false},
+    {"OptionsDecimals_BackTab", PickWindow::Options, PickClosing::Tab, true},
+    {"OptionsDecimals_BackOkButton", PickWindow::Options, PickClosing::Button, true},
+    {"StatementPaper_Tab", PickWindow::StatementPrint, PickClosing::Tab, false},
+    {"StatementPaper_BackTab", PickWindow::StatementPrint, PickClosing::Tab, true},
+    {"CashReportKind_F3", PickWindow::CashReport, PickClosing::CommandKey, false},
+    {"CashReportKind_BackF3", PickWindow::CashReport, PickClosing::CommandKey, true},
 };
 
 class DroppedListPickOnly : public DroppedListTest, public ::testing::WithParamInterface<PickCase> {
 protected:
     // The options window, its quantity decimals stored as none (row 0).
-    void openOptions(PickOnly& p, Closing2 closing)
+    void openOptions(PickOnly& p, PickClosing closing)
     {
         ASSERT_TRUE(SetOption(u("수량소수점수"), u("0")));
         auto* w = inFront(new shell::frmOptions(nullptr), *other);
@@ -544,10 +544,10 @@ protected:
         auto* apply = w->findChild<QPushButton*>(QStringLiteral("btnApply"));
         ASSERT_NE(ok, nullptr);
         ASSERT_NE(apply, nullptr);
-        if (closing == Closing2::Button) p.close = [ok] { Hands::click(ok); };
-        else if (closing == Closing2::CommandKey) p.close = [] { Hands::key(QKeyCombination(Qt::AltModifier, Qt::Key_O)); };
+        if (closing == PickClosing::Button) p.close = [ok] { Hands::click(ok); };
+        else if (closing == PickClosing::CommandKey) p.close = [] { Hands::key(QKeyCombination(Qt::AltModifier, Qt::Key_O)); };
         else p.close = [] { Hands::key(Qt::Key_Tab); };
-        p.closesWindow = closing != Closing2::Tab;
+        p.closesWindow = closing != PickClosing::Tab;
         p.expect = [this, w, apply, closes = p.closesWindow](bool applied) {
             if (closes) {
                 // 확인 stores what was chosen and closes the window.
