@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -139,13 +140,20 @@ QComboBox* droppedList()
     return nullptr;
 }
 
-// A key that closes a dropped list: F4, or Alt with the arrow up or down
-// (as Alt with the arrow down drops it).
+// Alt with the arrow up or down: it drops a list open and closes it again.
+bool listToggleKey(const QKeyEvent* k)
+{
+    const Qt::KeyboardModifiers held = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    return held == Qt::AltModifier && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down);
+}
+
+// A key that closes a dropped list: F4, Return, or Alt with the arrow up or
+// down (as Alt with the arrow down drops it).
 bool listClosingKey(const QKeyEvent* k)
 {
     const Qt::KeyboardModifiers held = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    if (k->key() == Qt::Key_F4) return !held;
-    return held == Qt::AltModifier && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down);
+    if (k->key() == Qt::Key_F4 || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) return !held;
+    return listToggleKey(k);
 }
 
 // A key a dropped list does not use: a function key other than its F4, or
@@ -166,15 +174,58 @@ bool windowCloseKey(const QKeyEvent* k)
     return k->key() == Qt::Key_F4 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
 }
 
+// The row of combo's list that holds the box's value: its current row when
+// the box shows that row's text, else the first row of the box's text; -1
+// when no row holds it (no text, or a text typed or stored that no row has).
+int valueRow(const QComboBox* combo)
+{
+    const QString text = combo->currentText();
+    const int current = combo->currentIndex();
+    if (current >= 0 && combo->itemText(current) == text) return current;
+    return text.isEmpty() ? -1 : combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+// The list of combo drops with its highlight on the row holding the box's
+// value, or on none: a row highlighted otherwise would be taken for a choice
+// the user never made.
+void highlightValueRow(QComboBox* combo)
+{
+    QAbstractItemView* view = combo->view();
+    QItemSelectionModel* rows = view ? view->selectionModel() : nullptr;
+    if (!rows) return;
+    const int row = valueRow(combo);
+    if (row < 0) {
+        rows->clear();
+        return;
+    }
+    QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect;
+    if (view->selectionBehavior() == QAbstractItemView::SelectRows) how |= QItemSelectionModel::Rows;
+    rows->setCurrentIndex(combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex()), how);
+}
+
+// The combo box whose dropped list w (the list's own window) is.
+QComboBox* comboOfList(const QObject* w)
+{
+    auto* popup = qobject_cast<const QWidget*>(w);
+    if (!popup || !popup->isWindow() || popup->windowType() != Qt::Popup) return nullptr;
+    auto* combo = qobject_cast<QComboBox*>(popup->parentWidget());
+    return combo && combo->view() && combo->view()->window() == popup ? combo : nullptr;
+}
+
 // Closes the dropped list of combo with its highlighted row as the box's
 // value, as a pick takes it: the box's change raised once and the choice
-// told; nothing when the row is the value already.
+// told. The list dropped with its highlight on the box's value or on no row,
+// so a highlight elsewhere is where the user moved it; on no row, or on the
+// row that holds the value already, the box keeps its text and nothing is
+// raised.
 void takeHighlightedRow(QComboBox* combo)
 {
     const QModelIndex at = combo->view()->currentIndex();
+    const int value = valueRow(combo);
     const QPointer<QComboBox> alive(combo);
     combo->hidePopup();
-    if (!alive || !at.isValid() || !(at.flags() & Qt::ItemIsEnabled) || at.row() == combo->currentIndex()) return;
+    if (!alive || !at.isValid() || !(at.flags() & Qt::ItemIsEnabled)) return;
+    if (at.row() == value) return;
     combo->setCurrentIndex(at.row());
     if (alive) emit combo->activated(at.row());
     if (alive) emit combo->textActivated(combo->itemText(at.row()));
@@ -502,7 +553,10 @@ protected:
         switch (e->type()) {
         // (When it is shown: a window may set a policy after its buttons
         // were polished, measuring them for its layout.)
-        case QEvent::Show: takeNoFocusOnPress(obj); return false;
+        case QEvent::Show:
+            takeNoFocusOnPress(obj);
+            if (QComboBox* combo = comboOfList(obj)) highlightValueRow(combo);
+            return false;
         case QEvent::Shortcut: return shortcut(obj, static_cast<QShortcutEvent*>(e));
         case QEvent::MouseButtonPress:
             if (pressOverDroppedList(obj, static_cast<QMouseEvent*>(e))) return true;
@@ -514,12 +568,13 @@ protected:
             return droppedList() ? overrideOverDroppedList(k) : shortcutOverride(obj, k);
         }
         case QEvent::KeyPress:
-            return keyOverDroppedList(static_cast<QKeyEvent*>(e)) || dialogEnter(obj, static_cast<QKeyEvent*>(e))
+            return keyOverDroppedList(static_cast<QKeyEvent*>(e)) || keyOverClosedList(obj, static_cast<QKeyEvent*>(e))
+                   || dialogEnter(obj, static_cast<QKeyEvent*>(e))
                    || accessKeyOverMenuBar(obj, static_cast<QKeyEvent*>(e));
         case QEvent::Wheel: return wheel(obj, e);
         case QEvent::FocusIn:
             if (obj->isWidgetType()) enteredAgain(static_cast<QWidget*>(obj), static_cast<QFocusEvent*>(e)->reason());
-            return false;
+            return focusIntoDroppedList(obj, e);
         default: return false;
         }
     }
@@ -532,23 +587,57 @@ private:
     }
 
     // A list dropped open takes the keyboard and the mouse while it is open.
-    // Closed by F4, Alt with an arrow up or down, Tab, a command key of the
-    // window or a press on one of its buttons, its highlighted row is the
-    // box's value, as the list itself takes it on Return (Escape keeps the
-    // old one); the key or press then acts as with the list closed: Tab and a
-    // command key go to the box the list belongs to, where the window's
-    // shortcuts see them, the press to the button, and the desktop's close
-    // key closes the window.
+    // It drops with its highlight on the row holding the box's value, or on
+    // none. Closed by F4, Return, Alt with an arrow up or down, Tab, a
+    // command key of the window or a press on one of its buttons, the row the
+    // user highlighted (by an arrow, a letter or the mouse) is the box's
+    // value; a list closed with its highlight where it dropped, or by Escape,
+    // leaves the box as it was. The key or press then acts as with the list
+    // closed: Tab and a command key go to the box the list belongs to, where
+    // the window's shortcuts see them, the press to the button, and the
+    // desktop's close key closes the window.
+
+    // The list's rows taking the keyboard as the list drops: with no row
+    // highlighted, the rows would highlight their first one, a row the user
+    // did not choose. They keep none.
+    bool focusIntoDroppedList(QObject* obj, QEvent* e)
+    {
+        auto* view = qobject_cast<QAbstractItemView*>(obj);
+        QComboBox* combo = view ? comboOfList(view->window()) : nullptr;
+        if (!combo || combo->view() != view || view->currentIndex().isValid() || !view->selectionModel()) return false;
+        deliver(obj, e);
+        if (view->currentIndex().isValid()) view->selectionModel()->clear();
+        return true;
+    }
+
+    // Alt with the arrow up or down on a closed list drops it open, and
+    // leaves its value as it is (the list's own Alt with the arrow up would
+    // move it a row up).
+    static bool keyOverClosedList(QObject* obj, QKeyEvent* e)
+    {
+        if (!listToggleKey(e) || QApplication::activePopupWidget()) return false;
+        auto* combo = qobject_cast<QComboBox*>(obj);
+        if (auto* line = qobject_cast<QLineEdit*>(obj); line && !combo) combo = qobject_cast<QComboBox*>(line->parentWidget());
+        if (!combo || !combo->isEnabled()) return false;
+        combo->showPopup();
+        return true;
+    }
 
     // Before the window's shortcuts are offered a key: one that closes the
     // list closes it here, and no shortcut of the window acts on it as well;
     // a command key is kept from the list (which would close on Ctrl+F4 or
-    // Alt+F4 with its row dropped) and comes as a key press (below).
+    // Alt+F4 with its row dropped) and from the shortcuts (a shortcut of the
+    // form's, or of the program's, would act with the list still open), and
+    // comes as a key press (below), which hands it on once the list is closed.
     static bool overrideOverDroppedList(QKeyEvent* e)
     {
         QComboBox* combo = droppedList();
         if (!combo) return false;
-        if (!listClosingKey(e)) return commandKey(e);
+        if (!listClosingKey(e)) {
+            if (!commandKey(e)) return false;
+            e->accept();
+            return true;
+        }
         takeHighlightedRow(combo);
         e->accept();
         return true;

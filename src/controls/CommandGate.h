@@ -25,12 +25,16 @@
 // has since been disabled or hidden, the keyboard lands on the first control
 // of the Tab order the form sets (controls/TabOrder.h).
 //
-// A list dropped open takes the keys and the mouse. Closed by F4, Alt with
-// an arrow up or down, Return, Tab, a command key of the window or a press on
-// one of its buttons, its highlighted row is the box's value, its change
-// raised once as a pick raises it (Escape closes it and keeps the old value);
-// the key or press then goes through as with the list closed, and the
-// desktop's close key (Alt+F4), which the list holds, closes the window.
+// A list drops open (Alt with an arrow up or down drops it, its value left
+// as it is) with its highlight on the row holding the box's value, or on no
+// row when no row holds it; it then takes the keys and the mouse. Closed by
+// F4, Alt with an arrow up or down, Return, Tab, a command key of the window
+// or a press on one of its buttons, the row the user highlighted (by an
+// arrow, a letter or the mouse) is the box's value, its change raised once as
+// a pick raises it; a list closed with its highlight where it dropped, or by
+// Escape, leaves the box's text, stored or typed, as it was and raises
+// nothing. The key or press then goes through as with the list closed, and
+// the desktop's close key (Alt+F4), which the list holds, closes the window.
 //
 // Buttons take the focus by the Tab key only, and while the focus is in a
 // form, the form and what holds it (an MDI frame) take none by a click, nor
