@@ -347,7 +347,8 @@ ChangeResult StoredDocument::run(Op op, long seq, const std::function<RowWrite()
         + QString::number(m_rev);
     // Figures that move by the change of the stored lines, for a change of
     // one line: the lines' sums and that line as stored are read with the
-    // header locked, and the figures go with the revision in one statement.
+    // header locked, then the line is written, then the figures go with the
+    // revision in one statement.
     const bool byLine = lineValues && m_figures && m_sumsBefore && figures;
     const UnitResult u = RunUnitOfWork([&] {
         m_stored.reset();
@@ -361,11 +362,10 @@ ChangeResult StoredDocument::run(Op op, long seq, const std::function<RowWrite()
                 ended = RowWrite::Refused;
                 return false;
             }
+            if ((ended = write()) != RowWrite::Done) return false;
             ended = UpdateFoundRows(QStringLiteral("UPDATE ") + m_tables.header + QStringLiteral(" SET ")
                                     + (set->isEmpty() ? QString() : *set + QStringLiteral(", ")) + QStringLiteral("rev = rev + 1")
                                     + guard);
-            if (ended != RowWrite::Done) return false;
-            ended = write();
             return ended == RowWrite::Done;
         }
         ended = UpdateFoundRows(QStringLiteral("UPDATE ") + m_tables.header + QStringLiteral(" SET rev = rev + 1") + guard);

@@ -27,9 +27,9 @@
 // they move by the change of the lines' sums (an estimate's total), a line's
 // update reads first, with the header row locked (SELECT … FOR UPDATE),
 // the lines' sums and that line as stored, and checks the identity and
-// revision it finds; the figures then go with the revision raised in one
-// statement that still names the revision loaded, and the line is written:
-// no read after the write.
+// revision it finds; the line is written, then the figures go with the
+// revision raised in one statement that still names the revision loaded: no
+// read after a write.
 //
 // A change whose outcome stays unknown (the server could not be asked) is
 // remembered: before the next change the server is asked again; until the

@@ -99,9 +99,9 @@ const std::vector<UnitStatements>& units()
           "UPDATE sale_d SET seq", "SELECT (SELECT", "COMMIT"}},
         {Unit::EstimateLine,
          "estimateline",
-         // The stored lines read with the header locked, the total with the
-         // revision, then the line.
-         {"START TRANSACTION", "INSERT INTO unit_marks", "SELECT (SELECT", "UPDATE estimate_m SET amount", "UPDATE estimate_d SET qnt",
+         // The stored lines read with the header locked, the line, then the
+         // total with the revision.
+         {"START TRANSACTION", "INSERT INTO unit_marks", "SELECT (SELECT", "UPDATE estimate_d SET qnt", "UPDATE estimate_m SET amount",
           "COMMIT"}},
         {Unit::WorkDocuments,
          "workdocuments",
