@@ -16,6 +16,11 @@
 // and, for the record, with the check at 0, which pings before every write
 // as the client did before.
 // Goal: a line save in at most 2 round trips more than its statements.
+// Beside the statement's, a line's quantity changed in the statement window
+// with the balance not following its lines (the shipped setting) and in the
+// estimate window (the line and the estimate's total, one unit). Goal (with
+// the idle check): the estimate's in no more round trips than the
+// statement's.
 //
 // And the statements of what leaves the program for a document, which reads
 // it as stored and checks that it still is: a statement printed (F6, the
@@ -63,6 +68,7 @@
 #include "controls/ZRText.h"
 #include "cashbook/FrmAcnt_save.h"
 #include "cashbook/FrmSlip_inout.h"
+#include "estimates/FrmSlip_esti.h"
 #include "masterdata/CustomerStore.h"
 #include "masterdata/OfficeStore.h"
 #include "masterdata/ProductStore.h"
@@ -365,10 +371,12 @@ int run(DelayProxy& proxy, int latency)
     const Mode modes[] = {{"typing pace (300 ms idle)", idleCheck, kShortPause},
                           {"after a pause past the idle check", idleCheck, kLongPause},
                           {"ping before every write (as before)", 0, kShortPause}};
-    bool met = true;
+    bool met = true, estimateMet = true;
+    // The estimate's line names a registered product.
+    SQLExecute(QStringLiteral("INSERT IGNORE INTO product_m (code, classcode, name) VALUES ('000010', '0001', '사과')"));
     for (const Mode& m : modes) {
         WriteDB().setIdleCheckMs(m.check);
-        Trip first, next, qty, convert;
+        Trip first, next, qty, convert, plainQty, estimateQty;
         for (int i = 0; i < reps; ++i) {
             SQLExecute(QStringLiteral("DELETE FROM sale_m"));
             SQLExecute(QStringLiteral("DELETE FROM taxlist_m"));
@@ -391,6 +399,30 @@ int run(DelayProxy& proxy, int latency)
             measure(proxy, m.pause, convert, [&] {
                 if (!toTax.MakeTaxInvoice()) BENCH_FAIL();
             });
+
+            // A line's quantity changed with the balance not following, and
+            // in an estimate; each line saved outside the clock.
+            SQLExecute(QStringLiteral("DELETE FROM sale_m"));
+            SQLExecute(QStringLiteral("DELETE FROM estimate_m"));
+            statements::FrmSlip_sale plain;
+            plain.chkAutoUncollect->setChecked(false);
+            plain.fbCust->setText(QStringLiteral("bench"));
+            plain.fbCust->setCode(QStringLiteral("000001"));
+            edit(plain.detail(), 2, 1, QStringLiteral("사과"));
+            if (plain.SlipCode().isEmpty()) BENCH_FAIL();
+            measure(proxy, m.pause, plainQty, [&] { edit(plain.detail(), 4, 1, QStringLiteral("3")); });
+            estimates::FrmSlip_esti esti;
+            esti.fbCust->setText(QStringLiteral("bench"));
+            esti.fbCust->setCode(QStringLiteral("000001"));
+            emit esti.fbCust->AfterFind(true);
+            edit(esti.sheet(), 1, 1, QStringLiteral("사과"));
+            if (esti.code().isEmpty()) BENCH_FAIL();
+            measure(proxy, m.pause, estimateQty, [&] { edit(esti.sheet(), 3, 1, QStringLiteral("3")); });
+            // The line and the total it moves, both stored.
+            if (GetSQLResult(QStringLiteral("SELECT CONCAT(CAST(d.qnt AS SIGNED), '/', CAST(d.amount AS SIGNED), '/', "
+                                            "CAST(m.amount AS SIGNED)) FROM estimate_m m JOIN estimate_d d ON d.mcode = m.code"))
+                != QStringLiteral("3/3000/3000"))
+                BENCH_FAIL();
         }
         std::printf(" %s\n", m.name);
         const bool goal = m.check != 0;
@@ -398,11 +430,26 @@ int run(DelayProxy& proxy, int latency)
         report(QStringLiteral("a further line (line and balance)"), next, goal ? 2 : -1);
         report(QStringLiteral("a line's quantity changed (line and balance)"), qty, goal ? 2 : -1);
         report(QStringLiteral("a statement made into a tax invoice"), convert, -1);
+        report(QStringLiteral("a line's quantity changed, the balance not following"), plainQty, goal ? 2 : -1);
+        report(QStringLiteral("an estimate line's quantity changed (line and total)"), estimateQty, goal ? 2 : -1);
+        const int fewest = std::min(qty.roundTrips, plainQty.roundTrips);
+        const bool within = estimateQty.roundTrips <= fewest;
+        std::printf("  %-62s %3d round trips against the statement's %d", "the estimate line's change beside the statement line's",
+                    estimateQty.roundTrips, fewest);
+        if (goal) std::printf("   goal: no more -> %s", within ? "met" : "NOT MET");
+        std::printf("\n");
+        if (goal) estimateMet = estimateMet && within;
+        if (qEnvironmentVariableIsSet("BENCH_SHOW_STATEMENTS"))
+            for (const Trip* t : {&qty, &plainQty, &estimateQty}) {
+                std::printf("    ---\n");
+                for (const QString& st : t->last) std::printf("      %s\n", st.left(110).toUtf8().constData());
+            }
         if (goal)
-            for (const Trip* t : {&first, &next, &qty}) met = met && t->roundTrips - t->statements <= 2;
+            for (const Trip* t : {&first, &next, &qty, &plainQty, &estimateQty}) met = met && t->roundTrips - t->statements <= 2;
     }
     WriteDB().setIdleCheckMs(cMySQL::kDefaultIdleCheckMs);
     std::printf("\nline saves within 2 round trips of their statements: %s\n", met ? "met" : "NOT MET");
+    std::printf("an estimate line's change in no more round trips than the statement line's: %s\n", estimateMet ? "met" : "NOT MET");
     return 0;
 }
 

@@ -264,6 +264,57 @@ RowWrite StoredDocument::readSums(LineSums& sums, RecordsetPtr* header)
     return RowWrite::Done;
 }
 
+RowWrite StoredDocument::readForLineUpdate(long seq, const ColumnValues& values, LineSums& before, LineSums& after,
+                                           RecordsetPtr& header)
+{
+    const QString lines = QStringLiteral(" FROM %1 WHERE %2 = %3").arg(m_tables.lines, m_tables.lineCode, q(m_code));
+    const QString line = lines + QStringLiteral(" AND seq = ") + QString::number(seq);
+    const auto sum = [&](const QString& column, const QString& from) {
+        return m_tables.lineTax || column == QStringLiteral("amount")
+            ? QStringLiteral("(SELECT COALESCE(SUM(%1), 0)%2)").arg(column, from)
+            : QStringLiteral("0");
+    };
+    const QString tax = QStringLiteral("tax"), amount = QStringLiteral("amount");
+    // The header row locked first: the lines change only under its lock.
+    const QString sql = QStringLiteral("SELECT ") + sum(amount, lines) + QStringLiteral(" AS sum_supply, ") + sum(tax, lines)
+        + QStringLiteral(" AS sum_tax, ") + sum(amount, line) + QStringLiteral(" AS line_supply, ") + sum(tax, line)
+        + QStringLiteral(" AS line_tax, (SELECT COUNT(*)") + line + QStringLiteral(") AS line_found, h.* FROM ") + m_tables.header
+        + QStringLiteral(" AS h WHERE h.code = ") + q(m_code) + QStringLiteral(" FOR UPDATE");
+    RecordsetPtr rs;
+    if (GetRecordset(rs, sql) < 0 || !rs) return RowWrite::Failed;
+    if (rs->isEOF()) return RowWrite::Gone;
+    const Recordset& r = *rs;
+    if (r[QStringLiteral("ident")].toLongLong() != m_ident || long(LeadingNumber(r[QStringLiteral("rev")])) != m_rev
+        || LeadingNumber(r[QStringLiteral("line_found")]) < 1)
+        return RowWrite::Gone;
+    // Before: every stored line. After: the same with this line's figures
+    // as the change writes them (as stored where it writes none).
+    const auto figure = [&](const QString& column, const QString& stored) -> std::optional<Decimal> {
+        for (const auto& [name, literal] : values)
+            if (name == column) return Decimal::parse(literal);
+        return Decimal::parse(r[stored]);
+    };
+    const auto moved = [](std::optional<Decimal> all, std::optional<Decimal> old, std::optional<Decimal> now) {
+        std::optional<Decimal> out;
+        if (!all || !old || !now) return out;
+        DecimalSum s;
+        s += *all;
+        s -= *old;
+        s += *now;
+        if (s.fitsDecimal()) out = s.value();
+        return out;
+    };
+    before.supply = Decimal::parse(r[QStringLiteral("sum_supply")]);
+    before.tax = Decimal::parse(r[QStringLiteral("sum_tax")]);
+    after.supply = moved(before.supply, Decimal::parse(r[QStringLiteral("line_supply")]),
+                         figure(amount, QStringLiteral("line_supply")));
+    after.tax = m_tables.lineTax
+        ? moved(before.tax, Decimal::parse(r[QStringLiteral("line_tax")]), figure(tax, QStringLiteral("line_tax")))
+        : before.tax;
+    header = rs;
+    return RowWrite::Done;
+}
+
 RowWrite StoredDocument::applyFigures(const LineSums* before)
 {
     LineSums after;
@@ -277,7 +328,8 @@ RowWrite StoredDocument::applyFigures(const LineSums* before)
     return UpdateFoundRows(QStringLiteral("UPDATE ") + m_tables.header + QStringLiteral(" SET ") + *set + whereCode());
 }
 
-ChangeResult StoredDocument::run(Op op, long seq, const std::function<RowWrite()>& write, bool figures)
+ChangeResult StoredDocument::run(Op op, long seq, const std::function<RowWrite()>& write, bool figures,
+                                 const ColumnValues* lineValues)
 {
     ChangeResult out;
     out.seq = seq;
@@ -291,11 +343,32 @@ ChangeResult StoredDocument::run(Op op, long seq, const std::function<RowWrite()
         return out;
     }
     RowWrite ended = RowWrite::Done;
+    const QString guard = whereCode() + QStringLiteral(" AND ident = ") + QString::number(m_ident) + QStringLiteral(" AND rev = ")
+        + QString::number(m_rev);
+    // Figures that move by the change of the stored lines, for a change of
+    // one line: the lines' sums and that line as stored are read with the
+    // header locked, then the line is written, then the figures go with the
+    // revision in one statement.
+    const bool byLine = lineValues && m_figures && m_sumsBefore && figures;
     const UnitResult u = RunUnitOfWork([&] {
         m_stored.reset();
-        ended = UpdateFoundRows(QStringLiteral("UPDATE ") + m_tables.header + QStringLiteral(" SET rev = rev + 1") + whereCode()
-                                + QStringLiteral(" AND ident = ") + QString::number(m_ident) + QStringLiteral(" AND rev = ")
-                                + QString::number(m_rev));
+        if (byLine) {
+            LineSums before, after;
+            RecordsetPtr header;
+            if ((ended = readForLineUpdate(seq, *lineValues, before, after, header)) != RowWrite::Done) return false;
+            m_stored = header;
+            const std::optional<QString> set = m_figures(*header, &before, after);
+            if (!set) {
+                ended = RowWrite::Refused;
+                return false;
+            }
+            if ((ended = write()) != RowWrite::Done) return false;
+            ended = UpdateFoundRows(QStringLiteral("UPDATE ") + m_tables.header + QStringLiteral(" SET ")
+                                    + (set->isEmpty() ? QString() : *set + QStringLiteral(", ")) + QStringLiteral("rev = rev + 1")
+                                    + guard);
+            return ended == RowWrite::Done;
+        }
+        ended = UpdateFoundRows(QStringLiteral("UPDATE ") + m_tables.header + QStringLiteral(" SET rev = rev + 1") + guard);
         if (ended != RowWrite::Done) return false;
         const bool withFigures = m_figures && figures;
         LineSums before;
@@ -365,11 +438,14 @@ ChangeResult StoredDocument::insertLine(long seq, const ColumnValues& values, co
 
 ChangeResult StoredDocument::updateLine(long seq, const ColumnValues& values, const QList<MasterRef>& refs)
 {
-    return run(Op::Update, seq, [&] {
-        return UpdateFoundRows(QStringLiteral("UPDATE ") + m_tables.lines + QStringLiteral(" SET ") + SetList(values)
-                               + QStringLiteral(" WHERE ") + m_tables.lineCode + QStringLiteral(" = ") + q(m_code)
-                               + QStringLiteral(" AND seq = ") + QString::number(seq) + MastersExistCondition(refs));
-    });
+    return run(
+        Op::Update, seq,
+        [&] {
+            return UpdateFoundRows(QStringLiteral("UPDATE ") + m_tables.lines + QStringLiteral(" SET ") + SetList(values)
+                                   + QStringLiteral(" WHERE ") + m_tables.lineCode + QStringLiteral(" = ") + q(m_code)
+                                   + QStringLiteral(" AND seq = ") + QString::number(seq) + MastersExistCondition(refs));
+        },
+        true, &values);
 }
 
 ChangeResult StoredDocument::deleteLine(long seq)

@@ -23,7 +23,13 @@
 //
 // The figures a header keeps beside its lines (an estimate's total, the
 // statement balance that follows its lines, an invoice's blank count) are
-// computed from the stored lines inside the same unit (setFigures).
+// computed from the stored lines inside the same unit (setFigures). Where
+// they move by the change of the lines' sums (an estimate's total), a line's
+// update reads first, with the header row locked (SELECT … FOR UPDATE),
+// the lines' sums and that line as stored, and checks the identity and
+// revision it finds; the line is written, then the figures go with the
+// revision raised in one statement that still names the revision loaded: no
+// read after a write.
 //
 // A change whose outcome stays unknown (the server could not be asked) is
 // remembered: before the next change the server is asked again; until the
@@ -161,9 +167,10 @@ public:
 
     // The header's figures kept beside its lines: answers the SET list
     // ("amount = 1200") from the stored header row (after the change's own
-    // writes) and the stored lines' sums after the change (and before it,
-    // when asked for: else none), "" for none, nullopt to refuse the change
-    // (the reason told, held until the unit has ended).
+    // writes; before them for a line's update with the sums before) and the
+    // stored lines' sums after the change (and before it, when asked for:
+    // else none), "" for none, nullopt to refuse the change (the reason
+    // told, held until the unit has ended).
     using Figures =
         std::function<std::optional<QString>(const Recordset& header, const LineSums* before, const LineSums& after)>;
     void setFigures(Figures figures, bool sumsBefore = false)
@@ -214,12 +221,19 @@ public:
 
 private:
     enum class Op { Insert, Update, Delete, Header, Whole, Other };
-    ChangeResult run(Op op, long seq, const std::function<RowWrite()>& write, bool figures = true);
+    // lineValues: the change of line `seq` writes those values.
+    ChangeResult run(Op op, long seq, const std::function<RowWrite()>& write, bool figures = true,
+                     const ColumnValues* lineValues = nullptr);
     // Before a change: the unknown outcome of the last one asked about.
     std::optional<Change> settlePending(Op op, long seq, bool& insertIsUpdate, bool& earlierDelete);
     RowWrite applyFigures(const LineSums* before);
     // The stored lines' sums (and the header row, when asked for).
     RowWrite readSums(LineSums& sums, RecordsetPtr* header);
+    // Before line `seq` is written with `values`: the header row, locked,
+    // and the sums of the stored lines before and after that write. Gone
+    // when the document is not the one loaded or has no such line.
+    RowWrite readForLineUpdate(long seq, const ColumnValues& values, LineSums& before, LineSums& after,
+                               RecordsetPtr& header);
     QString whereCode() const;
 
     const DocumentTables& m_tables;

@@ -208,9 +208,12 @@ TEST_F(StoredDocumentTwoUsers, AStaleChangeWaitsForAnOpenChangeAndIsRefused)
 {
     MYSQL* watcher = mysql_init(nullptr);
     ASSERT_TRUE(mysql_real_connect(watcher, nullptr, "root", nullptr, nullptr, 0, TestDb::socket().toUtf8().constData(), 0));
+    // B's connection: its unit's first statement (the revision check, or the
+    // locking read of an estimate line's figures) waits for A's lock.
+    const QByteArray bThread = QByteArray::number(qulonglong(WriteDB().thread_id()));
     const auto bWaits = [&] {
-        // B's revision check runs (and waits for A's lock).
-        const QByteArray q = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE 'UPDATE % SET rev = rev + 1%'";
+        const QByteArray q = "SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT' "
+                             "AND trx_mysql_thread_id = " + bThread;
         if (mysql_real_query(watcher, q.constData(), q.size()) != 0) return false;
         MYSQL_RES* res = mysql_store_result(watcher);
         const MYSQL_ROW row = res ? mysql_fetch_row(res) : nullptr;
@@ -225,14 +228,19 @@ TEST_F(StoredDocumentTwoUsers, AStaleChangeWaitsForAnOpenChangeAndIsRefused)
                 StoredDocument docA(k.tables()), docB(k.tables());
                 prepare(k, docA, docB);
 
-                std::atomic<bool> aAtCommit{false};
+                std::atomic<bool> aAtCommit{false}, bWaited{false};
                 std::atomic<std::thread::id> aThread;
                 // A stops right before its (last) COMMIT until B waits for its lock.
                 int commits = c.a == AChange::DeleteAndAdd ? 2 : 1;
                 const cMySQL::StatementObserver previous = cMySQL::setStatementObserver([&](const QString& sql) {
                     if (std::this_thread::get_id() != aThread || sql != QStringLiteral("COMMIT") || --commits > 0) return;
                     aAtCommit = true;
-                    for (int i = 0; i < 500 && !bWaits(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    // (The server renews the transactions' table for a read at
+                    // most every 100 ms.)
+                    for (int i = 0; i < 250 && !bWaited; ++i) {
+                        bWaited = bWaits();
+                        if (!bWaited) std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                    }
                 });
                 ChangeResult a;
                 std::thread userAThread([&] {
@@ -247,6 +255,7 @@ TEST_F(StoredDocumentTwoUsers, AStaleChangeWaitsForAnOpenChangeAndIsRefused)
                 cMySQL::setStatementObserver(previous);
 
                 EXPECT_TRUE(a.done());
+                EXPECT_TRUE(bWaited) << "B did not wait for A's lock";
                 EXPECT_EQ(r.outcome, Change::Stale);
                 EXPECT_EQ(lines(k.tables()), QString::fromLatin1(k.tables().renumber ? c.renumbered : c.kept));
                 EXPECT_EQ(db.value(QString::fromLatin1(k.consistent)), QStringLiteral("1"));

@@ -152,6 +152,62 @@ protected:
                 EXPECT_EQ(sp().text(kName, 3), QString());
             }
     }
+
+    // Both users change lines of one estimate, each in a window of their own. A's
+    // change lands first; B's window, loaded before it, is refused with the one
+    // text and loads the estimate again, and B's change then goes in. The total
+    // stays the sum of the stored lines throughout, and A's change stays.
+    void twoUsersChangeLines()
+    {
+        const struct {
+            const char* what;
+            int aRow;
+            const char* aQnt;
+            const char* afterA;   // the stored lines after A's change
+            const char* totalA;   // the total then
+            const char* afterB;   // the same after B's (line 2's quantity 2)
+            const char* totalB;
+        } cases[] = {
+            {"A changes another line", 1, "4", "1:볼트:4,2:너트:1,3:볼트:1", "6350", "1:볼트:4,2:너트:2,3:볼트:1", "6700"},
+            {"A changes the same line", 2, "5", "1:볼트:1,2:너트:5,3:볼트:1", "4150", "1:볼트:1,2:너트:2,3:볼트:1", "3100"},
+        };
+        // The total, and whether it is the sum of the stored lines.
+        const QString totalIsTheLines = QStringLiteral("SELECT CONCAT(CAST(amount AS SIGNED), '/', amount = "
+                                                       "(SELECT SUM(amount) FROM estimate_d WHERE mcode = m.code)) "
+                                                       "FROM estimate_m m");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            db.exec("DELETE FROM estimate_m");
+            const QString code = threeLines();
+            ASSERT_EQ(value(totalIsTheLines), QStringLiteral("2750/1"));
+            presenter().reset();
+            SecondUser a(db.name());
+            a.act([&] {
+                estimates::FrmSlip_esti other;
+                other.DispData(code);
+                EXPECT_TRUE(other.UpdateDetail(code, c.aRow, QStringLiteral("qnt"), QString::fromLatin1(c.aQnt), c.aRow));
+            });
+            ASSERT_EQ(storedLines(code), QString::fromUtf8(c.afterA));
+            const QString afterA = QString::fromLatin1(c.totalA) + QStringLiteral("/1");
+            EXPECT_EQ(value(totalIsTheLines), afterA);
+
+            typeCell(kQnt, 2, QStringLiteral("2"));
+            EXPECT_EQ(presenter().texts(), QStringList{ChangedByOtherUserText()});
+            EXPECT_EQ(storedLines(code), QString::fromUtf8(c.afterA));
+            EXPECT_EQ(value(totalIsTheLines), afterA);
+            // B's window shows the estimate as A left it.
+            QApplication::processEvents();
+            EXPECT_EQ(sp().text(kQnt, c.aRow), QString::fromLatin1(c.aQnt));
+            EXPECT_EQ(w->htField[4]->Text(), QString::fromLatin1(c.totalA));
+
+            presenter().reset();
+            typeCell(kQnt, 2, QStringLiteral("2"));
+            EXPECT_TRUE(presenter().boxes().isEmpty()) << presenter().texts().join(QStringLiteral(" / ")).toStdString();
+            EXPECT_EQ(storedLines(code), QString::fromUtf8(c.afterB));
+            EXPECT_EQ(value(totalIsTheLines), QString::fromLatin1(c.totalB) + QStringLiteral("/1"));
+            EXPECT_EQ(w->htField[4]->Text(), QString::fromLatin1(c.totalB));
+        }
+    }
 };
 
 } // namespace
@@ -212,6 +268,8 @@ TEST_F(EstimateTwoUsersTest, AnEstimateDeletedAndMadeAgainUnderItsCodeTakesNothi
     writesAfterCodeUsedAgain();
 }
 
+TEST_F(EstimateTwoUsersTest, TwoUsersChangingLinesOfOneEstimateKeepItsTotalTheSumOfItsLines) { twoUsersChangeLines(); }
+
 // The same with the users on two nodes of a cluster.
 class EstimateTwoUsersOnTwoNodes : public testsupport::OnTwoNodes<EstimateTwoUsersTest> {};
 
@@ -219,3 +277,5 @@ TEST_F(EstimateTwoUsersOnTwoNodes, AnEstimateDeletedAndMadeAgainUnderItsCodeTake
 {
     writesAfterCodeUsedAgain();
 }
+
+TEST_F(EstimateTwoUsersOnTwoNodes, TwoUsersChangingLinesOfOneEstimateKeepItsTotalTheSumOfItsLines) { twoUsersChangeLines(); }

@@ -128,15 +128,22 @@ TEST_F(EstimateTest, TheFirstLineSavesHeaderAndLineAndTheCursorWalksNameQuantity
     EXPECT_EQ(cursor(), qMakePair(1, 2));
     // Only the line's change: one unit of work checked against the estimate
     // the window loaded, the quantity with the amount it makes, and the total
-    // moved by the stored lines inside it.
+    // moved by the stored lines inside it: the stored lines and the line read
+    // with the header locked, the line, then the total with the revision.
     const QString ident = header(QStringLiteral("ident"), kCode1);
-    const QString sums = QStringLiteral("SELECT (SELECT COALESCE(SUM(amount), 0) FROM estimate_d WHERE mcode = '250314010001') "
-                                        "AS sum_supply, 0 AS sum_tax");
-    const QString sumsAndHeader = sums + QStringLiteral(", h.* FROM estimate_m AS h WHERE h.code = '250314010001'");
+    const QString lines = QStringLiteral(" FROM estimate_d WHERE mcode = '250314010001'");
+    const QString theLine = lines + QStringLiteral(" AND seq = 1");
     EXPECT_EQ(sent(st),
-              unitOf(ident, 0,
-                     {sums, QStringLiteral("UPDATE estimate_d SET qnt = 3, amount = 3600 WHERE mcode = '250314010001' AND seq = 1"),
-                      sumsAndHeader, QStringLiteral("UPDATE estimate_m SET amount = 3600 WHERE code = '250314010001'")}));
+              (QStringList{QStringLiteral("START TRANSACTION"), QStringLiteral("INSERT INTO unit_marks (token) VALUES ('…')"),
+                           QStringLiteral("SELECT (SELECT COALESCE(SUM(amount), 0)") + lines
+                               + QStringLiteral(") AS sum_supply, 0 AS sum_tax, (SELECT COALESCE(SUM(amount), 0)") + theLine
+                               + QStringLiteral(") AS line_supply, 0 AS line_tax, (SELECT COUNT(*)") + theLine
+                               + QStringLiteral(") AS line_found, h.* FROM estimate_m AS h WHERE h.code = '250314010001' FOR UPDATE"),
+                           QStringLiteral("UPDATE estimate_d SET qnt = 3, amount = 3600 WHERE mcode = '250314010001' AND seq = 1"),
+                           QStringLiteral("UPDATE estimate_m SET amount = 3600, rev = rev + 1 WHERE code = '250314010001' AND ident = %1 "
+                                          "AND rev = 0")
+                               .arg(ident),
+                           QStringLiteral("COMMIT")}));
 
     typeCell(1, 2, QStringLiteral("너트"));
     EXPECT_EQ(line("seq", kCode1, 2), QStringLiteral("2"));

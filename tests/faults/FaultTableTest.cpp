@@ -1,7 +1,8 @@
 // The units of work under faults, one table: for each unit (a statement made
 // into an invoice, a period's statements summed into one, an invoice delete,
-// a statement line delete with its renumbering, the deletion of the work
-// documents, the old-data import, the mail e-issue) and each of its
+// a statement line delete with its renumbering, an estimate line's quantity
+// changed with the total it moves, the deletion of the work documents, the
+// old-data import, the mail e-issue) and each of its
 // statements up to and including COMMIT, the connection is killed right
 // before that statement (Kill), or the server is frozen past the time-out
 // there (Freeze: a private server, stopped with SIGSTOP, with a 2-second
@@ -26,7 +27,9 @@
 #include "core/db/UserPassword.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/Today.h"
+#include "estimates/FrmSlip_esti.h"
 #include "grid/Spread.h"
+#include "grid/SpreadView.h"
 #include "platform/AccessReader.h"
 #include "platform/SettingsStore.h"
 #include "statements/FrmSaleSumToTax.h"
@@ -60,7 +63,7 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-enum class Unit { Conversion, PeriodSum, InvoiceDelete, LineDelete, WorkDocuments, Import, MailIssue };
+enum class Unit { Conversion, PeriodSum, InvoiceDelete, LineDelete, EstimateLine, WorkDocuments, Import, MailIssue };
 
 // Each unit with the statements it sends, from its first to its COMMIT (the
 // beginnings of their texts); it begins with the first of them sent after
@@ -94,6 +97,12 @@ const std::vector<UnitStatements>& units()
          "linedelete",
          {"START TRANSACTION", "INSERT INTO unit_marks", "UPDATE sale_m SET rev", "DELETE FROM sale_d",
           "UPDATE sale_d SET seq", "SELECT (SELECT", "COMMIT"}},
+        {Unit::EstimateLine,
+         "estimateline",
+         // The stored lines read with the header locked, the line, then the
+         // total with the revision.
+         {"START TRANSACTION", "INSERT INTO unit_marks", "SELECT (SELECT", "UPDATE estimate_d SET qnt", "UPDATE estimate_m SET amount",
+          "COMMIT"}},
         {Unit::WorkDocuments,
          "workdocuments",
          // Its writes read nothing back: they go out with the COMMIT in one
@@ -193,6 +202,7 @@ protected:
     void TearDown() override
     {
         sale.reset();
+        estimate.reset();
         tax.reset();
         toConvert.reset();
         toSum.reset();
@@ -242,6 +252,16 @@ protected:
             sale = std::make_unique<statements::FrmSlip_sale>();
             showActive(sale.get());
             ASSERT_TRUE(sale->LoadSale(u("240520070001")));
+            break;
+        case Unit::EstimateLine:
+            db->execText(u("INSERT INTO estimate_m (code, ocode, ccode, estidate, amount) VALUES ('240520070001', 1, '000001', "
+                           "'2024-05-20', 2000);"
+                           "INSERT INTO estimate_d (mcode, seq, pcode, pname, qnt, price, amount) VALUES "
+                           "('240520070001', 1, '000000', 'A', 1, 1000, 1000), ('240520070001', 2, '000000', 'B', 1, 1000, 1000)"));
+            estimate = std::make_unique<estimates::FrmSlip_esti>();
+            showActive(estimate.get());
+            estimate->DispData(u("240520070001"));
+            ASSERT_EQ(estimate->code(), u("240520070001"));
             break;
         case Unit::WorkDocuments:
             g_sUserCode = QStringLiteral("00");
@@ -331,6 +351,11 @@ protected:
             presenter().answer({msg::vbYes});
             sale->DeleteLine();
             break;
+        case Unit::EstimateLine:
+            // Line 2's quantity, typed and ended with Enter.
+            estimate->spList->setFocus();
+            testsupport::typeIntoCell(estimate->spList, 3, 2, u("3"));
+            break;
         case Unit::WorkDocuments:
             presenter().answer({msg::vbYes});
             clearAll->htPwd->setText(kPassword);
@@ -371,6 +396,12 @@ protected:
         case Unit::LineDelete:
             s = v("SELECT GROUP_CONCAT(CONCAT(seq, ':', pname) ORDER BY seq) FROM sale_d");
             return s == u("1:A,2:C") ? u("all") : s == u("1:A,2:B,3:C") ? u("none") : s;
+        case Unit::EstimateLine:
+            // The lines (seq:quantity:amount), the total, and whether the total is their sum.
+            s = v("SELECT CONCAT_WS('/', (SELECT GROUP_CONCAT(CONCAT(seq, ':', CAST(qnt AS SIGNED), ':', CAST(amount AS SIGNED)) "
+                  "ORDER BY seq) FROM estimate_d), CAST(amount AS SIGNED), amount = (SELECT SUM(amount) FROM estimate_d)) "
+                  "FROM estimate_m");
+            return s == u("1:1:1000,2:3:3000/4000/1") ? u("all") : s == u("1:1:1000,2:1:1000/2000/1") ? u("none") : s;
         case Unit::WorkDocuments:
             s = v("SELECT CONCAT_WS('/', (SELECT COUNT(*) FROM sale_m), (SELECT COUNT(*) FROM sale_d), "
                   "(SELECT COUNT(*) FROM cashbook), (SELECT COUNT(*) FROM estimate_m), (SELECT COUNT(*) FROM taxlist_m))");
@@ -403,6 +434,7 @@ protected:
         case Unit::PeriodSum: return toSum->TaxNo().isEmpty() ? Told::NotDone : Told::Done;
         case Unit::InvoiceDelete:
         case Unit::LineDelete: return any(u("삭제도중 오류가")) ? Told::NotDone : Told::Done;
+        case Unit::EstimateLine: return any(u("자료를 수정하는 중 오류가 발생했습니다.")) ? Told::NotDone : Told::Done;
         case Unit::WorkDocuments:
             if (any(u("삭제가 완료되었습니다."))) return Told::Done;
             return any(u("자료는 삭제 전 그대로입니다.")) ? Told::NotDone : Told::Unknown;
@@ -423,6 +455,16 @@ protected:
         for (int r = 1; r < sale->detail().maxRows(); ++r)
             if (!sale->detail().text(2, r).isEmpty()) shown << QStringLiteral("%1:%2").arg(r).arg(sale->detail().text(2, r));
         EXPECT_EQ(shown.join(QLatin1Char(',')), db->value(u("SELECT GROUP_CONCAT(CONCAT(seq, ':', pname) ORDER BY seq) FROM sale_d")));
+    }
+
+    // The estimate window shows what the database holds: line 2's quantity
+    // and amount, and the total.
+    void expectEstimateAsStored()
+    {
+        const spread::Spread& sp = estimate->sheet();
+        EXPECT_EQ(QStringLiteral("%1:%2/%3").arg(sp.text(3, 2), sp.text(6, 2), estimate->htField[4]->Text()),
+                  db->value(u("SELECT CONCAT(CAST(d.qnt AS SIGNED), ':', CAST(d.amount AS SIGNED), '/', CAST(m.amount AS SIGNED)) "
+                              "FROM estimate_m m JOIN estimate_d d ON d.mcode = m.code AND d.seq = 2")));
     }
 
     // The target of a kill: the connection the unit runs on.
@@ -482,6 +524,7 @@ protected:
         EXPECT_NE(said, Told::Unknown) << "the server answered again: the outcome can be known";
         EXPECT_EQ(said == Told::Done, held == u("all")) << "told " << toldName(said) << ", holding " << held.toStdString();
         if (unit == Unit::LineDelete) expectGridAsStored();
+        if (unit == Unit::EstimateLine) expectEstimateAsStored();
 
         // The same window does the work when asked again.
         if (held == u("none")) {
@@ -490,6 +533,7 @@ protected:
             EXPECT_EQ(state(unit), u("all"));
             EXPECT_EQ(told(unit), Told::Done) << presenter().texts().join(QLatin1Char('|')).toStdString();
             if (unit == Unit::LineDelete) expectGridAsStored();
+            if (unit == Unit::EstimateLine) expectEstimateAsStored();
         }
     }
 
@@ -507,6 +551,7 @@ protected:
 
     std::unique_ptr<TestDb> db;
     std::unique_ptr<statements::FrmSlip_sale> sale;
+    std::unique_ptr<estimates::FrmSlip_esti> estimate;
     std::unique_ptr<statements::FrmSaleToTax> toConvert;
     std::unique_ptr<statements::FrmSaleSumToTax> toSum;
     std::unique_ptr<taxinvoice::FrmSlip_tax> tax;
