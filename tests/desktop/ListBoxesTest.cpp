@@ -28,8 +28,12 @@
 #include "grid/SpreadView.h"
 #include "masterdata/FrmCust_save.h"
 #include "masterdata/FrmProd_save.h"
+#include "shell/frmOptions.h"
 #include "statements/FrmSlip_sale.h"
 #include "taxinvoice/FrmSlip_tax.h"
+#include "taxinvoice/FrmTax_tot.h"
+#include "tools/FrmTool_SCED.h"
+#include "controls/ZRTerm.h"
 #include "controls/ucFindBox.h"
 #include "controls/ZRDate.h"
 #include "controls/DateBox.h"
@@ -37,6 +41,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -54,6 +59,8 @@ namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
 constexpr int kPatience = 60000;
+
+constexpr QKeyCombination kBacktab(Qt::ShiftModifier, Qt::Key_Backtab);
 
 enum class Start { Row, NotRow, Empty };
 enum class Way { TabThrough, F2, ClickElsewhere, Escape, TypedF4Tab, Arrow, Letter, Mouse };
@@ -93,8 +100,10 @@ class ListBoxesTest;
 struct Opened {
     QWidget* window = nullptr;    // the window whose steps are settled
     QComboBox* list = nullptr;
-    QWidget* before = nullptr;    // the control the keyboard enters the list from
-    QKeyCombination enter = Qt::Key_Tab;
+    // The control clicked to put the keyboard in (none: it stays where the
+    // window put it), and the keys that then enter the list.
+    QWidget* before = nullptr;
+    QList<QKeyCombination> enter;
     QWidget* elsewhere = nullptr;   // a box a click puts the keyboard in
 };
 
@@ -176,6 +185,12 @@ private:
     std::unique_ptr<OtherProgram> m_other;
 };
 
+bool keyboardIn(const QWidget* w)
+{
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
+}
+
 // ---- the windows and their lists ----------------------------------------------------
 
 // Offices: 1 본사 (the login's), and three of Latin names, listed by name.
@@ -221,7 +236,7 @@ const ListBox kValidity = {
     [](ListBoxesTest& t, const StartCase& s) {
         auto* w = showEstimate(t, u(s.held), u("현금"));
         if (!w) return Opened{};
-        return Opened{w, w->cboField[1], w->htField[0]->txtBox(), Qt::Key_Tab, w->htField[3]->txtBox()};
+        return Opened{w, w->cboField[1], w->htField[0]->txtBox(), {Qt::Key_Tab}, w->htField[3]->txtBox()};
     },
     [](ListBoxesTest& t) { return t.value(u("SELECT validate FROM estimate_m WHERE code = '%1'").arg(u(kEstimate))); },
     [](const QString& row) { return row; },
@@ -238,7 +253,7 @@ const ListBox kPayment = {
     [](ListBoxesTest& t, const StartCase& s) {
         auto* w = showEstimate(t, u("1개월"), u(s.held));
         if (!w) return Opened{};
-        return Opened{w, w->cboField[0], w->htField[3]->txtBox(), Qt::Key_Tab, w->htField[0]->txtBox()};
+        return Opened{w, w->cboField[0], w->htField[3]->txtBox(), {Qt::Key_Tab}, w->htField[0]->txtBox()};
     },
     [](ListBoxesTest& t) { return t.value(u("SELECT paytype FROM estimate_m WHERE code = '%1'").arg(u(kEstimate))); },
     [](const QString& row) { return row; },
@@ -268,7 +283,7 @@ const ListBox kStatementSupplier = {
         Settle(&t.main());
         EXPECT_TRUE(w->LoadSale(u(kDocument)));
         Settle(&t.main());
-        return Opened{w, w->cboBPlace[0], w->hdField0->box(), Qt::Key_Tab, w->fbCust->txtName()};
+        return Opened{w, w->cboBPlace[0], w->hdField0->box(), {Qt::Key_Tab}, w->fbCust->txtName()};
     },
     [](ListBoxesTest& t) { return t.value(u("SELECT ocode FROM sale_m WHERE code = '%1'").arg(u(kDocument))); },
     officeCode,
@@ -287,7 +302,7 @@ const ListBox kTaxInvoiceSupplier = {
         auto* w = qobject_cast<taxinvoice::FrmSlip_tax*>(t.openByMenu(u("mnuTax"), u("FrmSlip_tax")));
         EXPECT_NE(w, nullptr);
         if (!w) return Opened{};
-        return Opened{w, w->cboBPlace[0], w->fbCust->txtName(), QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab),
+        return Opened{w, w->cboBPlace[0], w->fbCust->txtName(), {kBacktab},
                       w->hdField0->box()};
     },
     {}, {}, {}, {},
@@ -328,7 +343,7 @@ const ListBox kCustomerSide = {
         auto* w = showCustomer(t, s.start == Start::Row);
         auto* side = w->findChild<ZRCombo*>(QStringLiteral("cmbField"));
         return Opened{w, side->cmbMain(), w->findChild<ZRText*>(QStringLiteral("htField_1"))->txtBox(),
-                      QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab),
+                      {kBacktab},
                       w->findChild<ZRText*>(QStringLiteral("htField_2"))->txtBox()};
     },
     [](ListBoxesTest& t) { return t.value(u("SELECT GROUP_CONCAT(part) FROM customer WHERE compname = 'dropco'")); },
@@ -344,7 +359,7 @@ const ListBox kCustomerVat = {
     [](ListBoxesTest& t, const StartCase&) {
         auto* w = showCustomer(t, true);
         auto* vat = w->findChild<ZRCombo*>(QStringLiteral("cmbVatType"));
-        return Opened{w, vat->cmbMain(), w->findChild<ZRText*>(QStringLiteral("htField_1"))->txtBox(), Qt::Key_Tab,
+        return Opened{w, vat->cmbMain(), w->findChild<ZRText*>(QStringLiteral("htField_1"))->txtBox(), {Qt::Key_Tab},
                       w->findChild<ZRText*>(QStringLiteral("htField_2"))->txtBox()};
     },
     [](ListBoxesTest& t) { return t.value(u("SELECT GROUP_CONCAT(taxmode) FROM customer WHERE compname = 'dropco'")); },
@@ -366,7 +381,7 @@ const ListBox kProductClass = {
         t.front(w);
         return Opened{w, w->findChild<ZRCombo*>(QStringLiteral("cmbClass"))->cmbMain(),
                       w->findChild<ZRText*>(QStringLiteral("htField_1"))->txtBox(),
-                      QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab),
+                      {kBacktab},
                       w->findChild<ZRText*>(QStringLiteral("htField_7"))->txtBox()};
     },
     [](ListBoxesTest& t) { return t.value(u("SELECT GROUP_CONCAT(classcode) FROM product_m WHERE name = 'boltx'")); },
@@ -399,7 +414,7 @@ const ListBox kCashBookOffice = {
     [](ListBoxesTest& t, const StartCase&) {
         auto* w = showCashBook(t);
         if (!w) return Opened{};
-        return Opened{w, w->hcmbBPlace->cmbMain(), w->cmbAcnt, QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab),
+        return Opened{w, w->hcmbBPlace->cmbMain(), w->cmbAcnt, {kBacktab},
                       w->ZRTxtDetail->txtBox()};
     },
     {}, {}, {}, {},
@@ -422,7 +437,7 @@ const ListBox kCashBookAccount = {
         auto* w = showCashBook(t);
         if (!w) return Opened{};
         startAccount(w->cmbAcnt, s);
-        return Opened{w, w->cmbAcnt, w->ZRTxtDetail->txtBox(), QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab),
+        return Opened{w, w->cmbAcnt, w->ZRTxtDetail->txtBox(), {kBacktab},
                       w->ZRTxtDetail->txtBox()};
     },
     {}, {}, {}, {},
@@ -449,16 +464,283 @@ const ListBox kCashReportAccount = {
         auto* w = showCashReport(t);
         if (!w) return Opened{};
         startAccount(w->cmbAcnt, s);
-        return Opened{w, w->cmbAcnt, w->ZRTxtDetail->txtBox(), QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab),
+        return Opened{w, w->cmbAcnt, w->ZRTxtDetail->txtBox(), {kBacktab},
                       w->ZRTxtDetail->txtBox()};
     },
     {}, {}, {}, {},
     "fig", "d", "Damson", "Apple",
 };
 
-const ListBox* const kBoxes[] = {&kValidity,   &kPayment,      &kStatementSupplier, &kTaxInvoiceSupplier,
-                                 &kCustomerSide, &kCustomerVat, &kProductClass, &kCashBookOffice,
-                                 &kCashBookAccount, &kCashReportAccount};
+// The cash report's office and income/outlay lists.
+const ListBox kCashReportOffice = {
+    "CashReportOffice", false, false,
+    {{Start::Row, "본사", "", "지점"}},
+    [](ListBoxesTest& t, const StartCase&) {
+        auto* w = showCashReport(t);
+        if (!w) return Opened{};
+        return Opened{w, w->hcmbBPlace, w->ZRTxtDetail->txtBox(), {Qt::Key_Tab}, w->cmbAcnt->lineEdit()};
+    },
+    {}, {}, {}, {},
+    nullptr, "k", "Kappa", "Lambda",
+};
+
+const ListBox kCashReportKind = {
+    "CashReportKind", false, false,
+    {{Start::Row, "수입만", "", "지출만"}},
+    [](ListBoxesTest& t, const StartCase& s) {
+        auto* w = showCashReport(t);
+        if (!w) return Opened{};
+        w->cmbGubun->setCurrentIndex(w->cmbGubun->findText(u(s.shown)));
+        return Opened{w, w->cmbGubun, w->ZRTxtDetail->txtBox(), {Qt::Key_Tab, Qt::Key_Tab},
+                      w->hmDate->findChild<QWidget*>(u("meDate_0"))};
+    },
+    {}, {}, {}, {},
+    nullptr, nullptr, nullptr, "수입지출",
+};
+
+// The documents' lists beside their list of documents: the office filter,
+// and the period list; the tax invoice's kind filter.
+template <class W>
+W* showDocumentWindow(ListBoxesTest& t, const char* item, const char* window)
+{
+    addOffices(t);
+    auto* w = qobject_cast<W*>(t.openByMenu(u(item), u(window)));
+    EXPECT_NE(w, nullptr);
+    return w;
+}
+
+const ListBox kStatementOfficeFilter = {
+    "StatementOfficeFilter", false, false,
+    {{Start::Row, "전체 사업장", "", "Bravo"}},
+    [](ListBoxesTest& t, const StartCase&) {
+        auto* w = showDocumentWindow<statements::FrmSlip_sale>(t, "mnuSpecification", "FrmSlip_sale");
+        if (!w) return Opened{};
+        return Opened{w, w->cboBPlace[1], w->fbCust2->txtName(), {Qt::Key_Tab}, w->hdField0->box()};
+    },
+    {}, {}, {}, {},
+    nullptr, "k", "Kappa", "Lambda",
+};
+
+const ListBox kTaxInvoiceOfficeFilter = {
+    "TaxInvoiceOfficeFilter", false, false,
+    {{Start::Row, "전체 사업장", "", "Bravo"}},
+    [](ListBoxesTest& t, const StartCase&) {
+        auto* w = showDocumentWindow<taxinvoice::FrmSlip_tax>(t, "mnuTax", "FrmSlip_tax");
+        if (!w) return Opened{};
+        return Opened{w, w->cboBPlace[1], w->fbCust2->txtName(), {Qt::Key_Tab}, w->hdField0->box()};
+    },
+    {}, {}, {}, {},
+    nullptr, "k", "Kappa", "Lambda",
+};
+
+// (The period list is entered from the box before it, 검색값 유지, which a click would tick.)
+const ListBox kStatementPeriod = {
+    "StatementPeriod", false, false,
+    {{Start::Row, "전체", "", "분기"}},
+    [](ListBoxesTest& t, const StartCase&) {
+        auto* w = showDocumentWindow<statements::FrmSlip_sale>(t, "mnuSpecification", "FrmSlip_sale");
+        if (!w) return Opened{};
+        w->chkSearch->setFocus(Qt::TabFocusReason);
+        Settle(&t.main());
+        return Opened{w, w->cmbPeriod, nullptr, {Qt::Key_Tab}, w->fbCust2->txtName()};
+    },
+    {}, {}, {}, {},
+    nullptr, nullptr, nullptr, "연간",
+};
+
+const ListBox kTaxInvoicePeriod = {
+    "TaxInvoicePeriod", false, false,
+    {{Start::Row, "전체", "", "분기"}},
+    [](ListBoxesTest& t, const StartCase&) {
+        auto* w = showDocumentWindow<taxinvoice::FrmSlip_tax>(t, "mnuTax", "FrmSlip_tax");
+        if (!w) return Opened{};
+        w->chkSearch->setFocus(Qt::TabFocusReason);
+        Settle(&t.main());
+        return Opened{w, w->cmbPeriod, nullptr, {Qt::Key_Tab}, w->fbCust2->txtName()};
+    },
+    {}, {}, {}, {},
+    nullptr, nullptr, nullptr, "연간",
+};
+
+const ListBox kTaxInvoiceKind = {
+    "TaxInvoiceKind", false, false,
+    {{Start::Row, "구분", "", "면세"}},
+    [](ListBoxesTest& t, const StartCase&) {
+        auto* w = showDocumentWindow<taxinvoice::FrmSlip_tax>(t, "mnuTax", "FrmSlip_tax");
+        if (!w) return Opened{};
+        return Opened{w, w->cboTaxType, w->htDate->findChild<QWidget*>(u("meDate_1")), {Qt::Key_Tab},
+                      w->fbCust2->txtName()};
+    },
+    {}, {}, {}, {},
+    nullptr, nullptr, nullptr, "과세",
+};
+
+// The tax invoice totals: four lists in a row, the window starting on the first.
+taxinvoice::FrmTax_tot* showTaxTotals(ListBoxesTest& t)
+{
+    addOffices(t);
+    auto* w = qobject_cast<taxinvoice::FrmTax_tot*>(t.openByMenu(u("mnuTaxTot"), u("FrmTax_tot")));
+    EXPECT_NE(w, nullptr);
+    if (w) EXPECT_TRUE(keyboardIn(w->cboRoot));
+    return w;
+}
+
+const ListBox kTaxTotalsRoot = {
+    "TaxTotalsRoot", false, false,
+    {{Start::Row, "일반,임의", "", "일반만"}},
+    [](ListBoxesTest& t, const StartCase&) {
+        auto* w = showTaxTotals(t);
+        if (!w) return Opened{};
+        return Opened{w, w->cboRoot, nullptr, {Qt::Key_Tab, kBacktab}, w->hmDate->findChild<QWidget*>(u("meDate_0"))};
+    },
+    {}, {}, {}, {},
+    nullptr, nullptr, nullptr, "임의만",
+};
+
+const ListBox kTaxTotalsKind = {
+    "TaxTotalsKind", false, false,
+    {{Start::Row, "과세,면세", "", "면세만"}},
+    [](ListBoxesTest& t, const StartCase& s) {
+        auto* w = showTaxTotals(t);
+        if (!w) return Opened{};
+        w->cboTaxType->setCurrentIndex(w->cboTaxType->findText(u(s.shown)));
+        w->cboRoot->setFocus(Qt::OtherFocusReason);
+        Settle(&t.main());
+        return Opened{w, w->cboTaxType, nullptr, {Qt::Key_Tab}, w->hmDate->findChild<QWidget*>(u("meDate_0"))};
+    },
+    {}, {}, {}, {},
+    nullptr, nullptr, nullptr, "과세만",
+};
+
+const ListBox kTaxTotalsSide = {
+    "TaxTotalsSide", false, false,
+    {{Start::Row, "매입,매출", "", "매입만"}},
+    [](ListBoxesTest& t, const StartCase&) {
+        auto* w = showTaxTotals(t);
+        if (!w) return Opened{};
+        return Opened{w, w->cboBMode, nullptr, {Qt::Key_Tab, Qt::Key_Tab}, w->hmDate->findChild<QWidget*>(u("meDate_0"))};
+    },
+    {}, {}, {}, {},
+    nullptr, nullptr, nullptr, "매출만",
+};
+
+const ListBox kTaxTotalsOffice = {
+    "TaxTotalsOffice", false, false,
+    {{Start::Row, "본사", "", "지점"}},
+    [](ListBoxesTest& t, const StartCase&) {
+        auto* w = showTaxTotals(t);
+        if (!w) return Opened{};
+        return Opened{w, w->cboBPlace, nullptr, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab}, w->spList->viewport()};
+    },
+    {}, {}, {}, {},
+    nullptr, "k", "Kappa", "Lambda",
+};
+
+// The customer list's search lists: the key (Shift+F3 enters it) and the way of matching.
+const ListBox kCustomerListKey = {
+    "CustomerListKey", false, true,
+    {{Start::Row, "약칭", "", "성명"}},
+    [](ListBoxesTest& t, const StartCase&) {
+        QWidget* w = t.openByMenu(u("mnuBuyer"), u("FrmCust_admin"));
+        EXPECT_NE(w, nullptr);
+        if (!w) return Opened{};
+        return Opened{w, w->findChild<ZRCombo*>(u("cmbFindKey"))->cmbMain(), w->findChild<ZRText*>(u("htName"))->txtBox(),
+                      {QKeyCombination(Qt::ShiftModifier, Qt::Key_F3)}, w->findChild<ZRText*>(u("htName"))->txtBox()};
+    },
+    {}, {}, {}, {},
+    nullptr, nullptr, nullptr, "코드",
+};
+
+const ListBox kCustomerListMatch = {
+    "CustomerListMatch", false, true,
+    {{Start::Row, "*s*: 검색어를 포함", "", "s* : 검색어로 시작"}},
+    [](ListBoxesTest& t, const StartCase&) {
+        QWidget* w = t.openByMenu(u("mnuBuyer"), u("FrmCust_admin"));
+        EXPECT_NE(w, nullptr);
+        if (!w) return Opened{};
+        return Opened{w, w->findChild<ZRCombo*>(u("cmbFindOP"))->cmbMain(), w->findChild<ZRText*>(u("htName"))->txtBox(),
+                      {kBacktab}, w->findChild<QAbstractItemView*>(u("spList"))->viewport()};
+    },
+    {}, {}, {}, {},
+    nullptr, "s", "s* : 검색어로 시작", "=  : 검색어와 일치",
+};
+
+// The schedule book's month (shown on March), entered from its year (its F4
+// deletes the day's entries: Alt+Down drops the list).
+const ListBox kScheduleMonth = {
+    "ScheduleMonth", false, false,
+    {{Start::Row, "03", "", "04"}},
+    [](ListBoxesTest& t, const StartCase& s) {
+        auto* w = qobject_cast<tools::FrmTool_SCED*>(t.openByMenu(u("mnuSchedule"), u("FrmTool_SCED")));
+        EXPECT_NE(w, nullptr);
+        if (!w) return Opened{};
+        w->cmbMonth->setCurrentIndex(w->cmbMonth->findText(u(s.shown)));
+        Settle(&t.main());
+        return Opened{w, w->cmbMonth, w->txtYear, {Qt::Key_Tab}, w->txtYear};
+    },
+    {}, {}, {}, {},
+    nullptr, "1", "10", "07",
+    QKeyCombination(Qt::AltModifier, Qt::Key_Down),
+};
+
+// The options window's decimals of quantities and prices (one decimal
+// stored for each): stored by 확인, which writes what the user changed.
+shell::frmOptions* showOptions(ListBoxesTest& t)
+{
+    t.exec(u("DELETE FROM options WHERE optname IN ('수량소수점수', '단가소수점수')"));
+    t.exec(u("INSERT INTO options (optname, optvalue) VALUES ('수량소수점수', '1'), ('단가소수점수', '1')"));
+    return t.front(new shell::frmOptions(&t.main()));
+}
+
+QString decimalsOfRow(const QString& row)
+{
+    const QStringList rows = {u("적용안함(정수)"), u("한자리(1.0)"), u("두자리(1.00)"), u("세자리(1.000)")};
+    return QString::number(rows.indexOf(row));
+}
+
+void okOptions(ListBoxesTest& t, const Opened& o)
+{
+    Hands::click(o.window->findChild<QPushButton*>(u("btnOK")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !o.window->isVisible(); }, kPatience)) << "the window is still open";
+    t.backToMain();
+}
+
+bool optionsMarked(const Opened& o) { return o.window->findChild<QPushButton*>(u("btnApply"))->isEnabled(); }
+
+const ListBox kOptionsQuantityDecimals = {
+    "OptionsQuantityDecimals", false, false,
+    {{Start::Row, "한자리(1.0)", "1", "두자리(1.00)"}},
+    [](ListBoxesTest& t, const StartCase&) {
+        auto* w = showOptions(t);
+        return Opened{w, w->findChild<QComboBox*>(u("cmbDecNum_0")), nullptr, {Qt::Key_Tab},
+                      w->findChild<ZRText*>(u("htField_0"))->txtBox()};
+    },
+    [](ListBoxesTest& t) { return t.value(u("SELECT optvalue FROM options WHERE optname = '수량소수점수'")); },
+    decimalsOfRow, okOptions, optionsMarked,
+    nullptr, nullptr, nullptr, "적용안함(정수)",
+};
+
+const ListBox kOptionsPriceDecimals = {
+    "OptionsPriceDecimals", false, false,
+    {{Start::Row, "한자리(1.0)", "1", "두자리(1.00)"}},
+    [](ListBoxesTest& t, const StartCase&) {
+        auto* w = showOptions(t);
+        return Opened{w, w->findChild<QComboBox*>(u("cmbDecNum_1")), nullptr, {Qt::Key_Tab, Qt::Key_Tab},
+                      w->findChild<ZRText*>(u("htField_0"))->txtBox()};
+    },
+    [](ListBoxesTest& t) { return t.value(u("SELECT optvalue FROM options WHERE optname = '단가소수점수'")); },
+    decimalsOfRow, okOptions, optionsMarked,
+    nullptr, nullptr, nullptr, "적용안함(정수)",
+};
+
+const ListBox* const kBoxes[] = {
+    &kValidity,           &kPayment,                &kStatementSupplier,      &kTaxInvoiceSupplier, &kStatementOfficeFilter,
+    &kTaxInvoiceOfficeFilter, &kStatementPeriod,    &kTaxInvoicePeriod,       &kTaxInvoiceKind,     &kTaxTotalsRoot,
+    &kTaxTotalsKind,      &kTaxTotalsSide,          &kTaxTotalsOffice,        &kCustomerSide,       &kCustomerVat,
+    &kProductClass,       &kCustomerListKey,        &kCustomerListMatch,      &kCashBookOffice,     &kCashBookAccount,
+    &kCashReportAccount,  &kCashReportOffice,       &kCashReportKind,         &kScheduleMonth,      &kOptionsQuantityDecimals,
+    &kOptionsPriceDecimals,
+};
 
 const Way kWays[] = {Way::TabThrough, Way::F2,    Way::ClickElsewhere, Way::Escape,
                      Way::TypedF4Tab, Way::Arrow, Way::Letter,         Way::Mouse};
@@ -488,18 +770,23 @@ void waitForClose()
     ASSERT_TRUE(QTest::qWaitFor([] { return !listDropped(); }, kPatience)) << "the list is still open";
 }
 
-bool keyboardIn(const QWidget* w)
-{
-    const QWidget* f = QApplication::focusWidget();
-    return f && (f == w || w->isAncestorOf(f));
-}
-
 QString focusName()
 {
     QWidget* f = QApplication::focusWidget();
     QString name;
     for (QWidget* w = f; w && name.isEmpty(); w = w->parentWidget()) name = w->objectName();
     return f ? name + u(" (") + QString::fromLatin1(f->metaObject()->className()) + u(")") : u("nowhere");
+}
+
+// Tab gone on from the list: the next box's list, dropped as Tab entered
+// it, closed again (its own Escape).
+void closeNextList(QComboBox* list)
+{
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !keyboardIn(list); }, kPatience)) << "the keyboard stayed in the list";
+    QApplication::processEvents();
+    if (!listDropped()) return;
+    Hands::key(Qt::Key_Escape);
+    waitForClose();
 }
 
 // The highlighted row of the dropped list.
@@ -515,6 +802,7 @@ TEST_P(ListBoxesTest, TheBoxShowsAndTheServerHoldsWhatTheUserChose)
     const ListBox& b = *c.box;
     const Opened o = b.open(*this, c.start);
     ASSERT_NE(o.list, nullptr);
+    ASSERT_NE(o.elsewhere, nullptr);
     QComboBox* list = o.list;
     ASSERT_EQ(list->currentText(), u(c.start.shown));
     if (b.held && !b.save) ASSERT_EQ(b.held(*this), u(c.start.held));
@@ -526,10 +814,12 @@ TEST_P(ListBoxesTest, TheBoxShowsAndTheServerHoldsWhatTheUserChose)
     StatementRecorder sent;
 
     // The keyboard into the list.
-    Hands::click(o.before);
-    Settle(o.window);
-    ASSERT_TRUE(keyboardIn(o.before)) << "the keyboard is on " << focusName().toStdString();
-    Hands::key(o.enter);
+    if (o.before) {
+        Hands::click(o.before);
+        Settle(o.window);
+        ASSERT_TRUE(keyboardIn(o.before)) << "the keyboard is on " << focusName().toStdString();
+    }
+    for (QKeyCombination k : o.enter) Hands::key(k);
     if (b.dropsOnEntry) {
         ASSERT_NO_FATAL_FAILURE(waitForDrop());
     } else {
@@ -598,11 +888,14 @@ TEST_P(ListBoxesTest, TheBoxShowsAndTheServerHoldsWhatTheUserChose)
         const int row = list->findText(want);
         ASSERT_GE(row, 0);
         QAbstractItemView* rows = list->view();
-        Hands::click(rows->viewport(), rows->visualRect(list->model()->index(row, list->modelColumn())).center());
+        const QRect at = rows->visualRect(list->model()->index(row, list->modelColumn())).intersected(rows->viewport()->rect());
+        ASSERT_FALSE(at.isEmpty()) << "the row is not in sight";
+        Hands::click(rows->viewport(), at.center());
         break;
     }
     }
-    ASSERT_NO_FATAL_FAILURE(waitForClose());
+    EXPECT_TRUE(QTest::qWaitFor([list] { return !list->view()->isVisible(); }, kPatience)) << "the list is still open";
+    if (c.way != Way::F2 && c.way != Way::ClickElsewhere && c.way != Way::Mouse) ASSERT_NO_FATAL_FAILURE(closeNextList(list));
     // (An edit window's F2 saves and closes it.)
     if (o.window->isVisible()) Settle(o.window);
     else backToMain();
@@ -610,6 +903,7 @@ TEST_P(ListBoxesTest, TheBoxShowsAndTheServerHoldsWhatTheUserChose)
     if (o.window->isVisible() && keyboardIn(list)) {
         // Left for another box, as the user goes on.
         Hands::key(Qt::Key_Tab);
+        ASSERT_NO_FATAL_FAILURE(closeNextList(list));
         Settle(o.window);
     }
     if (o.window->isVisible()) {
