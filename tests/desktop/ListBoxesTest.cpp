@@ -135,7 +135,7 @@ struct ListBox {
     const char* letter;    // the key that chooses a row by its first letter (none: no row starts with one)
     const char* byLetter;  // that row
     const char* byMouse;   // the row the mouse chooses
-    // The key that drops the list open (the cash book's F4 deletes a line).
+    // The key that drops the list open (where the window's F4 deletes).
     QKeyCombination dropKey = Qt::Key_F4;
 };
 
@@ -193,7 +193,8 @@ bool keyboardIn(const QWidget* w)
 
 // ---- the windows and their lists ----------------------------------------------------
 
-// Offices: 1 본사 (the login's), and three of Latin names, listed by name.
+// Offices: 1 본사 (the login's), three of Latin names listed before it and
+// 지점 after it (lists show offices by name).
 void addOffices(ListBoxesTest& t)
 {
     t.exec(u("INSERT INTO office (code, compname, compsn) VALUES (2, 'Kappa', '222-22-22222'), "
