@@ -758,11 +758,21 @@ std::vector<Case> allCases()
 
 // ---- the steps ----------------------------------------------------------------------
 
+// At the X display a list is put on the screen some time after it is shown;
+// a click on a row before that lands on the window under it.
+void waitForListOnScreen()
+{
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr) << "no list is dropped open";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list, kPatience)) << "the dropped list never came on the screen";
+}
+
 // Waits for a list to drop open, and lets what its opening posted run (the
 // desktop handing it the keyboard), so that it comes before the next key.
 void waitForDrop()
 {
     ASSERT_TRUE(QTest::qWaitFor(listDropped, kPatience)) << "the list did not drop open";
+    ASSERT_NO_FATAL_FAILURE(waitForListOnScreen());
     QApplication::processEvents();
 }
 
@@ -885,6 +895,7 @@ TEST_P(ListBoxesTest, TheBoxShowsAndTheServerHoldsWhatTheUserChose)
     }
     case Way::Mouse: {
         ASSERT_NO_FATAL_FAILURE(drop());
+        ASSERT_NO_FATAL_FAILURE(waitForListOnScreen());
         want = u(b.byMouse);
         const int row = list->findText(want);
         ASSERT_GE(row, 0);
