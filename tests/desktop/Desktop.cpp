@@ -387,6 +387,16 @@ void Hands::release(QWidget* w, QPoint at)
     mouseAt(w, at, QStringLiteral("mouseup"));
 }
 
+void Hands::hover(QWidget* w, QPoint at)
+{
+    if (!AtX()) {
+        QTest::mouseMove(w, at.isNull() ? w->rect().center() : at);
+        return;
+    }
+    pointerTo(w, at);
+    WindowManager::instance().catchUp();
+}
+
 void TypeIn(QLineEdit* box, const QList<QKeyCombination>& start, const QString& text)
 {
     QWidget* window = box->window();

@@ -55,6 +55,8 @@ public:
     static void click(QWidget* w, QPoint at = QPoint());
     static void press(QWidget* w, QPoint at = QPoint());
     static void release(QWidget* w, QPoint at = QPoint());
+    // The pointer brought over w at `at` (the middle when null), no button.
+    static void hover(QWidget* w, QPoint at = QPoint());
 };
 
 // The user puts the keyboard into the box (a click, unless it is there

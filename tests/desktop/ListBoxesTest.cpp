@@ -902,6 +902,17 @@ TEST_P(ListBoxesTest, TheBoxShowsAndTheServerHoldsWhatTheUserChose)
         QAbstractItemView* rows = list->view();
         const QRect at = rows->visualRect(list->model()->index(row, list->modelColumn())).intersected(rows->viewport()->rect());
         ASSERT_FALSE(at.isEmpty()) << "the row is not in sight";
+        if (AtX()) {
+            // As a hand does: over the row first, until the list follows the
+            // pointer there (it is on the screen and takes the mouse), then the
+            // press. From another row first, so that the pointer does move.
+            const int other = row == 0 ? 1 : 0;
+            const QRect from = rows->visualRect(list->model()->index(other, list->modelColumn())).intersected(rows->viewport()->rect());
+            if (!from.isEmpty()) Hands::hover(rows->viewport(), from.center());
+            Hands::hover(rows->viewport(), at.center());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return rows->currentIndex().row() == row; }, kPatience))
+                << "the list did not follow the pointer to the row";
+        }
         Hands::click(rows->viewport(), at.center());
         break;
     }
