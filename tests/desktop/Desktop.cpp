@@ -346,6 +346,20 @@ bool quiet(QWidget* main)
            && (!main || QApplication::activeWindow() == main->window());
 }
 
+// Each time the program was taken for left (no window of it active).
+int g_programLeft = 0;
+
+void watchProgramLeft()
+{
+    static const bool on = [] {
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState s) {
+            if (s != Qt::ApplicationActive) ++g_programLeft;
+        });
+        return true;
+    }();
+    (void)on;
+}
+
 } // namespace
 
 bool AtX() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
@@ -409,6 +423,29 @@ void TypeIn(QLineEdit* box, const QList<QKeyCombination>& start, const QString& 
     for (QKeyCombination k : start) Hands::key(k);
     Hands::type(text);
     Settle(window);
+}
+
+void WaitForDroppedList(QKeyCombination again)
+{
+    watchProgramLeft();
+    const auto dropped = [] { return QApplication::activePopupWidget() != nullptr; };
+    for (int drop = 1;; ++drop) {
+        const int left = g_programLeft;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dropped() || g_programLeft > left; }, kPatience)) << "the list did not drop open";
+        if (QWidget* list = QApplication::activePopupWidget()) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(list, kPatience)) << "the dropped list never came on the screen";
+            // Every event of the list's opening (the keyboard taken) handled.
+            if (AtX()) XMarker::instance().passThrough();
+            QApplication::processEvents();
+            if (dropped()) return;
+        }
+        ASSERT_GT(g_programLeft, left) << "the list closed by itself";
+        ASSERT_LT(drop, 3) << "the desktop closed the list each time it dropped";
+        ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, kPatience))
+            << "the program was not given back the activation";
+        fprintf(stderr, "The desktop closed the dropped list (the program taken for left); dropped again.\n");
+        Hands::key(again);
+    }
 }
 
 void Settle(QWidget* main)
@@ -519,6 +556,7 @@ void TypeIntoCell(QWidget* main, spread::SpreadView* grid, int col, int row, con
 
 void DesktopTest::SetUp()
 {
+    watchProgramLeft();
     clearBoxes();
     // The program's own boxes, not the tests' scripted answers.
     msg::setPresenter(nullptr);

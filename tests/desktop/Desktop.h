@@ -69,6 +69,17 @@ void TypeIn(QLineEdit* box, const QList<QKeyCombination>& start, const QString& 
 // window, and the events they posted handled.
 void Settle(QWidget* main);
 
+// A list dropped open by the user's last step: on the screen (at X a click
+// before that lands on the window under it) and its opening taken by the
+// program, so that it comes before the next key. At X a list takes the
+// keyboard, which the X server tells the program as the keyboard leaving its
+// window and coming to the list. When a loaded machine hands the program the
+// two more than 100 ms apart, the toolkit takes the program for left, as when
+// the user goes to another program, and closes the list: the desktop closed
+// it, not the user nor the program, and the user drops it again (`again`).
+// Run it under ASSERT_NO_FATAL_FAILURE.
+void WaitForDroppedList(QKeyCombination again);
+
 // The user clicks a cell of a grid and types into it (typing replaces its
 // text): the cell is active, its editor holds what was typed (letters as
 // small ones) and has the keyboard. Run it under ASSERT_NO_FATAL_FAILURE.

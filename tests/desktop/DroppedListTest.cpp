@@ -62,13 +62,9 @@ const char* const kStoredMode = "SELECT GROUP_CONCAT(taxmode) FROM customer WHER
 
 bool listDropped() { return QApplication::activePopupWidget() != nullptr; }
 
-// Waits for a list to drop open, and lets what its opening posted run (the
-// desktop handing it the keyboard), so that it comes before the next key.
-void waitForDrop()
-{
-    ASSERT_TRUE(QTest::qWaitFor(listDropped, kPatience)) << "the list did not drop open";
-    QApplication::processEvents();
-}
+// Waits for a list to drop open (desktop::WaitForDroppedList), dropped again
+// by `again` (F4 unless given) if the desktop closed it on the way.
+void waitForDrop(QKeyCombination again = Qt::Key_F4) { ASSERT_NO_FATAL_FAILURE(WaitForDroppedList(again)); }
 
 class DroppedListTest : public DesktopTest {
 protected:
@@ -187,7 +183,7 @@ TEST_F(DroppedListTest, F4ClosesTheListAndNothingElse)
     const int was = keys->ListIndex();
     const int next = (was + 1) % keys->ListCount();
     Hands::key(QKeyCombination(Qt::ShiftModifier, Qt::Key_F3));
-    ASSERT_NO_FATAL_FAILURE(waitForDrop());
+    ASSERT_NO_FATAL_FAILURE(waitForDrop(QKeyCombination(Qt::ShiftModifier, Qt::Key_F3)));
     Hands::key(was + 1 < keys->ListCount() ? Qt::Key_Down : Qt::Key_Home);
     QAbstractItemView* rows = keys->cmbMain()->view();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows->currentIndex().row() == next; }, kPatience));
@@ -470,7 +466,7 @@ TEST_P(DroppedListAltArrow, OpensAndClosesTheListAndKeepsItsValue)
 
     StatementRecorder sent;
     Hands::key(key);
-    ASSERT_NO_FATAL_FAILURE(waitForDrop());
+    ASSERT_NO_FATAL_FAILURE(waitForDrop(key));
     EXPECT_TRUE(office->view()->isVisible());
     EXPECT_EQ(highlighted(office), 1);
     EXPECT_EQ(office->currentIndex(), 1);

@@ -758,23 +758,9 @@ std::vector<Case> allCases()
 
 // ---- the steps ----------------------------------------------------------------------
 
-// At the X display a list is put on the screen some time after it is shown;
-// a click on a row before that lands on the window under it.
-void waitForListOnScreen()
-{
-    QWidget* list = QApplication::activePopupWidget();
-    ASSERT_NE(list, nullptr) << "no list is dropped open";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list, kPatience)) << "the dropped list never came on the screen";
-}
-
-// Waits for a list to drop open, and lets what its opening posted run (the
-// desktop handing it the keyboard), so that it comes before the next key.
-void waitForDrop()
-{
-    ASSERT_TRUE(QTest::qWaitFor(listDropped, kPatience)) << "the list did not drop open";
-    ASSERT_NO_FATAL_FAILURE(waitForListOnScreen());
-    QApplication::processEvents();
-}
+// Waits for the list to drop open (desktop::WaitForDroppedList), dropped again
+// by the box's own key if the desktop closed it on the way.
+void waitForDrop(const ListBox& b) { ASSERT_NO_FATAL_FAILURE(WaitForDroppedList(b.dropKey)); }
 
 void waitForClose()
 {
@@ -832,7 +818,7 @@ TEST_P(ListBoxesTest, TheBoxShowsAndTheServerHoldsWhatTheUserChose)
     }
     for (QKeyCombination k : o.enter) Hands::key(k);
     if (b.dropsOnEntry) {
-        ASSERT_NO_FATAL_FAILURE(waitForDrop());
+        ASSERT_NO_FATAL_FAILURE(waitForDrop(b));
     } else {
         Settle(o.window);
         ASSERT_TRUE(keyboardIn(list)) << "the keyboard is on " << focusName().toStdString();
@@ -841,7 +827,7 @@ TEST_P(ListBoxesTest, TheBoxShowsAndTheServerHoldsWhatTheUserChose)
     auto drop = [&] {
         if (listDropped()) return;
         Hands::key(b.dropKey);
-        waitForDrop();
+        waitForDrop(b);
     };
 
     QString want = u(c.start.shown);
@@ -878,7 +864,7 @@ TEST_P(ListBoxesTest, TheBoxShowsAndTheServerHoldsWhatTheUserChose)
             want = wantHeld = u(b.typed);
         }
         Hands::key(b.dropKey);
-        if (!b.dropsOnEntry || b.editable) ASSERT_NO_FATAL_FAILURE(waitForDrop());
+        if (!b.dropsOnEntry || b.editable) ASSERT_NO_FATAL_FAILURE(waitForDrop(b));
         else ASSERT_NO_FATAL_FAILURE(waitForClose());
         Hands::key(Qt::Key_Tab);
         break;
@@ -895,7 +881,6 @@ TEST_P(ListBoxesTest, TheBoxShowsAndTheServerHoldsWhatTheUserChose)
     }
     case Way::Mouse: {
         ASSERT_NO_FATAL_FAILURE(drop());
-        ASSERT_NO_FATAL_FAILURE(waitForListOnScreen());
         want = u(b.byMouse);
         const int row = list->findText(want);
         ASSERT_GE(row, 0);
