@@ -548,6 +548,16 @@ public:
     std::unique_ptr<etax::FrmETax_manage> w;
 };
 
+// The user's password changed from "old" to `changed` in its window's logic.
+std::unique_ptr<Entry> passwordChange(const QString& changed)
+{
+    EXPECT_TRUE(SetUserPassword(QStringLiteral("00"), QStringLiteral("old")));
+    auto logic = std::make_shared<shell::LoginPwdLogic>();
+    return std::make_unique<LogicEntry>([logic, changed] {
+        return logic->Save(QStringLiteral("old"), changed, changed) == shell::LoginPwdLogic::Result::Changed;
+    });
+}
+
 const std::vector<Path>& paths()
 {
     static const std::vector<Path> all = {
@@ -663,17 +673,14 @@ const std::vector<Path>& paths()
              t.db.execText(u("INSERT INTO customer (code, ocode, compname, compalias) VALUES ('000001', 1, '옛상사', '옛상사')"));
              return customerSave(pick::kModeEdit);
          }},
-        // (The password is stored salted: whether it verifies as the new one is what the server holds.)
+        // (The password is stored salted: whether it verifies as the new one
+        // is what the server holds; stored names the new one.)
         {"login_password", "UPDATE local_user SET loginpwd", false, false, "", "new", "old", u("암호저장도중 오류가 발생했습니다."),
-         "암호 변경", {}, {},
-         [](LostWriteBase&) {
-             EXPECT_TRUE(SetUserPassword(QStringLiteral("00"), QStringLiteral("old")));
-             auto logic = std::make_shared<shell::LoginPwdLogic>();
-             return std::make_unique<LogicEntry>([logic] {
-                 return logic->Save(QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("new"))
-                     == shell::LoginPwdLogic::Result::Changed;
-             });
-         }},
+         "암호 변경", {}, {}, [](LostWriteBase&) { return passwordChange(u("new")); }},
+        // A new password holding ₩, which the column holds as ￦: the server,
+        // asked after a lost answer, holds the new one.
+        {"login_password_won", "UPDATE local_user SET loginpwd", false, false, "", "a₩1", "old",
+         u("암호저장도중 오류가 발생했습니다."), "암호 변경", {}, {}, [](LostWriteBase&) { return passwordChange(u("a₩1")); }},
         {"etax_join", "INSERT INTO bill_velan", false, true, "", "1:pw2", "0:", u("수정된 내용이 없거나, 가입도중 오류가 발생했습니다."),
          "전자계산서 가입", {}, {},
          [](LostWriteBase& t) {
@@ -760,8 +767,8 @@ QString held(LostWriteBase& t, const Path& p)
     if (name == QLatin1String("etax_issued_delete"))
         return t.serviceValue(u("SELECT COUNT(*) FROM bill_publish")) + QLatin1Char(':')
             + t.db.value(u("SELECT COUNT(*) FROM taxlist_m WHERE etax = 7"));
-    if (name == QLatin1String("login_password"))
-        return CheckUserCodePassword(QStringLiteral("00"), QStringLiteral("new")) ? u("new") : u("old");
+    if (name.startsWith(QLatin1String("login_password")))
+        return CheckUserCodePassword(QStringLiteral("00"), u(p.stored)) ? u(p.stored) : u(p.unstored);
     return t.db.value(QString::fromUtf8(p.check));
 }
 
