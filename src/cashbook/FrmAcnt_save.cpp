@@ -6,6 +6,7 @@
 #include "controls/FormHelpers.h"
 #include "controls/ZRText.h"
 #include "core/AppError.h"
+#include "core/db/ReadsWhereWritten.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/VbKeys.h"
@@ -173,18 +174,10 @@ bool FrmAcnt_save::SaveAcnt()
     // as the edit of its account. A new account stored and deleted since by
     // another user is told so; the form then holds the entry as a new
     // account, which the next save stores.
-    const auto stillThere = [](const QString& key) {
-        return GetSQLCount(QStringLiteral("accounts"), QStringLiteral("code = ") + QString::number(key.toLong())) > 0;
-    };
+    const HeldRecord stillThere{QStringLiteral("accounts"),
+                                [](const QString& key) { return QStringLiteral("code = ") + QString::number(key.toLong()); }};
     bool overStored = false;
-    PendingWrite::Step step = PendingWrite::Step::Run;
-    try {
-        step = m_pending.before(m_mode == fmNew ? stillThere : std::function<bool(const QString&)>());
-    } catch (const AppError&) {
-        // The database layer has shown its box; nothing is written.
-        return false;
-    }
-    switch (step) {
+    switch (m_pending.before(m_mode == fmNew ? stillThere : HeldRecord())) {
     case PendingWrite::Step::StillUnknown: return false;
     case PendingWrite::Step::Gone:
         m_code = 0;
@@ -199,6 +192,7 @@ bool FrmAcnt_save::SaveAcnt()
                 if (same) m_pending.clear();
                 Account a;
                 try {
+                    const ReadsWhereWritten asStored;
                     if (!ReadAccount(m_code, a)) return false;
                 } catch (const std::exception& e) {
                     ReportError(e, QStringLiteral("SaveAcnt"), UnitKind::Form, kUnit);

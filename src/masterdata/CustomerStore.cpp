@@ -4,6 +4,7 @@
 #include "core/db/MasterRefs.h"
 #include "core/db/SearchCond.h"
 #include "core/db/UnitOfWork.h"
+#include "core/db/ReadsWhereWritten.h"
 #include "core/db/RowWrite.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/text/LeadingNumber.h"
@@ -143,12 +144,9 @@ bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode, PendingWrite* pe
     // only on the user's word; an edit goes on as the edit of its row. A new
     // customer stored and deleted since by another user is told so, and the
     // entry is a new customer again, which the next save stores.
-    const auto stillThere = [](const QString& code) {
-        CustomerRecord stored;
-        return ReadCustomer(code, stored);
-    };
+    const HeldRecord stillThere{kTable, [](const QString& code) { return QStringLiteral("code = ") + quoted(code); }};
     bool overStored = false;
-    switch (earlier.before(mode == pick::kModeNew ? stillThere : std::function<bool(const QString&)>())) {
+    switch (earlier.before(mode == pick::kModeNew ? stillThere : HeldRecord())) {
     case PendingWrite::Step::StillUnknown:
     case PendingWrite::Step::Gone: return false;
     case PendingWrite::Step::Stored:
@@ -157,6 +155,7 @@ bool SaveCustomer(int mode, CustomerRecord& rec, bool autoCode, PendingWrite* pe
             case PendingWrite::Found::Same: {
                 const QString code = earlier.key();
                 earlier.clear();
+                const ReadsWhereWritten asStored;
                 return ReadCustomer(code, rec);
             }
             case PendingWrite::Found::Keep: return false;

@@ -7,6 +7,7 @@
 #include "controls/ZRText.h"
 #include "core/AppError.h"
 #include "core/db/ReadTrap.h"
+#include "core/db/ReadsWhereWritten.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/text/LeadingNumber.h"
@@ -395,7 +396,10 @@ bool FrmCust_save::saveSteps()
     CustomerRecord rec = collect();
     if (!SaveCustomer(m_mode, rec, autoCode, &m_pending)) {
         // The earlier entry kept as stored on the user's No: shown as the server holds it.
-        if (m_pending.kept()) DispRec(m_pending.key());
+        if (m_pending.kept()) {
+            const ReadsWhereWritten asStored;
+            DispRec(m_pending.key());
+        }
         return false;
     }
     // The code actually stored (another user may have taken the first one).

@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
 #include "core/db/ReadTrap.h"
+#include "core/db/ReadsWhereWritten.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
 #include "core/settings/ServiceSettings.h"
@@ -390,7 +391,10 @@ bool FrmOffice_save::saveSteps()
     OfficeRecord rec = collect();
     if (!SaveOffice(m_mode, rec, autoCode, &m_pending)) {
         // The earlier entry kept as stored on the user's No: shown as the server holds it.
-        if (m_pending.kept()) DispRec(m_pending.key().toLong());
+        if (m_pending.kept()) {
+            const ReadsWhereWritten asStored;
+            DispRec(m_pending.key().toLong());
+        }
         return false;
     }
     // The code actually stored (another user may have taken the first one).

@@ -6,6 +6,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/db/ReadTrap.h"
+#include "core/db/ReadsWhereWritten.h"
 #include "core/db/Recordset.h"
 #include "core/db/SearchCond.h"
 #include "core/db/modMySQL_Func.h"
@@ -281,8 +282,12 @@ void FrmProd_admin::classEditMode(int col, int row, int mode, bool changed)
         }
         // An earlier class kept as stored on the user's No: the list is read
         // again and shows it; any other refusal puts the old text back.
-        if (!saved && blankRow && m_classPending.kept()) RefreshClassList();
-        else if (!saved) cls.setText(col, row, m_oldText);
+        if (!saved && blankRow && m_classPending.kept()) {
+            const ReadsWhereWritten asStored;
+            RefreshClassList();
+        } else if (!saved) {
+            cls.setText(col, row, m_oldText);
+        }
         spCList->setFocus(Qt::OtherFocusReason);
     } catch (const AppError& e) {
         cls.setText(col, row, m_oldText);

@@ -6,6 +6,7 @@
 #include "core/AppError.h"
 #include "core/AppState.h"
 #include "core/db/ReadTrap.h"
+#include "core/db/ReadsWhereWritten.h"
 #include "core/db/modMain_SQL.h"
 #include "core/db/modMySQL_Func.h"
 #include "core/settings/ConfigKeys.h"
@@ -440,7 +441,10 @@ bool FrmProd_save::saveSteps()
     rec.saleprice = *sale;
     if (!SaveProduct(m_mode, rec, autoCode, &m_pending)) {
         // The earlier entry kept as stored on the user's No: shown as the server holds it.
-        if (m_pending.kept()) DispRec(m_pending.key());
+        if (m_pending.kept()) {
+            const ReadsWhereWritten asStored;
+            DispRec(m_pending.key());
+        }
         return false;
     }
     htField[FCode]->setText(rec.code);

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/ETaxDB.h"
+#include "core/db/ReadsWhereWritten.h"
 #include "core/db/RowWrite.h"
 #include "core/db/SearchCond.h"
 #include "core/db/UnitOfWork.h"
@@ -101,12 +102,10 @@ bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode, PendingWrite* pendin
     // only on the user's word; an edit goes on as the edit of its row. A new
     // office stored and deleted since by another user is told so, and the
     // entry is a new office again, which the next save stores.
-    const auto stillThere = [](const QString& code) {
-        OfficeRecord stored;
-        return ReadOffice(code.toLong(), stored);
-    };
+    const HeldRecord stillThere{kTable,
+                                [](const QString& code) { return QStringLiteral("code = ") + QString::number(code.toLong()); }};
     bool overStored = false;
-    switch (earlier.before(mode == pick::kModeNew ? stillThere : std::function<bool(const QString&)>())) {
+    switch (earlier.before(mode == pick::kModeNew ? stillThere : HeldRecord())) {
     case PendingWrite::Step::StillUnknown:
     case PendingWrite::Step::Gone: return false;
     case PendingWrite::Step::Stored:
@@ -115,6 +114,7 @@ bool SaveOffice(int mode, OfficeRecord& rec, bool autoCode, PendingWrite* pendin
             case PendingWrite::Found::Same: {
                 const long code = earlier.key().toLong();
                 earlier.clear();
+                const ReadsWhereWritten asStored;
                 return ReadOffice(code, rec);
             }
             case PendingWrite::Found::Keep: return false;

@@ -45,10 +45,7 @@ bool SaveProdClass(QString& code, const QString& name, int mode, PendingWrite* p
     // it only on the user's word. A class stored and deleted since by
     // another user is told so, and the next save adds the class anew.
     if (pending) {
-        const auto stillThere = [](const QString& stored) {
-            return GetSQLCount(kTable, QStringLiteral("code = ") + quoted(stored)) > 0;
-        };
-        switch (pending->before(stillThere)) {
+        switch (pending->before({kTable, [](const QString& stored) { return QStringLiteral("code = ") + quoted(stored); }})) {
         case PendingWrite::Step::StillUnknown:
         case PendingWrite::Step::Gone: return false;
         case PendingWrite::Step::Stored:

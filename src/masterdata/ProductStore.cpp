@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/db/AmountLimit.h"
 #include "core/db/MasterRefs.h"
+#include "core/db/ReadsWhereWritten.h"
 #include "core/db/RowWrite.h"
 #include "core/db/SearchCond.h"
 #include "core/db/UnitOfWork.h"
@@ -154,11 +155,11 @@ bool SaveProduct(int mode, ProductRecord& rec, bool autoCode, PendingWrite* pend
     // it only on the user's word; an edit goes on as the edit of its product.
     // A new product stored and deleted since by another user is told so, and
     // the entry is a new product again, which the next save stores.
-    const auto stillThere = [](const QString& code) {
-        ProductRecord stored;
-        return ReadProduct(code, stored);
-    };
-    switch (earlier.before(mode == pick::kModeNew ? stillThere : std::function<bool(const QString&)>())) {
+    const HeldRecord stillThere{QStringLiteral("product_m p, product_d d"), [](const QString& code) {
+                                    return QStringLiteral("p.code = d.pcode AND d.ocode = ") + QString::number(g_nOfficeCode)
+                                        + QStringLiteral(" AND p.code = ") + quoted(code);
+                                }};
+    switch (earlier.before(mode == pick::kModeNew ? stillThere : HeldRecord())) {
     case PendingWrite::Step::StillUnknown:
     case PendingWrite::Step::Gone: return false;
     case PendingWrite::Step::Stored:
@@ -167,6 +168,7 @@ bool SaveProduct(int mode, ProductRecord& rec, bool autoCode, PendingWrite* pend
             case PendingWrite::Found::Same: {
                 const QString code = earlier.key();
                 earlier.clear();
+                const ReadsWhereWritten asStored;
                 return ReadProduct(code, rec);
             }
             case PendingWrite::Found::Keep: return false;

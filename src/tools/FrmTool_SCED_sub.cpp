@@ -4,6 +4,7 @@
 #include "controls/UpDownButtons.h"
 #include "core/AppError.h"
 #include "core/AppState.h"
+#include "core/db/ReadsWhereWritten.h"
 #include "core/text/Today.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Twips.h"
@@ -368,24 +369,21 @@ void FrmTool_SCED_sub::btnSave_Click()
         // read again too; an edit goes on as the edit of its entry. A new
         // entry stored and deleted since by another user is told so; the
         // memo keeps the entry, a new one, which the next save stores.
-        const auto stillThere = [](const QString& key) { return SchedHeld(key.toLong(), g_nOfficeCode); };
         bool overStored = false;
-        switch (m_pending.before(inserting ? stillThere : std::function<bool(const QString&)>())) {
+        switch (m_pending.before(inserting ? SchedRecord(g_nOfficeCode) : HeldRecord())) {
         case PendingWrite::Step::StillUnknown:
         case PendingWrite::Step::Gone: return;
         case PendingWrite::Step::Stored:
             if (inserting) {
-                switch (m_pending.storedAgain(entry)) {
-                case PendingWrite::Found::Same:
-                    RefreshSheet();
+                const PendingWrite::Found found = m_pending.storedAgain(entry);
+                if (found != PendingWrite::Found::Overwrite) {
+                    {
+                        const ReadsWhereWritten asStored;
+                        RefreshSheet();
+                    }
                     g_bSchedChanged = true;
-                    btnNew_Click();
+                    if (found == PendingWrite::Found::Same) btnNew_Click();
                     return;
-                case PendingWrite::Found::Keep:
-                    RefreshSheet();
-                    g_bSchedChanged = true;
-                    return;
-                case PendingWrite::Found::Overwrite: break;
                 }
             }
             overStored = true;

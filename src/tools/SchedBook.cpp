@@ -193,7 +193,10 @@ long CountFinishedOn(const QDate& day, int officeCode)
                        QStringLiteral("sdate = '%1' AND ocode = %2 AND hidden <> 0").arg(iso(day)).arg(officeCode));
 }
 
-bool SchedHeld(long nSeq, int officeCode) { return GetSQLCount(QStringLiteral("schedules"), entryKey(nSeq, officeCode)) > 0; }
+HeldRecord SchedRecord(int officeCode)
+{
+    return {QStringLiteral("schedules"), [officeCode](const QString& seq) { return entryKey(seq.toLong(), officeCode); }};
+}
 
 QString SavedSchedDate(const QString& sStoredDate, int nCycle, const QDate& pickerDay)
 {

@@ -81,8 +81,8 @@ long FinishSched(long nSeq, int officeCode, bool bFinished, UnitResult* outcome 
 long DeleteSchedDay(const QDate& day, int officeCode, UnitResult* outcome = nullptr);
 // How many finished rows are stored for the date.
 long CountFinishedOn(const QDate& day, int officeCode);
-// Whether the entry is stored (throws AppError when it cannot be read).
-bool SchedHeld(long nSeq, int officeCode);
+// Where a new entry of the office is, by its seq (PendingWrite::before).
+HeldRecord SchedRecord(int officeCode);
 
 // ---- the day dialog's rules ------------------------------------------------------
 // The date a save writes: the picker's day, except when a repeated entry is

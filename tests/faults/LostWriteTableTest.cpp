@@ -15,6 +15,7 @@
 // cause; and the same entry made again once the server is back leaves
 // exactly one row.
 #include "ETaxDBStandIn.h"
+#include "GaleraCluster.h"
 #include "LoopbackProxy.h"
 #include "LostWriteCuts.h"
 #include "ScriptedPresenter.h"
@@ -197,6 +198,21 @@ public:
         scoped = std::make_unique<testsupport::ScopedETaxDB>(etaxDb.get());
     }
     QString serviceValue(const QString& sql) { return service->root().value(sql); }
+
+    // The entry made with its answer lost (a unit's COMMIT's, else the answer
+    // to the write beginning with `statement`) and the address then on no
+    // server: told unknown. The address is back on the server afterwards.
+    void saveUnknown(bool unit, const char* statement)
+    {
+        const QString nowhere = QDir::temp().filePath(QStringLiteral("no-such-server.sock"));
+        if (unit) proxy.dropNextCommitAnswer(nowhere);
+        else proxy.dropNextAnswerTo(QByteArray(statement), nowhere);
+        presenter().reset();
+        entry->make();
+        ASSERT_TRUE(proxy.commitAnswerDropped());
+        ASSERT_EQ(presenter().texts(), QStringList{unknownText("자료 저장")});
+        proxy.setBackend(TestDb::socket());
+    }
 
     struct VerifiedService : ETaxDB {
         void verify(const QString& n) { addVerified(n); }
@@ -532,6 +548,16 @@ public:
     std::unique_ptr<etax::FrmETax_manage> w;
 };
 
+// The user's password changed from "old" to `changed` in its window's logic.
+std::unique_ptr<Entry> passwordChange(const QString& changed)
+{
+    EXPECT_TRUE(SetUserPassword(QStringLiteral("00"), QStringLiteral("old")));
+    auto logic = std::make_shared<shell::LoginPwdLogic>();
+    return std::make_unique<LogicEntry>([logic, changed] {
+        return logic->Save(QStringLiteral("old"), changed, changed) == shell::LoginPwdLogic::Result::Changed;
+    });
+}
+
 const std::vector<Path>& paths()
 {
     static const std::vector<Path> all = {
@@ -647,17 +673,14 @@ const std::vector<Path>& paths()
              t.db.execText(u("INSERT INTO customer (code, ocode, compname, compalias) VALUES ('000001', 1, '옛상사', '옛상사')"));
              return customerSave(pick::kModeEdit);
          }},
-        // (The password is stored salted: whether it verifies as the new one is what the server holds.)
+        // (The password is stored salted: whether it verifies as the new one
+        // is what the server holds; stored names the new one.)
         {"login_password", "UPDATE local_user SET loginpwd", false, false, "", "new", "old", u("암호저장도중 오류가 발생했습니다."),
-         "암호 변경", {}, {},
-         [](LostWriteBase&) {
-             EXPECT_TRUE(SetUserPassword(QStringLiteral("00"), QStringLiteral("old")));
-             auto logic = std::make_shared<shell::LoginPwdLogic>();
-             return std::make_unique<LogicEntry>([logic] {
-                 return logic->Save(QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("new"))
-                     == shell::LoginPwdLogic::Result::Changed;
-             });
-         }},
+         "암호 변경", {}, {}, [](LostWriteBase&) { return passwordChange(u("new")); }},
+        // A new password holding ₩, which the column holds as ￦: the server,
+        // asked after a lost answer, holds the new one.
+        {"login_password_won", "UPDATE local_user SET loginpwd", false, false, "", "a₩1", "old",
+         u("암호저장도중 오류가 발생했습니다."), "암호 변경", {}, {}, [](LostWriteBase&) { return passwordChange(u("a₩1")); }},
         {"etax_join", "INSERT INTO bill_velan", false, true, "", "1:pw2", "0:", u("수정된 내용이 없거나, 가입도중 오류가 발생했습니다."),
          "전자계산서 가입", {}, {},
          [](LostWriteBase& t) {
@@ -744,8 +767,8 @@ QString held(LostWriteBase& t, const Path& p)
     if (name == QLatin1String("etax_issued_delete"))
         return t.serviceValue(u("SELECT COUNT(*) FROM bill_publish")) + QLatin1Char(':')
             + t.db.value(u("SELECT COUNT(*) FROM taxlist_m WHERE etax = 7"));
-    if (name == QLatin1String("login_password"))
-        return CheckUserCodePassword(QStringLiteral("00"), QStringLiteral("new")) ? u("new") : u("old");
+    if (name.startsWith(QLatin1String("login_password")))
+        return CheckUserCodePassword(QStringLiteral("00"), u(p.stored)) ? u(p.stored) : u(p.unstored);
     return t.db.value(QString::fromUtf8(p.check));
 }
 
@@ -1267,15 +1290,7 @@ TEST_P(LostWriteGone, IsToldGoneAndTheNextSaveStoresTheEntryAsANewRecord)
     const Gone& g = GetParam();
     entry = g.open(*this);
     ASSERT_TRUE(entry);
-    const QString nowhere = QDir::temp().filePath(QStringLiteral("no-such-server.sock"));
-    if (g.unit) proxy.dropNextCommitAnswer(nowhere);
-    else proxy.dropNextAnswerTo(QByteArray(g.statement), nowhere);
-    presenter().reset();
-    entry->make();
-    ASSERT_TRUE(proxy.commitAnswerDropped());
-    ASSERT_EQ(presenter().texts(), QStringList{unknownText("자료 저장")});
-
-    proxy.setBackend(TestDb::socket());
+    ASSERT_NO_FATAL_FAILURE(saveUnknown(g.unit, g.statement));
     const QString check = QString::fromUtf8(g.check);
     ASSERT_EQ(db.value(check), u(g.stored));
     db.execText(u(g.deleted));
@@ -1296,3 +1311,294 @@ TEST_P(LostWriteGone, IsToldGoneAndTheNextSaveStoresTheEntryAsANewRecord)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LostWriteGone, ::testing::ValuesIn(gones()), goneName);
+
+// ---- after an unknown outcome, the read of the stored record failing ----------
+// A new record whose save stayed unknown, the server back: the same entry
+// saved again finds the earlier save stored and reads whether the record is
+// still there, and that read meets a server gone. Told once, with its cause;
+// nothing is written, and the earlier save stays known stored: the next save,
+// the server back, is told so and leaves the one row, also when another user
+// has changed the record meanwhile (it no longer holds what the save wrote).
+
+namespace {
+
+struct HeldRead {
+    const char* name;
+    const char* statement;   // the first write's beginning as sent
+    bool unit;               // it runs as a unit of work
+    std::function<std::unique_ptr<Entry>(LostWriteBase&)> open;
+    const char* heldRead;    // the read of whether the record is still there
+    const char* check;       // what the server holds
+    const char* stored;      // check's answer once the first save is stored
+    const char* between;     // another user's change before the next save; none: nothing
+    const char* storedNext;  // check's answer after the next save
+    const char* shownSql;    // what the window then shows, as the server holds it; none: not compared
+};
+
+void PrintTo(const HeldRead& h, std::ostream* os) { *os << h.name; }
+
+const char* const kAccountRows = "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(name, '/', section), '')) FROM accounts";
+const char* const kScheduleRows = "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(`note`), '')) FROM schedules";
+const char* const kProductRows =
+    "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(code, ':', name), '')) FROM product_m WHERE code <> '000000'";
+const char* const kClassRows =
+    "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(code, '=', name), '')) FROM pclass WHERE code <> '0001'";
+const char* const kOfficeRows = "SELECT CONCAT(COUNT(*), ':', GROUP_CONCAT(compname ORDER BY code)) FROM office";
+const char* const kCustomerRows = "SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(code, ':', compname), '')) FROM customer";
+
+std::unique_ptr<Entry> classGrid(LostWriteBase& t) { return std::make_unique<ClassGrid>(t); }
+
+const std::vector<HeldRead>& heldReads()
+{
+    static const std::vector<HeldRead> all = {
+        {"account", "INSERT INTO accounts", true, newAccount, "SELECT COUNT(*) FROM accounts WHERE code = 1", kAccountRows,
+         "1:교제비/1", nullptr, "1:교제비/1", kAccountShown},
+        {"schedule", "INSERT INTO schedules", true, newSchedule, "SELECT COUNT(*) FROM schedules WHERE seq = 1 AND ocode = 1",
+         kScheduleRows, "1:납품", nullptr, "1:납품", kScheduleShown},
+        {"product_form", "INSERT INTO product_m", true, productForm,
+         "SELECT COUNT(*) FROM product_m p, product_d d WHERE p.code = d.pcode AND d.ocode = 1 AND p.code = '000001'",
+         kProductRows, "1:000001:볼펜", nullptr, "1:000001:볼펜", kFormProducts},
+        {"class_grid", "INSERT INTO pclass", false, classGrid, "SELECT COUNT(*) FROM pclass WHERE code = '0002'", kClassRows,
+         "1:0002=문구", nullptr, "1:0002=문구", kClassGridShown},
+        {"office_form", "INSERT INTO office", false, officeForm, "SELECT COUNT(*) FROM office WHERE code = 2", kOfficeRows,
+         "2:본사,새지점", nullptr, "2:본사,새지점", kFormOffices},
+        {"customer_form", "INSERT INTO customer", false, customerForm, "SELECT COUNT(*) FROM customer WHERE code = '000001'",
+         kCustomerRows, "1:000001:새상사", nullptr, "1:000001:새상사", kFormCustomers},
+        // The row no longer as the save wrote it: still the one stored.
+        {"customer_form_changed_between", "INSERT INTO customer", false, customerForm,
+         "SELECT COUNT(*) FROM customer WHERE code = '000001'", kCustomerRows, "1:000001:새상사",
+         "UPDATE customer SET compname = '다른상사', compalias = '다른상사'", "1:000001:다른상사", nullptr},
+    };
+    return all;
+}
+
+std::string heldReadName(const ::testing::TestParamInfo<HeldRead>& info) { return info.param.name; }
+
+class LostWriteHeldRead : public LostWriteBase, public ::testing::WithParamInterface<HeldRead> {};
+
+} // namespace
+
+TEST_P(LostWriteHeldRead, IsToldOnceAndTheNextSaveFindsTheRecordStored)
+{
+    const HeldRead& h = GetParam();
+    entry = h.open(*this);
+    ASSERT_TRUE(entry);
+    ASSERT_NO_FATAL_FAILURE(saveUnknown(h.unit, h.statement));
+    const QString check = QString::fromUtf8(h.check);
+    ASSERT_EQ(db.value(check), u(h.stored));
+    // The server goes as the record's read goes out.
+    bool met = false;
+    const QString heldRead = QString::fromUtf8(h.heldRead);
+    const cMySQL::StatementObserver previous = cMySQL::setStatementObserver([&](const QString& sql) {
+        if (met || sql != heldRead) return;
+        met = true;
+        proxy.refuseConnections(true);
+        proxy.closeConnections();
+    });
+    presenter().reset();
+    entry->make();
+    cMySQL::setStatementObserver(previous);
+    ASSERT_TRUE(met);
+    EXPECT_EQ(presenter().texts(), QStringList{noServerCause() + kCrLf2 + u("자료를 저장하지 않았습니다.")});
+    EXPECT_EQ(db.value(check), u(h.stored));
+    EXPECT_FALSE(entry->shownStored());
+
+    proxy.refuseConnections(false);
+    if (h.between) db.execText(u(h.between));
+    presenter().reset();
+    entry->make();
+    EXPECT_EQ(presenter().texts(), QStringList{earlierStored()});
+    EXPECT_EQ(db.value(check), u(h.storedNext));
+    EXPECT_TRUE(entry->shownStored());
+    if (h.shownSql) EXPECT_EQ(entry->shown(), db.value(QString::fromUtf8(h.shownSql)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LostWriteHeldRead, ::testing::ValuesIn(heldReads()), heldReadName);
+
+// ---- after an unknown outcome, reads from a node that lags ----------------------
+// Writes go to node 1 of a Galera cluster and reads to node 2, whose applier
+// is held back (FLUSH TABLES WITH READ LOCK): node 2 holds nothing of what the
+// windows store. A new record whose save stayed unknown (the answer lost, the
+// address then on no server), the address back on node 1: whether the earlier
+// save is stored and the record still there, and the record the window then
+// shows as stored, are read where the write went. The same entry saved again
+// is told stored once and leaves one row; another entry, answered No, leaves
+// the stored record shown as node 1 holds it, and the first entry saved once
+// more is that record; a record another user has deleted meanwhile is told so
+// once (a unit's window; a single write's is asked by its row and stores the
+// entry at once), and the next save stores it once. One cluster serves the
+// table.
+
+namespace {
+
+struct LagWindow {
+    const char* name;
+    const char* statement;   // the first write's beginning as sent
+    bool unit;               // it runs as a unit of work
+    std::function<std::unique_ptr<Entry>(LostWriteBase&)> open;
+    const char* check;       // what a node holds
+    const char* stored;      // check's answer with the record stored
+    const char* unstored;    // and without it
+    const char* shownSql;    // what the window shows, as node 1 holds it
+    std::function<void(Entry&)> other;   // another entry saved in its place (answered No)
+    // Then what the window shows (the stored record) saved, and what that
+    // tells; none: the window holds no entry of its own then.
+    std::function<void(Entry&)> again;
+    QStringList toldAgain;
+    const char* deleted;     // another user's delete
+    std::function<void(Entry&)> next;    // a unit's window, told the record gone: its next save
+};
+
+enum class Lag { SavedAgain, OtherKept, Deleted };
+
+const char* lagName(Lag l)
+{
+    switch (l) {
+    case Lag::SavedAgain: return "saved_again";
+    case Lag::OtherKept: return "other_kept";
+    case Lag::Deleted: return "deleted";
+    }
+    return "";
+}
+
+struct LagCase {
+    const LagWindow* window;
+    Lag lag;
+};
+
+void PrintTo(const LagCase& c, std::ostream* os) { *os << c.window->name << " / " << lagName(c.lag); }
+
+// Save pressed in the window as it stands.
+void clickSave(Entry& e) { static_cast<AccountSave&>(e).w->btnSave->click(); }
+void saveDay(Entry& e) { static_cast<ScheduleSave&>(e).d->btnSave_Click(); }
+void saveForm(Entry& e) { form(e).save(); }
+
+const std::vector<LagWindow>& lagWindows()
+{
+    static const std::vector<LagWindow> all = {
+        {"account", "INSERT INTO accounts", true, newAccount, kAccountRows, "1:교제비/1", "0:", kAccountShown,
+         [](Entry& e) { saveAccountAs(e, "접대비"); }, clickSave, {earlierStored()}, "DELETE FROM accounts", clickSave},
+        {"schedule", "INSERT INTO schedules", true, newSchedule, kScheduleRows, "1:납품", "0:", kScheduleShown,
+         // The day's list shows the stored entry, chosen: saved as it is, an
+         // edit of it that changes nothing.
+         [](Entry& e) { saveNoteAs(e, "출장"); }, saveDay, {kNotSaved}, "DELETE FROM schedules", saveDay},
+        {"product_form", "INSERT INTO product_m", true, productForm, kProductRows, "1:000001:볼펜", "0:", kFormProducts,
+         [](Entry& e) { form(e).saveAs(u("연필")); }, saveForm, {earlierStored()}, "DELETE FROM product_m WHERE code = '000001'",
+         saveForm},
+        {"class_grid", "INSERT INTO pclass", false, classGrid, kClassRows, "1:0002=문구", "0:", kClassGridShown,
+         [](Entry& e) { static_cast<ClassGrid&>(e).type(u("사무용품")); }, {}, {}, "DELETE FROM pclass WHERE code = '0002'", {}},
+        {"office_form", "INSERT INTO office", false, officeForm, kOfficeRows, "2:본사,새지점", "1:본사", kFormOffices,
+         [](Entry& e) { form(e).saveAs(u("둘째지점")); }, saveForm, {earlierStored()}, "DELETE FROM office WHERE code = 2", {}},
+        {"customer_form", "INSERT INTO customer", false, customerForm, kCustomerRows, "1:000001:새상사", "0:", kFormCustomers,
+         [](Entry& e) { form(e).saveAs(u("다른상사")); }, saveForm, {earlierStored()}, "DELETE FROM customer", {}},
+    };
+    return all;
+}
+
+std::vector<LagCase> lagCases()
+{
+    std::vector<LagCase> out;
+    for (const LagWindow& w : lagWindows())
+        for (Lag l : {Lag::SavedAgain, Lag::OtherKept, Lag::Deleted}) out.push_back({&w, l});
+    return out;
+}
+
+std::string lagCaseName(const ::testing::TestParamInfo<LagCase>& info)
+{
+    return std::string(info.param.window->name) + "_" + lagName(info.param.lag);
+}
+
+class LostWriteLaggingReads : public LostWriteBase, public ::testing::WithParamInterface<LagCase> {
+public:
+    static void SetUpTestSuite()
+    {
+        cluster() = std::make_unique<testsupport::GaleraCluster>();
+        TestDb::setSocketOverride(cluster()->socket(1));
+    }
+    static void TearDownTestSuite()
+    {
+        TestDb::setSocketOverride(QString());
+        cluster().reset();
+    }
+    void SetUp() override
+    {
+        LostWriteBase::SetUp();
+        {
+            // Node 2 has applied the test's database before it is held back.
+            TestDb node2(QStringLiteral("mysql"), false, cluster()->socket(2), false);
+            // A read there that would wait for it to catch up gives up soon.
+            node2.exec("SET GLOBAL wsrep_provider_options = 'repl.causal_read_timeout=PT2S'");
+            node2.exec("SET SESSION wsrep_sync_wait = 1");
+            ASSERT_EQ(node2.value(u("SELECT compname FROM `%1`.office WHERE code = 1").arg(db.name())), u("본사"));
+        }
+        ASSERT_TRUE(DBInit(proxy.address(), QStringLiteral("root"), QString(), db.name(), cluster()->socket(2)));
+        lagging = std::make_unique<TestDb>(db.name(), false, cluster()->socket(2), false);
+        lagging->exec("FLUSH TABLES WITH READ LOCK");
+    }
+    void TearDown() override
+    {
+        if (lagging) lagging->exec("UNLOCK TABLES");
+        lagging.reset();
+        LostWriteBase::TearDown();
+    }
+
+    std::unique_ptr<TestDb> lagging;
+
+private:
+    static std::unique_ptr<testsupport::GaleraCluster>& cluster()
+    {
+        static std::unique_ptr<testsupport::GaleraCluster> c;
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_P(LostWriteLaggingReads, AreReadWhereTheWriteWent)
+{
+    const LagWindow& w = *GetParam().window;
+    const Lag lag = GetParam().lag;
+    entry = w.open(*this);
+    ASSERT_TRUE(entry);
+    ASSERT_NO_FATAL_FAILURE(saveUnknown(w.unit, w.statement));
+    const QString check = QString::fromUtf8(w.check);
+    const QString shownSql = QString::fromUtf8(w.shownSql);
+    ASSERT_EQ(db.value(check), u(w.stored));
+    ASSERT_EQ(lagging->value(check), u(w.unstored));
+    presenter().reset();
+    switch (lag) {
+    case Lag::SavedAgain:
+        entry->make();
+        EXPECT_EQ(presenter().texts(), QStringList{earlierStored()});
+        break;
+    case Lag::OtherKept:
+        presenter().answer({msg::vbNo});
+        w.other(*entry);
+        EXPECT_EQ(presenter().texts(), QStringList{overwriteQuestion()});
+        EXPECT_EQ(db.value(check), u(w.stored));
+        EXPECT_EQ(entry->shown(), db.value(shownSql));
+        if (!w.again) break;
+        presenter().reset();
+        w.again(*entry);
+        EXPECT_EQ(presenter().texts(), w.toldAgain);
+        break;
+    case Lag::Deleted:
+        db.execText(u(w.deleted));
+        entry->make();
+        EXPECT_EQ(presenter().texts(), w.next ? QStringList{ChangedByOtherUserText()} : QStringList());
+        if (!w.next) break;
+        EXPECT_EQ(db.value(check), u(w.unstored));
+        EXPECT_FALSE(entry->shownStored());
+        presenter().reset();
+        w.next(*entry);
+        EXPECT_EQ(presenter().texts(), QStringList());
+        break;
+    }
+    EXPECT_EQ(db.value(check), u(w.stored));
+    EXPECT_EQ(entry->shown(), db.value(shownSql));
+    EXPECT_TRUE(entry->shownStored());
+    // Node 2 stayed behind throughout.
+    EXPECT_EQ(lagging->value(check), u(w.unstored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LostWriteLaggingReads, ::testing::ValuesIn(lagCases()), lagCaseName);

@@ -425,7 +425,35 @@ void TellWriteNotDone(const UnitResult& r, const QString& text, const QString& w
     else ShowInfoMsg(told);
 }
 
-PendingWrite::Step PendingWrite::before(const std::function<bool(const QString& key)>& held)
+namespace {
+
+// Whether the record a new record's earlier save stored is still there: read
+// on the write connection, where the save went, once a cluster node has
+// caught up. A read that fails is told once, with its cause; nullopt then.
+std::optional<bool> recordHeld(const HeldRecord& held, const QString& key)
+{
+    cMySQL& db = WriteDB();
+    std::optional<bool> there;
+    {
+        // A connection that cannot be made again shows its box at the
+        // connect: told here instead, once.
+        msg::BoxHold hold;
+        there = countAfterCatchUp(db, QStringLiteral("SELECT COUNT(*) FROM ") + held.from + QStringLiteral(" WHERE ")
+                                          + held.where(key));
+        hold.discard();
+    }
+    if (!there) {
+        UnitResult failed;
+        failed.errNo = db.err_no();
+        failed.errText = failed.errNo ? db.err_description() : QString();
+        ShowWarnMsg(failed.errNo ? failed.errorLine() + QStringLiteral("\r\n\r\n") + NotSavedText() : NotSavedText());
+    }
+    return there;
+}
+
+} // namespace
+
+PendingWrite::Step PendingWrite::before(const HeldRecord& held)
 {
     m_kept = false;
     if (!m_recheck) return Step::Run;
@@ -445,7 +473,9 @@ PendingWrite::Step PendingWrite::before(const std::function<bool(const QString& 
         if (held) {
             // Known stored from here on, should the read of the record fail.
             m_recheck = [] { return UnitOutcome::Committed; };
-            if (!held(m_key)) {
+            const std::optional<bool> there = recordHeld(held, m_key);
+            if (!there) return Step::StillUnknown;
+            if (!*there) {
                 clear();
                 ShowChangedByOtherUser();
                 return Step::Gone;

@@ -180,6 +180,15 @@ UnitResult RunWrite(const std::function<bool()>& write, const WriteProbe& probe,
 // warning.
 void TellWriteNotDone(const UnitResult& r, const QString& text, const QString& work, bool warn = false);
 
+// Where a new record's rows are, for the "still held" check of
+// PendingWrite::before: the table (or tables joined) and the condition that
+// names the record by the key it was stored under. Empty (no where): no check.
+struct HeldRecord {
+    QString from;
+    std::function<QString(const QString& key)> where;
+    explicit operator bool() const { return bool(where); }
+};
+
 // A write whose outcome was unknown (the server could not be asked), kept by
 // its window so that the same entry saved again first asks the server:
 // stored after all (the window takes it as saved, under what it was stored
@@ -189,16 +198,21 @@ class PendingWrite {
 public:
     explicit PendingWrite(QString work) : m_work(std::move(work)) {}
     enum class Step { Run, Stored, StillUnknown, Gone };
-    // Before the next write of the same entry. StillUnknown has been told.
-    // held, for a new record's entry: whether the record the earlier save
-    // stored is still there under key() (it throws when it cannot read:
-    // the earlier save then stays known stored, asked about at the next
-    // save). Stored is answered only for a record that is there; one another
-    // user has deleted since is Gone, told with the one text for another
-    // user's change (ChangedByOtherUserText): nothing is pending any more,
-    // the window writes nothing now and shows the entry as a new one, which
-    // its next save stores as such.
-    Step before(const std::function<bool(const QString& key)>& held = {});
+    // Before the next write of the same entry. StillUnknown has been told:
+    // the server could not be asked, or, for a new record, whether the record
+    // is still there could not be read.
+    // held, for a new record's entry: where the record the earlier save
+    // stored is, under key(). Once the earlier save is found stored, a count
+    // of its rows is read where the write went (the write connection), on a
+    // cluster node once it has caught up, as the marker is read; a distinct
+    // read host may not hold it yet. Stored is answered only for a record
+    // that is there; one another user has deleted since is Gone, told with
+    // the one text for another user's change (ChangedByOtherUserText):
+    // nothing is pending any more, the window writes nothing now and shows
+    // the entry as a new one, which its next save stores as such. A read that
+    // fails is told once, with its cause, and NotSavedText: StillUnknown, the
+    // earlier save stays known stored and the next save reads again.
+    Step before(const HeldRecord& held = {});
     // After a write or unit whose outcome is unknown (told here), asked again
     // as r says; key: what the entry was stored under if the server holds it
     // (its code).
