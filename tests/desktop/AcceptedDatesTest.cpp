@@ -433,6 +433,27 @@ protected:
         Settle(&main());
     }
 
+    // The stored document shown, then the user comes to its date from
+    // another box after the load, which writes nothing. Run it under
+    // ASSERT_NO_FATAL_FAILURE.
+    void showAndComeFromAnotherBox(Doc d)
+    {
+        ASSERT_NO_FATAL_FAILURE(showStored(d));
+        const QString before = stored();
+        Hands::click(otherBox());
+        Settle(&main());
+        ASSERT_EQ(stored(), before);
+    }
+
+    // Nothing of the document was written while `log` recorded: the stored
+    // date is still `before`, no unit of work began, no write was sent.
+    void expectNothingWritten(const StatementRecorder& log, const QString& before)
+    {
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(log.count(u("START TRANSACTION")), 0) << log.statements().join(u("\n")).toStdString();
+        EXPECT_EQ(writesBeyondFraming(log.statements()), QStringList());
+    }
+
     // What the window shows once the way has ended.
     void expectEnd(End end, const QPointer<QWidget>& form)
     {
@@ -504,9 +525,7 @@ TEST_P(RefusedDatesAtClose, AreStoredNowhere)
     StatementRecorder log;
     ASSERT_NO_FATAL_FAILURE(give(c.way.way));
 
-    EXPECT_EQ(stored(), before);
-    EXPECT_EQ(log.count(u("START TRANSACTION")), 0) << log.statements().join(u("\n")).toStdString();
-    EXPECT_EQ(writesBeyondFraming(log.statements()), QStringList());
+    expectNothingWritten(log, before);
     // The date goes with its window, told nothing more than its refusal
     // would tell (here nothing: the user closed the window over it).
     EXPECT_EQ(boxTexts(), c.way.way == Way::MainClosedYes ? QStringList{u("프로그램을 종료하시겠습니까?")} : QStringList());
@@ -523,13 +542,9 @@ TEST_P(DateAfterRefusal, IsStoredOnlyWhenTheUserEnteredIt)
     // Offscreen the frame closes by Ctrl+F4 itself, leaving no box first.
     if (c.told.way == Way::CtrlF4 && !AtX()) GTEST_SKIP() << "Ctrl+F4 tells a refusal at X only";
     TodayOverride today(QDate(2026, 12, 16));
-    ASSERT_NO_FATAL_FAILURE(showStored(c.doc.doc));
+    ASSERT_NO_FATAL_FAILURE(showAndComeFromAnotherBox(c.doc.doc));
     const QPointer<QWidget> form(s.form);
     const QString before = stored();
-    // The user comes to the date from another box after the load.
-    Hands::click(otherBox());
-    Settle(&main());
-    ASSERT_EQ(stored(), before);
     ASSERT_NO_FATAL_FAILURE(typeOver(c.date.typed));
     ASSERT_EQ(box()->displayText(), QString::fromLatin1(c.date.shown));
     clearBoxes();
@@ -600,9 +615,7 @@ TEST_P(DateAfterRefusal, IsStoredOnlyWhenTheUserEnteredIt)
         EXPECT_EQ(stored(), entered);
         expectDateWrittenOnce(sent, entered);
     } else {
-        EXPECT_EQ(stored(), before);
-        EXPECT_EQ(log.count(u("START TRANSACTION")), 0) << sent.join(u("\n")).toStdString();
-        EXPECT_EQ(writesBeyondFraming(sent), QStringList());
+        expectNothingWritten(log, before);
     }
     QStringList told;
     if (refusedAgain) told << dateperiod::InvalidDateMessage();
@@ -620,12 +633,9 @@ TEST_P(ComposedOverTheDate, WhatTheInputMethodGivesBackIsNoChange)
 {
     const ComposedCase c = GetParam();
     TodayOverride today(QDate(2026, 12, 16));
-    ASSERT_NO_FATAL_FAILURE(showStored(c.doc.doc));
+    ASSERT_NO_FATAL_FAILURE(showAndComeFromAnotherBox(c.doc.doc));
     const QPointer<QWidget> form(s.form);
     const QString before = stored();
-    // The user comes to the date from another box after the load.
-    Hands::click(otherBox());
-    Settle(&main());
     if (c.refusedFirst) {
         ASSERT_NO_FATAL_FAILURE(typeOver(kRefusedDates[0].typed));
         clearBoxes();
@@ -638,7 +648,8 @@ TEST_P(ComposedOverTheDate, WhatTheInputMethodGivesBackIsNoChange)
     }
     // The box holds the keyboard and shows today's date in place of the one
     // refused, or the stored date.
-    const QString held = c.refusedFirst ? u("2026-12-16") : before;
+    const QString todays = u("2026-12-16");
+    const QString held = c.refusedFirst ? todays : before;
     ASSERT_EQ(QApplication::focusWidget(), box());
     ASSERT_EQ(box()->displayText(), held);
     EXPECT_EQ(stored(), before);
@@ -659,7 +670,6 @@ TEST_P(ComposedOverTheDate, WhatTheInputMethodGivesBackIsNoChange)
     const QString selected = c.over.over == Over::Day ? held.right(2) : c.over.over == Over::WholeDate ? held : QString();
     ASSERT_EQ(box()->selectedText(), selected);
 
-    const QString todays = u("2026-12-16");
     const QString commit = c.composed.composed == Composed::WholeToday ? todays : u("05");
     controlstest::sendInputMethod(box(), commit.left(1));
     controlstest::sendInputMethod(box(), commit);
@@ -678,9 +688,7 @@ TEST_P(ComposedOverTheDate, WhatTheInputMethodGivesBackIsNoChange)
         EXPECT_EQ(stored(), todays);
         expectDateWrittenOnce(sent, todays);
     } else {
-        EXPECT_EQ(stored(), before);
-        EXPECT_EQ(log.count(u("START TRANSACTION")), 0) << sent.join(u("\n")).toStdString();
-        EXPECT_EQ(writesBeyondFraming(sent), QStringList());
+        expectNothingWritten(log, before);
     }
     EXPECT_EQ(boxTexts(), c.close.way == Way::MainClosedYes ? QStringList{u("프로그램을 종료하시겠습니까?")} : QStringList());
     expectEnd(c.close.end, form);
