@@ -17,8 +17,11 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -87,10 +90,25 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent)
                                      const int start = hasSelectedText() ? selectionStart() : cursorPosition();
                                      takeWholeDate(displayText().replace(start, selectedText().size(), commit));
                                  },
-                                 {}});
+                                 [this](const ComposedInput::FieldState& s) {
+                                     m_puttingBack = true;
+                                     ComposedInput::putState(this, s);
+                                     m_puttingBack = false;
+                                 }});
     // Any change of the text (the user's typing, a paste, a pick, a host's
-    // write) makes it no longer the date the box put in itself.
-    connect(this, &QLineEdit::textChanged, this, [this] { m_ownDate = false; });
+    // write) makes it no longer the date the box put in itself. What an input
+    // method gives back or gives up is no change: while a composition over
+    // the selection is open its pre-edit stands in the selection's place, and
+    // the text counts as changed only once the composition has ended with a
+    // text other than the one it began over (composedEnded).
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (m_puttingBack) return;
+        if (m_input->overSelection()) {
+            if (!m_composedFrom) m_composedFrom = m_input->before()->text;
+            return;
+        }
+        m_ownDate = false;
+    });
 }
 
 DateBox::~DateBox() = default;
@@ -157,7 +175,7 @@ bool DateBox::check()
     // A composition still open over the selected date ends first, given back
     // as leaving the box gives it back: the check is of the date, never of
     // the blank the pre-edit shows in its place.
-    m_input->giveUp();
+    giveUpComposition();
     if (passesCheck()) return true;
     m_checking = true;
     dateperiod::ShowInvalidDateMsg();
@@ -220,7 +238,7 @@ void DateBox::focusOutEvent(QFocusEvent* e)
     if (!isVisible()) return;
     const bool switched = focusvisit::LeavingSwitches(this, e->reason());
     if (!switched && m_input->overSelection()) {
-        m_input->giveUp();
+        giveUpComposition();
         deselect();   // as leaving left the field
     }
     if (m_checking || m_refusing || switched) return;
@@ -304,7 +322,27 @@ void DateBox::dropEvent(QDropEvent* e)
     e->acceptProposedAction();
 }
 
-void DateBox::inputMethodEvent(QInputMethodEvent* e) { m_input->handle(e); }
+void DateBox::inputMethodEvent(QInputMethodEvent* e)
+{
+    QPointer<DateBox> self(this);
+    m_input->handle(e);
+    if (self) composedEnded();
+}
+
+void DateBox::giveUpComposition()
+{
+    m_input->giveUp();
+    composedEnded();
+}
+
+void DateBox::composedEnded()
+{
+    if (!m_composedFrom || m_input->overSelection()) return;
+    // Given back, or committed as the text it began over: the date the box
+    // put in itself stays its own. (A whole date taken is the user's own
+    // whatever it is: takeWholeDate.)
+    if (displayText() != *std::exchange(m_composedFrom, std::nullopt)) m_ownDate = false;
+}
 
 void DateBox::mouseReleaseEvent(QMouseEvent* e)
 {

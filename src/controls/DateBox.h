@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include <memory>
+#include <optional>
 
 class ComposedInput;
 
@@ -111,6 +112,11 @@ private:
     // Puts a whole date in place of the box's text; false (with the beep) for any other text.
     bool takeWholeDate(const QString& text);
     bool handleKeyPress(QKeyEvent* e);
+    // Gives up a composition open over the selection (the box gets back what it held).
+    void giveUpComposition();
+    // A composition over the selection has ended: the box's text is the
+    // user's change only when it is not the text the composition began over.
+    void composedEnded();
     void setBase(const QColor& c);
     std::unique_ptr<ComposedInput> m_input;
     bool m_checking = false;
@@ -122,6 +128,11 @@ private:
     // The box holds the date it put in itself in place of one refused during
     // the visit, untouched since.
     bool m_ownDate = false;
+    // The text a composition open over the selection began over, once the
+    // composition has changed the text; what it gives back is put back
+    // (m_puttingBack) as no change.
+    std::optional<QString> m_composedFrom;
+    bool m_puttingBack = false;
 };
 
 // The calendar button of a date box: opens the calendar just below the box,

@@ -69,6 +69,53 @@ struct EnteredDate : Host<ZRDate> {
     }
 };
 
+// How the user's editing of a date ends: leaving the box (Tab), a command
+// (a button's click), a close command that leaves the box first (닫기), or
+// the window closed as it stands.
+enum class EditEnd { Tab, Command, CloseButton, WindowClosed };
+
+// EnteredDate (today being 2024-07-15) with a 닫기 button, and the dates the
+// box reports as left (what a host writes).
+struct ClosableDate : EnteredDate {
+    ClosableDate()
+    {
+        closer = new QPushButton(QStringLiteral("닫기"), &window);
+        closer->setGeometry(310, 30, 80, 22);
+        closer->show();
+        commandgate::MarkCloses(closer);
+        QObject::connect(closer, &QPushButton::clicked, &window, &QWidget::close);
+        QObject::connect(ctl, &ZRDateBase::leftWithDate, ctl, [this] { reported << ctl->Text(); });
+    }
+
+    // 20251345 typed over the date, then Tab: told once, the box keeps the
+    // keyboard and shows today's date in place of the one refused. Run it
+    // under ASSERT_NO_FATAL_FAILURE.
+    void refuse()
+    {
+        box()->deselect();
+        box()->setCursorPosition(0);
+        typeKeys(box(), QStringLiteral("20251345"));
+        QTest::keyClick(box(), Qt::Key_Tab);
+        ASSERT_EQ(dateMessages(), 1);
+        ASSERT_TRUE(box()->hasFocus());
+        ASSERT_EQ(ctl->Text(), QStringLiteral("2024-07-15"));
+    }
+
+    void end(EditEnd e)
+    {
+        switch (e) {
+        case EditEnd::Tab: QTest::keyClick(box(), Qt::Key_Tab); break;
+        case EditEnd::Command: testsupport::pressThenRelease(button); break;
+        case EditEnd::CloseButton: testsupport::pressThenRelease(closer); break;
+        case EditEnd::WindowClosed: window.close(); break;
+        }
+        settle();
+    }
+
+    QPushButton* closer = nullptr;
+    QStringList reported;
+};
+
 } // namespace
 
 TEST(ZRDate, WritingAndReadingText)
@@ -144,7 +191,7 @@ TEST(ZRDate, EnteringAndLeaving)
 TEST(ZRDate, TheDateTheBoxPutInItselfIsLeftOnlyByTheUsersMove)
 {
     enum class Entry { None, Typed, TypedToday, Pasted, PastedToday, DroppedToday, ComposedToday, Dropped, Composed };
-    enum class End { Tab, Command, CloseButton, WindowClosed };
+    using End = EditEnd;
     struct Case {
         const char* name;
         Entry entry;
@@ -177,22 +224,8 @@ TEST(ZRDate, TheDateTheBoxPutInItselfIsLeftOnlyByTheUsersMove)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TodayOverride t(QDate(2024, 7, 15));
-        EnteredDate h;
-        auto* closer = new QPushButton(QStringLiteral("닫기"), &h.window);
-        closer->setGeometry(310, 30, 80, 22);
-        closer->show();
-        commandgate::MarkCloses(closer);
-        QObject::connect(closer, &QPushButton::clicked, &h.window, &QWidget::close);
-        QStringList reported;
-        QObject::connect(h.ctl, &ZRDateBase::leftWithDate, h.ctl, [&] { reported << h.ctl->Text(); });
-
-        h.box()->deselect();
-        h.box()->setCursorPosition(0);
-        typeKeys(h.box(), QStringLiteral("20251345"));
-        QTest::keyClick(h.box(), Qt::Key_Tab);
-        ASSERT_EQ(dateMessages(), 1);
-        ASSERT_TRUE(h.box()->hasFocus());
-        ASSERT_EQ(h.ctl->Text(), QStringLiteral("2024-07-15"));
+        ClosableDate h;
+        ASSERT_NO_FATAL_FAILURE(h.refuse());
         const bool today = c.entry == Entry::TypedToday || c.entry == Entry::PastedToday || c.entry == Entry::DroppedToday || c.entry == Entry::ComposedToday;
         const QString entered = today ? QStringLiteral("2024-07-15") : QStringLiteral("2025-01-02");
         switch (c.entry) {
@@ -220,17 +253,96 @@ TEST(ZRDate, TheDateTheBoxPutInItselfIsLeftOnlyByTheUsersMove)
         ASSERT_EQ(h.ctl->Text(), c.entry == Entry::None ? QStringLiteral("2024-07-15") : entered);
         ASSERT_TRUE(h.box()->hasFocus());
 
-        switch (c.end) {
-        case End::Tab: QTest::keyClick(h.box(), Qt::Key_Tab); break;
-        case End::Command: testsupport::pressThenRelease(h.button); break;
-        case End::CloseButton: testsupport::pressThenRelease(closer); break;
-        case End::WindowClosed: h.window.close(); break;
-        }
-        settle();
-        EXPECT_EQ(reported.join(QLatin1Char(',')).toStdString(), std::string(c.reported ? c.reported : ""));
+        h.end(c.end);
+        EXPECT_EQ(h.reported.join(QLatin1Char(',')).toStdString(), std::string(c.reported ? c.reported : ""));
         EXPECT_EQ(dateMessages(), 1);
         EXPECT_EQ(h.window.isVisible(), c.end == End::Tab || c.end == End::Command);
     }
+}
+
+// What an input method gives back or gives up is no change of the date: a
+// composition over the day (End, Shift+Left twice), over the whole date or at
+// the caret with nothing selected, which commits what the box refuses ("05"
+// over the day, as any part of a date) or is given up, leaves the box as it
+// was. After a refusal the date the box put in itself (today's) so stays its
+// own: the user's move out of the box reports it, a close reports none.
+// Without a refusal before, every end reports the date the box held, the one
+// the visit began with (a host writes nothing). A whole date committed is the
+// user's own, also today's, with a refusal before or not.
+TEST(ZRDate, WhatAnInputMethodGivesBackIsNoChangeOfTheDate)
+{
+    enum class Over { Day, WholeDate, Caret };
+    enum class Composed { Refused, GivenUp, WholeToday };
+    const struct {
+        Over over;
+        const char* name;
+    } overs[] = {{Over::Day, "over the day"}, {Over::WholeDate, "over the whole date"}, {Over::Caret, "with no selection"}};
+    const struct {
+        Composed composed;
+        const char* name;
+    } compositions[] = {{Composed::Refused, "05 refused"}, {Composed::GivenUp, "given up"}, {Composed::WholeToday, "today's committed whole"}};
+    const struct {
+        EditEnd end;
+        const char* name;
+    } ends[] = {{EditEnd::Tab, "Tab"}, {EditEnd::Command, "a command"}, {EditEnd::CloseButton, "the close button"},
+                {EditEnd::WindowClosed, "the window closed"}};
+    for (const bool refusedFirst : {true, false})
+        for (const auto& over : overs)
+            for (const auto& composed : compositions)
+                for (const auto& end : ends) {
+                    SCOPED_TRACE(std::string(refusedFirst ? "after a refusal, " : "no refusal, ") + over.name + ", "
+                                 + composed.name + ", " + end.name);
+                    TodayOverride t(QDate(2024, 7, 15));
+                    ClosableDate h;
+                    DateBox* box = h.box();
+                    if (refusedFirst) ASSERT_NO_FATAL_FAILURE(h.refuse());
+                    const QString held = refusedFirst ? QStringLiteral("2024-07-15") : QStringLiteral("2025-01-01");
+                    box->deselect();
+                    if (over.over == Over::WholeDate) {
+                        QTest::keyClick(box, Qt::Key_Home);
+                        QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+                    } else {
+                        QTest::keyClick(box, Qt::Key_End);
+                        if (over.over == Over::Day) {
+                            QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+                            QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+                        }
+                    }
+                    const QString selected = over.over == Over::Day ? held.right(2) : over.over == Over::WholeDate ? held : QString();
+                    ASSERT_EQ(box->selectedText(), selected);
+                    switch (composed.composed) {
+                    case Composed::Refused:
+                        controlstest::sendInputMethod(box, QStringLiteral("0"));
+                        controlstest::sendInputMethod(box, QStringLiteral("05"));
+                        controlstest::sendInputMethod(box, QString(), QStringLiteral("05"));
+                        break;
+                    case Composed::GivenUp:
+                        controlstest::sendInputMethod(box, QStringLiteral("0"));
+                        controlstest::sendInputMethod(box, QStringLiteral("05"));
+                        controlstest::sendInputMethod(box, QString());
+                        break;
+                    case Composed::WholeToday:
+                        controlstest::sendInputMethod(box, QStringLiteral("2024"));
+                        controlstest::sendInputMethod(box, QStringLiteral("2024-07-15"));
+                        controlstest::sendInputMethod(box, QString(), QStringLiteral("2024-07-15"));
+                        break;
+                    }
+                    const bool whole = composed.composed == Composed::WholeToday;
+                    ASSERT_EQ(h.ctl->Text(), whole ? QStringLiteral("2024-07-15") : held);
+                    ASSERT_TRUE(box->hasFocus());
+                    // The date a host compares the one reported with.
+                    ASSERT_EQ(box->enteredText(), QStringLiteral("2025-01-01"));
+
+                    h.end(end.end);
+                    const bool usersMove = end.end == EditEnd::Tab || end.end == EditEnd::Command;
+                    QString reported;
+                    if (whole) reported = QStringLiteral("2024-07-15");
+                    else if (!refusedFirst || usersMove) reported = held;
+                    EXPECT_EQ(h.reported.join(QLatin1Char(',')), reported);
+                    EXPECT_EQ(dateMessages(), refusedFirst ? 1 : 0);
+                    EXPECT_EQ(presenter().count(), refusedFirst ? 1 : 0);
+                    EXPECT_EQ(h.window.isVisible(), usersMove);
+                }
 }
 
 TEST(ZRDate, AllowEmpty)

@@ -20,8 +20,21 @@
 // refusal is stored once by the close; so is one pasted (Ctrl+V), dropped or
 // committed by the input method, also when it is today's, the date the box
 // put in itself.
+//
+// What an input method gives back or gives up is no change: after a date
+// refused (20241345 typed, Tab) in the statement, the tax invoice or the
+// estimate, the box showing today's date in its place, a pre-edit over the
+// day (End, Shift+Left twice), over the whole date or at the caret with
+// nothing selected, then a commit the box refuses ("05", as any part of a
+// date) or the composition given up: the box shows today's date again, and
+// the window or the program closed (its frame's close button, Ctrl+F4, 닫기,
+// the main window closed with Yes) writes nothing and tells nothing. Today's
+// date committed whole over the same is the user's own, stored once by the
+// close. Without a refusal before, the same steps leave the stored date as
+// it was, written by no close, or store the date committed whole once.
 #include "ShownDocument.h"
 
+#include "controls/ControlsTestHelpers.h"
 #include "controls/DateBox.h"
 #include "controls/DatePeriod.h"
 #include "controls/ZRDate.h"
@@ -232,6 +245,56 @@ std::vector<AfterRefusalCase> afterRefusalCases()
     return out;
 }
 
+// Where the input method composes over the box's date, and how the
+// composition ends.
+enum class Over { Day, WholeDate, Caret };
+struct OverInfo {
+    Over over;
+    const char* name;
+};
+const OverInfo kOvers[] = {{Over::Day, "Day"}, {Over::WholeDate, "WholeDate"}, {Over::Caret, "Caret"}};
+enum class Composed { Refused, GivenUp, WholeToday };
+struct ComposedInfo {
+    Composed composed;
+    const char* name;
+};
+const ComposedInfo kGivenBack[] = {{Composed::Refused, "Refused"}, {Composed::GivenUp, "GivenUp"}};
+const ComposedInfo kWholeToday = {Composed::WholeToday, "WholeToday"};
+
+struct ComposedCase {
+    DocInfo doc;
+    bool refusedFirst;
+    OverInfo over;
+    ComposedInfo composed;
+    WayInfo close;
+};
+void PrintTo(const ComposedCase& c, std::ostream* os)
+{
+    *os << c.doc.name << (c.refusedFirst ? " / after a refusal / " : " / no refusal / ") << c.over.name << " / "
+        << c.composed.name << " / " << c.close.name;
+}
+
+// For the windows whose date box puts today's date in place of one refused:
+// after a refusal, every composition given back with every close, and
+// today's committed whole over each place, the closes taking turns; without
+// a refusal, each composition over each place, the closes taking turns.
+std::vector<ComposedCase> composedCases()
+{
+    std::vector<ComposedCase> out;
+    std::size_t n = 0;
+    for (const DocInfo& d : kDocs) {
+        if (d.doc == Doc::EstimateDelivery) continue;
+        for (const OverInfo& o : kOvers)
+            for (const ComposedInfo& k : kGivenBack)
+                for (Way c : kClosedAfter) out.push_back({d, true, o, k, wayInfo(c)});
+        for (const OverInfo& o : kOvers) out.push_back({d, true, o, kWholeToday, wayInfo(kClosedAfter[n++ % std::size(kClosedAfter)])});
+        for (const OverInfo& o : kOvers)
+            for (const ComposedInfo& k : {kGivenBack[0], kGivenBack[1], kWholeToday})
+                out.push_back({d, false, o, k, wayInfo(kClosedAfter[n++ % std::size(kClosedAfter)])});
+    }
+    return out;
+}
+
 // Picks a day in the date's calendar as the user does once it has the
 // keyboard: the day it shows selected (the box's date) by Return, or the day
 // after by Right and Return. The calendar is not closed unanswered.
@@ -370,6 +433,27 @@ protected:
         Settle(&main());
     }
 
+    // The stored document shown, then the user comes to its date from
+    // another box after the load, which writes nothing. Run it under
+    // ASSERT_NO_FATAL_FAILURE.
+    void showAndComeFromAnotherBox(Doc d)
+    {
+        ASSERT_NO_FATAL_FAILURE(showStored(d));
+        const QString before = stored();
+        Hands::click(otherBox());
+        Settle(&main());
+        ASSERT_EQ(stored(), before);
+    }
+
+    // Nothing of the document was written while `log` recorded: the stored
+    // date is still `before`, no unit of work began, no write was sent.
+    void expectNothingWritten(const StatementRecorder& log, const QString& before)
+    {
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(log.count(u("START TRANSACTION")), 0) << log.statements().join(u("\n")).toStdString();
+        EXPECT_EQ(writesBeyondFraming(log.statements()), QStringList());
+    }
+
     // What the window shows once the way has ended.
     void expectEnd(End end, const QPointer<QWidget>& form)
     {
@@ -391,6 +475,8 @@ class AcceptedDates : public DateEditingEnds, public ::testing::WithParamInterfa
 class RefusedDatesAtClose : public DateEditingEnds, public ::testing::WithParamInterface<RefusedCase> {};
 
 class DateAfterRefusal : public DateEditingEnds, public ::testing::WithParamInterface<AfterRefusalCase> {};
+
+class ComposedOverTheDate : public DateEditingEnds, public ::testing::WithParamInterface<ComposedCase> {};
 
 } // namespace
 
@@ -439,9 +525,7 @@ TEST_P(RefusedDatesAtClose, AreStoredNowhere)
     StatementRecorder log;
     ASSERT_NO_FATAL_FAILURE(give(c.way.way));
 
-    EXPECT_EQ(stored(), before);
-    EXPECT_EQ(log.count(u("START TRANSACTION")), 0) << log.statements().join(u("\n")).toStdString();
-    EXPECT_EQ(writesBeyondFraming(log.statements()), QStringList());
+    expectNothingWritten(log, before);
     // The date goes with its window, told nothing more than its refusal
     // would tell (here nothing: the user closed the window over it).
     EXPECT_EQ(boxTexts(), c.way.way == Way::MainClosedYes ? QStringList{u("프로그램을 종료하시겠습니까?")} : QStringList());
@@ -458,13 +542,9 @@ TEST_P(DateAfterRefusal, IsStoredOnlyWhenTheUserEnteredIt)
     // Offscreen the frame closes by Ctrl+F4 itself, leaving no box first.
     if (c.told.way == Way::CtrlF4 && !AtX()) GTEST_SKIP() << "Ctrl+F4 tells a refusal at X only";
     TodayOverride today(QDate(2026, 12, 16));
-    ASSERT_NO_FATAL_FAILURE(showStored(c.doc.doc));
+    ASSERT_NO_FATAL_FAILURE(showAndComeFromAnotherBox(c.doc.doc));
     const QPointer<QWidget> form(s.form);
     const QString before = stored();
-    // The user comes to the date from another box after the load.
-    Hands::click(otherBox());
-    Settle(&main());
-    ASSERT_EQ(stored(), before);
     ASSERT_NO_FATAL_FAILURE(typeOver(c.date.typed));
     ASSERT_EQ(box()->displayText(), QString::fromLatin1(c.date.shown));
     clearBoxes();
@@ -535,9 +615,7 @@ TEST_P(DateAfterRefusal, IsStoredOnlyWhenTheUserEnteredIt)
         EXPECT_EQ(stored(), entered);
         expectDateWrittenOnce(sent, entered);
     } else {
-        EXPECT_EQ(stored(), before);
-        EXPECT_EQ(log.count(u("START TRANSACTION")), 0) << sent.join(u("\n")).toStdString();
-        EXPECT_EQ(writesBeyondFraming(sent), QStringList());
+        expectNothingWritten(log, before);
     }
     QStringList told;
     if (refusedAgain) told << dateperiod::InvalidDateMessage();
@@ -549,4 +627,75 @@ TEST_P(DateAfterRefusal, IsStoredOnlyWhenTheUserEnteredIt)
 INSTANTIATE_TEST_SUITE_P(Table, DateAfterRefusal, ::testing::ValuesIn(afterRefusalCases()), [](const auto& info) {
     const AfterRefusalCase& c = info.param;
     return std::string(c.doc.name) + "_" + c.told.name + "_" + c.close.name + "_" + c.date.name + c.after.name;
+});
+
+TEST_P(ComposedOverTheDate, WhatTheInputMethodGivesBackIsNoChange)
+{
+    const ComposedCase c = GetParam();
+    TodayOverride today(QDate(2026, 12, 16));
+    ASSERT_NO_FATAL_FAILURE(showAndComeFromAnotherBox(c.doc.doc));
+    const QPointer<QWidget> form(s.form);
+    const QString before = stored();
+    if (c.refusedFirst) {
+        ASSERT_NO_FATAL_FAILURE(typeOver(kRefusedDates[0].typed));
+        clearBoxes();
+        Hands::key(Qt::Key_Tab);
+        Settle(&main());
+        ASSERT_EQ(boxTexts(), QStringList{dateperiod::InvalidDateMessage()});
+    } else {
+        Hands::click(box(), QPoint(3, box()->height() / 2));
+        Settle(&main());
+    }
+    // The box holds the keyboard and shows today's date in place of the one
+    // refused, or the stored date.
+    const QString todays = u("2026-12-16");
+    const QString held = c.refusedFirst ? todays : before;
+    ASSERT_EQ(QApplication::focusWidget(), box());
+    ASSERT_EQ(box()->displayText(), held);
+    EXPECT_EQ(stored(), before);
+
+    switch (c.over.over) {
+    case Over::Day:
+        Hands::key(Qt::Key_End);
+        Hands::key(QKeyCombination(Qt::ShiftModifier, Qt::Key_Left));
+        Hands::key(QKeyCombination(Qt::ShiftModifier, Qt::Key_Left));
+        break;
+    case Over::WholeDate:
+        Hands::key(Qt::Key_Home);
+        Hands::key(QKeyCombination(Qt::ShiftModifier, Qt::Key_End));
+        break;
+    case Over::Caret: Hands::key(Qt::Key_End); break;
+    }
+    Settle(&main());
+    const QString selected = c.over.over == Over::Day ? held.right(2) : c.over.over == Over::WholeDate ? held : QString();
+    ASSERT_EQ(box()->selectedText(), selected);
+
+    const QString commit = c.composed.composed == Composed::WholeToday ? todays : u("05");
+    controlstest::sendInputMethod(box(), commit.left(1));
+    controlstest::sendInputMethod(box(), commit);
+    controlstest::sendInputMethod(box(), QString(), c.composed.composed == Composed::GivenUp ? QString() : commit);
+    Settle(&main());
+    const bool whole = c.composed.composed == Composed::WholeToday;
+    ASSERT_EQ(box()->displayText(), whole ? todays : held);
+    ASSERT_EQ(QApplication::focusWidget(), box());
+    clearBoxes();
+
+    StatementRecorder log;
+    ASSERT_NO_FATAL_FAILURE(give(c.close.way));
+    const QStringList sent = log.statements();
+
+    if (whole) {
+        EXPECT_EQ(stored(), todays);
+        expectDateWrittenOnce(sent, todays);
+    } else {
+        expectNothingWritten(log, before);
+    }
+    EXPECT_EQ(boxTexts(), c.close.way == Way::MainClosedYes ? QStringList{u("프로그램을 종료하시겠습니까?")} : QStringList());
+    expectEnd(c.close.end, form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ComposedOverTheDate, ::testing::ValuesIn(composedCases()), [](const auto& info) {
+    const ComposedCase& c = info.param;
+    return std::string(c.doc.name) + (c.refusedFirst ? "_AfterRefusal_" : "_NoRefusal_") + c.over.name + "_"
+           + c.composed.name + "_" + c.close.name;
 });
