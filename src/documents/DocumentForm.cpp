@@ -373,6 +373,28 @@ bool TakeChange(const ChangeResult& r, StoredDocument& doc, DocumentReload& relo
     return false;
 }
 
+bool TakeChange(const std::function<ChangeResult()>& change, StoredDocument& doc, DocumentReload& reload,
+                const QString& failText, const QString& work, ChangeResult* result)
+{
+    const long lockWaitTimeout = 1205;
+    ChangeResult r;
+    bool causeHeld = false;
+    {
+        const msg::ToldWatch told;
+        msg::BoxHold hold;
+        r = change();
+        // The statement that waited has told its error (held here): told
+        // once below, with what was not done.
+        causeHeld = r.outcome == Change::Failed && !r.unit.connectionLost && r.unit.errNo == lockWaitTimeout
+            && !failText.isEmpty() && told.told();
+        if (causeHeld) hold.discard();
+    }
+    if (result) *result = r;
+    if (!causeHeld) return TakeChange(r, doc, reload, failText, work);
+    ShowWarnMsg(r.unit.errorLine() + QStringLiteral("\r\n\r\n") + failText);
+    return false;
+}
+
 bool UpdateShownHeader(StoredDocument& doc, DocumentReload& reload,
                        const std::function<bool(ColumnValues& values, QList<MasterRef>& refs)>& value,
                        const QString& procedure, const QString& unit, const QString& work, const QString& failText,
@@ -387,7 +409,7 @@ bool UpdateShownHeader(StoredDocument& doc, DocumentReload& reload,
         ColumnValues values;
         QList<MasterRef> refs;
         if (!value(values, refs)) return false;
-        return TakeChange(doc.updateHeader(values, refs, figures), doc, reload, failText, work);
+        return TakeChange([&] { return doc.updateHeader(values, refs, figures); }, doc, reload, failText, work);
     } catch (const std::exception& e) {
         ReportError(e, procedure, UnitKind::Form, unit);
         return false;

@@ -225,6 +225,14 @@ int InsertListRowAboveTotal(spread::Spread& list, int labelCol, int totalCol);
 // with its cause when the connection was lost; a refused value has been told.
 bool TakeChange(const ChangeResult& r, StoredDocument& doc, DocumentReload& reload, const QString& failText,
                 const QString& work);
+// The same for a change run here (`change`, also into *result when given):
+// a wait for a lock inside it that timed out (another session held the
+// header's row) is told once, in one box: the server's error, a blank line,
+// then failText, as the cause of a lost connection is; the statement's own
+// box is held back meanwhile. Without a failText the statement's box tells
+// it; another refusal of a statement is told as TakeChange tells it.
+bool TakeChange(const std::function<ChangeResult()>& change, StoredDocument& doc, DocumentReload& reload,
+                const QString& failText, const QString& work, ChangeResult* result = nullptr);
 // "자료 저장중 계산서내역 n번째줄에서 오류가 발생했습니다.": the save of the line
 // in grid row `row` failed.
 QString LineSaveFailedText(int row);

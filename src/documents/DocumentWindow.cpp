@@ -552,9 +552,11 @@ bool DocumentWindow::takeChange(const ChangeResult& r, const QString& failText)
 
 bool DocumentWindow::saveLine(int row, bool isNew, const ColumnValues& values)
 {
-    const ChangeResult r = isNew ? m_doc.insertLine(row, values) : m_doc.updateLine(row, values);
+    ChangeResult r;
+    const bool taken = TakeChange([&] { return isNew ? m_doc.insertLine(row, values) : m_doc.updateLine(row, values); },
+                                  m_doc, m_reload, LineSaveFailedText(row), m_saveWork, &r);
     m_lineChange = r.outcome;
-    return takeChange(r, LineSaveFailedText(row));
+    return taken;
 }
 
 bool DocumentWindow::saveFirstLine(int row, const std::function<QString(bool* exhausted)>& insertHeader,

@@ -267,19 +267,25 @@ RowWrite StoredDocument::readSums(LineSums& sums, RecordsetPtr* header)
 RowWrite StoredDocument::readForLineUpdate(long seq, const ColumnValues& values, LineSums& before, LineSums& after,
                                            RecordsetPtr& header)
 {
-    const QString lines = QStringLiteral(" FROM %1 WHERE %2 = %3").arg(m_tables.lines, m_tables.lineCode, q(m_code));
-    const QString line = lines + QStringLiteral(" AND seq = ") + QString::number(seq);
-    const auto sum = [&](const QString& column, const QString& from) {
-        return m_tables.lineTax || column == QStringLiteral("amount")
-            ? QStringLiteral("(SELECT COALESCE(SUM(%1), 0)%2)").arg(column, from)
-            : QStringLiteral("0");
-    };
     const QString tax = QStringLiteral("tax"), amount = QStringLiteral("amount");
-    // The header row locked first: the lines change only under its lock.
-    const QString sql = QStringLiteral("SELECT ") + sum(amount, lines) + QStringLiteral(" AS sum_supply, ") + sum(tax, lines)
-        + QStringLiteral(" AS sum_tax, ") + sum(amount, line) + QStringLiteral(" AS line_supply, ") + sum(tax, line)
-        + QStringLiteral(" AS line_tax, (SELECT COUNT(*)") + line + QStringLiteral(") AS line_found, h.* FROM ") + m_tables.header
-        + QStringLiteral(" AS h WHERE h.code = ") + q(m_code) + QStringLiteral(" FOR UPDATE");
+    const QString ofLine = QStringLiteral("d.seq = ") + QString::number(seq);
+    const auto sum = [&](const QString& column, bool lineOnly) {
+        if (!m_tables.lineTax && column == tax) return QStringLiteral("0");
+        return lineOnly ? QStringLiteral("SUM(IF(%1, d.%2, 0))").arg(ofLine, column)
+                        : QStringLiteral("COALESCE(SUM(d.%1), 0)").arg(column);
+    };
+    // The header row joined with its lines in one locking read: the header
+    // is read and locked first, then its lines, locked too, as the server
+    // holds them once the header's lock is held. (Subqueries beside the
+    // header that do not depend on its row may be read from a view taken
+    // before the wait for its lock: a total moved by their difference would
+    // miss what the holder of that lock changed.)
+    const QString sql = QStringLiteral("SELECT ") + sum(amount, false) + QStringLiteral(" AS sum_supply, ") + sum(tax, false)
+        + QStringLiteral(" AS sum_tax, ") + sum(amount, true) + QStringLiteral(" AS line_supply, ") + sum(tax, true)
+        + QStringLiteral(" AS line_tax, COUNT(IF(") + ofLine + QStringLiteral(", 1, NULL)) AS line_found, h.* FROM ")
+        + m_tables.header + QStringLiteral(" AS h LEFT JOIN ") + m_tables.lines + QStringLiteral(" AS d ON d.")
+        + m_tables.lineCode + QStringLiteral(" = h.code WHERE h.code = ") + q(m_code)
+        + QStringLiteral(" GROUP BY h.code FOR UPDATE");
     RecordsetPtr rs;
     if (GetRecordset(rs, sql) < 0 || !rs) return RowWrite::Failed;
     if (rs->isEOF()) return RowWrite::Gone;

@@ -25,8 +25,9 @@
 // statement balance that follows its lines, an invoice's blank count) are
 // computed from the stored lines inside the same unit (setFigures). Where
 // they move by the change of the lines' sums (an estimate's total), a line's
-// update reads first, with the header row locked (SELECT … FOR UPDATE),
-// the lines' sums and that line as stored, and checks the identity and
+// update reads first the header row joined with its lines, all locked
+// (SELECT … FOR UPDATE): the lines' sums and that line as the server holds
+// them once the header's lock is held, and checks the identity and
 // revision it finds; the line is written, then the figures go with the
 // revision raised in one statement that still names the revision loaded: no
 // read after a write.

@@ -183,6 +183,10 @@ private:
     void showStoredTotal();
     // What the window does with a change of the estimate (documents::TakeChange).
     bool takeChange(const documents::ChangeResult& r, const QString& failText);
+    // The same for a change run here: a lock wait inside it that timed out is
+    // told once, its cause with failText.
+    bool takeChange(const std::function<documents::ChangeResult()>& change, const QString& failText,
+                    documents::ChangeResult* result = nullptr);
     // Whether the total box can take a change (15 integer digits; the message
     // naming 견적금액 is shown when not).
     bool totalTakes(Decimal change) const;

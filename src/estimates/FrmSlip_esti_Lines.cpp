@@ -174,6 +174,12 @@ bool FrmSlip_esti::takeChange(const documents::ChangeResult& r, const QString& f
     return documents::TakeChange(r, m_doc, m_reload, failText, QStringLiteral("견적 내역 저장"));
 }
 
+bool FrmSlip_esti::takeChange(const std::function<documents::ChangeResult()>& change, const QString& failText,
+                              documents::ChangeResult* result)
+{
+    return documents::TakeChange(change, m_doc, m_reload, failText, QStringLiteral("견적 내역 저장"), result);
+}
+
 void FrmSlip_esti::showStoredTotal()
 {
     if (m_storedTotal) htField[4]->setText(m_storedTotal->toString(0));
@@ -198,9 +204,10 @@ bool FrmSlip_esti::SaveNewRow(int nRow, long& nSeq)
         if (!code().isEmpty()) {
             // A later line: one change of the estimate shown, its total moved
             // by the stored lines inside it.
-            const documents::ChangeResult r =
-                m_doc.insertLine(0, EstimateLineValues(line), EstimateLineRefs(line.pcode));
-            if (!takeChange(r, QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다."))) return false;
+            documents::ChangeResult r;
+            if (!takeChange([&] { return m_doc.insertLine(0, EstimateLineValues(line), EstimateLineRefs(line.pcode)); },
+                            QStringLiteral("자료 저장중 Detail에서 오류가 발생했습니다."), &r))
+                return false;
             nSeq = r.seq;
             showStoredTotal();
             return true;
@@ -325,7 +332,7 @@ bool FrmSlip_esti::UpdateDetail(const QString& sBillNo, long nBillSEQ, const QSt
         // The product a changed name or norm names must still be there. The
         // line and the total (moved by the stored lines) are one unit.
         const QString named = col == QStringLiteral("pname") ? sp.text(kPCode, nRow) : pcode;
-        if (!takeChange(m_doc.updateLine(nBillSEQ, values, EstimateLineRefs(named)),
+        if (!takeChange([&] { return m_doc.updateLine(nBillSEQ, values, EstimateLineRefs(named)); },
                         QStringLiteral("자료를 수정하는 중 오류가 발생했습니다.")))
             return false;
         showStoredTotal();

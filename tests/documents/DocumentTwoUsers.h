@@ -5,7 +5,10 @@
 // B's next edit is refused with the one text for another user's change, B's
 // window loads the document again, nothing B typed lands on another line,
 // and the same window goes on. Also when A has made a new document under
-// the deleted one's code meanwhile: nothing of B's lands in it.
+// the deleted one's code meanwhile: nothing of B's lands in it. And another
+// writer, not this program, changing lines and the figure that follows them
+// while B's change waits for the header's lock.
+#include "OtherWriter.h"
 #include "ScriptedPresenter.h"
 #include "SecondUser.h"
 
@@ -49,6 +52,13 @@ protected:
     // customer `ccode` with the lines x and y, numbered as the window numbers
     // a new one; answers its code.
     virtual QString userAMakesNew(const QString& date, const QString& ccode) = 0;
+    // The lines' table; the header's figure that follows the lines: its
+    // column, and what it is made of the stored lines of header row `m`.
+    virtual QString linesTable() const = 0;
+    virtual QString figureColumn() const = 0;
+    virtual QString figureOfLines() const = 0;
+    // The window set so that its changes of lines keep that figure.
+    virtual void figuresFollowLines() {}
 
     // A deletes line 2; B edits a row: the one behind it (gone) or its own
     // (where the next line moved up).
@@ -174,6 +184,87 @@ protected:
                 EXPECT_EQ(this->cell(itemCol(), 2), QStringLiteral("y"));
                 EXPECT_EQ(this->cell(itemCol(), 3), QString());
             }
+    }
+
+    // Another writer, not this program (another tool, a correction by hand),
+    // changes lines and the figure that follows them in one transaction while
+    // B changes the document: on one server it holds the header's row until
+    // B's change is seen waiting for that lock; with the users on two nodes
+    // it commits on A's node right before B's first write of a line
+    // (WriteDuring). Without the revision raised B's change goes in beside
+    // the writer's; with it B is refused with the one text and the document
+    // loads again, and the same change made again goes in. The figure stays
+    // what the stored lines make throughout.
+    void writerDuringTheWindowsChange()
+    {
+        enum Edit { LineChanged, LineAdded, LineDeleted };
+        const char* const line2 = "UPDATE %2 SET qnt = 5, amount = 5000, tax = 500 WHERE code = '%1' AND seq = 2";
+        // A line that moves every kind's figure (the invoice's blank count too):
+        // a header written as it was would name no row to the other nodes.
+        const char* const line4 =
+            "INSERT INTO %2 (code, seq, pname, qnt, price, amount, tax) VALUES ('%1', 4, '밤', 1, 10000, 10000, 1000)";
+        const struct {
+            const char* what;
+            const char* writes;   // the writer's lines (%1: the code, %2: the lines' table)
+            bool revision;        // the writer raises the revision: B's change is refused at first
+            Edit edit;
+            const char* stored;   // the lines at the end
+        } cases[] = {
+            {"the writer changes B's line", line2, false, LineChanged, "1:사과:1,2:배:2,3:귤:1"},
+            {"the writer changes B's line, raising the revision", line2, true, LineChanged, "1:사과:1,2:배:2,3:귤:1"},
+            {"the writer adds a line, B changes one", line4, false, LineChanged, "1:사과:1,2:배:2,3:귤:1,4:밤:1"},
+            {"the writer changes a line, B adds one", line2, false, LineAdded, "1:사과:1,2:배:5,3:귤:1,4:감:1"},
+            {"the writer changes a line, raising the revision; B adds one", line2, true, LineAdded,
+             "1:사과:1,2:배:5,3:귤:1,4:감:1"},
+            {"the writer changes a line, B deletes another", line2, false, LineDeleted, "1:사과:1,2:배:5"},
+            {"the writer adds a line, B deletes another", line4, false, LineDeleted, "1:사과:1,2:배:1,3:밤:1"},
+            {"the writer changes a line, raising the revision; B deletes another", line2, true, LineDeleted,
+             "1:사과:1,2:배:5"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            this->db.exec(QByteArray("DELETE FROM ") + headerTable().toLatin1());
+            const QString code = threeLines();
+            figuresFollowLines();
+            const QString figureIsTheLines = QStringLiteral("SELECT %1 = %2 FROM %3 m WHERE code = '%4'")
+                                                 .arg(figureColumn(), figureOfLines(), headerTable(), code);
+            const QString writes = QString::fromUtf8(c.writes).arg(code, linesTable())
+                + QStringLiteral("; UPDATE %1 m SET %2 = %3").arg(headerTable(), figureColumn(), figureOfLines())
+                + (c.revision ? QStringLiteral(", rev = rev + 1") : QString()) + QStringLiteral(" WHERE code = '%1'").arg(code);
+            QStringList asked;
+            const auto edit = [&] {
+                asked.clear();
+                switch (c.edit) {
+                case LineChanged:
+                    // A line above the last one is asked about first.
+                    asked << QStringLiteral("정말 수정하시겠습니까?\n이전 데이터: ") + this->cell(qtyCol(), 2);
+                    presenter().answer({msg::vbYes});
+                    this->typeAt(qtyCol(), 2, QStringLiteral("2"));
+                    break;
+                case LineAdded:
+                    this->nextProduct(QStringLiteral("000019"), QStringLiteral("감"), QString(), QStringLiteral("1000"));
+                    this->typeAt(itemCol(), 4, QStringLiteral("감"));
+                    break;
+                case LineDeleted: asked = deleteLineInWindow(3); break;
+                }
+            };
+            presenter().reset();
+            ASSERT_TRUE(WriteDuring(this->db.name(), writes, linesTable(), edit));
+            if (c.revision) {
+                EXPECT_EQ(presenter().texts(), asked + QStringList{ChangedByOtherUserText()});
+                EXPECT_EQ(storedLines(code), QStringLiteral("1:사과:1,2:배:5,3:귤:1"));
+                EXPECT_EQ(this->value(figureIsTheLines), QStringLiteral("1"));
+                // B's window shows the document as the writer left it.
+                QCoreApplication::processEvents();
+                EXPECT_EQ(this->cell(qtyCol(), 2), QStringLiteral("5"));
+                EXPECT_EQ(this->cell(itemCol(), 4), QString());
+                presenter().reset();
+                edit();
+            }
+            EXPECT_EQ(presenter().texts(), asked);
+            EXPECT_EQ(storedLines(code), QString::fromUtf8(c.stored));
+            EXPECT_EQ(this->value(figureIsTheLines), QStringLiteral("1"));
+        }
     }
 
 private:

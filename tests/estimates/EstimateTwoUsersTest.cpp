@@ -4,6 +4,7 @@
 // B's window loads the estimate again.
 #include "EstimateFixture.h"
 #include "OnTwoNodes.h"
+#include "OtherWriter.h"
 #include "SecondUser.h"
 
 #include "core/db/RowWrite.h"
@@ -208,6 +209,96 @@ protected:
             EXPECT_EQ(w->htField[4]->Text(), QString::fromLatin1(c.totalB));
         }
     }
+
+    // Another writer, not this program (another tool, a correction by hand),
+    // changes lines and the total in one transaction while the window changes
+    // the estimate. On one server it holds the header's row until the
+    // window's change is seen waiting for that lock; on two nodes it commits
+    // on the other node right before the window's own write of a line, after
+    // the window's read. Without the revision raised the window's change goes
+    // in beside the writer's, and the total stays the sum of the stored
+    // lines; with it the window is refused with the one text and loads the
+    // estimate again, and the same change made again goes in.
+    void writerDuringTheWindowsChange()
+    {
+        enum Edit { LineChanged, LineAdded, LineDeleted };
+        const char* const line2 = "UPDATE estimate_d SET qnt = 5, amount = 5000 WHERE mcode = '%1' AND seq = 2";
+        const char* const line4 = "INSERT INTO estimate_d (mcode, seq, pcode, pname, qnt, price, amount) "
+                                  "VALUES ('%1', 4, '000000', 'D', 1, 1000, 1000)";
+        const struct {
+            const char* what;
+            const char* writes;   // the writer's lines (%1: the code)
+            bool revision;        // the writer raises the revision: the window is refused at first
+            Edit edit;
+            const char* stored;   // the lines (seq:amount) and the total then
+        } cases[] = {
+            {"the writer changes the window's line", line2, false, LineChanged, "1:1000,2:2000,3:1000/4000"},
+            {"the writer changes the window's line, raising the revision", line2, true, LineChanged, "1:1000,2:2000,3:1000/4000"},
+            {"the writer adds a line, the window changes one", line4, false, LineChanged, "1:1000,2:2000,3:1000,4:1000/5000"},
+            {"the writer changes a line, the window adds one", line2, false, LineAdded, "1:1000,2:5000,3:1000,4:350/7350"},
+            {"the writer adds a line, the window adds one", line4, false, LineAdded, "1:1000,2:1000,3:1000,4:1000,5:350/4350"},
+            {"the writer changes a line, raising the revision; the window adds one", line2, true, LineAdded,
+             "1:1000,2:5000,3:1000,4:350/7350"},
+            {"the writer changes a line, the window deletes another", line2, false, LineDeleted, "1:1000,2:5000/6000"},
+            {"the writer adds a line, the window deletes another", line4, false, LineDeleted, "1:1000,2:1000,4:1000/3000"},
+            {"the writer changes a line, raising the revision; the window deletes another", line2, true, LineDeleted,
+             "1:1000,2:5000/6000"},
+        };
+        const QString code = QStringLiteral("250314010001");
+        const QString stored = QStringLiteral("SELECT CONCAT((SELECT GROUP_CONCAT(CONCAT(seq, ':', CAST(amount AS SIGNED)) ORDER BY seq) "
+                                              "FROM estimate_d WHERE mcode = m.code), '/', CAST(amount AS SIGNED)) "
+                                              "FROM estimate_m m WHERE code = '%1'")
+                                   .arg(code);
+        const QString totalIsTheLines = QStringLiteral("SELECT amount = (SELECT SUM(amount) FROM estimate_d WHERE mcode = m.code) "
+                                                       "FROM estimate_m m WHERE code = '%1'")
+                                            .arg(code);
+        const QString deleteAsked = QStringLiteral("선택된 내역을 삭제하시겠습니까?");
+        open();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            db.exec("DELETE FROM estimate_m");
+            db.execText(QStringLiteral("INSERT INTO estimate_m (code, ocode, ccode, estidate, amount) "
+                                       "VALUES ('%1', 1, '000001', '2025-03-14', 3000);"
+                                       "INSERT INTO estimate_d (mcode, seq, pcode, pname, qnt, price, amount) VALUES "
+                                       "('%1', 1, '000000', 'A', 1, 1000, 1000), ('%1', 2, '000000', 'B', 1, 1000, 1000), "
+                                       "('%1', 3, '000000', 'C', 1, 1000, 1000)")
+                            .arg(code));
+            w->DispData(code);
+            ASSERT_EQ(w->code(), code);
+            presenter().reset();
+            const QString writes = QString::fromLatin1(c.writes).arg(code)
+                + QStringLiteral("; UPDATE estimate_m m SET amount = (SELECT SUM(amount) FROM estimate_d WHERE mcode = m.code)")
+                + (c.revision ? QStringLiteral(", rev = rev + 1") : QString()) + QStringLiteral(" WHERE code = '%1'").arg(code);
+            const auto edit = [&] {
+                switch (c.edit) {
+                case LineChanged: typeCell(kQnt, 2, QStringLiteral("2")); break;
+                case LineAdded: typeCell(kName, 4, QStringLiteral("너트")); break;
+                case LineDeleted:
+                    sp().setActiveCell(kName, 3);
+                    presenter().answer({msg::vbYes});
+                    w->DeleteLine();
+                    break;
+                }
+            };
+            const QStringList asked = c.edit == LineDeleted ? QStringList{deleteAsked} : QStringList();
+            ASSERT_TRUE(testsupport::WriteDuring(db.name(), writes, QStringLiteral("estimate_d"), edit));
+            if (c.revision) {
+                EXPECT_EQ(presenter().texts(), asked + QStringList{ChangedByOtherUserText()});
+                EXPECT_EQ(value(stored), QStringLiteral("1:1000,2:5000,3:1000/7000"));
+                // The window shows the estimate as the writer left it.
+                QApplication::processEvents();
+                EXPECT_EQ(sp().text(kQnt, 2), QStringLiteral("5"));
+                EXPECT_EQ(w->htField[4]->Text(), QStringLiteral("7000"));
+                presenter().reset();
+                edit();
+            }
+            EXPECT_EQ(presenter().texts(), asked);
+            EXPECT_EQ(value(stored), QString::fromLatin1(c.stored));
+            EXPECT_EQ(value(totalIsTheLines), QStringLiteral("1"));
+            // The window shows the total stored.
+            EXPECT_EQ(w->htField[4]->Text(), QString::fromLatin1(c.stored).section(QLatin1Char('/'), 1));
+        }
+    }
 };
 
 } // namespace
@@ -270,6 +361,11 @@ TEST_F(EstimateTwoUsersTest, AnEstimateDeletedAndMadeAgainUnderItsCodeTakesNothi
 
 TEST_F(EstimateTwoUsersTest, TwoUsersChangingLinesOfOneEstimateKeepItsTotalTheSumOfItsLines) { twoUsersChangeLines(); }
 
+TEST_F(EstimateTwoUsersTest, AWriterChangingLinesWhileALineChangeWaitsLeavesTheTotalTheSumOfTheLines)
+{
+    writerDuringTheWindowsChange();
+}
+
 // The same with the users on two nodes of a cluster.
 class EstimateTwoUsersOnTwoNodes : public testsupport::OnTwoNodes<EstimateTwoUsersTest> {};
 
@@ -279,3 +375,8 @@ TEST_F(EstimateTwoUsersOnTwoNodes, AnEstimateDeletedAndMadeAgainUnderItsCodeTake
 }
 
 TEST_F(EstimateTwoUsersOnTwoNodes, TwoUsersChangingLinesOfOneEstimateKeepItsTotalTheSumOfItsLines) { twoUsersChangeLines(); }
+
+TEST_F(EstimateTwoUsersOnTwoNodes, AWriterChangingLinesOnTheOtherNodeDuringALineChangeLeavesTheTotalTheSumOfTheLines)
+{
+    writerDuringTheWindowsChange();
+}

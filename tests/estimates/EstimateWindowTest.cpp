@@ -128,17 +128,17 @@ TEST_F(EstimateTest, TheFirstLineSavesHeaderAndLineAndTheCursorWalksNameQuantity
     EXPECT_EQ(cursor(), qMakePair(1, 2));
     // Only the line's change: one unit of work checked against the estimate
     // the window loaded, the quantity with the amount it makes, and the total
-    // moved by the stored lines inside it: the stored lines and the line read
-    // with the header locked, the line, then the total with the revision.
+    // moved by the stored lines inside it: the header joined with its lines,
+    // all locked (the lines read once the header's lock is held), the line,
+    // then the total with the revision.
     const QString ident = header(QStringLiteral("ident"), kCode1);
-    const QString lines = QStringLiteral(" FROM estimate_d WHERE mcode = '250314010001'");
-    const QString theLine = lines + QStringLiteral(" AND seq = 1");
     EXPECT_EQ(sent(st),
               (QStringList{QStringLiteral("START TRANSACTION"), QStringLiteral("INSERT INTO unit_marks (token) VALUES ('…')"),
-                           QStringLiteral("SELECT (SELECT COALESCE(SUM(amount), 0)") + lines
-                               + QStringLiteral(") AS sum_supply, 0 AS sum_tax, (SELECT COALESCE(SUM(amount), 0)") + theLine
-                               + QStringLiteral(") AS line_supply, 0 AS line_tax, (SELECT COUNT(*)") + theLine
-                               + QStringLiteral(") AS line_found, h.* FROM estimate_m AS h WHERE h.code = '250314010001' FOR UPDATE"),
+                           QStringLiteral("SELECT COALESCE(SUM(d.amount), 0) AS sum_supply, 0 AS sum_tax, "
+                                          "SUM(IF(d.seq = 1, d.amount, 0)) AS line_supply, 0 AS line_tax, "
+                                          "COUNT(IF(d.seq = 1, 1, NULL)) AS line_found, h.* FROM estimate_m AS h "
+                                          "LEFT JOIN estimate_d AS d ON d.mcode = h.code WHERE h.code = '250314010001' "
+                                          "GROUP BY h.code FOR UPDATE"),
                            QStringLiteral("UPDATE estimate_d SET qnt = 3, amount = 3600 WHERE mcode = '250314010001' AND seq = 1"),
                            QStringLiteral("UPDATE estimate_m SET amount = 3600, rev = rev + 1 WHERE code = '250314010001' AND ident = %1 "
                                           "AND rev = 0")

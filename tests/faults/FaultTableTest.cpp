@@ -99,10 +99,10 @@ const std::vector<UnitStatements>& units()
           "UPDATE sale_d SET seq", "SELECT (SELECT", "COMMIT"}},
         {Unit::EstimateLine,
          "estimateline",
-         // The stored lines read with the header locked, the line, then the
+         // The header joined with its lines, all locked, the line, then the
          // total with the revision.
-         {"START TRANSACTION", "INSERT INTO unit_marks", "SELECT (SELECT", "UPDATE estimate_d SET qnt", "UPDATE estimate_m SET amount",
-          "COMMIT"}},
+         {"START TRANSACTION", "INSERT INTO unit_marks", "SELECT COALESCE(SUM(d.amount)", "UPDATE estimate_d SET qnt",
+          "UPDATE estimate_m SET amount", "COMMIT"}},
         {Unit::WorkDocuments,
          "workdocuments",
          // Its writes read nothing back: they go out with the COMMIT in one

@@ -9,6 +9,8 @@
 #include "documents/DocumentForm.h"
 #include "statements/SaleStore.h"
 
+#include <QCheckBox>
+
 using namespace sttest;
 
 namespace {
@@ -92,6 +94,14 @@ protected:
         }
         return code;
     }
+    QString linesTable() const override { return QStringLiteral("sale_d"); }
+    // The balance, where it follows the lines: the previous one and the lines' total.
+    QString figureColumn() const override { return QStringLiteral("curbaln"); }
+    QString figureOfLines() const override
+    {
+        return QStringLiteral("prebaln + (SELECT SUM(amount + tax) FROM sale_d WHERE code = m.code)");
+    }
+    void figuresFollowLines() override { w->chkAutoUncollect->setChecked(true); }
 };
 
 } // namespace
@@ -111,10 +121,20 @@ TEST_F(SaleTwoUsersTest, AStatementDeletedAndMadeAgainUnderItsCodeTakesNothingOf
     writesAfterCodeUsedAgain();
 }
 
+TEST_F(SaleTwoUsersTest, AWriterChangingLinesWhileALineChangeWaitsLeavesTheBalanceWhatTheLinesMake)
+{
+    writerDuringTheWindowsChange();
+}
+
 // The same with the users on two nodes of a cluster.
 class SaleTwoUsersOnTwoNodes : public testsupport::OnTwoNodes<SaleTwoUsersTest> {};
 
 TEST_F(SaleTwoUsersOnTwoNodes, AStatementDeletedAndMadeAgainUnderItsCodeTakesNothingOfTheOldWindow)
 {
     writesAfterCodeUsedAgain();
+}
+
+TEST_F(SaleTwoUsersOnTwoNodes, AWriterChangingLinesOnTheOtherNodeDuringALineChangeLeavesTheBalanceWhatTheLinesMake)
+{
+    writerDuringTheWindowsChange();
 }

@@ -89,6 +89,13 @@ protected:
         }
         return code;
     }
+    QString linesTable() const override { return QStringLiteral("taxlist_d"); }
+    // The blank count: the places of the supply total left blank.
+    QString figureColumn() const override { return QStringLiteral("blank"); }
+    QString figureOfLines() const override
+    {
+        return QStringLiteral("11 - CHAR_LENGTH(CAST((SELECT SUM(amount) FROM taxlist_d WHERE code = m.code) AS SIGNED))");
+    }
 };
 
 } // namespace
@@ -106,6 +113,11 @@ TEST_F(TaxTwoUsersTest, WritesToAnInvoiceAnotherUserDeletedAreRefusedAndANewInvo
 TEST_F(TaxTwoUsersTest, AnInvoiceDeletedAndMadeAgainUnderItsCodeTakesNothingOfTheOldWindow)
 {
     writesAfterCodeUsedAgain();
+}
+
+TEST_F(TaxTwoUsersTest, AWriterChangingLinesWhileALineChangeWaitsLeavesTheBlankCountWhatTheLinesMake)
+{
+    writerDuringTheWindowsChange();
 }
 
 // Another user marks the invoice shown as issued by the relay, or takes its
@@ -160,4 +172,9 @@ class TaxTwoUsersOnTwoNodes : public testsupport::OnTwoNodes<TaxTwoUsersTest> {}
 TEST_F(TaxTwoUsersOnTwoNodes, AnInvoiceDeletedAndMadeAgainUnderItsCodeTakesNothingOfTheOldWindow)
 {
     writesAfterCodeUsedAgain();
+}
+
+TEST_F(TaxTwoUsersOnTwoNodes, AWriterChangingLinesOnTheOtherNodeDuringALineChangeLeavesTheBlankCountWhatTheLinesMake)
+{
+    writerDuringTheWindowsChange();
 }
