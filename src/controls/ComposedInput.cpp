@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -44,8 +45,16 @@ void ComposedInput::putState(QLineEdit* field, const FieldState& s)
 
 void ComposedInput::rememberIfOverSelection(const QInputMethodEvent* e)
 {
-    if (!m_before && !e->preeditString().isEmpty() && m_field->hasSelectedText() && !m_field->isReadOnly())
+    if (!m_before && !e->preeditString().isEmpty() && m_field->hasSelectedText() && !m_field->isReadOnly()) {
         m_before = stateOf(m_field);
+        if (!m_beganOver) m_beganOver = m_before->text;
+    }
+}
+
+bool ComposedInput::endedWithChange()
+{
+    if (!m_beganOver || m_before) return false;
+    return textOf(m_field) != *std::exchange(m_beganOver, std::nullopt);
 }
 
 void ComposedInput::selectReplaced(const QInputMethodEvent* e)

@@ -48,6 +48,11 @@ public:
     bool overSelection() const { return m_before.has_value(); }
     // The field as it was when that composition began.
     const std::optional<FieldState>& before() const { return m_before; }
+    // Once a composition that began over the selection has ended (committed,
+    // refused or given up): whether the field's text is other than the one it
+    // began over. What is given back is no change. Answered once for each
+    // such composition; false while it is open and after the answer.
+    bool endedWithChange();
     // The focus left the field while a composition that began over a
     // selection was open and the input method committed nothing: it is
     // given up (the pre-edit goes, the field gets back what it held).
@@ -66,4 +71,7 @@ private:
     QLineEdit* m_field;
     Box m_box;
     std::optional<FieldState> m_before;
+    // The text the last composition over the selection began over, until
+    // endedWithChange has answered for it.
+    std::optional<QString> m_beganOver;
 };

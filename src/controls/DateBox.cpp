@@ -21,8 +21,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include <utility>
-
 namespace {
 
 // A mouse press gives the focus to the widget under it before the widget sees
@@ -102,12 +100,7 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent)
     // the text counts as changed only once the composition has ended with a
     // text other than the one it began over (composedEnded).
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (m_puttingBack) return;
-        if (m_input->overSelection()) {
-            if (!m_composedFrom) m_composedFrom = m_input->before()->text;
-            return;
-        }
-        m_ownDate = false;
+        if (!m_puttingBack && !m_input->overSelection()) m_ownDate = false;
     });
 }
 
@@ -337,11 +330,10 @@ void DateBox::giveUpComposition()
 
 void DateBox::composedEnded()
 {
-    if (!m_composedFrom || m_input->overSelection()) return;
     // Given back, or committed as the text it began over: the date the box
     // put in itself stays its own. (A whole date taken is the user's own
     // whatever it is: takeWholeDate.)
-    if (displayText() != *std::exchange(m_composedFrom, std::nullopt)) m_ownDate = false;
+    if (m_input->endedWithChange()) m_ownDate = false;
 }
 
 void DateBox::mouseReleaseEvent(QMouseEvent* e)

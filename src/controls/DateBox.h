@@ -6,7 +6,6 @@
 #include <QLineEdit>
 
 #include <memory>
-#include <optional>
 
 class ComposedInput;
 
@@ -128,10 +127,7 @@ private:
     // The box holds the date it put in itself in place of one refused during
     // the visit, untouched since.
     bool m_ownDate = false;
-    // The text a composition open over the selection began over, once the
-    // composition has changed the text; what it gives back is put back
-    // (m_puttingBack) as no change.
-    std::optional<QString> m_composedFrom;
+    // What a composition gives back is put back as no change.
     bool m_puttingBack = false;
 };
 

@@ -652,10 +652,8 @@ void ZRText::putBackComposed(const ComposedInput::FieldState& s)
 
 void ZRText::announceComposedChange()
 {
-    if (!m_composedFrom || m_input->overSelection()) return;
-    const QString from = *std::exchange(m_composedFrom, std::nullopt);
     // Given back, or committed as it was: no change.
-    if (m_edit->text() == from) return;
+    if (!m_input->endedWithChange()) return;
     m_bChanged = true;
     emit Change();
 }
@@ -671,10 +669,7 @@ void ZRText::onTextChanged()
     // the selection's place: the box's text is not settled, and the host hears
     // of a change (and the changed flag is set) only once the composition
     // ends with a text other than the one it began over.
-    if (m_input->overSelection()) {
-        if (!m_composedFrom) m_composedFrom = m_input->before()->text;
-        return;
-    }
+    if (m_input->overSelection()) return;
     m_bChanged = true;
     emit Change();
 }

@@ -185,9 +185,6 @@ private:
     zrtext::Settings m_settings;
     std::unique_ptr<ComposedInput> m_input;
     bool m_bChanged = false;
-    // The text a composition over the selection began over, once the field's
-    // text has changed under it; its Change waits for the composition's end.
-    std::optional<QString> m_composedFrom;
     bool m_replacing = false;
     bool m_autoTab = true;
     bool m_focusEffect = false;
