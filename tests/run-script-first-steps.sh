@@ -94,13 +94,15 @@ Building: 7/7 steps (100%)"
 
 # Processes of the last run's session still running (an ended one may wait a
 # moment to be reaped: a zombie). A hang-up ends cmake and the build's script
-# at once, and ninja a moment later, once it has stopped its compilers: after
-# a hang-up they are given up to 20 seconds (the compilers would run for a
-# minute); otherwise the run ends after its build.
-session_left() { # signal
-  local tries=1 left
-  [[ "$1" != HUP ]] || tries=200
-  for _ in $(seq "$tries"); do
+# at once, and ninja a moment later, once it has stopped its compilers. On an
+# interrupt ninja ends once the shell it started each compiler through has
+# ended, and the compiler's own processes, which the interrupt reached too,
+# end a moment later (on a busy machine after the run). So the session is
+# given up to 20 seconds to empty after any signal: the compilers would run
+# for a minute.
+session_left() {
+  local left
+  for _ in $(seq 200); do
     left=$(ps -o stat=,pid=,pgid=,args= -s "$(cat "$STANDIN/run.pid")" | awk '$1 !~ /^Z/')
     [[ -n "$left" ]] || return 0
     sleep 0.1
@@ -124,7 +126,7 @@ $3
 instead of:
 $5"
   [[ -s "$STANDIN/program.pid" ]] && fail "$1: the program started: $3"
-  left=$(session_left "$6")
+  left=$(session_left)
   [[ -z "$left" ]] || fail "$1: the run's session kept running:
 $left"
   left=$(left_behind "$HOMEF")
